@@ -1,0 +1,79 @@
+#pragma once
+// User-interface services: every message box, input box, common dialog, cursor change,
+// clipboard use, program start, help call and modal exec() goes through here, so tests can
+// install a scripted implementation that records what was shown and gives set answers.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QImage;
+class QWidget;
+
+namespace plataforma::ui {
+
+enum class Icono { Ninguno, Informacion, Aviso, Error, Pregunta };
+
+// Buttons of a message box; also its answer.
+enum Boton : unsigned {
+    BtNinguno = 0, BtAceptar = 1, BtCancelar = 2, BtSi = 4, BtNo = 8,
+    BtAbortar = 16, BtReintentar = 32, BtIgnorar = 64
+};
+
+struct Mensaje {
+    QString texto;
+    QString titulo;
+    Icono icono = Icono::Ninguno;
+    unsigned botones = BtAceptar;
+    unsigned defecto = BtNinguno; // default button, BtNinguno for the first
+};
+
+class ServiciosUI {
+public:
+    virtual ~ServiciosUI() = default;
+
+    virtual Boton mensaje(const Mensaje& m) = 0;
+    // The input box: nullopt when cancelled.
+    virtual std::optional<QString> pedirTexto(const QString& titulo, const QString& etiqueta,
+                                              const QString& inicial) = 0;
+    virtual std::optional<QString> abrirFichero(const QString& titulo, const QString& dir,
+                                                const QString& filtro) = 0;
+    virtual std::optional<QString> guardarFichero(const QString& titulo, const QString& dir,
+                                                  const QString& filtro) = 0;
+    virtual std::optional<QColor> elegirColor(const QColor& inicial) = 0;
+    // Shows a dialog modally and returns its result code (QDialog::Accepted / Rejected).
+    virtual int ejecutar(QDialog& dialogo) = 0;
+    // The hour-glass cursor, nested.
+    virtual void cursorEspera(bool activo) = 0;
+    virtual void copiarTexto(const QString& texto) = 0;
+    virtual void copiarImagen(const QImage& imagen) = 0;
+    // Starts a program (maximised when asked); false when it could not be started.
+    virtual bool iniciarPrograma(const QString& programa, bool maximizado) = 0;
+    // Opens a document or page with the desktop's "open" action.
+    virtual bool abrirDocumento(const QString& ruta) = 0;
+    // Help: a topic by context number (0 for the contents) of a help file.
+    virtual void abrirAyuda(const QString& ficheroAyuda, int contexto) = 0;
+};
+
+// The services in force; the Qt implementation unless a test installed another.
+ServiciosUI& servicios();
+// Installs an implementation (tests); returns the previous one.
+std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos);
+
+// Shorthands used throughout the programs.
+Boton mostrarMensaje(const QString& texto, const QString& titulo, Icono icono = Icono::Informacion,
+                     unsigned botones = BtAceptar);
+
+// RAII hour-glass.
+class CursorEspera {
+public:
+    CursorEspera() { servicios().cursorEspera(true); }
+    ~CursorEspera() { servicios().cursorEspera(false); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+} // namespace plataforma::ui
