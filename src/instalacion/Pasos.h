@@ -16,6 +16,8 @@ struct Opciones {
 void pasoRegistro(const Opciones& o);
 // Schematic, scratch and quote tables in <VornDir>/Db/DbAppl.db, when missing.
 void pasoTablas(const Opciones& o);
+// Quote tables of presupuestos in <VornDir>/Db/DbAppl.db, when missing.
+void pasoTablasPresupuestos(const Opciones& o);
 // Catalogue table files in <VornDir>/Db/ built from data/catalogo, when missing.
 void pasoCatalogo(const Opciones& o);
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(o.dirVorn / "Ayuda");
         instalacion::pasoRegistro(o);
         instalacion::pasoTablas(o);
+        instalacion::pasoTablasPresupuestos(o);
         instalacion::pasoCatalogo(o);
     } catch (const plataforma::Error& e) {
         std::cerr << e.mensaje() << " (" << e.contexto() << ")\n";
