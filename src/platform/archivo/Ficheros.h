@@ -1,0 +1,41 @@
+#pragma once
+// File operations with the semantics the programs rely on: a move that fails when the target
+// exists (as on Windows), an atomic replace, and private temporary files and folders created
+// beside their final place, so a rename into place never crosses a file system.
+// Failures raise plataforma::ErrorFichero with a Spanish message naming the file.
+
+#include <filesystem>
+#include <string>
+
+namespace plataforma::archivo {
+
+// Moves origen to destino. Fails, leaving both as they were, when destino already exists.
+void moverFichero(const std::filesystem::path& origen, const std::filesystem::path& destino);
+
+// Renames origen over destino in one step; an existing destino is replaced whole.
+void reemplazarFichero(const std::filesystem::path& origen, const std::filesystem::path& destino);
+
+// Deletes a file; false when it did not exist.
+bool borrarFichero(const std::filesystem::path& ruta);
+
+// Creates a new empty file with a unique name in carpeta, beginning with prefijo.
+std::filesystem::path crearFicheroTemporal(const std::filesystem::path& carpeta,
+                                           const std::string& prefijo);
+
+// A private folder with a unique name, created inside a given folder and removed with
+// everything in it when the object goes.
+class CarpetaTemporal {
+public:
+    explicit CarpetaTemporal(const std::filesystem::path& dentroDe,
+                             const std::string& prefijo = ".tmp");
+    ~CarpetaTemporal();
+    CarpetaTemporal(const CarpetaTemporal&) = delete;
+    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
+
+    const std::filesystem::path& ruta() const noexcept { return mRuta; }
+
+private:
+    std::filesystem::path mRuta;
+};
+
+} // namespace plataforma::archivo
