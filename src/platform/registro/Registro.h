@@ -6,11 +6,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plataforma::registro {
+
+namespace detalle {
+struct Documento;
+struct Lote;
+} // namespace detalle
 
 enum class Raiz { Usuarios, UsuarioActual, MaquinaLocal }; // HKEY_USERS, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
 
@@ -46,11 +52,46 @@ public:
     std::vector<std::string> nombresValores() const;
     std::vector<std::string> nombresSubclaves() const;
 
+    // Groups every change made until confirmarLote() into one locked, atomic replacement of
+    // the file (or none, when nothing changed). The file stays locked for writers meanwhile;
+    // reads through this object see the pending changes. cancelarLote() drops them.
+    void iniciarLote();
+    void confirmarLote();
+    void cancelarLote();
+    bool enLote() const { return mLote != nullptr; }
+
+    static const char* nombreRaiz(Raiz raiz);
+
 private:
+    // Full path of a key below this root as stored in the file ("HKEY_USERS\...").
+    std::string rutaCompleta(const std::string& ruta) const;
+    // Runs a read on a fresh copy of the file (or the pending batch).
+    template <class F> auto consultar(F&& f) const;
+    // Applies a change under the file lock; cambio returns whether it changed anything.
+    template <class F> void modificar(const std::string& que, F&& cambio);
+
     Raiz mRaiz;
     std::filesystem::path mFichero;
     std::string mClave; // open key path below the root, empty when none is open
     bool mAbierta = false;
+    std::shared_ptr<detalle::Lote> mLote; // pending batch, if any
+};
+
+// Holds a batch for a scope: confirmar() writes it; leaving the scope otherwise drops it.
+class LoteRegistro {
+public:
+    explicit LoteRegistro(Registro& registro) : mRegistro(registro) { mRegistro.iniciarLote(); }
+    ~LoteRegistro()
+    {
+        if (mRegistro.enLote())
+            mRegistro.cancelarLote();
+    }
+    LoteRegistro(const LoteRegistro&) = delete;
+    LoteRegistro& operator=(const LoteRegistro&) = delete;
+    void confirmar() { mRegistro.confirmarLote(); }
+
+private:
+    Registro& mRegistro;
 };
 
 } // namespace plataforma::registro
