@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QDialog;
 class QImage;
@@ -29,6 +32,14 @@ struct Mensaje {
     Icono icono = Icono::Ninguno;
     unsigned botones = BtAceptar;
     unsigned defecto = BtNinguno; // default button, BtNinguno for the first
+    QString detalle;              // technical detail shown on request (error boxes)
+};
+
+// Raised by the scripted services when a modal appears that the test gave no answer for.
+// Never caught by the error box: a wrong script must stop the test.
+class ModalInesperado : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
 };
 
 class ServiciosUI {
@@ -66,6 +77,21 @@ std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos);
 // Shorthands used throughout the programs.
 Boton mostrarMensaje(const QString& texto, const QString& titulo, Icono icono = Icono::Informacion,
                      unsigned botones = BtAceptar);
+
+// The application's title: the caption of plain message boxes and of the standard error box.
+// It starts as the program file's name without extension.
+QString tituloAplicacion();
+void ponerTituloAplicacion(const QString& titulo);
+
+// Folder of the help pages (<VornDir>/Ayuda); help topics open the page found there.
+QString directorioAyuda();
+void ponerDirectorioAyuda(const QString& dir);
+
+// The standard error box: the Spanish message of a plataforma::Error (its context as detail),
+// the text of any other exception; plataforma::Abortado shows nothing.
+void mostrarError(const std::exception& e);
+// Runs a piece of work and shows what it throws in the standard error box; false when it threw.
+bool protegido(const std::function<void()>& trabajo);
 
 // RAII hour-glass.
 class CursorEspera {

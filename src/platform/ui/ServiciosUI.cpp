@@ -1,0 +1,100 @@
+#include "platform/ui/ServiciosUI.h"
+
+#include "platform/base/Error.h"
+#include "platform/ui/ServiciosUIQt.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace plataforma::ui {
+
+namespace {
+
+std::unique_ptr<ServiciosUI>& actuales() {
+    static std::unique_ptr<ServiciosUI> s;
+    return s;
+}
+
+QString& titulo() {
+    static QString t;
+    return t;
+}
+
+QString& dirAyuda() {
+    static QString d;
+    return d;
+}
+
+} // namespace
+
+ServiciosUI& servicios() {
+    auto& s = actuales();
+    if (!s) {
+        s = std::make_unique<ServiciosUIQt>();
+    }
+    return *s;
+}
+
+std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos) {
+    auto previos = std::move(actuales());
+    actuales() = std::move(nuevos);
+    return previos;
+}
+
+Boton mostrarMensaje(const QString& texto, const QString& tituloCaja, Icono icono,
+                     unsigned botones) {
+    Mensaje m;
+    m.texto = texto;
+    m.titulo = tituloCaja;
+    m.icono = icono;
+    m.botones = botones;
+    return servicios().mensaje(m);
+}
+
+QString tituloAplicacion() {
+    if (titulo().isEmpty()) {
+        // The program file's name without extension, as a freshly started program has it.
+        const QString programa = QCoreApplication::applicationFilePath();
+        if (!programa.isEmpty()) {
+            return QFileInfo(programa).completeBaseName();
+        }
+        return QCoreApplication::applicationName();
+    }
+    return titulo();
+}
+
+void ponerTituloAplicacion(const QString& t) { titulo() = t; }
+
+QString directorioAyuda() { return dirAyuda(); }
+void ponerDirectorioAyuda(const QString& dir) { dirAyuda() = dir; }
+
+void mostrarError(const std::exception& e) {
+    if (dynamic_cast<const Abortado*>(&e) != nullptr) {
+        return;
+    }
+    Mensaje m;
+    m.titulo = tituloAplicacion();
+    m.icono = Icono::Error;
+    m.botones = BtAceptar;
+    if (const auto* error = dynamic_cast<const Error*>(&e)) {
+        m.texto = QString::fromStdString(error->mensaje());
+        m.detalle = QString::fromStdString(error->contexto());
+    } else {
+        m.texto = QString::fromLocal8Bit(e.what());
+    }
+    servicios().mensaje(m);
+}
+
+bool protegido(const std::function<void()>& trabajo) {
+    try {
+        trabajo();
+        return true;
+    } catch (const ModalInesperado&) {
+        throw; // a test's script is wrong: never swallow it
+    } catch (const std::exception& e) {
+        mostrarError(e);
+        return false;
+    }
+}
+
+} // namespace plataforma::ui

@@ -1,0 +1,205 @@
+#include "platform/ui/ServiciosUIQt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace plataforma::ui {
+
+namespace {
+
+struct BotonQt {
+    Boton nuestro;
+    QMessageBox::StandardButton qt;
+    const char* texto;
+};
+
+// In the order the class library laid them out.
+constexpr BotonQt kBotones[] = {
+    {BtSi, QMessageBox::Yes, "Sí"},
+    {BtNo, QMessageBox::No, "No"},
+    {BtAceptar, QMessageBox::Ok, "Aceptar"},
+    {BtCancelar, QMessageBox::Cancel, "Cancelar"},
+    {BtAbortar, QMessageBox::Abort, "Anular"},
+    {BtReintentar, QMessageBox::Retry, "Reintentar"},
+    {BtIgnorar, QMessageBox::Ignore, "Ignorar"},
+};
+
+QMessageBox::Icon iconoQt(Icono i) {
+    switch (i) {
+    case Icono::Informacion: return QMessageBox::Information;
+    case Icono::Aviso: return QMessageBox::Warning;
+    case Icono::Error: return QMessageBox::Critical;
+    case Icono::Pregunta: return QMessageBox::Question;
+    case Icono::Ninguno: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* padre() { return QApplication::activeWindow(); }
+
+} // namespace
+
+Boton ServiciosUIQt::mensaje(const Mensaje& m) {
+    QMessageBox caja(padre());
+    caja.setWindowTitle(m.titulo.isEmpty() ? tituloAplicacion() : m.titulo);
+    caja.setText(m.texto);
+    caja.setIcon(iconoQt(m.icono));
+    if (!m.detalle.isEmpty()) {
+        caja.setDetailedText(m.detalle);
+    }
+    const unsigned botones = m.botones == BtNinguno ? unsigned(BtAceptar) : m.botones;
+    QPushButton* porDefecto = nullptr;
+    QPushButton* escape = nullptr;
+    QPushButton* primero = nullptr;
+    for (const auto& b : kBotones) {
+        if ((botones & b.nuestro) == 0) {
+            continue;
+        }
+        QPushButton* boton = caja.addButton(b.qt);
+        boton->setText(QString::fromUtf8(b.texto));
+        if (primero == nullptr) {
+            primero = boton;
+        }
+        if (m.defecto == b.nuestro) {
+            porDefecto = boton;
+        }
+        if (b.nuestro == BtCancelar || (b.nuestro == BtNo && (botones & BtCancelar) == 0)) {
+            escape = boton;
+        }
+    }
+    caja.setDefaultButton(porDefecto != nullptr ? porDefecto : primero);
+    if (escape != nullptr) {
+        caja.setEscapeButton(escape);
+    } else if (botones == BtAceptar) {
+        caja.setEscapeButton(primero);
+    }
+    caja.exec();
+    const auto pulsado = caja.standardButton(caja.clickedButton());
+    for (const auto& b : kBotones) {
+        if (b.qt == pulsado) {
+            return b.nuestro;
+        }
+    }
+    return (botones & BtCancelar) != 0 ? BtCancelar : BtNinguno;
+}
+
+std::optional<QString> ServiciosUIQt::pedirTexto(const QString& titulo, const QString& etiqueta,
+                                                 const QString& inicial) {
+    QInputDialog caja(padre());
+    caja.setWindowTitle(titulo);
+    caja.setLabelText(etiqueta);
+    caja.setTextValue(inicial);
+    caja.setOkButtonText(QStringLiteral("Aceptar"));
+    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (caja.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return caja.textValue();
+}
+
+std::optional<QString> ServiciosUIQt::abrirFichero(const QString& titulo, const QString& dir,
+                                                   const QString& filtro) {
+    const QString f = QFileDialog::getOpenFileName(padre(), titulo, dir, filtro);
+    if (f.isEmpty()) {
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::optional<QString> ServiciosUIQt::guardarFichero(const QString& titulo, const QString& dir,
+                                                     const QString& filtro) {
+    const QString f = QFileDialog::getSaveFileName(padre(), titulo, dir, filtro);
+    if (f.isEmpty()) {
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
+    QColorDialog caja(inicial, padre());
+    caja.setWindowTitle(QStringLiteral("Color"));
+    if (caja.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return caja.selectedColor();
+}
+
+int ServiciosUIQt::ejecutar(QDialog& dialogo) { return dialogo.exec(); }
+
+void ServiciosUIQt::cursorEspera(bool activo) {
+    if (activo) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (QApplication::overrideCursor() != nullptr) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void ServiciosUIQt::copiarTexto(const QString& texto) {
+    QApplication::clipboard()->setText(texto);
+}
+
+void ServiciosUIQt::copiarImagen(const QImage& imagen) {
+    QApplication::clipboard()->setImage(imagen);
+}
+
+bool ServiciosUIQt::iniciarPrograma(const QString& programa, bool /*maximizado*/) {
+    // A detached process chooses its own window state; nothing passes on its command line.
+    const QFileInfo info(programa);
+    if (!info.exists() || !info.isExecutable()) {
+        return false;
+    }
+    return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+}
+
+bool ServiciosUIQt::abrirDocumento(const QString& ruta) {
+    if (!QFileInfo::exists(ruta)) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()));
+}
+
+QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto) {
+    if (dir.isEmpty()) {
+        return {};
+    }
+    const QDir carpeta(dir);
+    const QString nombre = QFileInfo(ficheroAyuda).completeBaseName();
+    QStringList candidatas;
+    if (contexto != 0) {
+        candidatas << QStringLiteral("%1_%2.html").arg(nombre).arg(contexto);
+    }
+    candidatas << nombre + QStringLiteral(".html") << QStringLiteral("index.html");
+    for (const QString& c : candidatas) {
+        const QString ruta = carpeta.filePath(c);
+        if (QFileInfo::exists(ruta)) {
+            return ruta;
+        }
+    }
+    return {};
+}
+
+void ServiciosUIQt::abrirAyuda(const QString& ficheroAyuda, int contexto) {
+    const QString pagina = paginaAyuda(directorioAyuda(), ficheroAyuda, contexto);
+    if (pagina.isEmpty() || !abrirDocumento(pagina)) {
+        Mensaje m;
+        m.texto = QStringLiteral("No se encuentra la ayuda en ") +
+                  QDir::toNativeSeparators(directorioAyuda());
+        m.titulo = tituloAplicacion();
+        m.icono = Icono::Aviso;
+        mensaje(m);
+    }
+}
+
+} // namespace plataforma::ui
