@@ -99,8 +99,7 @@ public:
                       double alto, double a, double b, const std::string& texto,
                       const std::string& etiqueta);
     void EndBlock();
-    // Values joined by "|" fill the block's tags in definition order; missing ones take the
-    // tag's default. The insert's TEXT is its key (its handle); attributes carry it as ID.
+    // Values joined by "|" fill the block's tags in definition order; missing ones stay empty. The insert's TEXT is its key (its handle); attributes carry it as ID.
     // An unknown block throws plataforma::Error.
     void InsertBlock(const std::string& h, const std::string& bloque, double x, double y,
                      double escalaX, double escalaY, double angulo, const std::string& valores);
@@ -239,6 +238,7 @@ private:
     struct Hallazgo { Posicion representante; std::string id; };
     std::vector<Hallazgo> mSnapshot;
     int mModoSnapshot = 0;
+    std::size_t mSiguienteSnapshot = 0;
 
     // Creation state.
     int mCapaActual = 0;

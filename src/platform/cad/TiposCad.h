@@ -43,6 +43,7 @@ struct Registro {
     int capa = 0;          // layer index in the drawing
     int color = kColorPorCapa;
     int tipoLinea = kTipoLineaPorCapa;
+    bool colorFijado = false;  // SetEntityColor gave it: an insert's colour then covers its symbol
     // Texts and attributes.
     std::string justificacion;  // two letters, see AnclaTexto
     double factorAncho = 1.0;

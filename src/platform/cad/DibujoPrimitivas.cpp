@@ -1,0 +1,324 @@
+// What a view needs to paint the drawing: background, palette, and the resolved primitives.
+#include "platform/cad/Dibujo.h"
+
+#include "platform/cad/Geometria.h"
+#include "platform/cad/Texto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace plataforma::cad {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+constexpr int kMaxLadoFondo = 20000;
+
+// Palette entries the program does not set: black for 0 and 7, a visible colour for the rest.
+ColorRGB PaletaPorDefecto(int indice)
+{
+    switch (indice) {
+    case 0: return {0, 0, 0};
+    case 1: return {255, 0, 0};
+    case 2: return {255, 255, 0};
+    case 3: return {0, 255, 0};
+    case 4: return {0, 255, 255};
+    case 5: return {0, 0, 255};
+    case 6: return {255, 0, 255};
+    case 7: return {0, 0, 0};
+    case 8: return {128, 128, 128};
+    case 9: return {192, 192, 192};
+    case 10: return {255, 0, 0};
+    case 11: return {0, 170, 170};    // cyan-like
+    case 12: return {0, 0, 255};
+    case 13: return {200, 0, 200};    // magenta-like
+    default: return {128, 128, 128};
+    }
+}
+
+std::uint8_t Canal(int v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
+
+} // namespace
+
+std::array<double, 2> AnclaTexto(const std::string& justificacion)
+{
+    // fx: 0 left .. 1 right of the box; fy: 0 bottom .. 1 top. L, R, T and B fix their axis;
+    // each C or M then centres the first axis still free, horizontal first.
+    double fx = -1, fy = -1;
+    int centros = 0;
+    for (char c : texto::Mayusculas(justificacion)) {
+        switch (c) {
+        case 'L': fx = 0; break;
+        case 'R': fx = 1; break;
+        case 'T': fy = 1; break;
+        case 'B': fy = 0; break;
+        case 'C':
+        case 'M': ++centros; break;
+        default: break;
+        }
+    }
+    for (int k = 0; k < centros; ++k) {
+        if (fx < 0)
+            fx = 0.5;
+        else if (fy < 0)
+            fy = 0.5;
+    }
+    return {fx < 0 ? 0.0 : fx, fy < 0 ? 0.0 : fy};
+}
+
+std::array<std::array<double, 2>, 4> CajaTexto(double x, double y, const std::string& justificacion,
+                                               double alto, double factorAncho, double giro,
+                                               std::string_view cadena)
+{
+    // Characters, not bytes: UTF-8 continuation bytes do not count.
+    std::size_t caracteres = 0;
+    for (unsigned char c : cadena)
+        if ((c & 0xC0) != 0x80)
+            ++caracteres;
+    const double h = std::abs(alto);
+    const double w = static_cast<double>(caracteres) * h * 0.7 * (factorAncho > 0 ? factorAncho : 1.0);
+    const auto a = AnclaTexto(justificacion);
+    const double x0 = -a[0] * w, y0 = -a[1] * h;
+    const double esquinas[4][2] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+    std::array<std::array<double, 2>, 4> caja{};
+    for (int k = 0; k < 4; ++k) {
+        const auto g = geometria::Girar(esquinas[k][0], esquinas[k][1], giro);
+        caja[static_cast<std::size_t>(k)] = {x + g[0], y + g[1]};
+    }
+    return caja;
+}
+
+// ---- Background and colours ---------------------------------------------------------------
+
+void Dibujo::NewBackground(int ancho, int alto)
+{
+    if (ancho <= 0 || alto <= 0 || ancho > kMaxLadoFondo || alto > kMaxLadoFondo) {
+        mFondo = QImage();
+    } else {
+        mFondo = QImage(ancho, alto, QImage::Format_RGB32);
+        mFondo.fill(Qt::white);
+    }
+    Notificar(ObservadorDibujo::Aviso::FondoCambiado);
+}
+
+bool Dibujo::LoadBackground(const std::string& fichero)
+{
+    QImage imagen;
+    if (!imagen.load(QString::fromStdString(fichero)) || imagen.width() > kMaxLadoFondo ||
+        imagen.height() > kMaxLadoFondo) {
+        if (mFondo.isNull())
+            NewBackground(1050, 1485);
+        else
+            mFondo.fill(Qt::white);
+        Notificar(ObservadorDibujo::Aviso::FondoCambiado);
+        return false;
+    }
+    mFondo = imagen.convertToFormat(QImage::Format_RGB32);
+    Notificar(ObservadorDibujo::Aviso::FondoCambiado);
+    return true;
+}
+
+void Dibujo::CalibrateBackground(double px1, double py1, double px2, double py2, double sx1,
+                                 double sy1, double sx2, double sy2)
+{
+    if (px2 == px1 || py2 == py1)
+        return;
+    const double a = (sx2 - sx1) / (px2 - px1);
+    const double c = (sy2 - sy1) / (py2 - py1);
+    if (!std::isfinite(a) || !std::isfinite(c))
+        return;
+    mCalibracion = {a, sx1 - a * px1, c, sy1 - c * py1};
+    Notificar(ObservadorDibujo::Aviso::FondoCambiado);
+}
+
+Caja Dibujo::RectanguloFondo() const
+{
+    Caja c;
+    if (mFondo.isNull())
+        return c;
+    const double w = mFondo.width() - 1, h = mFondo.height() - 1;
+    c.Incluir(mCalibracion[0] * 0 + mCalibracion[1], mCalibracion[2] * 0 + mCalibracion[3]);
+    c.Incluir(mCalibracion[0] * w + mCalibracion[1], mCalibracion[2] * h + mCalibracion[3]);
+    return c;
+}
+
+void Dibujo::SetBackColor(int rojo, int verde, int azul)
+{
+    mColorFondo = {Canal(rojo), Canal(verde), Canal(azul)};
+    Notificar(ObservadorDibujo::Aviso::FondoCambiado);
+}
+
+void Dibujo::SetPaletteColor(int indice, int rojo, int verde, int azul)
+{
+    mPaleta[indice] = {Canal(rojo), Canal(verde), Canal(azul)};
+}
+
+ColorRGB Dibujo::ColorPaleta(int indice) const
+{
+    auto it = mPaleta.find(indice);
+    return it != mPaleta.end() ? it->second : PaletaPorDefecto(indice);
+}
+
+// ---- Primitives ---------------------------------------------------------------------------
+
+std::vector<Primitiva> Dibujo::Primitivas() const
+{
+    std::vector<Primitiva> salida;
+    salida.reserve(mRegistros.size());
+
+    // Vertices of every polygon, in drawing order.
+    std::unordered_map<Posicion, std::vector<std::array<double, 2>>> vertices;
+    for (const Registro& r : mRegistros)
+        if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0)
+            vertices[r.padre].push_back({r.vx1, r.vy1});
+
+    auto capaDe = [&](int capa) -> const Capa* {
+        return capa >= 0 && capa < static_cast<int>(mCapas.size())
+                   ? &mCapas[static_cast<std::size_t>(capa)] : nullptr;
+    };
+    // Colour index to RGB: 0 takes the block's colour (black outside a block), 256 the layer's.
+    auto resolverColor = [&](int color, int capa, int colorBloque) {
+        if (color == kColorPorBloque)
+            color = colorBloque;
+        if (color == kColorPorCapa) {
+            const Capa* c = capaDe(capa);
+            color = c ? c->color : 7;
+        }
+        if (color == kColorPorBloque)
+            return ColorRGB{0, 0, 0};
+        return ColorPaleta(color);
+    };
+    auto resolverLinea = [&](int tipo, int capa, int tipoBloque) {
+        if (tipo == kTipoLineaPorBloque)
+            tipo = tipoBloque;
+        if (tipo == kTipoLineaPorCapa) {
+            const Capa* c = capaDe(capa);
+            tipo = c ? c->tipoLinea : 1;
+        }
+        return tipo == kTipoLineaDiscontinua;
+    };
+    auto aplicarResaltado = [&](Primitiva& p, const std::string& id) {
+        auto it = mResaltado.find(id);
+        if (it != mResaltado.end()) {
+            p.color = ColorPaleta(it->second);
+            p.resaltada = true;
+        }
+    };
+    auto fuenteDe = [&](int estilo) {
+        return estilo >= 0 && estilo < static_cast<int>(mEstilos.size())
+                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente : std::string("Arial");
+    };
+
+    for (const Registro& r : mRegistros) {
+        if (r.borrado || !CapaVisible(r.capa))
+            continue;
+        Primitiva p;
+        p.id = r.id;
+        p.posicion = r.posicion;
+        p.color = resolverColor(r.color, r.capa, kColorPorCapa);
+        p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
+        switch (r.tipo) {
+        case TipoRegistro::Linea:
+            p.clase = Primitiva::Clase::Linea;
+            p.puntos = {{r.vx1, r.vy1}, {r.vx2, r.vy2}};
+            break;
+        case TipoRegistro::Circulo:
+            p.clase = Primitiva::Clase::Circulo;
+            p.puntos = {{r.vx1, r.vy1}};
+            p.radio = std::abs(r.rad);
+            break;
+        case TipoRegistro::Texto:
+            p.clase = Primitiva::Clase::Texto;
+            p.puntos = {{r.vx1, r.vy1}};
+            p.alto = std::abs(r.rad);
+            p.giro = r.giro;
+            p.factorAncho = r.factorAncho;
+            p.justificacion = r.justificacion;
+            p.texto = r.texto;
+            p.fuente = fuenteDe(r.estilo);
+            break;
+        case TipoRegistro::Poligono: {
+            auto it = vertices.find(r.posicion);
+            if (it == vertices.end() || it->second.size() < 2)
+                continue;
+            p.clase = Primitiva::Clase::Poligono;
+            p.puntos = it->second;
+            break;
+        }
+        case TipoRegistro::Atributo: {
+            const Registro* ins = RegistroEn(r.padre);
+            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty())
+                continue;
+            p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
+            p.clase = Primitiva::Clase::Texto;
+            const auto pos = PosicionAtributo(r);
+            p.puntos = {pos};
+            p.alto = std::abs(r.rad);
+            p.giro = r.giro;
+            p.factorAncho = r.factorAncho;
+            p.justificacion = r.justificacion;
+            p.texto = r.texto;
+            p.fuente = fuenteDe(r.estilo);
+            break;
+        }
+        case TipoRegistro::Insercion: {
+            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size()))
+                continue;
+            const Bloque& b = mBloques[static_cast<std::size_t>(r.bloque)];
+            auto transformar = [&](double x, double y) -> std::array<double, 2> {
+                const auto g = geometria::Girar(x * r.escalaX, y * r.escalaY, r.rad);
+                return {r.vx1 + g[0], r.vy1 + g[1]};
+            };
+            const double escala = std::sqrt(std::abs(r.escalaX * r.escalaY));
+            for (const ElementoBloque& e : b.elementos) {
+                if (e.tipo == TipoRegistro::Atributo)
+                    continue;
+                Primitiva q;
+                q.id = r.id;
+                q.posicion = r.posicion;
+                // An insert coloured through SetEntityColor shows its whole symbol in that colour.
+                q.color = r.colorFijado ? resolverColor(r.color, r.capa, kColorPorCapa)
+                                        : resolverColor(e.color, r.capa, r.color);
+                q.discontinua = resolverLinea(e.tipoLinea, r.capa, r.tipoLinea);
+                switch (e.tipo) {
+                case TipoRegistro::Linea:
+                    q.clase = Primitiva::Clase::Linea;
+                    q.puntos = {transformar(e.x1, e.y1), transformar(e.x2, e.y2)};
+                    break;
+                case TipoRegistro::Circulo:
+                    q.clase = Primitiva::Clase::Circulo;
+                    q.puntos = {transformar(e.x1, e.y1)};
+                    q.radio = std::abs(e.radio) * escala;
+                    break;
+                case TipoRegistro::Texto:
+                    q.clase = Primitiva::Clase::Texto;
+                    q.puntos = {transformar(e.x1, e.y1)};
+                    q.alto = std::abs(e.radio) * escala;
+                    q.giro = e.giro + r.rad;
+                    q.factorAncho = e.factorAncho;
+                    q.justificacion = e.justificacion;
+                    q.texto = e.texto;
+                    q.fuente = fuenteDe(r.estilo);
+                    break;
+                default:
+                    continue;
+                }
+                aplicarResaltado(q, r.id);
+                salida.push_back(std::move(q));
+            }
+            continue;
+        }
+        default:
+            continue;   // vertices go with their polygon; block names are not drawn
+        }
+        aplicarResaltado(p, r.id);
+        salida.push_back(std::move(p));
+    }
+    return salida;
+}
+
+} // namespace plataforma::cad

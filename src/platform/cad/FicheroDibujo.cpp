@@ -1,0 +1,633 @@
+#include "platform/cad/FicheroDibujo.h"
+
+#include "platform/base/Error.h"
+#include "platform/cad/Dibujo.h"
+#include "platform/cad/IndiceEspacial.h"
+#include "platform/cad/Texto.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace plataforma::cad {
+
+namespace {
+
+constexpr char kMagiaDbf[8] = {'V', 'O', 'R', 'N', 'D', 'B', 'F', 0x1A};
+constexpr char kMagiaNdx[8] = {'V', 'O', 'R', 'N', 'N', 'D', 'X', 0x1A};
+constexpr std::size_t kCabecera = 8 + 2 + 2 + 8 + 8 + 4;    // magic, version, flags, generation, length, crc
+constexpr std::size_t kMaxFichero = std::size_t{1} << 30;
+constexpr std::uint32_t kMaxCadena = 1u << 20;
+
+// ---- Writing ------------------------------------------------------------------------------
+
+class Escritor {
+public:
+    void U8(std::uint8_t v) { mDatos.push_back(v); }
+    void U16(std::uint16_t v) { Entero(v, 2); }
+    void U32(std::uint32_t v) { Entero(v, 4); }
+    void I32(std::int32_t v) { Entero(static_cast<std::uint32_t>(v), 4); }
+    void U64(std::uint64_t v) { Entero(v, 8); }
+    void F64(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        U64(bits);
+    }
+    void Cadena(const std::string& s)
+    {
+        U32(static_cast<std::uint32_t>(s.size()));
+        mDatos.insert(mDatos.end(), s.begin(), s.end());
+    }
+    void Bytes(const void* p, std::size_t n)
+    {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        mDatos.insert(mDatos.end(), b, b + n);
+    }
+    std::vector<std::uint8_t>& Datos() { return mDatos; }
+
+private:
+    void Entero(std::uint64_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            mDatos.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    std::vector<std::uint8_t> mDatos;
+};
+
+// ---- Reading ------------------------------------------------------------------------------
+
+struct Danado {};   // thrown inside the reader, turned into ErrorFichero with the file's name
+
+class Lector {
+public:
+    Lector(const std::uint8_t* datos, std::size_t largo) : mDatos(datos), mLargo(largo) {}
+    std::uint8_t U8() { return static_cast<std::uint8_t>(Entero(1)); }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(Entero(2)); }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Entero(4)); }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    std::uint64_t U64() { return Entero(8); }
+    double F64()
+    {
+        const std::uint64_t bits = U64();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            throw Danado{};
+        return v;
+    }
+    std::string Cadena()
+    {
+        const std::uint32_t n = U32();
+        if (n > kMaxCadena || n > Quedan())
+            throw Danado{};
+        std::string s(reinterpret_cast<const char*>(mDatos + mPos), n);
+        mPos += n;
+        return s;
+    }
+    // A count of items each at least minimo bytes long: never more than the bytes left allow.
+    std::uint32_t Cuenta(std::size_t minimo)
+    {
+        const std::uint32_t n = U32();
+        if (minimo > 0 && n > Quedan() / minimo)
+            throw Danado{};
+        return n;
+    }
+    std::size_t Quedan() const { return mLargo - mPos; }
+
+private:
+    std::uint64_t Entero(int bytes)
+    {
+        if (Quedan() < static_cast<std::size_t>(bytes))
+            throw Danado{};
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<std::uint64_t>(mDatos[mPos + static_cast<std::size_t>(i)]) << (8 * i);
+        mPos += static_cast<std::size_t>(bytes);
+        return v;
+    }
+    const std::uint8_t* mDatos;
+    std::size_t mLargo;
+    std::size_t mPos = 0;
+};
+
+std::string Nombre(const std::string& fichero, const char* extension)
+{
+    return fichero + extension;
+}
+
+[[noreturn]] void FalloEscritura(const std::string& ruta, int codigo)
+{
+    throw ErrorFichero("No se puede guardar el dibujo «" + ruta + "».",
+                       ruta + ": " + std::strerror(codigo));
+}
+
+// Writes datos to ruta + ".tmp" and fsyncs it.
+void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& datos)
+{
+    const std::string temporal = ruta + ".tmp";
+    const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        FalloEscritura(ruta, errno);
+    std::size_t escrito = 0;
+    while (escrito < datos.size()) {
+        const ssize_t n = ::write(fd, datos.data() + escrito, datos.size() - escrito);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int codigo = errno;
+            ::close(fd);
+            ::unlink(temporal.c_str());
+            FalloEscritura(ruta, codigo);
+        }
+        escrito += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int codigo = errno;
+        ::unlink(temporal.c_str());
+        FalloEscritura(ruta, codigo);
+    }
+}
+
+void Renombrar(const std::string& ruta)
+{
+    const std::string temporal = ruta + ".tmp";
+    if (::rename(temporal.c_str(), ruta.c_str()) != 0) {
+        const int codigo = errno;
+        ::unlink(temporal.c_str());
+        FalloEscritura(ruta, codigo);
+    }
+}
+
+void SincronizarCarpeta(const std::string& ruta)
+{
+    std::string carpeta = std::filesystem::path(ruta).parent_path().string();
+    if (carpeta.empty())
+        carpeta = ".";
+    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool LeerFichero(const std::string& ruta, std::vector<std::uint8_t>& datos, bool& existe)
+{
+    std::error_code ec;
+    existe = std::filesystem::is_regular_file(ruta, ec);
+    if (!existe)
+        return false;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f)
+        return false;
+    f.seekg(0, std::ios::end);
+    const std::streamoff largo = f.tellg();
+    if (largo < 0 || static_cast<std::size_t>(largo) > kMaxFichero)
+        return false;
+    f.seekg(0);
+    datos.resize(static_cast<std::size_t>(largo));
+    f.read(reinterpret_cast<char*>(datos.data()), largo);
+    return static_cast<bool>(f);
+}
+
+struct Cabecera {
+    std::uint16_t version = 0;
+    std::uint64_t generacion = 0;
+    std::uint32_t crc = 0;
+    const std::uint8_t* carga = nullptr;
+    std::size_t largo = 0;
+};
+
+void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generacion,
+                      const std::vector<std::uint8_t>& carga)
+{
+    e.Bytes(magia, 8);
+    e.U16(FicheroDibujo::kVersion);
+    e.U16(0);
+    e.U64(generacion);
+    e.U64(carga.size());
+    e.U32(FicheroDibujo::Crc32(carga.data(), carga.size()));
+    e.Bytes(carga.data(), carga.size());
+}
+
+enum class Lectura { Bien, Ajeno, Posterior, Danado };
+
+Lectura LeerCabecera(const std::vector<std::uint8_t>& datos, const char (&magia)[8], Cabecera& c)
+{
+    if (datos.size() < 8 || std::memcmp(datos.data(), magia, 8) != 0)
+        return Lectura::Ajeno;
+    if (datos.size() < kCabecera)
+        return Lectura::Danado;
+    Lector l(datos.data() + 8, kCabecera - 8);
+    c.version = l.U16();
+    l.U16();
+    c.generacion = l.U64();
+    const std::uint64_t largo = l.U64();
+    c.crc = l.U32();
+    if (c.version > FicheroDibujo::kVersion)
+        return Lectura::Posterior;
+    if (c.version == 0 || largo != datos.size() - kCabecera)
+        return Lectura::Danado;
+    c.carga = datos.data() + kCabecera;
+    c.largo = static_cast<std::size_t>(largo);
+    if (FicheroDibujo::Crc32(c.carga, c.largo) != c.crc)
+        return Lectura::Danado;
+    return Lectura::Bien;
+}
+
+bool TipoValido(std::uint8_t t)
+{
+    return t <= static_cast<std::uint8_t>(TipoRegistro::NombreBloque);
+}
+
+} // namespace
+
+std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept
+{
+    static const auto tabla = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < largo; ++i)
+        c = tabla[(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
+{
+    // The records that go to the files: live and not transient; ordinals renumber them.
+    std::unordered_map<Posicion, std::uint32_t> ordinal;
+    std::vector<const Registro*> guardados;
+    for (const Registro& r : d.mRegistros)
+        if (!r.borrado && !r.transitorio) {
+            ordinal[r.posicion] = static_cast<std::uint32_t>(guardados.size());
+            guardados.push_back(&r);
+        }
+
+    Escritor carga;
+    carga.U32(d.mUltimoHandle);
+    carga.U32(static_cast<std::uint32_t>(d.mCapas.size()));
+    for (const Capa& c : d.mCapas) {
+        carga.Cadena(c.nombre);
+        carga.I32(c.color);
+        carga.I32(c.tipoLinea);
+        carga.U8(c.visible ? 1 : 0);
+    }
+    carga.U32(static_cast<std::uint32_t>(d.mEstilos.size()));
+    for (const EstiloTexto& e : d.mEstilos) {
+        carga.Cadena(e.nombre);
+        carga.Cadena(e.fuente);
+        carga.I32(e.peso);
+        carga.F64(e.opcion);
+        carga.F64(e.factorAncho);
+    }
+    carga.U32(static_cast<std::uint32_t>(d.mBloques.size()));
+    for (const Bloque& b : d.mBloques) {
+        carga.Cadena(b.nombre);
+        carga.Cadena(b.id);
+        carga.U32(static_cast<std::uint32_t>(b.elementos.size()));
+        for (const ElementoBloque& e : b.elementos) {
+            carga.U8(static_cast<std::uint8_t>(e.tipo));
+            carga.F64(e.x1);
+            carga.F64(e.y1);
+            carga.F64(e.x2);
+            carga.F64(e.y2);
+            carga.F64(e.radio);
+            carga.I32(e.color);
+            carga.I32(e.tipoLinea);
+            carga.Cadena(e.justificacion);
+            carga.F64(e.factorAncho);
+            carga.F64(e.giro);
+            carga.Cadena(e.texto);
+            carga.Cadena(e.etiqueta);
+        }
+    }
+    carga.U32(static_cast<std::uint32_t>(guardados.size()));
+    for (const Registro* r : guardados) {
+        carga.U8(static_cast<std::uint8_t>(r->tipo));
+        carga.Cadena(r->id);
+        carga.Cadena(r->descr);
+        carga.Cadena(r->texto);
+        carga.F64(r->vx1);
+        carga.F64(r->vy1);
+        carga.F64(r->vx2);
+        carga.F64(r->vy2);
+        carga.F64(r->rad);
+        carga.I32(r->capa);
+        carga.I32(r->color);
+        carga.I32(r->tipoLinea);
+        carga.U8(r->colorFijado ? 1 : 0);
+        carga.Cadena(r->justificacion);
+        carga.F64(r->factorAncho);
+        carga.F64(r->giro);
+        carga.I32(r->estilo);
+        carga.F64(r->escalaX);
+        carga.F64(r->escalaY);
+        carga.I32(r->bloque);
+        carga.I32(r->atributo);
+        auto it = r->padre != 0 ? ordinal.find(r->padre) : ordinal.end();
+        carga.U32(it == ordinal.end() ? 0u : it->second + 1);   // 0: no parent
+    }
+
+    // The index: every ID with the ordinals of its records, IDs in text order.
+    std::map<std::string, std::vector<std::uint32_t>> porId;
+    for (std::uint32_t k = 0; k < guardados.size(); ++k)
+        porId[guardados[k]->id].push_back(k);
+    Escritor cargaNdx;
+    const std::uint32_t crcDbf = Crc32(carga.Datos().data(), carga.Datos().size());
+    cargaNdx.U32(crcDbf);
+    cargaNdx.U32(static_cast<std::uint32_t>(guardados.size()));
+    cargaNdx.U32(static_cast<std::uint32_t>(porId.size()));
+    for (const auto& [id, lista] : porId) {
+        cargaNdx.Cadena(id);
+        cargaNdx.U32(static_cast<std::uint32_t>(lista.size()));
+        for (std::uint32_t k : lista)
+            cargaNdx.U32(k);
+    }
+
+    const std::uint64_t generacion = d.mGeneracion + 1;
+    Escritor dbf, ndx;
+    EscribirCabecera(dbf, kMagiaDbf, generacion, carga.Datos());
+    EscribirCabecera(ndx, kMagiaNdx, generacion, cargaNdx.Datos());
+
+    const std::string rutaDbf = Nombre(fichero, ".DBF");
+    const std::string rutaNdx = Nombre(fichero, ".NDX");
+    EscribirTemporal(rutaDbf, dbf.Datos());
+    EscribirTemporal(rutaNdx, ndx.Datos());
+    // DBF first: a crash between the renames leaves a new DBF with an old NDX, whose
+    // generation no longer matches, so the index is rebuilt from the DBF.
+    Renombrar(rutaDbf);
+    Renombrar(rutaNdx);
+    SincronizarCarpeta(rutaDbf);
+    d.mGeneracion = generacion;
+}
+
+void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
+{
+    const std::string rutaDbf = Nombre(fichero, ".DBF");
+    const std::string rutaNdx = Nombre(fichero, ".NDX");
+    d.Vaciar();
+
+    std::vector<std::uint8_t> datos;
+    bool existe = false;
+    if (!LeerFichero(rutaDbf, datos, existe)) {
+        if (!existe)
+            throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
+        throw ErrorFichero("No se puede leer el dibujo «" + rutaDbf + "».", rutaDbf);
+    }
+    Cabecera cab;
+    switch (LeerCabecera(datos, kMagiaDbf, cab)) {
+    case Lectura::Ajeno:
+        throw ErrorFichero("El fichero «" + rutaDbf + "» no es un dibujo de VORN.", rutaDbf);
+    case Lectura::Posterior:
+        throw ErrorFichero("El dibujo «" + rutaDbf +
+                               "» se creó con una versión posterior del programa y no se puede "
+                               "abrir con esta.",
+                           rutaDbf + ": formato " + std::to_string(cab.version));
+    case Lectura::Danado:
+        throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",
+                           rutaDbf + ": cabecera o suma de control");
+    case Lectura::Bien:
+        break;
+    }
+
+    // Everything is read into locals first, checked, and only then handed to the drawing.
+    std::vector<Capa> capas;
+    std::vector<EstiloTexto> estilos;
+    std::vector<Bloque> bloques;
+    std::vector<Registro> registros;
+    std::uint32_t ultimoHandle = 0;
+    try {
+        Lector l(cab.carga, cab.largo);
+        ultimoHandle = l.U32();
+        if (ultimoHandle > 0x7FFFFFFFu)
+            throw Danado{};
+        const std::uint32_t nCapas = l.Cuenta(13);
+        if (nCapas == 0)
+            throw Danado{};
+        for (std::uint32_t i = 0; i < nCapas; ++i) {
+            Capa c;
+            c.nombre = l.Cadena();
+            c.color = l.I32();
+            c.tipoLinea = l.I32();
+            c.visible = l.U8() != 0;
+            capas.push_back(std::move(c));
+        }
+        const std::uint32_t nEstilos = l.Cuenta(28);
+        for (std::uint32_t i = 0; i < nEstilos; ++i) {
+            EstiloTexto e;
+            e.nombre = l.Cadena();
+            e.fuente = l.Cadena();
+            e.peso = l.I32();
+            e.opcion = l.F64();
+            e.factorAncho = l.F64();
+            estilos.push_back(std::move(e));
+        }
+        const std::uint32_t nBloques = l.Cuenta(12);
+        for (std::uint32_t i = 0; i < nBloques; ++i) {
+            Bloque b;
+            b.nombre = l.Cadena();
+            b.id = l.Cadena();
+            const std::uint32_t n = l.Cuenta(81);
+            for (std::uint32_t k = 0; k < n; ++k) {
+                ElementoBloque e;
+                const std::uint8_t t = l.U8();
+                if (t != static_cast<std::uint8_t>(TipoRegistro::Linea) &&
+                    t != static_cast<std::uint8_t>(TipoRegistro::Circulo) &&
+                    t != static_cast<std::uint8_t>(TipoRegistro::Texto) &&
+                    t != static_cast<std::uint8_t>(TipoRegistro::Atributo))
+                    throw Danado{};
+                e.tipo = static_cast<TipoRegistro>(t);
+                e.x1 = l.F64();
+                e.y1 = l.F64();
+                e.x2 = l.F64();
+                e.y2 = l.F64();
+                e.radio = l.F64();
+                e.color = l.I32();
+                e.tipoLinea = l.I32();
+                e.justificacion = l.Cadena();
+                e.factorAncho = l.F64();
+                e.giro = l.F64();
+                e.texto = l.Cadena();
+                e.etiqueta = l.Cadena();
+                if (e.tipo == TipoRegistro::Atributo)
+                    b.atributos.push_back(static_cast<int>(b.elementos.size()));
+                b.elementos.push_back(std::move(e));
+            }
+            bloques.push_back(std::move(b));
+        }
+        const std::uint32_t nRegistros = l.Cuenta(137);
+        registros.reserve(nRegistros);
+        for (std::uint32_t k = 0; k < nRegistros; ++k) {
+            Registro r;
+            const std::uint8_t t = l.U8();
+            if (!TipoValido(t))
+                throw Danado{};
+            r.tipo = static_cast<TipoRegistro>(t);
+            r.id = l.Cadena();
+            r.descr = l.Cadena();
+            r.texto = l.Cadena();
+            r.vx1 = l.F64();
+            r.vy1 = l.F64();
+            r.vx2 = l.F64();
+            r.vy2 = l.F64();
+            r.rad = l.F64();
+            r.capa = l.I32();
+            r.color = l.I32();
+            r.tipoLinea = l.I32();
+            r.colorFijado = l.U8() != 0;
+            r.justificacion = l.Cadena();
+            r.factorAncho = l.F64();
+            r.giro = l.F64();
+            r.estilo = l.I32();
+            r.escalaX = l.F64();
+            r.escalaY = l.F64();
+            r.bloque = l.I32();
+            r.atributo = l.I32();
+            const std::uint32_t padre = l.U32();
+            r.posicion = static_cast<Posicion>(k + 1);
+            if (r.capa < 0 || r.capa >= static_cast<int>(capas.size()))
+                throw Danado{};
+            if (r.estilo < 0 || (r.estilo > 0 && r.estilo >= static_cast<int>(estilos.size())))
+                throw Danado{};
+            if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0)
+                throw Danado{};
+            const bool conBloque = r.tipo == TipoRegistro::Insercion ||
+                                   r.tipo == TipoRegistro::Atributo ||
+                                   r.tipo == TipoRegistro::NombreBloque;
+            if (conBloque && (r.bloque < 0 || r.bloque >= static_cast<int>(bloques.size())))
+                throw Danado{};
+            if (!conBloque)
+                r.bloque = -1;
+            if (r.tipo == TipoRegistro::Atributo &&
+                (r.atributo < 0 ||
+                 r.atributo >= static_cast<int>(bloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
+                throw Danado{};
+            if (r.tipo != TipoRegistro::Atributo)
+                r.atributo = -1;
+            // A parent comes earlier and is what the record hangs from.
+            if (padre != 0) {
+                if (padre > k)
+                    throw Danado{};
+                const Registro& p = registros[padre - 1];
+                const bool valido =
+                    (r.tipo == TipoRegistro::Vertice && p.tipo == TipoRegistro::Poligono) ||
+                    (r.tipo == TipoRegistro::Atributo && p.tipo == TipoRegistro::Insercion);
+                if (!valido)
+                    throw Danado{};
+                r.padre = static_cast<Posicion>(padre);
+            }
+            // The counter stays above every handle in use, so none is handed out twice.
+            ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
+            registros.push_back(std::move(r));
+        }
+        if (l.Quedan() != 0)
+            throw Danado{};
+    } catch (const Danado&) {
+        throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",
+                           rutaDbf + ": contenido");
+    }
+    for (const Bloque& b : bloques)
+        ultimoHandle = std::max(ultimoHandle, texto::HexAValor(b.id));
+
+    d.mCapas = std::move(capas);
+    if (!estilos.empty())
+        d.mEstilos = std::move(estilos);
+    d.mBloques = std::move(bloques);
+    d.mRegistros = std::move(registros);
+    d.mUltimoHandle = ultimoHandle;
+    d.mUltimaPosicion = static_cast<Posicion>(d.mRegistros.size());
+    d.mGeneracion = cab.generacion;
+    // Block boxes are derived: recompute them as EndBlock does.
+    for (std::size_t i = 0; i < d.mBloques.size(); ++i) {
+        d.mBloqueEnCurso = static_cast<int>(i);
+        Bloque& b = d.mBloques[i];
+        b.caja = Caja{};
+        for (const ElementoBloque& e : b.elementos) {
+            if (e.tipo == TipoRegistro::Linea) {
+                b.caja.Incluir(e.x1, e.y1);
+                b.caja.Incluir(e.x2, e.y2);
+            } else if (e.tipo == TipoRegistro::Circulo) {
+                b.caja.Incluir(e.x1 - e.radio, e.y1 - e.radio);
+                b.caja.Incluir(e.x1 + e.radio, e.y1 + e.radio);
+            } else if (e.tipo == TipoRegistro::Texto) {
+                for (const auto& p : CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho,
+                                               e.giro, e.texto))
+                    b.caja.Incluir(p[0], p[1]);
+            }
+        }
+    }
+    d.mBloqueEnCurso = -1;
+
+    // The index: taken from the NDX when it belongs to this DBF, else rebuilt.
+    bool indiceValido = false;
+    std::vector<std::uint8_t> datosNdx;
+    bool existeNdx = false;
+    Cabecera cabNdx;
+    if (LeerFichero(rutaNdx, datosNdx, existeNdx) &&
+        LeerCabecera(datosNdx, kMagiaNdx, cabNdx) == Lectura::Bien &&
+        cabNdx.generacion == cab.generacion) {
+        try {
+            Lector l(cabNdx.carga, cabNdx.largo);
+            const std::uint32_t crcDbf = l.U32();
+            const std::uint32_t total = l.U32();
+            const std::uint32_t nIds = l.Cuenta(8);
+            if (crcDbf != cab.crc || total != d.mRegistros.size())
+                throw Danado{};
+            std::unordered_map<std::string, std::vector<Posicion>> porId;
+            porId.reserve(nIds);
+            std::size_t vistos = 0;
+            for (std::uint32_t i = 0; i < nIds; ++i) {
+                std::string id = l.Cadena();
+                const std::uint32_t n = l.Cuenta(4);
+                auto& lista = porId[id];
+                if (!lista.empty())
+                    throw Danado{};
+                Posicion anterior = 0;
+                for (std::uint32_t k = 0; k < n; ++k) {
+                    const std::uint32_t o = l.U32();
+                    if (o >= total || d.mRegistros[o].id != id ||
+                        static_cast<Posicion>(o + 1) <= anterior)
+                        throw Danado{};
+                    anterior = static_cast<Posicion>(o + 1);
+                    lista.push_back(anterior);
+                }
+                vistos += n;
+            }
+            if (vistos != total || l.Quedan() != 0)
+                throw Danado{};
+            d.mPorId = std::move(porId);
+            indiceValido = true;
+        } catch (const Danado&) {
+            indiceValido = false;
+        }
+    }
+    if (indiceValido) {
+        d.mEspacial->Vaciar();
+        for (std::size_t i = 0; i < d.mRegistros.size(); ++i)
+            d.IndexarGeometria(i);
+        d.mModificado = false;
+    } else {
+        d.ReconstruirIndices();
+        d.mModificado = true;   // the next save writes a sound NDX beside the DBF
+    }
+    d.First();
+}
+
+} // namespace plataforma::cad

@@ -1,0 +1,88 @@
+#include "platform/cad/IndiceEspacial.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plataforma::cad {
+
+namespace {
+
+void QuitarDe(std::vector<Posicion>& lista, Posicion posicion)
+{
+    auto it = std::find(lista.begin(), lista.end(), posicion);
+    if (it != lista.end()) {
+        *it = lista.back();
+        lista.pop_back();
+    }
+}
+
+} // namespace
+
+IndiceEspacial::IndiceEspacial() : mCeldas(static_cast<std::size_t>(kLado * kLado)) {}
+
+bool IndiceEspacial::Celdas(double x0, double y0, double x1, double y1, int& cx0, int& cy0,
+                            int& cx1, int& cy1)
+{
+    const double limite = kOrigen + kLado * kCelda;
+    if (!(x1 >= kOrigen && y1 >= kOrigen && x0 < limite && y0 < limite))
+        return false;
+    auto celda = [](double v) {
+        return std::clamp(static_cast<int>(std::floor((v - kOrigen) / kCelda)), 0, kLado - 1);
+    };
+    cx0 = celda(x0);
+    cy0 = celda(y0);
+    cx1 = celda(x1);
+    cy1 = celda(y1);
+    return true;
+}
+
+bool IndiceEspacial::DentroRejilla(const Caja& caja)
+{
+    const double limite = kOrigen + kLado * kCelda;
+    return caja.x0 >= kOrigen && caja.y0 >= kOrigen && caja.x1 < limite && caja.y1 < limite;
+}
+
+void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
+{
+    Quitar(posicion);
+    if (caja.vacia)
+        return;
+    mCajas[posicion] = caja;
+    int cx0, cy0, cx1, cy1;
+    if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
+        (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
+        mGrandes.push_back(posicion);
+        return;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+            mCeldas[static_cast<std::size_t>(cy * kLado + cx)].push_back(posicion);
+}
+
+void IndiceEspacial::Quitar(Posicion posicion)
+{
+    auto it = mCajas.find(posicion);
+    if (it == mCajas.end())
+        return;
+    const Caja caja = it->second;
+    mCajas.erase(it);
+    int cx0, cy0, cx1, cy1;
+    if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
+        (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
+        QuitarDe(mGrandes, posicion);
+        return;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+            QuitarDe(mCeldas[static_cast<std::size_t>(cy * kLado + cx)], posicion);
+}
+
+void IndiceEspacial::Vaciar()
+{
+    for (auto& c : mCeldas)
+        c.clear();
+    mGrandes.clear();
+    mCajas.clear();
+}
+
+} // namespace plataforma::cad
