@@ -72,8 +72,11 @@ public:
 
     // Tables. The lookup is case-insensitive and ignores a ".DB" suffix.
     bool existeTabla(std::string_view nombre);
-    // The table's facts; raises ErrorDatos ("La tabla X no existe") when it is missing.
-    const InfoTabla& tabla(std::string_view nombre);
+    // The table's facts; raises ErrorDatos ("La tabla X no existe") when it is missing. The
+    // reference stays valid until the next change of the database's structure; infoTabla()
+    // shares the facts for longer use.
+    const InfoTabla& tabla(std::string_view nombre) { return *infoTabla(nombre); }
+    std::shared_ptr<const InfoTabla> infoTabla(std::string_view nombre);
     // Creates the table where it belongs (its own file when it is one of tablasEnFichero, else
     // DbAppl.db) when missing; an existing table is left as it is. Returns true when created.
     bool crearTabla(const DefinicionTabla& definicion);
@@ -101,6 +104,7 @@ public:
     void anotarEscritura(const std::vector<std::string>& tablas);
     void anotarDeshecho() noexcept { ++mEpoca; }
     int& profundidadTransaccion() noexcept { return mProfundidad; }
+    std::vector<std::string>*& recogidaEscrituras() noexcept { return mRecogida; }
     void olvidarInfoTablas() noexcept { mInfo.clear(); }
 
 private:
@@ -109,7 +113,8 @@ private:
     std::filesystem::path mCarpeta;
     std::vector<std::string> mTablasEnFichero;
     sqlite3* mBd = nullptr;
-    std::map<std::string, std::unique_ptr<InfoTabla>> mInfo;
+    std::map<std::string, std::shared_ptr<const InfoTabla>> mInfo;
+    std::vector<std::string>* mRecogida = nullptr;  // tables written by the statement being prepared
     std::map<std::string, std::uint64_t> mVersiones;
     std::uint64_t mEpoca = 0;
     int mProfundidad = 0;

@@ -87,7 +87,7 @@ public:
     bool eof() const noexcept { return mEof; }
     bool bof() const noexcept { return mBof; }
     int numRegistros();                 // visible rows (filter, range and master applied)
-    int posicion() const noexcept { return mPosicion; }  // 0-based; -1 with no rows
+    int posicion();                     // 0-based; -1 with no rows
     void irA(int posicion);             // clamps to the visible rows
     bool vacia() { return numRegistros() == 0; }
 
@@ -176,9 +176,12 @@ private:
     void comprobarAbierta() const;
     void recargarSiCambio();
     void cargar(std::int64_t idDeseado, int posicionDeseada);
-    void leerActual();
     void avisar(Aviso a);
     void grabarSiPendiente();
+    void moverA(int posicion, bool bof, bool eof);
+    const void* filaActual() const;
+    void comprobarEdicion(const char* operacion) const;
+    void enlazarMaestro();
 
     Conexion& mConexion;
     std::string mNombre;

@@ -1,0 +1,81 @@
+#include "Entorno.h"
+
+#include "platform/base/Error.h"
+#include "platform/datos/Tabla.h"
+#include "platform/datos/qt/ModeloTabla.h"
+
+
+using namespace pruebas;
+
+class ModeloPrueba : public EntornoDatos {
+protected:
+    void SetUp() override
+    {
+        EntornoDatos::SetUp();
+        elemento("EJ1", 2, "T2");
+        elemento("EJ1", 1, "A1");
+    }
+};
+
+TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla)
+{
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    ModeloTabla m(t, {{"ID", "Número", true}, {"Descr", "Etiqueta"}, {"Longitud", {}}});
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.columnCount(), 3);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Número");
+    EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), "Longitud");
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), "A1");
+    EXPECT_FALSE(m.data(m.index(0, 2)).isValid());  // NULL shows empty
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+
+    // Typing moves the table and edits its record; leaving the row stores it.
+    EXPECT_TRUE(m.setData(m.index(1, 1), "T2b"));
+    EXPECT_EQ(t.estado(), EstadoTabla::Editando);
+    EXPECT_EQ(t.posicion(), 1);
+    EXPECT_EQ(m.data(m.index(1, 1)).toString(), "T2b");
+    m.irAFila(0);
+    EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
+    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE ID = 2").escalar(), Valor("T2b"));
+    EXPECT_TRUE(m.setData(m.index(0, 2), 12.5));
+    EXPECT_TRUE(m.setData(m.index(0, 2), QString()));  // an empty edit of a number is NULL
+    m.grabarFila();
+    EXPECT_TRUE(Consulta(*bd, "SELECT Longitud FROM Elementos WHERE ID = 1").escalar().esNulo());
+}
+
+TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila)
+{
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    ModeloTabla m(t);
+    int filasNuevas = 0;
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&] { ++filasNuevas; });
+    t.anadir();
+    EXPECT_EQ(filasNuevas, 1);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.filaActual(), 2);
+    EXPECT_TRUE(m.setData(m.index(2, 0), "EJ1"));
+    EXPECT_TRUE(m.setData(m.index(2, 1), 0));
+    EXPECT_EQ(m.data(m.index(2, 0)).toString(), "EJ1");
+    m.grabarFila();
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.data(m.index(0, 1)).toLongLong(), 0);  // stored in key order
+    EXPECT_EQ(m.filaActual(), 0);
+
+    // An untouched new row is dropped when the grid leaves it.
+    t.anadir();
+    EXPECT_EQ(m.rowCount(), 4);
+    m.irAFila(1);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(t.posicion(), 1);
+
+    // A refused store leaves the row in edit state and the error reaches the caller.
+    t.antesDeGrabar = [](Tabla&) { throw plataforma::ErrorDatos("No"); };
+    m.ponerGrabarAlEditar(true);
+    EXPECT_THROW(m.setData(m.index(1, 2), "X"), plataforma::ErrorDatos);
+    EXPECT_EQ(t.estado(), EstadoTabla::Editando);
+    t.cancelar();
+    EXPECT_EQ(m.data(m.index(1, 2)).toString(), "A1");
+}
