@@ -66,8 +66,10 @@ VistaCad::VistaCad(cad::Dibujo* dibujo, QWidget* padre) : VistaCad(padre)
 
 VistaCad::~VistaCad()
 {
-    if (mPeticion)
+    if (mPeticion) {
         Terminar(TeclaAnular, nullptr);
+        Fuente().Terminar();
+    }
     SoltarDibujo();
 }
 

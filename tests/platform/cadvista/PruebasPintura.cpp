@@ -1,0 +1,192 @@
+// Painting: every kind of entity leaves pixels where it lies, layers that are off leave none,
+// colours come from the palette, the highlight and the entity's own colour, the background
+// raster lands where its calibration puts it, and the view paints what the scene paints.
+#include "ComunCadvista.h"
+
+#include "platform/cadvista/EscenaCad.h"
+#include "platform/cadvista/PintorDibujo.h"
+#include "platform/cadvista/VistaCad.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace plataforma;
+using namespace pruebas;
+
+namespace {
+
+// Dark pixels left and right of a vertical line through the anchor.
+std::pair<int, int> TintaALosLados(const QImage& imagen, QPoint ancla, int alcance, int alto)
+{
+    int izquierda = 0, derecha = 0;
+    for (int y = ancla.y() - alto; y <= ancla.y() + alto; ++y)
+        for (int x = ancla.x() - alcance; x <= ancla.x() + alcance; ++x) {
+            if (!imagen.rect().contains(x, y) || imagen.pixelColor(x, y).lightness() > 160)
+                continue;
+            if (x < ancla.x() - 1)
+                ++izquierda;
+            else if (x > ancla.x() + 1)
+                ++derecha;
+        }
+    return {izquierda, derecha};
+}
+
+} // namespace
+
+TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta)
+{
+    PaginaPrueba p;
+    p.DefinirBloque();
+    cad::Dibujo& d = p.dibujo;
+    d.AddLine("", 20, 20, 80, 20);
+    d.AddCircle("", 150, 150, 10);
+    d.AddText("", 100, 250, "CM", 5, 0, 0, "PRUEBA");
+    d.InsertBlock("", "AM", 60, 100, 1, 1, 0, "REF1|ETIQUETA");
+    d.BeginPolygon("", 7);
+    d.AddVertex(160, 40);
+    d.AddVertex(190, 40);
+    d.AddVertex(190, 60);
+    d.AddVertex(160, 40);
+    const QImage imagen = PintarHoja(d);
+
+    struct Caso {
+        const char* que;
+        double x, y;
+    } casos[] = {
+        {"línea", 50, 20},
+        {"círculo", 160, 150},
+        {"texto", 100, 250},
+        {"lado de arriba del símbolo", 60, 103},
+        {"valor del atributo REF", 56, 101},
+        {"lado del polígono", 190, 50},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(HayPixel(imagen, PixelDe(c.x, c.y), 5, NoEsBlanco)) << c.que;
+    EXPECT_FALSE(HayPixel(imagen, PixelDe(120, 60), 10, NoEsBlanco)) << "zona vacía";
+    EXPECT_FALSE(HayPixel(imagen, PixelDe(150, 150), 5, NoEsBlanco)) << "centro del círculo";
+}
+
+TEST(PinturaCad, UnaCapaApagadaNoSePintaYVuelveAlEncenderla)
+{
+    PaginaPrueba p;
+    cad::Dibujo& d = p.dibujo;
+    d.SetLayer("GRID");
+    d.AddLine("", 10, 200, 200, 200);
+    d.AddText("", 100, 180, "CM", 4, 0, 0, "REJILLA");
+    const QRect zona(PixelDe(5, 205), PixelDe(205, 175));
+
+    EXPECT_GT(ContarDistintos(PintarHoja(d), zona, Qt::white), 100);
+    d.LayerOff("GRID");
+    EXPECT_EQ(ContarDistintos(PintarHoja(d), zona, Qt::white), 0);
+    d.LayerOn("GRID");
+    EXPECT_GT(ContarDistintos(PintarHoja(d), zona, Qt::white), 100);
+}
+
+TEST(PinturaCad, ColoresDePaletaDeEntidadYResaltado)
+{
+    PaginaPrueba p;
+    p.DefinirBloque();
+    cad::Dibujo& d = p.dibujo;
+    d.SetColor(8); // red in the palette
+    d.AddLine("", 20, 20, 80, 20);
+    d.SetColor(7);
+    d.InsertBlock("", "AM", 100, 100, 1, 1, 0, "R|D");
+    const std::string simbolo = d.GetHandle();
+
+    QImage imagen = PintarHoja(d);
+    EXPECT_TRUE(HayPixel(imagen, PixelDe(50, 20), 1, EsRojo));
+    EXPECT_FALSE(HayPixel(imagen, PixelDe(100, 103), 1, EsRojo));
+
+    d.SetEntityColor(simbolo, 8); // what the solver does to an element
+    imagen = PintarHoja(d);
+    EXPECT_TRUE(HayPixel(imagen, PixelDe(100, 103), 1, EsRojo));
+
+    d.Resaltar(simbolo, 5);       // highlight: grey over the entity's own colour
+    imagen = PintarHoja(d);
+    EXPECT_TRUE(HayPixel(imagen, PixelDe(100, 103), 1, EsGris));
+    EXPECT_FALSE(HayPixel(imagen, PixelDe(100, 103), 1, EsRojo));
+    d.ClearHighlight();
+    EXPECT_TRUE(HayPixel(PintarHoja(d), PixelDe(100, 103), 1, EsRojo));
+}
+
+TEST(PinturaCad, UnSimboloGiradoSeDibujaGirado)
+{
+    PaginaPrueba p;
+    p.DefinirBloque();
+    p.dibujo.InsertBlock("", "AM", 100, 100, 1, 1, 90, "");
+    const QImage imagen = PintarHoja(p.dibujo);
+    // The upper side (3,3)-(-3,3) turned a quarter counter-clockwise is the side x = -3.
+    EXPECT_TRUE(HayPixel(imagen, PixelDe(97, 100), 1, NoEsBlanco));
+    EXPECT_FALSE(HayPixel(imagen, PixelDe(100, 103), 1, NoEsBlanco));
+}
+
+TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
+{
+    PaginaPrueba p;
+    cad::Dibujo& d = p.dibujo;
+    d.AddText("", 50, 200, "CM", 4, 0, 0, "CENTRADO");
+    d.AddText("", 50, 100, "BL", 4, 0, 0, "IZQUIERDA");
+    d.AddText("", 50, 50, "BR", 4, 0, 0, "DERECHA");
+    const QImage imagen = PintarHoja(d);
+
+    const auto [ci, cd] = TintaALosLados(imagen, PixelDe(50, 200), 150, 15);
+    EXPECT_GT(ci, 30);
+    EXPECT_GT(cd, 30);
+    const auto [ii, id] = TintaALosLados(imagen, PixelDe(50, 100), 150, 25);
+    EXPECT_EQ(ii, 0);
+    EXPECT_GT(id, 30);
+    const auto [di, dd] = TintaALosLados(imagen, PixelDe(50, 50), 150, 25);
+    EXPECT_GT(di, 30);
+    EXPECT_EQ(dd, 0);
+    // Bottom-justified texts stand on their point: ink above it, none well below.
+    EXPECT_EQ(ContarDistintos(imagen, QRect(PixelDe(50, 98), PixelDe(90, 90)), Qt::white), 0);
+
+    // A higher text covers more pixels.
+    PaginaPrueba q;
+    q.dibujo.AddText("", 100, 150, "CM", 2, 0, 0, "ALTO");
+    const int pequeno = ContarDistintos(PintarHoja(q.dibujo), QRect(0, 0, 1050, 1485), Qt::white);
+    PaginaPrueba r;
+    r.dibujo.AddText("", 100, 150, "CM", 6, 0, 0, "ALTO");
+    const int grande = ContarDistintos(PintarHoja(r.dibujo), QRect(0, 0, 1050, 1485), Qt::white);
+    EXPECT_GT(grande, 4 * pequeno);
+}
+
+TEST(PinturaCad, ElFondoCalibradoCaeDondeDiceLaCalibracion)
+{
+    QTemporaryDir carpeta;
+    QImage raster(105, 149, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            raster.setPixel(x, y, qRgb(0, 0, 0));
+    const QString fichero = carpeta.filePath("folio.bmp");
+    ASSERT_TRUE(raster.save(fichero));
+
+    PaginaPrueba p;
+    ASSERT_TRUE(p.dibujo.LoadBackground(fichero.toStdString()));
+    p.dibujo.CalibrateBackground(0, 148, 104, 0, 0, 0, 210, 297);
+    // Raster pixel (15, 15) lies at sheet (15 * 210 / 104, 297 - 15 * 297 / 148).
+    const double x = 15 * 210.0 / 104, y = 297 - 15 * 297.0 / 148;
+    const QImage imagen = PintarHoja(p.dibujo);
+    EXPECT_EQ(imagen.pixelColor(PixelDe(x, y)), QColor(Qt::black));
+    EXPECT_EQ(imagen.pixelColor(PixelDe(x + 30, y)), QColor(Qt::white));
+}
+
+TEST(PinturaCad, LaVistaPintaLoMismoYElColorDeFondoFueraDeLaHoja)
+{
+    PaginaPrueba p;
+    p.dibujo.SetColor(8);
+    p.dibujo.AddLine("", 20, 150, 190, 150);
+    p.dibujo.SetBackColor(0, 0, 128);
+
+    cadvista::VistaCad vista(&p.dibujo);
+    vista.resize(800, 600);
+    vista.show();
+    vista.PonerFactorZoom(-3); // 25 %: the whole sheet fits, the back colour around it
+    const QImage imagen = vista.viewport()->grab().toImage();
+    const QPoint enLinea = vista.HojaAPixel(QPointF(100, 150)).toPoint();
+    EXPECT_TRUE(HayPixel(imagen, enLinea, 1, EsRojo));
+    EXPECT_EQ(imagen.pixelColor(2, 2), QColor(0, 0, 128));
+    EXPECT_EQ(imagen.pixelColor(vista.HojaAPixel(QPointF(100, 250)).toPoint()), QColor(Qt::white));
+}
