@@ -1,0 +1,302 @@
+#include "vorn/model/ArchivoExportacion.h"
+
+#include "PruebasArchivoComun.h"
+
+#include "platform/archivo/ArchivoZip.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <functional>
+
+namespace fs = std::filesystem;
+using plataforma::archivo::ArchivoZip;
+using namespace vorn;
+using namespace vorn::pruebas;
+
+namespace {
+
+// Two installations: "origen" holds schematic AB with its drawings; "destino" holds another
+// schematic XY, its drawings and a stale INFO.DAT left by some earlier program.
+class PruebaImportacion : public ::testing::Test {
+public:
+    void SetUp() override {
+        mOrigen = AbrirDatos(mCarpeta.raiz() / "origen");
+        mDestino = AbrirDatos(mCarpeta.raiz() / "destino");
+        CrearEsquemaCompleto(*mOrigen, "AB", 2, 12);
+        for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
+            EscribirFichero(mOrigen->carpeta() / f, std::string("VORNCAD\0\x01\xff", 11) + f);
+        CrearEsquemaCompleto(*mDestino, "XY", 1, 4);
+        EscribirFichero(mDestino->carpeta() / "XY00.DBF", "dibujo XY");
+        EscribirFichero(mDestino->carpeta() / "INFO.DAT", "*, \"ZZ\", \"viejo\"\r\n*, FIN\r\n");
+        mArchivo = mCarpeta.raiz() / "AB.VRN";
+    }
+
+    void Exportar(const std::string& contrasena = {}) {
+        ArchivoExportacion(*mOrigen).Exportar(CodigoEsquema("AB"), mArchivo, contrasena);
+    }
+
+    // The origin's rows as an import must give them: connection flags false, the amplifier
+    // insert columns and outlet mark empty, no graph and no results.
+    std::vector<std::string> Esperado(Conexion& bd) {
+        Consulta(bd, "UPDATE Esquemas SET Conectado = 0 WHERE Cod = 'AB'").ejecutar();
+        Consulta(bd, "UPDATE Elementos SET Conectado = 0, AtenInsert = NULL, EcualInsert = NULL, "
+                     "ModGan = NULL, AnulaPreac = NULL, MaxMin = NULL WHERE Esquema = 'AB'")
+            .ejecutar();
+        Consulta(bd, "DELETE FROM Conexiones WHERE Esquema = 'AB'").ejecutar();
+        Consulta(bd, "DELETE FROM Resultado WHERE Esquema = 'AB'").ejecutar();
+        return VolcadoTodo(bd);
+    }
+
+    // Rebuilds the exported archive with a changed INFO.DAT and, optionally, extra entries.
+    void Reempaquetar(const std::function<void(std::string&)>& cambio,
+                      std::vector<std::pair<std::string, std::string>> extra = {}) {
+        ArchivoZip viejo = ArchivoZip::abrir(mArchivo);
+        std::string info = viejo.leer("INFO.DAT");
+        cambio(info);
+        const fs::path nuevo = mCarpeta.raiz() / "nuevo.zip";
+        ArchivoZip z = ArchivoZip::crear(nuevo);
+        z.anadirDatos("INFO.DAT", info);
+        for (const auto& e : viejo.listar())
+            if (e.nombre != "INFO.DAT") z.anadirDatos(e.nombre, viejo.leer(e.nombre));
+        for (auto& [nombre, datos] : extra) z.anadirDatos(nombre, datos);
+        z.cerrar();
+        fs::rename(nuevo, mArchivo);
+    }
+
+    CarpetaPrueba mCarpeta;
+    std::unique_ptr<Conexion> mOrigen;
+    std::unique_ptr<Conexion> mDestino;
+    fs::path mArchivo;
+};
+
+TEST_F(PruebaImportacion, RoundTripGivesTheSameRowsAndDrawings) {
+    for (const std::string contrasena : {"", "V"}) {
+        SCOPED_TRACE("contraseña '" + contrasena + "'");
+        Exportar(contrasena);
+        const auto antes = VolcadoTodo(*mDestino);
+        EXPECT_EQ(ArchivoExportacion(*mDestino).Importar(mArchivo, contrasena).Texto(), "AB");
+
+        // Destination rows: XY untouched, AB exactly the origin's as carried.
+        auto filasAB = Esperado(*mOrigen);
+        auto filasDestino = VolcadoTodo(*mDestino);
+        std::vector<std::string> soloAB, soloXY;
+        for (const auto& f : filasDestino) (f.find("=\"XY\"") != std::string::npos ? soloXY : soloAB).push_back(f);
+        std::vector<std::string> xyAntes;
+        for (const auto& f : antes) if (f.find("=\"XY\"") != std::string::npos) xyAntes.push_back(f);
+        EXPECT_EQ(soloXY, xyAntes);
+        std::vector<std::string> abOrigen;
+        for (const auto& f : filasAB) if (f.find("=\"XY\"") == std::string::npos) abOrigen.push_back(f);
+        EXPECT_EQ(soloAB, abOrigen);
+
+        for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
+            EXPECT_EQ(LeerFichero(mDestino->carpeta() / f), LeerFichero(mOrigen->carpeta() / f)) << f;
+        // No INFO.DAT of ours and no staging folder is left; the stale one is not touched.
+        auto ficheros = Ficheros(mDestino->carpeta());
+        EXPECT_EQ(ficheros["INFO.DAT"], "*, \"ZZ\", \"viejo\"\r\n*, FIN\r\n");
+        EXPECT_EQ(ficheros.size(), 6u);
+
+        // Ready for the second pass: AB leaves the destination.
+        Consulta(*mDestino, "DELETE FROM Esquemas WHERE Cod = 'AB'").ejecutar();
+        for (const char* t : {"Paginas", "Elementos", "Cable", "CabElems"})
+            Consulta(*mDestino, std::string("DELETE FROM ") + t + " WHERE Esquema = 'AB'").ejecutar();
+        for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
+            fs::remove(mDestino->carpeta() / f);
+        mOrigen = AbrirDatos(mCarpeta.raiz() / "origen2" / contrasena);
+        CrearEsquemaCompleto(*mOrigen, "AB", 2, 12);
+        for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
+            EscribirFichero(mOrigen->carpeta() / f, std::string("pagina ") + f + contrasena);
+    }
+}
+
+TEST_F(PruebaImportacion, EncryptedArchiveNeedsThePassword) {
+    Exportar("V");
+    try {
+        ArchivoExportacion(*mDestino).Importar(mArchivo);
+        FAIL() << "imported an encrypted archive without its password";
+    } catch (const ErrorImportacion& e) {
+        EXPECT_EQ(e.Motivo(), MotivoImportacion::ArchivoIlegible);
+    }
+    EXPECT_EQ(ArchivoExportacion(*mDestino).Comprobar(mArchivo, "V").Texto(), "AB");
+}
+
+// One refused archive: how to spoil it and why it must be refused.
+struct CasoRechazo {
+    const char* nombre;
+    std::function<void(PruebaImportacion&)> estropear;
+    std::optional<MotivoImportacion> motivo; // nothing: a refusal by the tables themselves
+};
+
+void PrintTo(const CasoRechazo& caso, std::ostream* salida) { *salida << caso.nombre; }
+
+void Sustituir(std::string& texto, const std::string& viejo, const std::string& nuevo) {
+    const auto p = texto.find(viejo);
+    ASSERT_NE(p, std::string::npos) << viejo;
+    texto.replace(p, viejo.size(), nuevo);
+}
+
+class RechazoImportacion : public PruebaImportacion,
+                           public ::testing::WithParamInterface<CasoRechazo> {};
+
+TEST_P(RechazoImportacion, RefusedArchiveChangesNothing) {
+    Exportar();
+    GetParam().estropear(*this);
+    const auto filas = VolcadoTodo(*mDestino);
+    const auto ficheros = Ficheros(mDestino->carpeta());
+    try {
+        ArchivoExportacion(*mDestino).Importar(mArchivo);
+        FAIL() << "the archive was imported";
+    } catch (const ErrorImportacion& e) {
+        ASSERT_TRUE(GetParam().motivo.has_value()) << e.mensaje();
+        EXPECT_EQ(e.Motivo(), *GetParam().motivo) << e.mensaje();
+        EXPECT_FALSE(e.mensaje().empty());
+    } catch (const plataforma::Error& e) {
+        EXPECT_FALSE(GetParam().motivo.has_value()) << e.mensaje();
+    }
+    EXPECT_EQ(VolcadoTodo(*mDestino), filas);
+    EXPECT_EQ(Ficheros(mDestino->carpeta()), ficheros);
+    EXPECT_FALSE(fs::exists(mCarpeta.raiz() / "evil.DBF"));
+}
+
+using M = MotivoImportacion;
+const CasoRechazo kRechazos[] = {
+    {"CabeceraMala", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "P, 1"); }); },
+     M::FormatoIncorrecto},
+    {"CabeceraSinComillas", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, AB"); }); },
+     M::FormatoIncorrecto},
+    {"SinLineaFinal", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN\r\n", ""); }); },
+     M::FormatoIncorrecto},
+    {"EnteroMalo", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nC, 3, ", "\r\nC, x3, "); }); },
+     M::FormatoIncorrecto},
+    {"FechaMala", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "30/11/2024", "31/2/2024"); }); },
+     M::FormatoIncorrecto},
+    {"PaginaCero", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nP, 1, ", "\r\nP, 0, "); }); },
+     M::FormatoIncorrecto},
+    {"SeccionFueraDeOrden", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN", "P, 3, \"M\"\r\n*, FIN"); }); },
+     M::FormatoIncorrecto},
+    {"CodigoNoValido", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, \"../AB\""); }); },
+     M::FormatoIncorrecto},
+    {"CodigoExistente",
+     [](auto& p) { ArchivoExportacion(*p.mDestino).Exportar(CodigoEsquema("XY"), p.mArchivo); },
+     M::EsquemaExiste},
+    {"EntradaAjena", [](auto& p) { p.Reempaquetar([](std::string&) {}, {{"QQ00.DBF", "x"}}); },
+     M::EntradaAjena},
+    {"EntradaDeOtroLargo", [](auto& p) { p.Reempaquetar([](std::string&) {}, {{"ABC00.DBF", "x"}}); },
+     M::EntradaAjena},
+    // The second row with the same key fails in the table after the header and rows went in.
+    {"ClaveRepetida", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nE, 2, ", "\r\nE, 1, "); }); },
+     std::nullopt},
+    {"EntradaConRuta",
+     [](auto& p) {
+         int codigo = 0;
+         zip_t* z = zip_open(p.mArchivo.c_str(), 0, &codigo);
+         ASSERT_NE(z, nullptr);
+         static const char datos[] = "fuera";
+         zip_file_add(z, "../evil.DBF", zip_source_buffer(z, datos, 5, 0), 0);
+         ASSERT_EQ(zip_close(z), 0);
+     },
+     M::ArchivoIlegible},
+    {"Truncado",
+     [](auto& p) {
+         const std::string bytes = LeerFichero(p.mArchivo);
+         EscribirFichero(p.mArchivo, bytes.substr(0, bytes.size() * 2 / 3));
+     },
+     M::ArchivoIlegible},
+    {"DibujoDanado",
+     [](auto& p) {
+         std::string bytes = LeerFichero(p.mArchivo);
+         const auto i = bytes.find("AB01.NDX");  // its local header, then its data
+         for (std::size_t k = i + 8; k < i + 14; ++k) bytes[k] = static_cast<char>(bytes[k] ^ 0x5a);
+         EscribirFichero(p.mArchivo, bytes);
+     },
+     M::ArchivoIlegible},
+    {"NoEsZip", [](auto& p) { EscribirFichero(p.mArchivo, "*, \"AB\"\r\n*, FIN\r\n"); }, M::ArchivoIlegible},
+    {"SinInfo",
+     [](auto& p) {
+         ArchivoZip z = ArchivoZip::crear(p.mArchivo);
+         z.anadirDatos("AB00.DBF", "x");
+         z.cerrar();
+     },
+     M::ArchivoIlegible},
+    {"NoExiste", [](auto& p) { fs::remove(p.mArchivo); }, M::ArchivoIlegible},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoImportacion, ::testing::ValuesIn(kRechazos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(PruebaImportacion, RefusalMessagesAreTheProgramsTexts) {
+    Exportar();
+    ArchivoExportacion(*mOrigen).Importar(mArchivo, {}, ModoImportacion::Restaurar);
+    try {
+        ArchivoExportacion(*mOrigen).Importar(mArchivo);
+        FAIL();
+    } catch (const ErrorImportacion& e) {
+        EXPECT_EQ(e.mensaje(), "El esquema AB ya existe.\nProceso anulado.");
+        EXPECT_EQ(e.Titulo(), "Error en Importación");
+    }
+    Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "X, 1"); });
+    try {
+        ArchivoExportacion(*mDestino).Importar(mArchivo);
+        FAIL();
+    } catch (const ErrorImportacion& e) {
+        EXPECT_EQ(e.mensaje(), "El formato del archivo es incorrecto");
+        EXPECT_EQ(e.Titulo(), "");
+    }
+    EXPECT_EQ(MensajeImportacion("/x/AB.VRN", CodigoEsquema("AB")), "/x/AB.VRN ha sido importado en AB");
+    EXPECT_EQ(MensajeExportacion(CodigoEsquema("AB"), "/x/AB.VRN"),
+              "Esquema procesado: \n\tAB\nArchivo generado: \n\t/x/AB.VRN");
+}
+
+TEST_F(PruebaImportacion, ImportReplacesOrphanDrawingsOfTheCode) {
+    Exportar();
+    EscribirFichero(mDestino->carpeta() / "AB00.DBF", "huérfano");
+    EscribirFichero(mDestino->carpeta() / "AB07.NDX", "huérfano");
+    ArchivoExportacion(*mDestino).Importar(mArchivo);
+    EXPECT_EQ(LeerFichero(mDestino->carpeta() / "AB00.DBF"), LeerFichero(mOrigen->carpeta() / "AB00.DBF"));
+    EXPECT_FALSE(fs::exists(mDestino->carpeta() / "AB07.NDX"));
+}
+
+TEST_F(PruebaImportacion, FailureWhileMovingDrawingsRollsEverythingBack) {
+    Exportar();
+    EscribirFichero(mDestino->carpeta() / "AB00.DBF", "huérfano");
+    // A folder under a drawing's name blocks the last move, after the others were done.
+    fs::create_directory(mDestino->carpeta() / "AB01.NDX");
+    const auto filas = VolcadoTodo(*mDestino);
+    const auto ficheros = Ficheros(mDestino->carpeta());
+    EXPECT_THROW(ArchivoExportacion(*mDestino).Importar(mArchivo), plataforma::ErrorFichero);
+    EXPECT_EQ(VolcadoTodo(*mDestino), filas);
+    EXPECT_EQ(Ficheros(mDestino->carpeta()), ficheros);
+}
+
+TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
+    const fs::path backup = mOrigen->carpeta() / std::string(kFicheroSalvaguarda);
+    ArchivoExportacion(*mOrigen).Exportar(CodigoEsquema("AB"), backup);
+    const auto ficherosGuardados = Ficheros(mOrigen->carpeta());
+
+    // Edits after the save point: rows, a drawing changed and a page added.
+    Consulta(*mOrigen, "DELETE FROM Elementos WHERE Esquema = 'AB' AND ID = 4").ejecutar();
+    Consulta(*mOrigen, "INSERT INTO Elementos (Esquema, ID, Clase) VALUES ('AB', 99, 'D')").ejecutar();
+    Consulta(*mOrigen, "UPDATE Paginas SET NDer = 80 WHERE Esquema = 'AB'").ejecutar();
+    EscribirFichero(mOrigen->carpeta() / "AB00.DBF", "editado");
+    EscribirFichero(mOrigen->carpeta() / "AB02.DBF", "página nueva");
+
+    // A damaged save point changes nothing.
+    const std::string bueno = LeerFichero(backup);
+    EscribirFichero(backup, bueno.substr(0, 100));
+    const auto editadas = VolcadoTodo(*mOrigen);
+    EXPECT_THROW(ArchivoExportacion(*mOrigen).Importar(backup, {}, ModoImportacion::Restaurar),
+                 ErrorImportacion);
+    EXPECT_EQ(VolcadoTodo(*mOrigen), editadas);
+    EXPECT_EQ(LeerFichero(mOrigen->carpeta() / "AB02.DBF"), "página nueva");
+
+    EscribirFichero(backup, bueno);
+    EXPECT_EQ(ArchivoExportacion(*mOrigen).Importar(backup, {}, ModoImportacion::Restaurar).Texto(), "AB");
+    auto restaurado = Ficheros(mOrigen->carpeta());
+    EXPECT_EQ(restaurado, ficherosGuardados);
+    const auto filas = VolcadoTodo(*mOrigen);
+    auto otra = AbrirDatos(mCarpeta.raiz() / "referencia");
+    CrearEsquemaCompleto(*otra, "AB", 2, 12);
+    EXPECT_EQ(filas, Esperado(*otra));
+}
+
+} // namespace
