@@ -444,7 +444,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             Bloque b;
             b.nombre = l.Cadena();
             b.id = l.Cadena();
-            const std::uint32_t n = l.Cuenta(81);
+            const std::uint32_t n = l.Cuenta(77);
             for (std::uint32_t k = 0; k < n; ++k) {
                 ElementoBloque e;
                 const std::uint8_t t = l.U8();
@@ -472,7 +472,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             }
             bloques.push_back(std::move(b));
         }
-        const std::uint32_t nRegistros = l.Cuenta(137);
+        const std::uint32_t nRegistros = l.Cuenta(118);
         registros.reserve(nRegistros);
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
             Registro r;

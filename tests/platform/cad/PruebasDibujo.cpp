@@ -1,0 +1,287 @@
+// Records, handles, blocks with attributes, the walk and the fields of the headless drawing.
+#include "ComunCad.h"
+
+#include "platform/base/Error.h"
+#include "platform/cad/Texto.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+
+using namespace plataforma::cad;
+using namespace pruebas_cad;
+
+namespace {
+
+// Walks the whole drawing and gives "SECTION ID DESCR" of every record.
+std::vector<std::string> Recorrido(Dibujo& d)
+{
+    std::vector<std::string> r;
+    for (d.First(); !d.Eof(); d.Skip(1))
+        r.push_back(d.GetField("SECTION") + " " + d.GetField("ID") + " " + d.GetField("DESCR"));
+    return r;
+}
+
+class DibujoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        d.SetCreateOption(1);
+        d.CreateDrawing(carpeta.Ruta("EJ100"), 20);
+        PrepararBloques(d);
+    }
+    Carpeta carpeta;
+    Dibujo d;
+};
+
+TEST_F(DibujoPrueba, HandlesSonHexadecimalesEnMayusculasSinCerosYNuncaSeRepiten)
+{
+    std::set<std::string> vistos;
+    const std::regex canonico("[1-9A-F][0-9A-F]*");
+    for (int i = 0; i < 40; ++i) {
+        d.AddLine("", i, 0, i, 10);
+        const std::string h = d.GetHandle();
+        EXPECT_TRUE(std::regex_match(h, canonico)) << h;
+        EXPECT_TRUE(vistos.insert(h).second) << h;
+    }
+    // Delete the newest ones and purge: new entities still get fresh handles, also after reopen.
+    for (const std::string& h : vistos)
+        d.DeleteEntity("E", h);
+    d.Purge();
+    d.AddLine("", 0, 0, 1, 1);
+    EXPECT_FALSE(vistos.count(d.GetHandle()));
+    vistos.insert(d.GetHandle());
+    d.DeleteEntity("E", d.GetHandle());
+    d.Purge();
+    d.Guardar();
+    Dibujo otro;
+    otro.OpenDrawing(carpeta.Ruta("EJ100"));
+    otro.AddCircle("", 5, 5, 1);
+    EXPECT_FALSE(vistos.count(otro.GetHandle())) << otro.GetHandle();
+    EXPECT_TRUE(std::regex_match(otro.GetHandle(), canonico));
+}
+
+TEST_F(DibujoPrueba, UnHandleDadoUneRegistrosAUnaEntidadYNoSeVuelveAEntregar)
+{
+    const std::string cable = Cable(d, {{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_EQ(cable, d.GetHandle());
+    d.AddLine("7fff", 0, 0, 1, 1);                       // a caller's handle, any case
+    EXPECT_EQ("7FFF", d.GetHandle());
+    d.AddLine("", 0, 0, 1, 1);
+    EXPECT_EQ("8000", d.GetHandle());
+    // Every record of the cable carries its handle; Seek finds its head circle.
+    ASSERT_TRUE(d.Seek("E" + cable));
+    EXPECT_EQ("CIRCLE", d.GetField("DESCR"));
+    EXPECT_EQ("0", d.GetField("VX1"));
+    int registros = 0;
+    for (d.First(); !d.Eof(); d.Skip(1))
+        registros += d.GetField("ID") == cable;
+    EXPECT_EQ(5, registros);
+}
+
+TEST_F(DibujoPrueba, InsercionLlenaEtiquetasEnOrdenYSetAttributesConservaLosVacios)
+{
+    const std::string h = Elemento(d, 50, 60, "R1|Amplificador");
+    ASSERT_TRUE(d.Seek("E" + h));
+    const std::string descr = d.GetField("DESCR");
+    ASSERT_GE(descr.size(), 11u);
+    EXPECT_EQ("INSERT    ", descr.substr(0, 10));
+    const std::string idBloque = descr.substr(10);
+    EXPECT_EQ(h, d.GetField("TEXT"));                     // the attribute key
+    // The N record names the block.
+    bool nombre = false;
+    for (d.First(); !d.Eof(); d.Skip(1))
+        if (d.GetField("SECTION") == "N" && d.GetField("ID") == idBloque)
+            nombre = d.GetField("DESCR") == "AM";
+    EXPECT_TRUE(nombre);
+
+    auto atributos = [&] {
+        std::vector<std::string> r;
+        for (d.First(); !d.Eof(); d.Skip(1))
+            if (d.GetField("SECTION") == "A" && d.GetField("ID") == h)
+                r.push_back(d.GetField("DESCR") + "=" + d.GetField("TEXT"));
+        return r;
+    };
+    EXPECT_EQ((std::vector<std::string>{"REF=R1", "DESCR=Amplificador", "REF2="}), atributos());
+    d.SetAttributes(h, "R9||X");
+    EXPECT_EQ((std::vector<std::string>{"REF=R9", "DESCR=Amplificador", "REF2=X"}), atributos());
+    d.SetAttributes(h, "R7");
+    EXPECT_EQ((std::vector<std::string>{"REF=R7", "DESCR=Amplificador", "REF2=X"}), atributos());
+    d.SetAttributes(h, "");
+    d.SetAttributes("FFFF", "nadie");                     // unknown handle: nothing happens
+    EXPECT_EQ((std::vector<std::string>{"REF=R7", "DESCR=Amplificador", "REF2=X"}), atributos());
+
+    EXPECT_THROW(d.InsertBlock("", "NOEXISTE", 0, 0, 1, 1, 0, ""), plataforma::Error);
+}
+
+TEST_F(DibujoPrueba, MoverOGirarLaInsercionLlevaSusAtributos)
+{
+    const std::string h = Elemento(d, 50, 60, "R1|D");
+    ASSERT_TRUE(d.Seek("E" + h));
+    d.SetField("VX1", "100.00000");
+    d.SetField("VY1", "70,5");
+    d.SetField("RAD", "90");
+    EXPECT_EQ("90", d.GetField("RAD"));
+    EXPECT_EQ("70.5", d.GetField("VY1"));
+    for (d.First(); !d.Eof(); d.Skip(1))
+        if (d.GetField("SECTION") == "A" && d.GetField("DESCR") == "REF") {
+            // (-4, 2) turned by 90 degrees is (-2, -4).
+            EXPECT_EQ("98", d.GetField("VX1"));
+            EXPECT_EQ("66.5", d.GetField("VY1"));
+        }
+    ASSERT_TRUE(d.Seek("E" + h));
+    EXPECT_THROW(d.SetField("VX1", "12abc"), plataforma::ErrorConversion);
+    EXPECT_THROW(d.SetField("VX1", "nan"), plataforma::ErrorConversion);
+    EXPECT_THROW(d.SetField("COLOR", "1"), plataforma::ErrorConversion);
+    EXPECT_EQ("100", d.GetField("VX1"));
+}
+
+TEST_F(DibujoPrueba, SeekDaLaInsercionAunqueSuContornoSeHayaRedibujado)
+{
+    const std::string h = Elemento(d, 20, 20);
+    // Redraw the outline: delete the polygon and vertices, purge, draw it again at the end.
+    for (d.First(); !d.Eof(); d.Skip(1)) {
+        const std::string descr = d.GetField("DESCR").substr(0, 8);
+        if (d.GetField("ID") == h && (descr.starts_with("POLYGON") || descr.starts_with("VERTEX")))
+            d.DeleteRecord();
+    }
+    d.Purge();
+    d.BeginPolygon(h, 7);
+    d.AddVertex(17, 17);
+    d.AddVertex(23, 23);
+    ASSERT_TRUE(d.Seek("e" + h));
+    EXPECT_EQ("INSERT", d.GetField("DESCR").substr(0, 6));
+    EXPECT_FALSE(d.Seek("E" + std::string("ABCDE")));
+    EXPECT_FALSE(d.Found());
+}
+
+TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobreviveAlPurge)
+{
+    for (int i = 0; i < 6; ++i) {
+        d.AddLine("", i, 0, i, 10);
+        if (i % 2 == 0)
+            d.SetField("DESCR", "LINE GRID");
+    }
+    d.AddText("", 5, 5, "CM", 2, 0, 0, "Etiqueta");
+    const Posicion texto = d.GetPosition();
+    d.AddLine("", 0, 0, 9, 9);
+    const std::size_t antes = Recorrido(d).size();
+
+    // A saved position on a record that gets deleted lands on the next live one after Purge.
+    d.First();
+    while (!d.Eof() && d.GetField("DESCR") != "LINE GRID")
+        d.Skip(1);
+    const Posicion guardada = d.GetPosition();
+    int visitados = 0, borrados = 0;
+    for (d.First(); !d.Eof(); d.Skip(1)) {
+        ++visitados;
+        if (texto::Recortar(d.GetField("DESCR")) == "LINE GRID") {
+            d.DeleteRecord();
+            ++borrados;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(antes), visitados);
+    EXPECT_EQ(3, borrados);
+    d.SetPosition(guardada);
+    d.Purge();
+    ASSERT_FALSE(d.Eof());
+    EXPECT_EQ("LINE", d.GetField("DESCR"));               // the line after the deleted one
+    EXPECT_GT(d.GetPosition(), guardada);
+    EXPECT_EQ(antes - 3, Recorrido(d).size());
+    // Positions of records that stayed are unchanged by the purge.
+    d.SetPosition(texto);
+    EXPECT_EQ("Etiqueta", d.GetField("TEXT"));
+    // Skip backwards and past the end.
+    d.Skip(-1);
+    EXPECT_EQ("LINE", d.GetField("DESCR"));
+    d.Skip(1000);
+    EXPECT_TRUE(d.Eof());
+    EXPECT_EQ("", d.GetField("DESCR"));
+}
+
+TEST_F(DibujoPrueba, DeleteEntityQuitaElGrupoEnteroYEsSilenciosoSiNoExiste)
+{
+    const std::string h = Elemento(d, 40, 40, "A|B|C");
+    const std::string otro = Elemento(d, 80, 40, "X|Y");
+    const std::size_t antes = Recorrido(d).size();
+    d.DeleteEntity("E", "ffff");
+    d.DeleteEntity("E", h);
+    EXPECT_FALSE(d.Seek("E" + h));
+    d.SetAperture(10);
+    EXPECT_FALSE(d.FindAt(40, 40, 0));
+    d.Purge();
+    // Insert, outline, 5 vertices and 3 attributes went; the other element stays whole.
+    EXPECT_EQ(antes - 10, Recorrido(d).size());
+    EXPECT_TRUE(d.Seek("E" + otro));
+    EXPECT_TRUE(d.FindAt(80, 40, 0));
+}
+
+TEST_F(DibujoPrueba, CapasPoligonoYColoresDeEntidad)
+{
+    const std::string h = Elemento(d, 30, 30, "R|D");
+    d.TransformPolygon(h, 1, 30, 31);
+    for (d.First(); !d.Eof(); d.Skip(1)) {
+        if (d.GetField("ID") == h && d.GetField("DESCR") == "POLYGON")
+            EXPECT_EQ("31", d.GetField("VY1"));
+    }
+    // Colour 0 items take the insert's colour; once coloured, the whole symbol shows it.
+    d.SetPaletteColor(12, 0, 0, 255);
+    d.SetPaletteColor(1, 0, 0, 0);
+    auto colores = [&] {
+        std::set<std::array<int, 3>> r;
+        for (const Primitiva& p : d.Primitivas())
+            if (p.id == h && p.clase == Primitiva::Clase::Linea)
+                r.insert({p.color.r, p.color.g, p.color.b});
+        return r;
+    };
+    EXPECT_EQ((std::set<std::array<int, 3>>{{0, 0, 0}}), colores());
+    d.SetEntityColor(h, 12);
+    EXPECT_EQ((std::set<std::array<int, 3>>{{0, 0, 255}}), colores());
+    int atributosAzules = 0;
+    for (const Primitiva& p : d.Primitivas())
+        if (p.id == h && p.clase == Primitiva::Clase::Texto)
+            atributosAzules += p.color == ColorRGB{0, 0, 255};
+    EXPECT_EQ(2, atributosAzules);   // empty REF2 is not drawn
+    // Highlight is transient and cleared at once.
+    d.Resaltar(h, 5);
+    d.SetPaletteColor(5, 128, 128, 128);
+    EXPECT_TRUE(std::ranges::all_of(d.Primitivas(), [&](const Primitiva& p) {
+        return p.id != h || p.resaltada;
+    }));
+    d.ClearHighlight();
+    EXPECT_TRUE(std::ranges::none_of(d.Primitivas(), [](const Primitiva& p) { return p.resaltada; }));
+    // A layer that is off is not drawn.
+    d.LayerOff("OBJECTS");
+    EXPECT_TRUE(std::ranges::none_of(d.Primitivas(), [&](const Primitiva& p) { return p.id == h; }));
+}
+
+TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto)
+{
+    double x = 1, y = 2;
+    EXPECT_EQ(27, d.GetPoint("", x, y));
+    EXPECT_EQ(27, d.LastKey());
+    EntradaFija entrada;
+    d.PonerEntrada(&entrada);
+    EXPECT_EQ(13, d.GetPointFrom("", x, y, 0, 0, 2));
+    EXPECT_EQ(13, d.LastKey());
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(20, y);
+    int regeneraciones = 0;
+    d.Eventos().OnRegen = [&] { ++regeneraciones; };
+    d.Regen();
+    EXPECT_EQ(1, regeneraciones);
+    d.PonerEntrada(nullptr);
+}
+
+TEST(TextoDibujo, AnclaDeLasJustificaciones)
+{
+    EXPECT_EQ((std::array<double, 2>{0.5, 0.5}), AnclaTexto("CM"));
+    EXPECT_EQ((std::array<double, 2>{0.5, 1.0}), AnclaTexto("TM"));
+    EXPECT_EQ((std::array<double, 2>{0.5, 1.0}), AnclaTexto("CT"));
+    EXPECT_EQ((std::array<double, 2>{1.0, 0.0}), AnclaTexto("BR"));
+    EXPECT_EQ((std::array<double, 2>{0.0, 0.0}), AnclaTexto(""));
+}
+
+} // namespace
