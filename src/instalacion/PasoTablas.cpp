@@ -1,10 +1,24 @@
 #include "instalacion/Pasos.h"
 
+#include "platform/datos/Conexion.h"
+#include "shared/tablas/TablasCatalogo.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include <iostream>
+
 namespace instalacion {
 
-void pasoTablas(const Opciones&)
+// The schematic and scratch tables in DbAppl.db, and each catalogue table in its own empty
+// file; a table that exists is left as it is, rows and all. The catalogue step fills the
+// empty catalogue tables afterwards.
+void pasoTablas(const Opciones& o)
 {
-    // Filled in by the layer that owns this step.
+    const std::filesystem::path carpeta = o.dirVorn / "Db";
+    std::filesystem::create_directories(carpeta);
+    plataforma::datos::Conexion bd(carpeta);
+    const int vorn = vorn::CrearTablasVorn(bd);
+    const int catalogo = compartido::tablas::CrearTablasCatalogo(bd);
+    std::cout << "Tablas creadas en " << carpeta.string() << ": " << vorn + catalogo << '\n';
 }
 
 } // namespace instalacion
