@@ -1,10 +1,32 @@
 #include "instalacion/Pasos.h"
 
+#include "platform/base/Error.h"
+#include "platform/datos/Conexion.h"
+#include "shared/catalogo/CargaCatalogo.h"
+#include "shared/catalogo/ComprobacionCatalogo.h"
+#include "shared/tablas/TablasCatalogo.h"
+
+#include <iostream>
+
 namespace instalacion {
 
-void pasoCatalogo(const Opciones&)
+void pasoCatalogo(const Opciones& o)
 {
-    // Filled in by the layer that owns this step.
+    const auto fuentes = o.datos / "catalogo";
+    // The sources are vetted whole before any table is touched.
+    const auto fallos = compartido::catalogo::ComprobarCatalogo(compartido::catalogo::LeerCatalogoCsv(fuentes));
+    if (!fallos.empty()) {
+        std::string texto;
+        for (const auto& f : fallos)
+            texto += "\n" + f;
+        throw plataforma::ErrorDatos("El catálogo de muestra no es válido:" + texto, fuentes.string());
+    }
+    plataforma::datos::Conexion bd(o.dirVorn / "Db");
+    for (const auto& definicion : compartido::tablas::DefinicionesCatalogo()) {
+        // A table that holds rows is a user's catalogue (with its sales discounts): kept.
+        if (compartido::catalogo::ConstruirTablaDesdeCsv(bd, definicion, fuentes / (definicion.nombre + ".csv")))
+            std::cout << "Catálogo: tabla " << definicion.nombre << " creada.\n";
+    }
 }
 
 } // namespace instalacion

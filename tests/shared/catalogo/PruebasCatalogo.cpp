@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 using namespace compartido::catalogo;
 
@@ -245,3 +246,104 @@ TEST(Csv, FicheroConColumnaQueFaltaOValorMalo)
     }
     std::filesystem::remove_all(dir);
 }
+
+#ifdef VORN_CON_TABLAS
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "shared/tablas/TablasCatalogo.h"
+
+namespace {
+
+struct CarpetaTemporal {
+    std::filesystem::path ruta;
+    explicit CarpetaTemporal(const char* nombre)
+        : ruta(std::filesystem::temp_directory_path() / (std::string(nombre) + "_" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(ruta);
+        std::filesystem::create_directories(ruta);
+    }
+    ~CarpetaTemporal() { std::filesystem::remove_all(ruta); }
+};
+
+int Construir(plataforma::datos::Conexion& bd, const std::filesystem::path& fuentes)
+{
+    int hechas = 0;
+    for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+        hechas += ConstruirTablaDesdeCsv(bd, d, fuentes / (d.nombre + ".csv")) ? 1 : 0;
+    return hechas;
+}
+
+} // namespace
+
+TEST(TablasCatalogo, SeConstruyenDesdeLasFuentesYPasanLaComprobacion)
+{
+    CarpetaTemporal dir("pruebas_catalogo_tablas");
+    plataforma::datos::Conexion bd(dir.ruta);
+    EXPECT_EQ(Construir(bd, kFuentes), 5);
+    for (const auto& t : TablasCatalogo())
+        EXPECT_TRUE(std::filesystem::exists(dir.ruta / (t + ".DB"))) << t;
+
+    const Catalogo leido = LeerCatalogo(bd);
+    const auto fallos = ComprobarCatalogo(leido);
+    EXPECT_TRUE(fallos.empty()) << Unir(fallos);
+    const Catalogo& csv = Muestra();
+    ASSERT_EQ(leido.acabados.size(), csv.acabados.size());
+    ASSERT_EQ(leido.atenuaciones.size(), csv.atenuaciones.size());
+    ASSERT_EQ(leido.puntos.size(), csv.puntos.size());
+    EXPECT_EQ(leido.amplificadores.size(), csv.amplificadores.size());
+    EXPECT_EQ(leido.familias.size(), csv.familias.size());
+    for (size_t i = 0; i < csv.acabados.size(); ++i) {
+        const auto& a = leido.acabados[i];
+        const auto& b = csv.acabados[i];
+        EXPECT_EQ(a.ref, b.ref);
+        EXPECT_EQ(a.denominacion, b.denominacion);
+        EXPECT_EQ(a.clase, b.clase);
+        EXPECT_EQ(std::tie(a.fi, a.matv, a.retorno, a.exterior, a.plantaInicial, a.plantaFinal),
+                  std::tie(b.fi, b.matv, b.retorno, b.exterior, b.plantaInicial, b.plantaFinal))
+            << a.ref;
+        EXPECT_EQ(a.cargas, b.cargas);
+        EXPECT_FALSE(a.dtoVenta.has_value());
+    }
+    // Insertion order of the loss runs is kept.
+    for (size_t i = 0; i < csv.atenuaciones.size(); ++i) {
+        EXPECT_EQ(leido.atenuaciones[i].ref, csv.atenuaciones[i].ref);
+        EXPECT_EQ(leido.atenuaciones[i].banda, csv.atenuaciones[i].banda);
+        EXPECT_DOUBLE_EQ(leido.atenuaciones[i].atenuacion, csv.atenuaciones[i].atenuacion);
+    }
+}
+
+TEST(TablasCatalogo, UnCatalogoConFilasNoSeToca)
+{
+    CarpetaTemporal dir("pruebas_catalogo_usuario");
+    {
+        plataforma::datos::Conexion bd(dir.ruta);
+        Construir(bd, kFuentes);
+        plataforma::datos::Consulta(bd, "UPDATE " + bd.tabla("Acabados").nombreCalificado() +
+                                            " SET \"Dto.Venta\" = 12.5 WHERE \"Ref\" = '4102'")
+            .ejecutar();
+        plataforma::datos::Consulta(bd, "DELETE FROM " + bd.tabla("Atenuac").nombreCalificado()).ejecutar();
+    }
+    plataforma::datos::Conexion bd(dir.ruta);
+    EXPECT_EQ(Construir(bd, kFuentes), 1);  // only the emptied table is filled again
+    const Catalogo c = LeerCatalogo(bd);
+    EXPECT_EQ(Ref(const_cast<Catalogo&>(c), "4102").dtoVenta, 12.5);
+    EXPECT_EQ(c.atenuaciones.size(), Muestra().atenuaciones.size());
+}
+
+TEST(TablasCatalogo, UnaFuenteMalaNoDejaFilas)
+{
+    CarpetaTemporal dir("pruebas_catalogo_malo");
+    {
+        std::ofstream(dir.ruta / "PuntosConexion.csv") << "Num,Clase,Tipo,DespX,DespY\n1,R2,0,0,4\n2,R2,tres,-4,0\n";
+        std::ofstream(dir.ruta / "Familias.csv") << "Ref,Denominacion,Color\n1000,Uno,rojo\n";
+    }
+    plataforma::datos::Conexion bd(dir.ruta);
+    EXPECT_THROW(ConstruirTablaDesdeCsv(bd, compartido::tablas::DefinicionPuntosConexion(),
+                                        dir.ruta / "PuntosConexion.csv"),
+                 plataforma::ErrorFichero);
+    EXPECT_THROW(ConstruirTablaDesdeCsv(bd, compartido::tablas::DefinicionFamilias(), dir.ruta / "Familias.csv"),
+                 plataforma::ErrorFichero);
+    plataforma::datos::Consulta q(bd, "SELECT COUNT(*) FROM " + bd.tabla("PuntosConexion").nombreCalificado());
+    EXPECT_EQ(q.escalar().comoEntero(), 0);
+}
+#endif
