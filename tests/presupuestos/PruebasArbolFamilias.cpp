@@ -59,3 +59,19 @@ TEST(EleccionDeAcabado, CodificacionDeCanales)
 
 } // namespace
 } // namespace presupuestos
+
+#include "presupuestos/MantenimientoCabeceras.h"
+
+namespace presupuestos {
+namespace {
+
+TEST(MantenimientoDeCabeceras, BotonesRepartidos)
+{
+    EXPECT_EQ(PosicionesBotonesMantenimiento(432), (std::array<int, 4>{23, 125, 227, 329}));
+    // A narrow panel: gap round(1.8) = 2; no gap at 316.
+    EXPECT_EQ(PosicionesBotonesMantenimiento(325)[0], 2);
+    EXPECT_EQ(PosicionesBotonesMantenimiento(316)[3], 237);
+}
+
+} // namespace
+} // namespace presupuestos

@@ -1,0 +1,117 @@
+#include "presupuestos/ConvenioHint.h"
+
+#include "platform/ui/ServiciosUI.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QWidget>
+
+namespace presupuestos {
+
+namespace {
+
+ManejadorHint& Actual()
+{
+    static ManejadorHint manejador;
+    return manejador;
+}
+
+// Routes every status-tip event of the application to the handler in force.
+class FiltroHints : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::StatusTip && Actual()) {
+            Actual()(static_cast<QStatusTipEvent*>(evento)->tip());
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+void AsegurarFiltro()
+{
+    static QObject* filtro = nullptr;
+    if (!filtro && qApp) {
+        filtro = new FiltroHints(qApp);
+        qApp->installEventFilter(filtro);
+    }
+}
+
+} // namespace
+
+ManejadorHint ManejadorHintAplicacion() { return Actual(); }
+
+void PonerManejadorHint(ManejadorHint manejador)
+{
+    AsegurarFiltro();
+    Actual() = std::move(manejador);
+}
+
+void PonerHint(QWidget* control, const QString& hint)
+{
+    const int barra = hint.indexOf(QLatin1Char('|'));
+    control->setToolTip(barra < 0 ? hint : hint.left(barra));
+    control->setStatusTip(hint);
+}
+
+QString ParteLargaHint(const QString& hint)
+{
+    const int barra = hint.indexOf(QLatin1Char('|'));
+    return barra < 0 ? hint : hint.mid(barra + 1);
+}
+
+HintVentana::HintVentana(QStatusBar* barra) : mBarra(barra), mAnterior(ManejadorHintAplicacion())
+{
+    PonerManejadorHint([this](const QString& hint) { MostrarHint(hint); });
+}
+
+HintVentana::~HintVentana() { Restaurar(); }
+
+void HintVentana::MostrarHint(const QString& hint)
+{
+    if (mBarra)
+        mBarra->showMessage(ParteLargaHint(hint));
+}
+
+void HintVentana::Restaurar()
+{
+    if (!mActivo)
+        return;
+    mActivo = false;
+    PonerManejadorHint(mAnterior);
+}
+
+void HintVentana::Quitar()
+{
+    mActivo = false;
+    PonerManejadorHint(nullptr);
+}
+
+void AyudaConF1(QWidget* ventana, int contexto)
+{
+    auto* atajo = new QShortcut(QKeySequence(Qt::Key_F1), ventana);
+    atajo->setContext(Qt::WindowShortcut);
+    QObject::connect(atajo, &QShortcut::activated, ventana, [contexto] {
+        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contexto);
+    });
+}
+
+void MostrarAviso(const Aviso& aviso)
+{
+    using plataforma::ui::Icono;
+    Icono icono = Icono::Aviso;
+    if (aviso.icono == IconoAviso::Error)
+        icono = Icono::Error;
+    else if (aviso.icono == IconoAviso::Informacion)
+        icono = Icono::Informacion;
+    plataforma::ui::mostrarMensaje(QString::fromStdString(aviso.texto),
+                                   QString::fromStdString(aviso.titulo), icono);
+}
+
+} // namespace presupuestos

@@ -1,0 +1,60 @@
+#pragma once
+// What every window of the quotes program shares: the application's hint handler, which a window
+// saves and replaces with its own when created and puts back when it closes, so the hint of the
+// control under the mouse shows in the status bar of the window on top; the help file and its F1
+// key; and the message boxes of the line rules.
+
+#include "presupuestos/ReglasLineas.h"
+
+#include <QString>
+#include <functional>
+
+class QStatusBar;
+class QWidget;
+
+namespace presupuestos {
+
+inline constexpr char kTituloAplicacion[] = "VORN 2.0 : Presupuestos y Pedidos";
+inline constexpr char kFicheroAyuda[] = "AYUDAPRESPED.HLP";
+
+// Receives the whole hint text ("Corto|Largo") each time the hint under the mouse changes ("" when
+// the mouse leaves a control with a hint).
+using ManejadorHint = std::function<void(const QString&)>;
+
+ManejadorHint ManejadorHintAplicacion();
+void PonerManejadorHint(ManejadorHint manejador);
+
+// Gives a control its hint: the short part (before "|") as tool tip, the whole text as status tip.
+void PonerHint(QWidget* control, const QString& hint);
+// The part of a hint shown in a status bar: the text after "|" when there is one.
+QString ParteLargaHint(const QString& hint);
+
+// The window side of the convention: created with the window, it saves the handler in force and
+// installs one that writes into the window's status bar; Restaurar() (at close, and at the latest
+// when destroyed) puts the saved one back.
+class HintVentana {
+public:
+    explicit HintVentana(QStatusBar* barra);
+    ~HintVentana();
+    HintVentana(const HintVentana&) = delete;
+    HintVentana& operator=(const HintVentana&) = delete;
+
+    // MostrarHint: the long part of the hint as the bar's single panel text.
+    void MostrarHint(const QString& hint);
+    void Restaurar();
+    // The main window's close: no handler at all.
+    void Quitar();
+
+private:
+    QStatusBar* mBarra;
+    ManejadorHint mAnterior;
+    bool mActivo = true;
+};
+
+// F1 in the window opens the help topic of that context.
+void AyudaConF1(QWidget* ventana, int contexto);
+
+// Shows a rule's message box.
+void MostrarAviso(const Aviso& aviso);
+
+} // namespace presupuestos

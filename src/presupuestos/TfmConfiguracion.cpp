@@ -1,0 +1,284 @@
+#include "presupuestos/TfmConfiguracion.h"
+
+#include "platform/ui/ServiciosUI.h"
+#include "presupuestos/TfmDescuentos.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+namespace presupuestos {
+
+using plataforma::ui::Icono;
+using plataforma::ui::mostrarMensaje;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+
+bool ExisteFichero(const QString& ruta)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(ruta.toStdString()), ec);
+}
+
+bool EsReal(const QLineEdit* e)
+{
+    double v = 0;
+    return TasaDeTexto(S(e), v);
+}
+
+} // namespace
+
+TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()> conexion,
+                                   QWidget* padre)
+    : QDialog(padre), mConexion(std::move(conexion))
+{
+    setObjectName("fmConfiguracion");
+    setWindowTitle(QStringLiteral("Configuración"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(473, 401);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(8, 8, 8, 0);
+
+    auto* instalador = new QGroupBox(QStringLiteral("I&nstalador"), this);
+    auto* rejilla = new QGridLayout(instalador);
+    auto edit = [&](const char* nombre, const QString& etiqueta, int fila, int columna,
+                    int maximo = 0) {
+        auto* e = new QLineEdit(instalador);
+        e->setObjectName(nombre);
+        if (maximo > 0)
+            e->setMaxLength(maximo);
+        auto* l = new QLabel(etiqueta, instalador);
+        l->setBuddy(e);
+        rejilla->addWidget(l, fila, columna);
+        rejilla->addWidget(e, fila, columna + 1);
+        return e;
+    };
+    edNombre = edit("edNombre", QStringLiteral("Nombre : "), 0, 0);
+    edDireccion = edit("edDireccion", QStringLiteral("Dirección :"), 1, 0);
+    edCiudad = edit("edCiudad", QStringLiteral("Ciudad : "), 2, 0);
+    edCP = edit("edCP", QStringLiteral("Código Postal :"), 2, 2);
+    edProvincia = edit("edProvincia", QStringLiteral("Provincia :"), 3, 0);
+    edTelefono = edit("edTelefono", QStringLiteral("Teléfono :"), 3, 2, 9);
+    edFax = edit("edFax", QStringLiteral("Fax :"), 4, 2, 9);
+    edContacto = edit("edContacto", QStringLiteral("Persona de contacto :"), 4, 0);
+    edCliente = edit("edCliente", QStringLiteral("Nº de cliente :"), 5, 0, 6);
+    rejilla->setColumnStretch(1, 3);
+    rejilla->setColumnStretch(3, 1);
+    raiz->addWidget(instalador);
+
+    auto* tipos = new QGroupBox(QStringLiteral("Tipos"), this);
+    auto* filaTipos = new QHBoxLayout(tipos);
+    auto* grupo = new QGroupBox(QStringLiteral("    Im&puesto    "), tipos);
+    grupo->setObjectName("Impuesto");
+    PonerHint(grupo, QStringLiteral("Elección de impuesto aplicable"));
+    auto* rejillaImp = new QGridLayout(grupo);
+    Impuesto = new QButtonGroup(this);
+    auto* rbIva = new QRadioButton(QStringLiteral("I.V.A."), grupo);
+    auto* rbIgic = new QRadioButton(QStringLiteral("I.G.I.C."), grupo);
+    Impuesto->addButton(rbIva, 0);
+    Impuesto->addButton(rbIgic, 1);
+    edIva = new QLineEdit(grupo);
+    edIva->setObjectName("edIva");
+    edIgic = new QLineEdit(grupo);
+    edIgic->setObjectName("edIgic");
+    rejillaImp->addWidget(rbIva, 0, 0);
+    rejillaImp->addWidget(edIva, 0, 1);
+    rejillaImp->addWidget(rbIgic, 1, 0);
+    rejillaImp->addWidget(edIgic, 1, 1);
+    filaTipos->addWidget(grupo);
+    auto* cambio = new QGridLayout();
+    cambio->addWidget(new QLabel(QStringLiteral("Tipo de cambio Oficial :"), tipos), 0, 0, 1, 2);
+    edTipo = new QLineEdit(tipos);
+    edTipo->setObjectName("edTipo");
+    edTipo->setReadOnly(true);
+    edTipo->setEnabled(false);
+    cambio->addWidget(edTipo, 1, 0);
+    cambio->addWidget(new QLabel(QStringLiteral("Ptas./ Euro"), tipos), 1, 1);
+    filaTipos->addLayout(cambio);
+    raiz->addWidget(tipos);
+
+    auto* logos = new QGroupBox(QStringLiteral("Logotipos"), this);
+    auto* filaLogo = new QHBoxLayout(logos);
+    filaLogo->addWidget(new QLabel(QStringLiteral("Logotipo página impresión :"), logos));
+    edFichero = new QLineEdit(logos);
+    edFichero->setObjectName("edFichero");
+    filaLogo->addWidget(edFichero, 1);
+    buMas = new QPushButton(QStringLiteral("..."), logos);
+    buMas->setObjectName("buMas");
+    buMas->setFixedWidth(28);
+    PonerHint(buMas, QStringLiteral("Seleccionar fichero|Abre el diálogo para la selección del logotipo"));
+    filaLogo->addWidget(buMas);
+    raiz->addWidget(logos);
+
+    auto* botones = new QHBoxLayout();
+    botones->addStretch();
+    buDescuentos = new QPushButton(QStringLiteral("&Descuentos"), this);
+    buDescuentos->setObjectName("buDescuentos");
+    PonerHint(buDescuentos, QStringLiteral("Configurar descuentos"));
+    buCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    buCerrar->setObjectName("buCerrar");
+    PonerHint(buCerrar, QStringLiteral("Cierra la pantalla"));
+    buCerrar->setAutoDefault(false);
+    buDescuentos->setAutoDefault(false);
+    botones->addWidget(buDescuentos);
+    botones->addWidget(buCerrar);
+    botones->addStretch();
+    raiz->addLayout(botones);
+    raiz->addStretch();
+
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+
+    connect(edIva, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIvaExit);
+    connect(edIgic, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIgicExit);
+    connect(edFichero, &QLineEdit::editingFinished, this, &TfmConfiguracion::edFicheroExit);
+    connect(buMas, &QPushButton::clicked, this, &TfmConfiguracion::buMasClick);
+    connect(buDescuentos, &QPushButton::clicked, this, &TfmConfiguracion::buDescuentosClick);
+    connect(buCerrar, &QPushButton::clicked, this, &TfmConfiguracion::buCerrarClick);
+    AyudaConF1(this, 4000);
+
+    FormCreate();
+}
+
+TfmConfiguracion::~TfmConfiguracion() = default;
+
+void TfmConfiguracion::FormCreate()
+{
+    mHint = std::make_unique<HintVentana>(mBarra);
+    const LecturaConfig l = LeerConfigPresupuestosTolerante();
+    mConfig = l.config;
+    mFaltaEuro = l.faltaEuro;
+    edNombre->setText(Q(mConfig.nombre));
+    edDireccion->setText(Q(mConfig.direccion));
+    edCiudad->setText(Q(mConfig.ciudad));
+    edCP->setText(Q(mConfig.cp));
+    edProvincia->setText(Q(mConfig.prov));
+    edTelefono->setText(Q(mConfig.telef));
+    edFax->setText(Q(mConfig.fax));
+    edContacto->setText(Q(mConfig.contacto));
+    edCliente->setText(Q(mConfig.cliente));
+    // A value missing from the registry shows empty, for the user to enter.
+    edIgic->setText(l.faltaIgic ? QString() : Q(TextoTasa(mConfig.igic)));
+    edIva->setText(l.faltaIva ? QString() : Q(TextoTasa(mConfig.iva)));
+    if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0))
+        b->setChecked(true);
+    edTipo->setText(l.faltaEuro ? QString() : Q(TextoTasa(mConfig.euro)));
+    edFichero->setText(Q(mConfig.logotipo));
+}
+
+void TfmConfiguracion::ComprobarTasa(QLineEdit* edit)
+{
+    if (mComprobando || mCerrada || EsReal(edit))
+        return;
+    mComprobando = true;
+    mostrarMensaje(QStringLiteral("El número introducido no es válido"),
+                   plataforma::ui::tituloAplicacion(), Icono::Ninguno);
+    edit->setFocus();
+    mComprobando = false;
+}
+
+void TfmConfiguracion::edIvaExit() { ComprobarTasa(edIva); }
+void TfmConfiguracion::edIgicExit() { ComprobarTasa(edIgic); }
+
+void TfmConfiguracion::edFicheroExit()
+{
+    if (mComprobando || mCerrada)
+        return;
+    const QString texto = edFichero->text();
+    if (!texto.isEmpty() && !ExisteFichero(texto)) {
+        mComprobando = true;
+        mostrarMensaje(QStringLiteral("El fichero no existe"), QStringLiteral("ATENCIÓN"),
+                       Icono::Aviso);
+        edFichero->setText(Q(mConfig.logotipo));
+        mComprobando = false;
+    }
+}
+
+void TfmConfiguracion::buMasClick()
+{
+    const auto ruta = plataforma::ui::servicios().abrirFichero(
+        QStringLiteral("Selección de Logotipo"), QFileInfo(edFichero->text()).absolutePath(),
+        QStringLiteral("Archivos de logotipos (*.bmp)"));
+    if (ruta)
+        edFichero->setText(*ruta);
+}
+
+void TfmConfiguracion::buDescuentosClick()
+{
+    TfmDescuentos descuentos(mConexion(), this);
+    plataforma::ui::servicios().ejecutar(descuentos);
+}
+
+void TfmConfiguracion::buCerrarClick() { reject(); }
+
+bool TfmConfiguracion::FormCloseQuery()
+{
+    bool valido = true;
+    auto error = [&](const QString& texto, const QString& titulo, QLineEdit* foco) {
+        mostrarMensaje(texto, titulo, Icono::Aviso);
+        foco->setFocus();
+        valido = false;
+    };
+    mComprobando = true;
+    if (!EsReal(edIgic))
+        error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"), edIgic);
+    if (!EsReal(edIva))
+        error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"), edIva);
+    // The euro rate cannot be edited here: when the registry has none there is nothing to check
+    // and nothing to write.
+    if (!mFaltaEuro && !EsReal(edTipo))
+        error(QStringLiteral("Tipo no válido"), QStringLiteral("ERROR"), edTipo);
+    if (!edFichero->text().isEmpty() && !ExisteFichero(edFichero->text()))
+        error(QStringLiteral("El fichero especificado no existe"), QStringLiteral("ATENCIÓN"),
+              edFichero);
+    mComprobando = false;
+    return valido;
+}
+
+void TfmConfiguracion::FormClose()
+{
+    mConfig.nombre = S(edNombre);
+    mConfig.direccion = S(edDireccion);
+    mConfig.ciudad = S(edCiudad);
+    mConfig.cp = S(edCP);
+    mConfig.prov = S(edProvincia);
+    mConfig.telef = S(edTelefono);
+    mConfig.fax = S(edFax);
+    mConfig.contacto = S(edContacto);
+    mConfig.cliente = S(edCliente);
+    mConfig.tipo = Impuesto->checkedId() < 0 ? 0 : Impuesto->checkedId();
+    TasaDeTexto(S(edIva), mConfig.iva);
+    TasaDeTexto(S(edIgic), mConfig.igic);
+    // The euro rate is written back as it was read, never through its 15-digit display.
+    mConfig.logotipo = S(edFichero);
+    GrabarConfigPresupuestos(mConfig, {}, !mFaltaEuro);
+    mHint->Restaurar();
+}
+
+void TfmConfiguracion::done(int resultado)
+{
+    if (!mCerrada) {
+        if (!FormCloseQuery())
+            return;
+        FormClose();   // a registry that cannot be written keeps the dialog open
+        mCerrada = true;
+    }
+    QDialog::done(resultado);
+}
+
+} // namespace presupuestos

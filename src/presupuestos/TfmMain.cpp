@@ -1,0 +1,238 @@
+#include "presupuestos/TfmMain.h"
+
+#include "platform/datos/Conexion.h"
+#include "platform/ui/ServiciosUI.h"
+#include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/TfmConfiguracion.h"
+#include "shared/ConfiguracionRegional.h"
+#include "shared/ui/TFmAcercade.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace presupuestos {
+
+using plataforma::ui::Boton;
+using plataforma::ui::Icono;
+
+const QString TfmMain::kDireccionWeb = QStringLiteral("http://www.quorlan.es/");
+
+namespace {
+
+// The background picture, drawn to fill the whole client area.
+class Fondo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient degradado(0, 0, 0, height());
+        degradado.setColorAt(0, QColor(24, 52, 104));
+        degradado.setColorAt(1, QColor(112, 146, 196));
+        p.fillRect(rect(), degradado);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Rings of a reception dish, faintly, behind the title.
+        p.setPen(QPen(QColor(255, 255, 255, 40), 3));
+        const QPointF centro(width() * 0.78, height() * 0.62);
+        for (int r = 40; r < 400; r += 36)
+            p.drawEllipse(centro, r, r);
+        QFont grande = font();
+        grande.setPointSize(std::max(20, height() / 14));
+        grande.setBold(true);
+        p.setFont(grande);
+        p.setPen(QColor(255, 255, 255, 220));
+        p.drawText(rect().adjusted(40, 0, 0, -height() / 6), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("VORN 2.0"));
+        QFont media = font();
+        media.setPointSize(std::max(12, height() / 28));
+        p.setFont(media);
+        p.drawText(rect().adjusted(44, height() / 8, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Presupuestos y Pedidos"));
+    }
+};
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
+{
+    setObjectName("fmMain");
+    setWindowTitle(QStringLiteral("VORN 2.0: Presupuestos y Pedidos"));
+    resize(800, 600);
+
+    auto* barra = new QStatusBar(this);
+    setStatusBar(barra);
+
+    auto accion = [this](QMenu* menu, const QString& texto, const QString& hint, auto manejador,
+                         QKeySequence atajo = {}) {
+        auto* a = menu->addAction(texto);
+        a->setStatusTip(hint);
+        if (!atajo.isEmpty())
+            a->setShortcut(atajo);
+        connect(a, &QAction::triggered, this, manejador);
+        return a;
+    };
+    QMenu* proceso = menuBar()->addMenu(QStringLiteral("&Proceso"));
+    accion(proceso, QStringLiteral("&Presupuestos"), QStringLiteral("Activa la edición de presupuestos"),
+           &TfmMain::buPresupuestosClick);
+    accion(proceso, QStringLiteral("Pe&didos"), QStringLiteral("Activa la edición de pedidos"),
+           &TfmMain::buPedidosClick);
+    accion(proceso, QStringLiteral("Ca&beceras"), QStringLiteral("Da paso a la edición de cabeceras"),
+           &TfmMain::buCabecerasClick);
+    proceso->addSeparator();
+    accion(proceso, QStringLiteral("&Configuración"),
+           QStringLiteral("Activa la pantalla de configuración"), &TfmMain::buConfiguracionClick);
+    proceso->addSeparator();
+    accion(proceso, QStringLiteral("&Salir"), QStringLiteral("Permite salir de la ejecución"),
+           &TfmMain::buCerrarClick, QKeySequence(Qt::ALT | Qt::Key_F4));
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    accion(ayuda, QStringLiteral("&Temas de Ayuda"), QStringLiteral("Ayuda"),
+           &TfmMain::imTemasdeAyudaClick, QKeySequence(Qt::Key_F1));
+    accion(ayuda, QStringLiteral("A&yuda sobre la ayuda"), QStringLiteral("Manejo de la ayuda"),
+           &TfmMain::imAyudaSobreLaAyudaClick);
+    ayuda->addSeparator();
+    accion(ayuda, QStringLiteral("&Acerca de Vorn"), QStringLiteral("Información acerca del VORN"),
+           &TfmMain::imAcercadeClick);
+
+    auto* botones = new QToolBar(this);
+    botones->setObjectName("pnBotones");
+    botones->setMovable(false);
+    botones->setFloatable(false);
+    botones->setIconSize(QSize(20, 20));
+    botones->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    botones->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, botones);
+    auto boton = [&](const char* nombre, const QString& texto, QStyle::StandardPixmap icono,
+                     const QString& hint, void (TfmMain::*manejador)()) {
+        auto* b = new QToolButton(botones);
+        b->setObjectName(nombre);
+        b->setText(texto);
+        b->setIcon(style()->standardIcon(icono));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (!hint.isEmpty())
+            PonerHint(b, hint);
+        connect(b, &QToolButton::clicked, this, manejador);
+        botones->addWidget(b);
+        return b;
+    };
+    boton("SpeedButton1", QString(), QStyle::SP_DialogCloseButton, QString(),
+          &TfmMain::SpeedButton1Click);
+    botones->addSeparator();
+    boton("buPresupuestos", QStringLiteral("Presupuestos"), QStyle::SP_FileDialogDetailedView,
+          QStringLiteral("Presupuestos|Permite la edición de Presupuestos"),
+          &TfmMain::buPresupuestosClick);
+    boton("buPedidos", QStringLiteral("Pedidos"), QStyle::SP_FileDialogListView,
+          QStringLiteral("Pedidos|Permite la edición de Pedidos"), &TfmMain::buPedidosClick);
+    boton("buCabeceras", QStringLiteral("Cabeceras"), QStyle::SP_DriveNetIcon,
+          QStringLiteral("Cabeceras|Permite la edición de Cabeceras"), &TfmMain::buCabecerasClick);
+    boton("buConfigurar", QStringLiteral("Configuración"), QStyle::SP_FileDialogInfoView,
+          QStringLiteral("Configuración|Permite editar la configuración"),
+          &TfmMain::buConfiguracionClick);
+    auto* hueco = new QWidget(botones);
+    hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    botones->addWidget(hueco);
+    auto* logo = new QLabel(QStringLiteral("<b><i>Quorlan</i></b>"), botones);
+    logo->setObjectName("ImLogo");
+    logo->setContentsMargins(8, 0, 12, 0);
+    botones->addWidget(logo);
+
+    auto* centro = new QWidget(this);
+    auto* capas = new QVBoxLayout(centro);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    auto* tira = new QLabel(centro);   // the empty label strip under the button bar
+    tira->setFixedHeight(6);
+    capas->addWidget(tira);
+    capas->addWidget(new Fondo(centro), 1);
+    setCentralWidget(centro);
+
+    FormCreate();
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::FormCreate()
+{
+    mHint = std::make_unique<HintVentana>(statusBar());
+    // The regional values go to the registry only, for programs started later.
+    compartido::EscribirConfiguracionRegional(false);
+}
+
+plataforma::datos::Conexion& TfmMain::Conexion()
+{
+    if (!mConexion)
+        mConexion = std::make_unique<plataforma::datos::Conexion>(CarpetaDatos());
+    return *mConexion;
+}
+
+// The quote list, the order list and the template list come with their own windows; until then
+// these commands open nothing.
+void TfmMain::buPresupuestosClick() {}
+void TfmMain::buPedidosClick() {}
+void TfmMain::buCabecerasClick() {}
+
+void TfmMain::buConfiguracionClick()
+{
+    TfmConfiguracion configuracion([this]() -> plataforma::datos::Conexion& { return Conexion(); },
+                                   this);
+    plataforma::ui::servicios().ejecutar(configuracion);
+}
+
+void TfmMain::buCerrarClick() { close(); }
+void TfmMain::SpeedButton1Click() { close(); }
+
+void TfmMain::imTemasdeAyudaClick()
+{
+    plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 0);
+}
+
+void TfmMain::imAyudaSobreLaAyudaClick()
+{
+    plataforma::ui::servicios().abrirAyuda(QStringLiteral("AYUDASOBREAYUDA.HLP"), 0);
+}
+
+void TfmMain::imAcercadeClick()
+{
+    compartido::TFmAcercade acercade(compartido::TFmAcercade::kLineaPresupuestos, kDireccionWeb,
+                                     this);
+    plataforma::ui::servicios().ejecutar(acercade);
+}
+
+bool TfmMain::FormCloseQuery()
+{
+    return plataforma::ui::mostrarMensaje(
+               QStringLiteral("¿Desea Ud. terminar la ejecución de la aplicación?"),
+               QStringLiteral("Salir de Presupuestos y Pedidos"), Icono::Pregunta,
+               plataforma::ui::BtSi | plataforma::ui::BtNo)
+           == plataforma::ui::BtSi;
+}
+
+void TfmMain::FormClose()
+{
+    if (mHint)
+        mHint->Quitar();
+}
+
+void TfmMain::closeEvent(QCloseEvent* evento)
+{
+    if (!FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    FormClose();
+    evento->accept();
+}
+
+} // namespace presupuestos

@@ -1,0 +1,29 @@
+// presupuestos: the quotes and orders program. It takes no arguments and allows several
+// instances.
+#include "platform/ui/Aplicacion.h"
+#include "platform/ui/ServiciosUI.h"
+#include "presupuestos/ConvenioHint.h"
+#include "presupuestos/TfmMain.h"
+
+#include <QDir>
+
+// InicioPresupuestos
+int main(int argc, char** argv)
+{
+    plataforma::ui::Aplicacion aplicacion(argc, argv);
+    const QString titulo = QString::fromUtf8(presupuestos::kTituloAplicacion);
+    aplicacion.setApplicationName(QStringLiteral("Presupuestos"));
+    aplicacion.setApplicationDisplayName(titulo);
+    plataforma::ui::ponerTituloAplicacion(titulo);
+    // Help pages live in <installation>/Ayuda, next to Bin.
+    plataforma::ui::ponerDirectorioAyuda(
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Ayuda")).absolutePath());
+
+    int resultado = 0;
+    plataforma::ui::protegido([&] {
+        presupuestos::TfmMain principal;
+        principal.showMaximized();
+        resultado = aplicacion.exec();
+    });
+    return resultado;
+}
