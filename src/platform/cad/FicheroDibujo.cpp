@@ -618,15 +618,16 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             indiceValido = false;
         }
     }
+    // A rebuilt index is not written back on its own: reading a page never writes it; the
+    // next save writes a matching NDX with the DBF.
     if (indiceValido) {
         d.mEspacial->Vaciar();
         for (std::size_t i = 0; i < d.mRegistros.size(); ++i)
             d.IndexarGeometria(i);
-        d.mModificado = false;
     } else {
         d.ReconstruirIndices();
-        d.mModificado = true;   // the next save writes a sound NDX beside the DBF
     }
+    d.mModificado = false;
     d.First();
 }
 

@@ -7,7 +7,7 @@
 // <name>.NDX is the index derived from it: header (magic "VORNNDX" + 0x1A, version, the same
 // generation and the DBF payload's CRC), then every ID with the ordinals of its records. When it
 // is missing, damaged or from another generation (a crash between the two renames) it is
-// rebuilt from the DBF and rewritten at the next save.
+// rebuilt from the DBF in memory and rewritten at the next save.
 //
 // Little-endian throughout. Saving writes both to temporary names, fsyncs them, renames DBF then
 // NDX into place and fsyncs the folder. Reading checks every length, count, index and number

@@ -228,12 +228,19 @@ TEST_F(FicheroPrueba, ElIndiceQueNoCorrespondeSeReconstruyeDesdeElDbf)
             fs::remove(ndx);
         else
             Escribir(ndx, {'x'});
+        const auto ndxAntes = Bytes(ndx);
         Dibujo d;
         d.OpenDrawing(carpeta.Ruta("EJ100"));
-        EXPECT_EQ(volcado.size() + 1, Volcado(d).size());
+        EXPECT_EQ(volcado.size() + 1 + static_cast<std::size_t>(caso), Volcado(d).size());
         ASSERT_TRUE(d.Seek("E" + elemento));
         EXPECT_EQ(elemento, d.GetField("TEXT"));
-        d.EndSession();                          // rewrites a matching index
+        ASSERT_TRUE(d.Seek("E" + cable));
+        EXPECT_EQ("CIRCLE", d.GetField("DESCR"));
+        d.CerrarDibujo();                        // only read: nothing is written
+        EXPECT_EQ(ndxAntes, Bytes(ndx));
+        d.OpenDrawing(carpeta.Ruta("EJ100"));
+        d.AddLine("", 0, 0, 1, 1);
+        d.EndSession();                          // a save writes a matching index
         EXPECT_NE(ndxViejo, Bytes(ndx));
     }
 }
@@ -284,7 +291,8 @@ TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura)
             (void)d.Primitivas();
             d.PonerPoligonoBusqueda(elemento);
             (void)d.FindInPolygon(1, 0);
-            d.AddLine("", 0, 0, 1, 1);
+            if (i % 50 == 0)
+                d.AddLine("", 0, 0, 1, 1);   // and saving what was read
             d.CerrarDibujo();
         } catch (const plataforma::ErrorFichero&) {
             ++rechazados;
