@@ -1,6 +1,7 @@
 #include "vorn/model/TablasEsquema.h"
 
 #include "platform/datos/Conexion.h"
+#include "platform/datos/Transaccion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,11 +155,14 @@ const DefinicionTabla* DefinicionTablaVorn(std::string_view nombre)
 
 int CrearTablasVorn(plataforma::datos::Conexion& conexion)
 {
+    // All in DbAppl.db, so one transaction covers them: all are created or none.
+    plataforma::datos::Transaccion transaccion(conexion);
     int creadas = 0;
     for (const auto* lista : {&TablasEsquema(), &TablasTrabajo()})
         for (const DefinicionTabla& d : *lista)
             if (conexion.crearTabla(d))
                 ++creadas;
+    transaccion.confirmar();
     return creadas;
 }
 
