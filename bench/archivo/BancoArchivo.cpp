@@ -1,0 +1,192 @@
+// Export and import of a schematic of 4 pages and 6,000 element and cable rows (a third of them
+// cables, each with its segment and two end links) with its 4 page drawings: the plain save
+// point, the encrypted user export, an import into a data folder without the schematic, and a
+// restore over the schematic itself. Run on a Release build.
+#include "vorn/model/ArchivoExportacion.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "platform/datos/Transaccion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using plataforma::datos::Conexion;
+using plataforma::datos::Consulta;
+using namespace vorn;
+
+namespace {
+
+constexpr int kPaginas = 4;
+constexpr int kFilas = 6000;
+const char* const kCodigo = "BANCO";
+
+std::string CodigoDePagina(int n) {
+    const char* cifras = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return {cifras[(n - 1) / 36], cifras[(n - 1) % 36]};
+}
+
+// The rows and drawings of the schematic, written once per run.
+struct Datos {
+    fs::path raiz;
+    std::unique_ptr<Conexion> origen;
+    std::unique_ptr<Conexion> destino;
+    fs::path salvaguarda;
+    fs::path exportacion;
+
+    Datos() {
+        char plantilla[] = "/tmp/vorn-banco-archivo-XXXXXX";
+        if (!::mkdtemp(plantilla)) std::abort();
+        raiz = plantilla;
+        fs::create_directories(raiz / "origen");
+        fs::create_directories(raiz / "destino");
+        origen = std::make_unique<Conexion>(raiz / "origen");
+        destino = std::make_unique<Conexion>(raiz / "destino");
+        CrearTablasVorn(*origen);
+        CrearTablasVorn(*destino);
+        Filas();
+        Dibujos();
+        salvaguarda = raiz / "origen" / std::string(kFicheroSalvaguarda);
+        exportacion = raiz / "BANCO.VRN";
+        ArchivoExportacion(*origen).Exportar(CodigoEsquema(kCodigo), salvaguarda);
+        ArchivoExportacion(*origen).Exportar(CodigoEsquema(kCodigo), exportacion, "V");
+    }
+    ~Datos() {
+        origen.reset();
+        destino.reset();
+        fs::remove_all(raiz);
+    }
+
+    void Filas() {
+        plataforma::datos::Transaccion t(*origen);
+        Consulta(*origen, "INSERT INTO Esquemas VALUES ('BANCO', 'Edificio de prueba', 1, 42, "
+                          "'2025-02-03', '2025-02-04', 4, 'AUTOR', 'REVISOR', 0, '', '', 1, 100, "
+                          "101, 102, 103, 104, 105, 106, 107)")
+            .ejecutar();
+        Consulta p(*origen, "INSERT INTO Paginas VALUES ('BANCO', ?, 'I', 'P', 0, 1, 75, 1, 2, "
+                            "3, 4, 5, 6, 7, 8)");
+        for (int n = 1; n <= kPaginas; ++n) {
+            p.reiniciar();
+            p.param(1, n).ejecutar();
+        }
+        Consulta e(*origen, "INSERT INTO Elementos VALUES ('BANCO', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, 1, -1, '', 0, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL)");
+        Consulta c(*origen, "INSERT INTO Cable VALUES ('BANCO', ?, ?, ?, ?, ?, ?)");
+        Consulta a(*origen, "INSERT INTO CabElems VALUES ('BANCO', ?, ?, ?, ?)");
+        for (int id = 1; id <= kFilas; ++id) {
+            const bool cable = id % 3 == 0;
+            const int pagina = 1 + (id - 1) * kPaginas / kFilas;
+            e.reiniciar();
+            e.param(1, id).param(2, cable ? "" : "D" + std::to_string(id)).param(3, cable ? "CC" : "D");
+            e.param(4, id % 2).param(5, cable ? "C001" : "?").param(6, pagina);
+            e.param(7, cable ? 0 : 10 + id % 180).param(8, cable ? 0 : 20 + id % 260);
+            e.param(9, (id % 4) * 90).param(10, cable ? 10.5 + id % 40 : 0.0).param(11, id % 8);
+            e.param(12, std::to_string(0x100 + id));
+            e.ejecutar();
+            if (!cable) continue;
+            c.reiniciar();
+            c.param(1, id).param(2, pagina).param(3, id % 180).param(4, 40).param(5, id % 180 + 20).param(6, 40).ejecutar();
+            for (int punta = 1; punta <= 2; ++punta) {
+                a.reiniciar();
+                a.param(1, id - punta).param(2, id).param(3, punta - 1).param(4, punta).ejecutar();
+            }
+        }
+        t.confirmar();
+    }
+
+    // Each page: an element symbol with two attributes per element, a line and two end circles
+    // per cable.
+    void Dibujos() {
+        plataforma::cad::Dibujo d;
+        d.BeginSession();
+        d.SetCreateOption(1);
+        for (int n = 1; n <= kPaginas; ++n) {
+            d.CreateDrawing((raiz / "origen" / (std::string(kCodigo) + CodigoDePagina(n))).string(), 20);
+            d.AddLayer("0", 7, 1);
+            d.AddLayer("OBJECTS", 1, 1);
+            d.BeginBlock("D");
+            d.AddLine("", -3, -3, 3, -3);
+            d.AddLine("", 3, -3, 3, 3);
+            d.AddLine("", 3, 3, -3, 3);
+            d.AddLine("", -3, 3, -3, -3);
+            d.AddAttribute("", -4, 2, "CT", 2, 0.5, 0, "", "REF");
+            d.AddAttribute("", -4, -2, "CT", 2, 0.5, 0, "", "DESCR");
+            d.EndBlock();
+            d.SetLayer("OBJECTS");
+            for (int id = 1 + (n - 1) * kFilas / kPaginas; id <= n * kFilas / kPaginas; ++id) {
+                const double x = 10 + id % 180, y = 20 + id % 260;
+                if (id % 3 == 0) {
+                    d.AddCircle("", x, 40, 0.5);
+                    const std::string h = d.GetHandle();
+                    d.AddLine(h, x, 40, x + 20, 40);
+                    d.AddCircle(h, x + 20, 40, 0.5);
+                } else {
+                    d.InsertBlock("", "D", x, y, 1, 1, 0, "?|D" + std::to_string(id));
+                }
+            }
+            d.Guardar();
+        }
+        d.EndSession();
+    }
+};
+
+Datos& LosDatos() {
+    static Datos datos;
+    return datos;
+}
+
+void BorrarDelDestino(Datos& d) {
+    plataforma::datos::Transaccion t(*d.destino);
+    for (const char* tabla : {"Paginas", "Elementos", "Cable", "CabElems"})
+        Consulta(*d.destino, std::string("DELETE FROM \"") + tabla + "\" WHERE \"Esquema\" = 'BANCO'").ejecutar();
+    Consulta(*d.destino, "DELETE FROM \"Esquemas\" WHERE \"Cod\" = 'BANCO'").ejecutar();
+    t.confirmar();
+    for (const auto& e : fs::directory_iterator(d.destino->carpeta()))
+        if (e.path().filename().string().starts_with(kCodigo)) fs::remove(e.path());
+}
+
+void BM_ExportarSalvaguarda(benchmark::State& estado) {
+    Datos& d = LosDatos();
+    for (auto _ : estado)
+        ArchivoExportacion(*d.origen).Exportar(CodigoEsquema(kCodigo), d.salvaguarda);
+    estado.counters["bytes"] = static_cast<double>(fs::file_size(d.salvaguarda));
+}
+
+void BM_ExportarCifrado(benchmark::State& estado) {
+    Datos& d = LosDatos();
+    for (auto _ : estado)
+        ArchivoExportacion(*d.origen).Exportar(CodigoEsquema(kCodigo), d.exportacion, "V");
+}
+
+void BM_ImportarNuevo(benchmark::State& estado) {
+    Datos& d = LosDatos();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        BorrarDelDestino(d);
+        estado.ResumeTiming();
+        ArchivoExportacion(*d.destino).Importar(d.exportacion, "V");
+    }
+}
+
+void BM_Restaurar(benchmark::State& estado) {
+    Datos& d = LosDatos();
+    for (auto _ : estado)
+        ArchivoExportacion(*d.origen).Importar(d.salvaguarda, {}, ModoImportacion::Restaurar);
+}
+
+BENCHMARK(BM_ExportarSalvaguarda)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportarCifrado)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportarNuevo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Restaurar)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
