@@ -51,7 +51,6 @@ bool InstanciaUnica::adquirir() {
         return true;
     }
     if (!mCerrojo.tryLock(0)) {
-        avisarALaPrimera();
         return false;
     }
     mUnica = true;
@@ -65,6 +64,9 @@ bool InstanciaUnica::adquirir() {
 }
 
 bool InstanciaUnica::avisarALaPrimera() const {
+    if (mUnica) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(mClave);
     if (!socket.waitForConnected(1000)) {

@@ -20,10 +20,14 @@ public:
     explicit InstanciaUnica(const QString& clave, QObject* padre = nullptr);
     ~InstanciaUnica() override;
 
-    // Takes the lock. True when this is the only instance; false when another runs, in which
-    // case the running one has been asked to come forward. Nothing else is touched.
+    // Takes the lock. True when this is the only instance; false when another runs.
+    // Nothing else is touched.
     bool adquirir();
     bool esUnica() const { return mUnica; }
+
+    // From a later start: asks the running instance to come forward. False when it could not
+    // be reached (it may still be starting); the caller only ends then.
+    bool avisarALaPrimera() const;
 
     // The window brought forward when a later start asks; none means the request is ignored.
     void ponerVentana(QWidget* ventana) { mVentana = ventana; }
@@ -41,7 +45,6 @@ Q_SIGNALS:
 
 private:
     void atenderConexion();
-    bool avisarALaPrimera() const;
 
     QString mClave;
     QLockFile mCerrojo;

@@ -65,6 +65,8 @@ public:
     virtual bool iniciarPrograma(const QString& programa, bool maximizado) = 0;
     // Opens a document or page with the desktop's "open" action.
     virtual bool abrirDocumento(const QString& ruta) = 0;
+    // Opens a web address with the desktop's "open" action.
+    virtual bool abrirDireccion(const QString& /*url*/) { return false; }
     // Help: a topic by context number (0 for the contents) of a help file.
     virtual void abrirAyuda(const QString& ficheroAyuda, int contexto) = 0;
 };

@@ -164,6 +164,11 @@ bool ServiciosUIGuion::abrirDocumento(const QString& ruta) {
     return true;
 }
 
+bool ServiciosUIGuion::abrirDireccion(const QString& url) {
+    mLlamadas.push_back({QStringLiteral("direccion"), {}, url, 0});
+    return true;
+}
+
 void ServiciosUIGuion::abrirAyuda(const QString& ficheroAyuda, int contexto) {
     mLlamadas.push_back({QStringLiteral("ayuda"), {}, ficheroAyuda, contexto});
 }

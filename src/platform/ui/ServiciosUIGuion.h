@@ -21,7 +21,8 @@ public:
     static constexpr int kResultadoDelDialogo = -1000;
 
     struct Llamada {
-        QString que;  // "texto", "abrir", "guardar", "color", "dialogo", "programa", "documento", "ayuda"
+        QString que;  // "texto", "abrir", "guardar", "color", "dialogo", "programa", "documento",
+                      // "direccion", "ayuda"
         QString titulo;
         QString detalle;
         int numero = 0;
@@ -66,6 +67,7 @@ public:
     void copiarImagen(const QImage& imagen) override;
     bool iniciarPrograma(const QString& programa, bool maximizado) override;
     bool abrirDocumento(const QString& ruta) override;
+    bool abrirDireccion(const QString& url) override;
     void abrirAyuda(const QString& ficheroAyuda, int contexto) override;
 
 private:

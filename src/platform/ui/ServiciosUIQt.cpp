@@ -170,6 +170,10 @@ bool ServiciosUIQt::abrirDocumento(const QString& ruta) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()));
 }
 
+bool ServiciosUIQt::abrirDireccion(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
 QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto) {
     if (dir.isEmpty()) {
         return {};

@@ -22,6 +22,7 @@ public:
     void copiarImagen(const QImage& imagen) override;
     bool iniciarPrograma(const QString& programa, bool maximizado) override;
     bool abrirDocumento(const QString& ruta) override;
+    bool abrirDireccion(const QString& url) override;
     void abrirAyuda(const QString& ficheroAyuda, int contexto) override;
 };
 

@@ -50,6 +50,8 @@ TEST(InstanciaUnica, LaSegundaTraeALaPrimeraYTermina) {
     // Another guard in this process and another process both find the lock taken.
     InstanciaUnica segunda(clave);
     EXPECT_FALSE(segunda.adquirir());
+    EXPECT_EQ(peticiones, 0); // taking the lock alone tells the first nothing
+    EXPECT_TRUE(segunda.avisarALaPrimera());
     EXPECT_TRUE(esperar([&] { return peticiones == 1; }));
     EXPECT_FALSE(ventana.isMinimized());
     EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
@@ -75,6 +77,7 @@ TEST(InstanciaUnica, ClavesDistintasNoSeVenYElCerrojoSeLibera) {
         ASSERT_TRUE(a.adquirir());
         InstanciaUnica otra(claveNueva());
         EXPECT_TRUE(otra.adquirir());
+        EXPECT_FALSE(otra.avisarALaPrimera()); // the holder never calls itself
     }
     InstanciaUnica b(clave);
     EXPECT_TRUE(b.adquirir());

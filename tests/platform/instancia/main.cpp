@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         plataforma::instancia::InstanciaUnica guardia(QString::fromLocal8Bit(argv[2]));
         if (!guardia.adquirir()) {
+            guardia.avisarALaPrimera();
             return 3;
         }
         if (argc >= 4 && std::strcmp(argv[3], "--esperar") == 0) {
