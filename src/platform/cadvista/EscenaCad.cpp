@@ -1,11 +1,15 @@
 #include "platform/cadvista/EscenaCad.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace plataforma::cadvista {
 
@@ -22,25 +26,34 @@ double EscalaDe(const QTransform& t)
     return std::sqrt(std::abs(t.determinant()));
 }
 
-struct FuenteMedida {
+// A font at one pixel size and width, with what laying out a text needs.
+struct FuenteRaster {
     QFont fuente;
-    QFontMetricsF medidas;
+    QRawFont cruda;
+    double mayusculas = 0;   // height of the capitals, pixels
 };
 
-// Fonts by family and pixel size, kept for one painting.
+// Fonts by family, pixel size and width, kept for one painting.
 class CacheFuentes {
 public:
-    const FuenteMedida& Dar(const QString& familia, int pixeles)
+    const FuenteRaster& Dar(const QString& familia, int pixeles, int estiramiento)
     {
-        const QString clave = familia + QLatin1Char('/') + QString::number(pixeles);
+        const auto clave = std::make_tuple(familia, pixeles, estiramiento);
         auto it = mFuentes.find(clave);
         if (it == mFuentes.end()) {
-            QFont f(familia);
-            f.setStyleHint(QFont::SansSerif);
-            f.setPixelSize(pixeles);
-            it = mFuentes.insert(clave, FuenteMedida{f, QFontMetricsF(f)});
+            FuenteRaster f;
+            f.fuente = QFont(familia);
+            f.fuente.setStyleHint(QFont::SansSerif);
+            f.fuente.setPixelSize(pixeles);
+            if (estiramiento != 100)
+                f.fuente.setStretch(estiramiento);
+            f.cruda = QRawFont::fromFont(f.fuente);
+            f.mayusculas = f.cruda.isValid() ? f.cruda.capHeight() : 0;
+            if (!(f.mayusculas > 0))
+                f.mayusculas = QFontMetricsF(f.fuente).capHeight();
+            it = mFuentes.emplace(clave, std::move(f)).first;
         }
-        return *it;
+        return it->second;
     }
 
     // Height of the capitals as a share of the pixel size of a family.
@@ -48,8 +61,7 @@ public:
     {
         auto it = mProporcion.find(familia);
         if (it == mProporcion.end()) {
-            const FuenteMedida& ref = Dar(familia, 100);
-            double p = ref.medidas.capHeight() / 100.0;
+            double p = Dar(familia, 100, 100).mayusculas / 100.0;
             if (!(p > 0.3 && p < 1.0))
                 p = 0.72;
             it = mProporcion.insert(familia, p);
@@ -58,8 +70,17 @@ public:
     }
 
 private:
-    QHash<QString, FuenteMedida> mFuentes;
+    // A map keeps its values in place: painting batches hold pointers to them.
+    std::map<std::tuple<QString, int, int>, FuenteRaster> mFuentes;
     QHash<QString, double> mProporcion;
+};
+
+// Glyphs of many texts of one font and colour, painted in one call.
+struct Tanda {
+    const FuenteRaster* fuente = nullptr;
+    QRgb color = 0;
+    QList<quint32> glifos;
+    QList<QPointF> posiciones;
 };
 
 } // namespace
@@ -170,8 +191,22 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
     CacheFuentes fuentes;
     pintor.setTransform(QTransform());
     pintor.setRenderHint(QPainter::TextAntialiasing, true);
-    QRgb colorActual = 0;
-    bool conPluma = false;
+
+    // Texts that are not turned are laid out here and painted by font and colour in one call
+    // each; turned ones are painted one by one.
+    std::vector<Tanda> tandas;
+    auto tandaDe = [&tandas](const FuenteRaster* f, QRgb color) -> Tanda& {
+        for (auto& t : tandas)
+            if (t.fuente == f && t.color == color)
+                return t;
+        Tanda& nueva = tandas.emplace_back();
+        nueva.fuente = f;
+        nueva.color = color;
+        return nueva;
+    };
+    QList<quint32> glifos;
+    QList<QPointF> avances;
+
     for (const auto& tx : mTextos) {
         if (tx.texto.isEmpty())
             continue;
@@ -186,32 +221,50 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
         const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
         const double proporcion = fuentes.ProporcionMayusculas(familia);
         const int pixeles = std::max(1, int(std::lround(altoPx / proporcion)));
-        const FuenteMedida& f = fuentes.Dar(familia, pixeles);
-        if (!conPluma || colorActual != tx.color) {
-            pintor.setPen(QColor::fromRgb(tx.color));
-            colorActual = tx.color;
-            conPluma = true;
-        }
-        pintor.setFont(f.fuente);
-
-        // Offsets of the baseline start from the anchor, in text pixels.
-        double dx = 0;
-        if (tx.fraccionX != 0)
-            dx = -tx.fraccionX * f.medidas.horizontalAdvance(tx.texto);
-        const double dy = tx.fraccionY * f.medidas.capHeight();
-
+        const int estiramiento = std::clamp(int(std::lround(tx.ancho * 100)), 1, 4000);
+        const FuenteRaster& f = fuentes.Dar(familia, pixeles, estiramiento);
         const QPointF ancla = t.map(tx.punto);
-        if (tx.angulo == 0 && tx.ancho == 1) {
-            pintor.drawText(QPointF(ancla.x() + dx, ancla.y() + dy), tx.texto);
-        } else {
+
+        if (!f.cruda.isValid() || tx.angulo != 0) {
+            const QFontMetricsF medidas(f.fuente);
+            const double dx = -tx.fraccionX * medidas.horizontalAdvance(tx.texto);
+            const double dy = tx.fraccionY * medidas.capHeight();
             pintor.save();
+            pintor.setPen(QColor::fromRgb(tx.color));
+            pintor.setFont(f.fuente);
             pintor.translate(ancla);
             pintor.rotate(-tx.angulo);
-            if (tx.ancho > 0 && tx.ancho != 1)
-                pintor.scale(tx.ancho, 1);
             pintor.drawText(QPointF(dx, dy), tx.texto);
             pintor.restore();
+            continue;
         }
+
+        int n = int(tx.texto.size());
+        glifos.resize(n);
+        if (!f.cruda.glyphIndexesForChars(tx.texto.constData(), n, glifos.data(), &n))
+            continue;
+        avances.resize(n);
+        f.cruda.advancesForGlyphIndexes(glifos.constData(), avances.data(), n);
+        double ancho = 0;
+        for (int k = 0; k < n; ++k)
+            ancho += avances[k].x();
+        double x = ancla.x() - tx.fraccionX * ancho;
+        const double y = ancla.y() + tx.fraccionY * f.mayusculas;
+        Tanda& tanda = tandaDe(&f, tx.color);
+        for (int k = 0; k < n; ++k) {
+            tanda.glifos.append(glifos[k]);
+            tanda.posiciones.append(QPointF(x, y));
+            x += avances[k].x();
+        }
+    }
+
+    for (const Tanda& tanda : tandas) {
+        QGlyphRun corrida;
+        corrida.setRawFont(tanda.fuente->cruda);
+        corrida.setGlyphIndexes(tanda.glifos);
+        corrida.setPositions(tanda.posiciones);
+        pintor.setPen(QColor::fromRgb(tanda.color));
+        pintor.drawGlyphRun(QPointF(0, 0), corrida);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,9 @@ VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre)
     verticalScrollBar()->setSingleStep(20);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mVigilante = new QTimer(this);
+    mVigilante->setInterval(250);
+    connect(mVigilante, &QTimer::timeout, this, &VistaCad::Vigilar);
     AjustarBarras();
 }
 
@@ -144,13 +148,21 @@ void VistaCad::Refrescar()
 const EscenaCad& VistaCad::Escena() const
 {
     if (mEscenaSucia) {
-        if (mDibujo)
+        if (mDibujo) {
             ConstruirEscena(*mDibujo, mEscena);
-        else
+            mHuellaEscena = HuellaDibujo(*mDibujo);
+        } else {
             mEscena = EscenaCad();
+        }
         mEscenaSucia = false;
     }
     return mEscena;
+}
+
+void VistaCad::Vigilar()
+{
+    if (mDibujo && !mEscenaSucia && HuellaDibujo(*mDibujo) != mHuellaEscena)
+        Refrescar();
 }
 
 // ---- Geometry ------------------------------------------------------------------------------
@@ -409,8 +421,15 @@ void VistaCad::keyPressEvent(QKeyEvent* evento)
     QAbstractScrollArea::keyPressEvent(evento);
 }
 
+void VistaCad::showEvent(QShowEvent* evento)
+{
+    QAbstractScrollArea::showEvent(evento);
+    mVigilante->start();
+}
+
 void VistaCad::hideEvent(QHideEvent* evento)
 {
+    mVigilante->stop();
     // A view that is closed or hidden can give no point: the waiting input is cancelled.
     AbortarEntrada();
     QAbstractScrollArea::hideEvent(evento);
@@ -443,6 +462,8 @@ void VistaCad::PulsarBoton(int boton, double x, double y)
     Q_EMIT OnGrClick(boton, x, y);
     if (guarda && mDibujo && mDibujo->Eventos().OnGrClick)
         mDibujo->Eventos().OnGrClick(boton, x, y);
+    if (guarda)
+        Refrescar(); // what the click led to is shown at the next paint
 }
 
 void VistaCad::PulsarTecla(int tecla)
@@ -548,7 +569,7 @@ int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double 
     mUltimaTecla = peticion.tecla;
     x = peticion.punto.x();
     y = peticion.punto.y();
-    viewport()->update();
+    Refrescar();
     Q_EMIT EsperandoPuntoCambiado(false);
     return peticion.tecla;
 }

@@ -12,6 +12,10 @@
 // is true and EsperandoPuntoCambiado tells the main window to disable its commands. A second
 // input asked while one waits is refused with 27. AbortarEntrada, a drawing change of the
 // view, closing the drawing or destroying the view end a waiting input with 27.
+//
+// The painted picture is rebuilt lazily, at the next paint, after the drawing regenerates,
+// opens or closes, after a point input or a click handled by the program, and when the
+// drawing's fingerprint shows a change nobody announced (checked a few times a second).
 
 #include "platform/cad/TiposCad.h"
 #include "platform/cadvista/EntradaPuntos.h"
@@ -21,7 +25,10 @@
 #include <QPointer>
 #include <QString>
 
+class QTimer;
+
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -118,6 +125,7 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
 
 private:
@@ -130,6 +138,7 @@ private:
 
     void Terminar(int tecla, const QPointF* punto);
     void SoltarDibujo();
+    void Vigilar();
     void AjustarBarras();
     void CambiarFactor(double factor, QPointF centro);
     void AvisarCambioVista();
@@ -143,6 +152,10 @@ private:
 
     mutable EscenaCad mEscena;
     mutable bool mEscenaSucia = true;
+    mutable std::uint64_t mHuellaEscena = 0;
+    // Looks now and then for changes the drawing made without telling (a colour, an
+    // attribute): the picture is rebuilt when the drawing's fingerprint moved.
+    QTimer* mVigilante = nullptr;
 
     std::shared_ptr<FuenteEntradas> mFuente;
     Peticion* mPeticion = nullptr;

@@ -7,7 +7,9 @@
 #include "platform/cadvista/PintorDibujo.h"
 #include "platform/cadvista/VistaCad.h"
 
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,35 @@ TEST(PinturaCad, LaVistaPintaLoMismoYElColorDeFondoFueraDeLaHoja)
     EXPECT_TRUE(HayPixel(imagen, enLinea, 1, EsRojo));
     EXPECT_EQ(imagen.pixelColor(2, 2), QColor(0, 0, 128));
     EXPECT_EQ(imagen.pixelColor(vista.HojaAPixel(QPointF(100, 250)).toPoint()), QColor(Qt::white));
+}
+
+TEST(PinturaCad, LaVistaMuestraLosCambiosDelDibujo)
+{
+    PaginaPrueba p;
+    cadvista::VistaCad vista(&p.dibujo);
+    vista.resize(800, 600);
+    vista.show();
+    vista.Centrar(100, 150);
+    int regeneraciones = 0;
+    QObject::connect(&vista, &cadvista::VistaCad::OnRegen, [&] { ++regeneraciones; });
+    auto captura = [&] { return vista.viewport()->grab().toImage(); };
+    auto esperar = [](int ms) {
+        QEventLoop bucle;
+        QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    };
+    const QPoint enLinea = vista.HojaAPixel(QPointF(100, 150)).toPoint();
+    EXPECT_FALSE(HayPixel(captura(), enLinea, 1, NoEsBlanco));
+
+    // Announced: the drawing regenerates.
+    p.dibujo.AddLine("", 50, 150, 150, 150);
+    const std::string linea = p.dibujo.GetHandle();
+    p.dibujo.Regen();
+    EXPECT_EQ(regeneraciones, 1);
+    EXPECT_TRUE(HayPixel(captura(), enLinea, 1, NoEsBlanco));
+
+    // Not announced: a colour given to an entity shows within a moment all the same.
+    p.dibujo.SetEntityColor(linea, 8);
+    esperar(600);
+    EXPECT_TRUE(HayPixel(captura(), enLinea, 1, EsRojo));
 }
