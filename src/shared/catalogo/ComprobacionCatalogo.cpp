@@ -2,6 +2,7 @@
 
 #include "shared/catalogo/PatillasSimbolo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -188,10 +189,25 @@ private:
                       " (5, B, E o F); tiene \"" + a.cargas + "\".");
             if (EsClaseAmplificador(a.clase) && !TieneAmplificador(a.ref))
                 Fallo(r + " es un amplificador sin fila en Amplificadores.");
+            // The calculation narrows the IF bands behind an element whose product lacks FI.
+            if ((a.clase == "A3" || a.clase == "CO") && !a.fi)
+                Fallo(r + " es de la clase " + a.clase + " y no pasa la FI (FI).");
         }
         for (char f : {'5', 'B'})
             if (cablesPorFamilia[f] == 0)
                 Fallo(std::string("Acabados: la familia de cable \"") + f + "\" no tiene ningún cable.");
+        // The cable lists of the configuration, the cable dialog and the wizard, and the
+        // wizard's terminator list.
+        auto hay = [&](auto condicion) {
+            return std::any_of(mC.acabados.begin(), mC.acabados.end(),
+                               [&](const Acabado& a) { return a.activo && condicion(a); });
+        };
+        if (!hay([](const Acabado& a) { return a.clase == "CC" && !a.exterior; }))
+            Fallo("Acabados: no hay ningún cable de interior activo.");
+        if (!hay([](const Acabado& a) { return a.clase == "CC" && a.exterior; }))
+            Fallo("Acabados: no hay ningún cable de exterior activo.");
+        if (!hay([](const Acabado& a) { return a.clase == "TE"; }))
+            Fallo("Acabados: no hay ningún elemento terminador (clase TE) activo.");
     }
 
     bool TieneAmplificador(const std::string& ref) const

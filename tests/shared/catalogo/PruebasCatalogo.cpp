@@ -211,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "fuera de los números -1 a 6"},
         CasoRoto{"PuntoRepetido", [](Catalogo& c) { c.puntos.push_back(Punto(c, "R2", 2)); }, "sólo vale la última"},
         CasoRoto{"TomaConPuntoMenosUno", [](Catalogo& c) { c.puntos.push_back({-1, "T", 0, 0, 3}); }, "tipo -1"},
+        CasoRoto{"CombinadorSinFI", [](Catalogo& c) { Ref(c, "2301").fi = false; }, "no pasa la FI"},
+        CasoRoto{"SinCableExterior",
+                 [](Catalogo& c) {
+                     for (auto& a : c.acabados)
+                         if (a.clase == "CC" && a.exterior)
+                             a.activo = false;
+                 },
+                 "no hay ningún cable de exterior activo"},
+        CasoRoto{"SinTerminador",
+                 [](Catalogo& c) {
+                     for (auto& a : c.acabados)
+                         if (a.clase == "TE")
+                             a.activo = false;
+                 },
+                 "terminador"},
         CasoRoto{"ClaseSinPuntos",
                  [](Catalogo& c) { std::erase_if(c.puntos, [](auto& p) { return p.clase == "PO"; }); },
                  "la clase PO no tiene puntos"}),
@@ -228,7 +243,7 @@ TEST(Csv, LeeComillasSaltosYMarcaDeOrden)
 
 TEST(Csv, FicheroConColumnaQueFaltaOValorMalo)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "pruebas_catalogo_csv";
+    const auto dir = std::filesystem::temp_directory_path() / ("pruebas_catalogo_csv_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::copy(kFuentes, dir);
     {
