@@ -253,3 +253,42 @@ void Registro::cancelarLote()
 }
 
 } // namespace plataforma::registro
+
+namespace plataforma::registro {
+
+std::vector<ValorReg> valoresDeTextoReg(const std::string& texto, const std::filesystem::path& origen)
+{
+    const Documento doc = detalle::analizar(texto, origen);
+    std::vector<ValorReg> valores;
+    for (const Clave& c : doc.claves) {
+        std::size_t barra = c.ruta.find('\\');
+        std::string raiz = detalle::plegar(c.ruta.substr(0, barra));
+        ValorReg base;
+        if (raiz == "hkey_users")
+            base.raiz = Raiz::Usuarios;
+        else if (raiz == "hkey_current_user")
+            base.raiz = Raiz::UsuarioActual;
+        else if (raiz == "hkey_local_machine")
+            base.raiz = Raiz::MaquinaLocal;
+        else
+            throw ErrorRegistro("El fichero \"" + origen.string() + "\" usa una raíz del registro no admitida: \""
+                                    + c.ruta.substr(0, barra) + "\".",
+                                origen.string());
+        base.clave = barra == std::string::npos ? std::string() : c.ruta.substr(barra + 1);
+        for (const Valor& v : c.valores) {
+            if (v.tipo == TipoValor::Otro)
+                throw ErrorRegistro("El fichero \"" + origen.string() + "\" tiene un valor \"" + v.nombre
+                                        + "\" de un tipo no admitido (solo textos y DWORD).",
+                                    origen.string());
+            ValorReg r = base;
+            r.nombre = v.nombre;
+            r.entero = v.tipo == TipoValor::Dword;
+            r.texto = v.texto;
+            r.valor = static_cast<std::int32_t>(v.dword);
+            valores.push_back(std::move(r));
+        }
+    }
+    return valores;
+}
+
+} // namespace plataforma::registro

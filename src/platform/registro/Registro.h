@@ -23,6 +23,19 @@ enum class Raiz { Usuarios, UsuarioActual, MaquinaLocal }; // HKEY_USERS, HKEY_C
 // Where the registry file lives, from the environment.
 std::filesystem::path ficheroRegistro();
 
+// One value of a REGEDIT4 text, as the installation's seed lists them.
+struct ValorReg {
+    Raiz raiz = Raiz::Usuarios;
+    std::string clave;  // key path below the root
+    std::string nombre; // empty for the default value "@"
+    bool entero = false; // DWORD, else string
+    std::string texto;
+    std::int32_t valor = 0;
+};
+// The string and DWORD values of a REGEDIT4 text in text order. A damaged text, a root other
+// than the three the programs use, or a value of another type raises ErrorRegistro naming origen.
+std::vector<ValorReg> valoresDeTextoReg(const std::string& texto, const std::filesystem::path& origen);
+
 // One open key at a time, like the class library's registry accessor. Texts are UTF-8.
 // Failures raise plataforma::ErrorRegistro with a Spanish message naming the value or file.
 class Registro {

@@ -302,3 +302,26 @@ TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextoReg, ValoresParaLaSemilla)
+{
+    const std::string texto = "REGEDIT4\n\n[HKEY_USERS\\.Default\\A]\n\"t\"=\"x\"\n\"n\"=dword:0000002f\n\n"
+                              "[HKEY_CURRENT_USER\\Control Panel\\International]\n\"sDecimal\"=\".\"\n";
+    auto valores = plataforma::registro::valoresDeTextoReg(texto, "semilla.reg");
+    ASSERT_EQ(valores.size(), 3u);
+    EXPECT_EQ(valores[0].clave, ".Default\\A");
+    EXPECT_EQ(valores[0].texto, "x");
+    EXPECT_TRUE(valores[1].entero);
+    EXPECT_EQ(valores[1].valor, 47);
+    EXPECT_EQ(valores[2].raiz, Raiz::UsuarioActual);
+    EXPECT_EQ(valores[2].clave, "Control Panel\\International");
+
+    EXPECT_THROW(plataforma::registro::valoresDeTextoReg("REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\n\"a\"=\"1\"\n", "s.reg"),
+                 ErrorRegistro);
+    EXPECT_THROW(plataforma::registro::valoresDeTextoReg("REGEDIT4\n[HKEY_USERS\\x]\n\"a\"=hex:01\n", "s.reg"),
+                 ErrorRegistro);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/base/Error.h"
 #include "shared/ClavesRegistro.h"
+#include "shared/SemillaRegistro.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,23 @@ TEST_F(PruebaConfiguracion, PrefijoDeDatos)
     r.escribirTexto("DataPrefix", "");
     CargarPrefijoDatos(mCtx);
     EXPECT_EQ(mCtx.PrefijoDatos, "");
+}
+
+TEST_F(PruebaConfiguracion, LaInstalacionDejaUnaConfiguracionLegible)
+{
+    compartido::SembrarRegistro(fs::path(VORN_DATA) / "registro-inicial.reg",
+                                compartido::SustitucionesInstalacion("/opt/vorn"), mCtx.FicheroRegistro);
+    CargarPrefijoDatos(mCtx);
+    EXPECT_EQ(mCtx.PrefijoDatos, "/opt/vorn/Db/");
+    EXPECT_EQ(mCtx.DirPrograma, "/opt/vorn");
+    LimitesPorDefecto(mCtx);
+    EXPECT_EQ(mCtx.LimitesMin, (LimitesBanda{45, 47, 40, 47, 47, 47, 47, 47}));
+    EXPECT_EQ(mCtx.LimitesMax, (LimitesBanda{70, 70, 70, 70, 70, 70, 77, 77}));
+    TConfig c = LeerConfiguracion(mCtx);
+    EXPECT_EQ(c.Version, "PEN");
+    EXPECT_EQ(c.CableInt, "5101");
+    EXPECT_EQ(c.CableExt, "5201");
+    EXPECT_EQ(c.ColorGrid, "#C0C0C0");
 }
 
 } // namespace
