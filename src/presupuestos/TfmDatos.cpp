@@ -156,6 +156,8 @@ TfmDatos::~TfmDatos()
 {
     if (mHint)
         mHint->Restaurar();
+    // The grid watches the tables, which go before the dialog's children do.
+    delete dbgAcabados;
 }
 
 void TfmDatos::FormCreate()

@@ -164,6 +164,8 @@ TfmDescuentos::~TfmDescuentos()
 {
     if (mHint)
         mHint->Restaurar();
+    // The grid watches the tables, which go before the dialog's children do.
+    delete dbgAcabados;
 }
 
 void TfmDescuentos::FormCreate()

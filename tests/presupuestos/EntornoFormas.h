@@ -1,0 +1,49 @@
+#pragma once
+// The setting of a form test: a temporary registry file (VORN_REGISTRO), a data folder with a
+// small catalogue and the quote tables, and scripted user-interface services.
+
+#include "CatalogoDePrueba.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "presupuestos/TablasPresupuestos.h"
+
+#include <gtest/gtest.h>
+
+namespace presupuestos::prueba {
+
+class EntornoFormas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRegistro.isValid());
+        mFicheroRegistro = std::filesystem::path(mRegistro.path().toStdString()) / "registro.reg";
+        qputenv("VORN_REGISTRO", QByteArray::fromStdString(mFicheroRegistro.string()));
+        CrearTablasPresupuestos(*mDatos.bd);
+        auto guion = std::make_unique<plataforma::ui::ServiciosUIGuion>();
+        ui = guion.get();
+        mAnteriores = plataforma::ui::instalar(std::move(guion));
+    }
+    void TearDown() override
+    {
+        plataforma::ui::instalar(std::move(mAnteriores));
+        qunsetenv("VORN_REGISTRO");
+    }
+
+    plataforma::datos::Conexion& Bd() { return *mDatos.bd; }
+
+    // The texts of the messages shown, in order.
+    std::vector<std::string> Textos() const
+    {
+        std::vector<std::string> r;
+        for (const auto& m : ui->mensajes())
+            r.push_back(m.texto.toStdString());
+        return r;
+    }
+
+    QTemporaryDir mRegistro;
+    std::filesystem::path mFicheroRegistro;
+    CarpetaConCatalogo mDatos;
+    plataforma::ui::ServiciosUIGuion* ui = nullptr;
+    std::unique_ptr<plataforma::ui::ServiciosUI> mAnteriores;
+};
+
+} // namespace presupuestos::prueba
