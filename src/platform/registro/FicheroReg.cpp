@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -470,8 +473,32 @@ void reemplazarFichero(const std::filesystem::path& fichero, const std::string& 
     }
 }
 
-Cerrojo::Cerrojo(const std::filesystem::path& fichero)
+namespace {
+
+// Locks held by this process, so that a thread asking again for a lock it holds (a write
+// through another Registro while a batch is open) gets an error instead of waiting forever.
+std::mutex gMutexCerrojos;
+std::vector<std::pair<std::string, std::thread::id>> gCerrojos;
+
+std::string claveCerrojo(const std::filesystem::path& fichero)
 {
+    std::error_code ec;
+    std::filesystem::path absoluta = std::filesystem::absolute(fichero, ec);
+    return (ec ? fichero : absoluta).lexically_normal().string();
+}
+
+} // namespace
+
+Cerrojo::Cerrojo(const std::filesystem::path& fichero) : mClave(claveCerrojo(fichero))
+{
+    {
+        std::lock_guard<std::mutex> guarda(gMutexCerrojos);
+        std::pair<std::string, std::thread::id> propio{mClave, std::this_thread::get_id()};
+        if (std::find(gCerrojos.begin(), gCerrojos.end(), propio) != gCerrojos.end())
+            throw ErrorRegistro("No se puede modificar el registro mientras otro cambio del mismo programa "
+                                "lo tiene bloqueado.",
+                                fichero.string());
+    }
     std::error_code ec;
     if (!fichero.parent_path().empty())
         std::filesystem::create_directories(fichero.parent_path(), ec);
@@ -489,10 +516,18 @@ Cerrojo::Cerrojo(const std::filesystem::path& fichero)
         throw ErrorRegistro("No se puede bloquear el registro \"" + fichero.string() + "\": " + textoError(e) + ".",
                             lock.string());
     }
+    std::lock_guard<std::mutex> guarda(gMutexCerrojos);
+    gCerrojos.emplace_back(mClave, std::this_thread::get_id());
 }
 
 Cerrojo::~Cerrojo()
 {
+    {
+        std::lock_guard<std::mutex> guarda(gMutexCerrojos);
+        auto it = std::find(gCerrojos.begin(), gCerrojos.end(), std::pair{mClave, std::this_thread::get_id()});
+        if (it != gCerrojos.end())
+            gCerrojos.erase(it);
+    }
     if (mDescriptor >= 0) {
         ::flock(mDescriptor, LOCK_UN);
         ::close(mDescriptor);

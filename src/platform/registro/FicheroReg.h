@@ -69,6 +69,7 @@ public:
     Cerrojo& operator=(const Cerrojo&) = delete;
 
 private:
+    std::string mClave; // absolute path of the registry file
     int mDescriptor = -1;
 };
 

@@ -287,6 +287,9 @@ TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta)
         r.escribirEntero("Gridx", 5);
         EXPECT_EQ(r.leerEntero("Gridx"), 5); // the batch sees its own changes
         EXPECT_EQ(contenido(), antes);       // the file does not, yet
+        Registro otro = abrir();             // a second writer in the same thread would wait forever
+        ASSERT_TRUE(otro.abrirClave(kPrincipal, false));
+        EXPECT_THROW(otro.escribirTexto("x", "1"), ErrorRegistro);
     }
     EXPECT_FALSE(r.existeClave(kPrincipal + "\\Esquema"));
     {
