@@ -328,3 +328,50 @@ TEST(TextoReg, ValoresParaLaSemilla)
 }
 
 } // namespace
+
+#include "platform/registro/FicheroReg.h"
+
+#include <random>
+
+namespace {
+
+// Mutated registry files: each either parses, and then writes back to a text that parses to
+// the same text again, or raises the registry error. Nothing else may happen.
+TEST(TextoReg, FicherosAlterados)
+{
+    namespace d = plataforma::registro::detalle;
+    const std::string base = "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n"
+                             "\"DataPrefix\"=\"C:\\\\Vorn\\\\Db\\\\ \\\"x\\\"\"\n\"Gridx\"=dword:00000005\n"
+                             "@=\"defecto\"\n\"Bin\"=hex:01,02,\\\n  03\n\n[HKEY_CURRENT_USER\\Control Panel]\n"
+                             "\"sDecimal\"=\".\"\n";
+    const std::string alfabeto = "\"\\[]=@;:-\n\r abcdefHKEY_USERS0123456789\xC3\xB1";
+    std::mt19937 azar(20261214);
+    int aceptados = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string texto = base;
+        int cambios = 1 + static_cast<int>(azar() % 4);
+        for (int c = 0; c < cambios; ++c) {
+            std::size_t pos = azar() % (texto.size() + 1);
+            switch (azar() % 3) {
+            case 0: texto.insert(pos, 1, alfabeto[azar() % alfabeto.size()]); break;
+            case 1:
+                if (pos < texto.size())
+                    texto.erase(pos, 1 + azar() % 3);
+                break;
+            default:
+                if (pos < texto.size())
+                    texto[pos] = alfabeto[azar() % alfabeto.size()];
+            }
+        }
+        try {
+            d::Documento doc = d::analizar(texto, "alterado.reg");
+            std::string escrito = d::componer(doc);
+            EXPECT_EQ(d::componer(d::analizar(escrito, "reescrito.reg")), escrito) << texto;
+            ++aceptados;
+        } catch (const ErrorRegistro&) {
+        }
+    }
+    EXPECT_GT(aceptados, 100); // the mutations leave many files readable
+}
+
+} // namespace
