@@ -28,6 +28,21 @@ constexpr std::size_t kCabecera = 8 + 2 + 2 + 8 + 8 + 4;    // magic, version, f
 constexpr std::size_t kMaxFichero = std::size_t{1} << 30;
 constexpr std::uint32_t kMaxCadena = 1u << 20;
 
+// Optional fields of a record, present when their bit is set.
+constexpr std::uint16_t kConTexto = 1u << 0;
+constexpr std::uint16_t kConPunto2 = 1u << 1;
+constexpr std::uint16_t kConRad = 1u << 2;
+constexpr std::uint16_t kConJustificacion = 1u << 3;
+constexpr std::uint16_t kConFactor = 1u << 4;
+constexpr std::uint16_t kConGiro = 1u << 5;
+constexpr std::uint16_t kConEstilo = 1u << 6;
+constexpr std::uint16_t kConEscala = 1u << 7;
+constexpr std::uint16_t kConBloque = 1u << 8;
+constexpr std::uint16_t kConAtributo = 1u << 9;
+constexpr std::uint16_t kConPadre = 1u << 10;
+constexpr std::uint16_t kColorFijado = 1u << 11;
+constexpr std::uint16_t kMascaraConocida = (1u << 12) - 1;
+
 // ---- Writing ------------------------------------------------------------------------------
 
 class Escritor {
@@ -208,14 +223,14 @@ struct Cabecera {
 };
 
 void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generacion,
-                      const std::vector<std::uint8_t>& carga)
+                      const std::vector<std::uint8_t>& carga, std::uint32_t crc)
 {
     e.Bytes(magia, 8);
     e.U16(FicheroDibujo::kVersion);
     e.U16(0);
     e.U64(generacion);
     e.U64(carga.size());
-    e.U32(FicheroDibujo::Crc32(carga.data(), carga.size()));
+    e.U32(crc);
     e.Bytes(carga.data(), carga.size());
 }
 
@@ -253,19 +268,33 @@ bool TipoValido(std::uint8_t t)
 
 std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept
 {
-    static const auto tabla = [] {
-        std::array<std::uint32_t, 256> t{};
+    // CRC-32 (IEEE, reflected), eight bytes per step.
+    static const auto tablas = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (std::size_t k = 1; k < 8; ++k)
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
         return t;
     }();
     std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < largo; ++i)
-        c = tabla[(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= largo; i += 8) {
+        const std::uint32_t a = c ^ (static_cast<std::uint32_t>(datos[i]) |
+                                     static_cast<std::uint32_t>(datos[i + 1]) << 8 |
+                                     static_cast<std::uint32_t>(datos[i + 2]) << 16 |
+                                     static_cast<std::uint32_t>(datos[i + 3]) << 24);
+        c = tablas[7][a & 0xFFu] ^ tablas[6][(a >> 8) & 0xFFu] ^ tablas[5][(a >> 16) & 0xFFu] ^
+            tablas[4][a >> 24] ^ tablas[3][datos[i + 4]] ^ tablas[2][datos[i + 5]] ^
+            tablas[1][datos[i + 6]] ^ tablas[0][datos[i + 7]];
+    }
+    for (; i < largo; ++i)
+        c = tablas[0][(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -320,29 +349,41 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
     }
     carga.U32(static_cast<std::uint32_t>(guardados.size()));
     for (const Registro* r : guardados) {
+        // Fields at their default value are left out; the mask says which follow.
+        auto it = r->padre != 0 ? ordinal.find(r->padre) : ordinal.end();
+        std::uint16_t mascara = 0;
+        if (!r->texto.empty()) mascara |= kConTexto;
+        if (r->vx2 != 0 || r->vy2 != 0) mascara |= kConPunto2;
+        if (r->rad != 0) mascara |= kConRad;
+        if (!r->justificacion.empty()) mascara |= kConJustificacion;
+        if (r->factorAncho != 1.0) mascara |= kConFactor;
+        if (r->giro != 0) mascara |= kConGiro;
+        if (r->estilo != 0) mascara |= kConEstilo;
+        if (r->escalaX != 1.0 || r->escalaY != 1.0) mascara |= kConEscala;
+        if (r->bloque != -1) mascara |= kConBloque;
+        if (r->atributo != -1) mascara |= kConAtributo;
+        if (it != ordinal.end()) mascara |= kConPadre;
+        if (r->colorFijado) mascara |= kColorFijado;
         carga.U8(static_cast<std::uint8_t>(r->tipo));
+        carga.U16(mascara);
         carga.Cadena(r->id);
         carga.Cadena(r->descr);
-        carga.Cadena(r->texto);
         carga.F64(r->vx1);
         carga.F64(r->vy1);
-        carga.F64(r->vx2);
-        carga.F64(r->vy2);
-        carga.F64(r->rad);
         carga.I32(r->capa);
         carga.I32(r->color);
         carga.I32(r->tipoLinea);
-        carga.U8(r->colorFijado ? 1 : 0);
-        carga.Cadena(r->justificacion);
-        carga.F64(r->factorAncho);
-        carga.F64(r->giro);
-        carga.I32(r->estilo);
-        carga.F64(r->escalaX);
-        carga.F64(r->escalaY);
-        carga.I32(r->bloque);
-        carga.I32(r->atributo);
-        auto it = r->padre != 0 ? ordinal.find(r->padre) : ordinal.end();
-        carga.U32(it == ordinal.end() ? 0u : it->second + 1);   // 0: no parent
+        if (mascara & kConTexto) carga.Cadena(r->texto);
+        if (mascara & kConPunto2) { carga.F64(r->vx2); carga.F64(r->vy2); }
+        if (mascara & kConRad) carga.F64(r->rad);
+        if (mascara & kConJustificacion) carga.Cadena(r->justificacion);
+        if (mascara & kConFactor) carga.F64(r->factorAncho);
+        if (mascara & kConGiro) carga.F64(r->giro);
+        if (mascara & kConEstilo) carga.I32(r->estilo);
+        if (mascara & kConEscala) { carga.F64(r->escalaX); carga.F64(r->escalaY); }
+        if (mascara & kConBloque) carga.I32(r->bloque);
+        if (mascara & kConAtributo) carga.I32(r->atributo);
+        if (mascara & kConPadre) carga.U32(it->second + 1);
     }
 
     // The index: every ID with the ordinals of its records, IDs in text order.
@@ -363,8 +404,9 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
 
     const std::uint64_t generacion = d.mGeneracion + 1;
     Escritor dbf, ndx;
-    EscribirCabecera(dbf, kMagiaDbf, generacion, carga.Datos());
-    EscribirCabecera(ndx, kMagiaNdx, generacion, cargaNdx.Datos());
+    EscribirCabecera(dbf, kMagiaDbf, generacion, carga.Datos(), crcDbf);
+    EscribirCabecera(ndx, kMagiaNdx, generacion, cargaNdx.Datos(),
+                     Crc32(cargaNdx.Datos().data(), cargaNdx.Datos().size()));
 
     const std::string rutaDbf = Nombre(fichero, ".DBF");
     const std::string rutaNdx = Nombre(fichero, ".NDX");
@@ -411,7 +453,9 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
     std::vector<Capa> capas;
     std::vector<EstiloTexto> estilos;
     std::vector<Bloque> bloques;
-    std::vector<Registro> registros;
+    // Records go straight into the drawing's own (emptied) storage, which keeps its capacity
+    // from page to page; on any error the drawing is emptied again.
+    std::vector<Registro>& registros = d.mRegistros;
     std::uint32_t ultimoHandle = 0;
     try {
         Lector l(cab.carga, cab.largo);
@@ -472,7 +516,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             }
             bloques.push_back(std::move(b));
         }
-        const std::uint32_t nRegistros = l.Cuenta(118);
+        const std::uint32_t nRegistros = l.Cuenta(39);
         registros.reserve(nRegistros);
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
             Registro r;
@@ -480,27 +524,30 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             if (!TipoValido(t))
                 throw Danado{};
             r.tipo = static_cast<TipoRegistro>(t);
+            const std::uint16_t mascara = l.U16();
+            if (mascara & ~kMascaraConocida)
+                throw Danado{};
             r.id = l.Cadena();
             r.descr = l.Cadena();
-            r.texto = l.Cadena();
             r.vx1 = l.F64();
             r.vy1 = l.F64();
-            r.vx2 = l.F64();
-            r.vy2 = l.F64();
-            r.rad = l.F64();
             r.capa = l.I32();
             r.color = l.I32();
             r.tipoLinea = l.I32();
-            r.colorFijado = l.U8() != 0;
-            r.justificacion = l.Cadena();
-            r.factorAncho = l.F64();
-            r.giro = l.F64();
-            r.estilo = l.I32();
-            r.escalaX = l.F64();
-            r.escalaY = l.F64();
-            r.bloque = l.I32();
-            r.atributo = l.I32();
-            const std::uint32_t padre = l.U32();
+            if (mascara & kConTexto) r.texto = l.Cadena();
+            if (mascara & kConPunto2) { r.vx2 = l.F64(); r.vy2 = l.F64(); }
+            if (mascara & kConRad) r.rad = l.F64();
+            if (mascara & kConJustificacion) r.justificacion = l.Cadena();
+            if (mascara & kConFactor) r.factorAncho = l.F64();
+            if (mascara & kConGiro) r.giro = l.F64();
+            if (mascara & kConEstilo) r.estilo = l.I32();
+            if (mascara & kConEscala) { r.escalaX = l.F64(); r.escalaY = l.F64(); }
+            if (mascara & kConBloque) r.bloque = l.I32();
+            if (mascara & kConAtributo) r.atributo = l.I32();
+            const std::uint32_t padre = (mascara & kConPadre) ? l.U32() : 0;
+            if ((mascara & kConPadre) && padre == 0)
+                throw Danado{};
+            r.colorFijado = (mascara & kColorFijado) != 0;
             r.posicion = static_cast<Posicion>(k + 1);
             if (r.capa < 0 || r.capa >= static_cast<int>(capas.size()))
                 throw Danado{};
@@ -540,8 +587,12 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
         if (l.Quedan() != 0)
             throw Danado{};
     } catch (const Danado&) {
+        d.Vaciar();
         throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",
                            rutaDbf + ": contenido");
+    } catch (...) {
+        d.Vaciar();
+        throw;
     }
     for (const Bloque& b : bloques)
         ultimoHandle = std::max(ultimoHandle, texto::HexAValor(b.id));
@@ -550,7 +601,6 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
     if (!estilos.empty())
         d.mEstilos = std::move(estilos);
     d.mBloques = std::move(bloques);
-    d.mRegistros = std::move(registros);
     d.mUltimoHandle = ultimoHandle;
     d.mUltimaPosicion = static_cast<Posicion>(d.mRegistros.size());
     d.mGeneracion = cab.generacion;

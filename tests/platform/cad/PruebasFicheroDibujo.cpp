@@ -245,6 +245,21 @@ TEST_F(FicheroPrueba, ElIndiceQueNoCorrespondeSeReconstruyeDesdeElDbf)
     }
 }
 
+TEST(Crc32Dibujo, ValorDeComprobacionConocido)
+{
+    const std::string texto = "123456789";
+    EXPECT_EQ(0xCBF43926u, FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size()));
+    const std::string largo(1000, 'a');
+    std::uint32_t byteAByte = 0xFFFFFFFFu;   // the plain bitwise form over an unaligned length
+    for (unsigned char b : largo.substr(3)) {
+        byteAByte ^= b;
+        for (int k = 0; k < 8; ++k)
+            byteAByte = (byteAByte & 1) ? 0xEDB88320u ^ (byteAByte >> 1) : byteAByte >> 1;
+    }
+    EXPECT_EQ(byteAByte ^ 0xFFFFFFFFu,
+              FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(largo.data()) + 3, largo.size() - 3));
+}
+
 // Random byte flips, truncations and insertions of a real pair: every open either fails with
 // ErrorFichero or gives a drawing that can be walked, searched and painted. Half the cases fix
 // the checksum up so the content checks themselves are reached.
