@@ -1,7 +1,11 @@
 #include "instalacion/Pasos.h"
 
 #include "platform/datos/Conexion.h"
+#include "platform/registro/Registro.h"
 #include "presupuestos/TablasPresupuestos.h"
+#include "shared/SemillaRegistro.h"
+
+#include <iostream>
 
 namespace instalacion {
 
@@ -10,6 +14,16 @@ void pasoTablasPresupuestos(const Opciones& o)
     // Only DbAppl.db is touched here: the catalogue table files belong to the catalogue step.
     plataforma::datos::Conexion conexion(o.dirVorn / "Db");
     presupuestos::CrearTablasPresupuestos(conexion);
+
+    // The quotes program has no defaults of its own: its tax kind, rates and euro rate are
+    // written here when missing.
+    const auto semilla = o.datos / "registro-presupuestos.reg";
+    if (std::filesystem::exists(semilla)) {
+        const auto fichero = plataforma::registro::ficheroRegistro();
+        const int escritos = compartido::SembrarRegistro(
+            semilla, compartido::SustitucionesInstalacion(o.dirVorn), fichero);
+        std::cout << "Registro de Presupuestos: " << escritos << " valores nuevos.\n";
+    }
 }
 
 } // namespace instalacion

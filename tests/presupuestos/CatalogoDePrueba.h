@@ -1,10 +1,11 @@
 #pragma once
-// A data folder with small Acabados and Familias tables, for the tests of the catalogue windows
+// A data folder with small Acabados and Familias tables (the catalogue's own definitions), for the tests of the catalogue windows
 // and look-ups.
 
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/DefinicionTabla.h"
+#include "shared/tablas/TablasCatalogo.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -15,29 +16,11 @@ namespace presupuestos::prueba {
 inline void CrearCatalogo(plataforma::datos::Conexion& bd)
 {
     using namespace plataforma::datos;
-    DefinicionTabla acabados{"Acabados",
-                             {{"Ref", TipoCampo::Texto, 4, true},
-                              {"Activo", TipoCampo::Logico, 0, true},
-                              {"Familia", TipoCampo::Entero16, 0, false},
-                              {"Denominacion", TipoCampo::Texto, 24, false},
-                              {"Tarifa", TipoCampo::Real, 0, false},
-                              {"Canales", TipoCampo::Entero16, 0, false},
-                              {"Embalaje", TipoCampo::Real, 0, false},
-                              {"Dto.Venta", TipoCampo::Real, 0, false}},
-                             {"Ref"},
-                             {{"family", {"Familia"}, false}}};
-    DefinicionTabla familias{"Familias",
-                             {{"Ref", TipoCampo::Entero16, 0, true},
-                              {"Denominacion", TipoCampo::Texto, 24, false},
-                              {"DtoCompra", TipoCampo::Entero16, 0, false},
-                              {"DtoVenta", TipoCampo::Entero16, 0, false}},
-                             {"Ref"},
-                             {}};
-    bd.crearTabla(acabados);
-    bd.crearTabla(familias);
+    compartido::tablas::CrearTablasCatalogo(bd);
     auto fam = [&](int ref, const char* nombre, Valor dto) {
         Consulta q(bd, "INSERT INTO " + bd.tabla("Familias").nombreCalificado()
-                           + " VALUES (:r, :n, 0, :d)");
+                           + " (\"Ref\", \"Denominacion\", \"DtoCompra\", \"DtoVenta\")"
+                           " VALUES (:r, :n, 0, :d)");
         q.param("r", ref).param("n", nombre).param("d", dto).ejecutar();
     };
     fam(1000, "Captación", Valor());
@@ -50,7 +33,9 @@ inline void CrearCatalogo(plataforma::datos::Conexion& bd)
     auto acab = [&](const char* ref, int familia, const char* nombre, double tarifa, int canales,
                     Valor dto, bool activo = true) {
         Consulta q(bd, "INSERT INTO " + bd.tabla("Acabados").nombreCalificado()
-                           + " VALUES (:r, :a, :f, :n, :t, :c, 10, :d)");
+                           + " (\"Ref\", \"Activo\", \"Familia\", \"Denominacion\", \"Tarifa\","
+                             " \"Canales\", \"Embalaje\", \"Dto.Venta\")"
+                             " VALUES (:r, :a, :f, :n, :t, :c, 10, :d)");
         q.param("r", ref).param("a", activo).param("f", familia).param("n", nombre);
         q.param("t", tarifa).param("c", canales).param("d", dto).ejecutar();
     };
