@@ -3,6 +3,7 @@
 #include "platform/base/Error.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErrorSqlite.h"
+#include "platform/datos/ErroresDatos.h"
 
 #include <sqlite3.h>
 
@@ -40,12 +41,11 @@ void lanzarErrorSqlite(sqlite3* bd, int codigo, std::string_view sql)
     switch (extendido) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
-        mensaje = "Violación de clave: ya existe un registro con esa clave";
-        break;
+        throw ErrorClaveDuplicada("Violación de clave: ya existe un registro con esa clave", contexto);
     case SQLITE_CONSTRAINT_NOTNULL: {
         auto p = texto.rfind(": ");
-        mensaje = "Se requiere un valor para el campo " + (p == std::string::npos ? texto : texto.substr(p + 2));
-        break;
+        throw ErrorCampoRequerido(
+            "Se requiere un valor para el campo " + (p == std::string::npos ? texto : texto.substr(p + 2)), contexto);
     }
     default:
         switch (codigo & 0xff) {

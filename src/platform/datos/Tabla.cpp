@@ -4,6 +4,7 @@
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErrorSqlite.h"
+#include "platform/datos/ErroresDatos.h"
 
 #include <algorithm>
 #include <map>
@@ -925,7 +926,7 @@ void Tabla::grabar()
     for (std::size_t i = 0; i < inf.campos.size(); ++i) {
         const InfoCampo& c = inf.campos[i];
         if (c.requerido && d->buffer[i].esNulo() && c.tipo != TipoCampo::Autoincremento)
-            throw ErrorDatos("Se requiere un valor para el campo " + c.nombre, mNombre);
+            throw ErrorCampoRequerido("Se requiere un valor para el campo " + c.nombre, mNombre);
     }
     std::int64_t id = 0;
     if (mEstado == EstadoTabla::Insertando) {

@@ -13,7 +13,8 @@
 // editing stores the record first, as the class library does.
 //
 // Field values: NULL stays NULL; a text longer than the column's size is cut to it; a missing
-// required field or a duplicate key raises ErrorDatos on grabar().
+// required field (ErrorCampoRequerido) or a duplicate key (ErrorClaveDuplicada) refuses
+// grabar(), and the record stays in its edit or insert state.
 
 #include "platform/datos/Valor.h"
 

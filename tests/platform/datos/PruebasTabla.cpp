@@ -1,6 +1,7 @@
 #include "Entorno.h"
 
 #include "platform/base/Error.h"
+#include "platform/datos/ErroresDatos.h"
 #include "platform/datos/Tabla.h"
 #include "platform/datos/Transaccion.h"
 
@@ -205,13 +206,14 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     t.ponerCampo("Descr", "ZZ");
     t.cancelar();
     EXPECT_EQ(t.campo("Descr"), Valor("B7"));
+    t.antesDeGrabar = nullptr;
     t.insertar();
     t.ponerCampo("ID", 9);
-    EXPECT_THROW(t.grabar(), ErrorDatos);  // Esquema is required
+    EXPECT_THROW(t.grabar(), ErrorCampoRequerido);  // Esquema is required
     t.ponerCampo("Esquema", "EJ1");
     t.ponerCampo("ID", 1);
     t.ponerCampo("Descr", "X");
-    EXPECT_THROW(t.grabar(), ErrorDatos);  // duplicate key
+    EXPECT_THROW(t.grabar(), ErrorClaveDuplicada);
     EXPECT_EQ(t.estado(), EstadoTabla::Insertando);
     t.cancelar();
     EXPECT_EQ(t.numRegistros(), 5);
