@@ -2,9 +2,10 @@
 // Shared by the exchange archive tests: a fresh data folder with the schematic tables, a private
 // registry file, sample schematics, and a dump of a schematic's rows for comparisons.
 
+#include "vorn/model/TablasEsquema.h"
+
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
-#include "platform/datos/DefinicionTabla.h"
 #include "platform/datos/Transaccion.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ namespace vorn::pruebas {
 namespace fs = std::filesystem;
 using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
-using plataforma::datos::DefinicionTabla;
-using plataforma::datos::TipoCampo;
 
 inline void EscribirFichero(const fs::path& p, const std::string& datos) {
     std::ofstream(p, std::ios::binary) << datos;
@@ -36,56 +35,6 @@ inline std::string LeerFichero(const fs::path& p) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-// The schematic tables with the columns the archive carries and the ones it leaves out.
-inline std::vector<DefinicionTabla> DefinicionesEsquema() {
-    const auto T = [](const char* n, int t = 0) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Texto, t}; };
-    const auto I = [](const char* n) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Entero32}; };
-    const auto S = [](const char* n) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Entero16}; };
-    const auto R = [](const char* n) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Real}; };
-    const auto L = [](const char* n) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Logico}; };
-    const auto F = [](const char* n) { return plataforma::datos::DefinicionCampo{n, TipoCampo::Fecha}; };
-    std::vector<plataforma::datos::DefinicionCampo> bandas;
-    for (const char* b : {"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"}) bandas.push_back(R(b));
-    auto conBandas = [&](std::vector<plataforma::datos::DefinicionCampo> c) {
-        c.insert(c.end(), bandas.begin(), bandas.end());
-        return c;
-    };
-    return {
-        {"Esquemas",
-         conBandas({T("Cod", 6), T("Descr", 30), L("FI"), S("Canales"), F("FechaCreacion"),
-                    F("FechaModificacion"), S("Paginas"), T("Autor", 8), T("Revisor", 8),
-                    L("Apaisado"), T("Folio", 255), T("Folio1", 255), L("Conectado")}),
-         {"Cod"},
-         {}},
-        {"Paginas",
-         conBandas({T("Esquema", 8), I("Numero"), T("Tipo", 1), T("Modo", 1), L("Exterior"),
-                    L("PasoC"), R("NDer")}),
-         {},
-         {}},
-        {"Elementos",
-         {T("Esquema", 8), I("ID"), T("Descr", 10), T("Clase", 2), L("AutoM"), T("Ref", 4),
-          I("Pagina"), I("PosX"), I("PosY"), I("Angulo"), R("Longitud"), I("Planta"), T("IDOCX", 10),
-          L("Conectado"), I("Color"), T("Ref2", 4), I("Aten"), I("AtenRet"), I("AtenFI"),
-          I("Ecual"), I("EcualFI"), I("Preac"), T("AtenInsert", 4), T("EcualInsert", 4),
-          L("ModGan"), L("AnulaPreac"), T("MaxMin", 1)},
-         {"Esquema", "ID"},
-         {}},
-        {"Cable",
-         {T("Esquema", 8), I("ID"), I("Pagina"), I("Pos1X"), I("Pos1Y"), I("Pos2X"), I("Pos2Y")},
-         {},
-         {}},
-        {"CabElems",
-         {T("Esquema", 8), I("IDElem"), I("IDCable"), I("Toma"), I("PuntaCable")},
-         {},
-         {}},
-        {"Conexiones", {T("Esquema", 8), I("ID"), I("Num"), I("IDConectado")}, {}, {}},
-        {"Resultado",
-         {T("Esquema", 8), I("ID"), I("Num"), I("Banda"), R("Atenuacion")},
-         {"Esquema", "ID", "Num", "Banda"},
-         {}},
-    };
 }
 
 // A temporary folder with its own data folder and registry file.
@@ -107,7 +56,7 @@ private:
 inline std::unique_ptr<Conexion> AbrirDatos(const fs::path& carpeta) {
     fs::create_directories(carpeta);
     auto bd = std::make_unique<Conexion>(carpeta);
-    for (const auto& d : DefinicionesEsquema()) bd->crearTabla(d);
+    CrearTablasVorn(*bd);
     return bd;
 }
 
