@@ -1,0 +1,175 @@
+#include "vorn/editor/DefinicionMenus.h"
+
+namespace vorn {
+
+const std::vector<DefinicionMenu>& DefinicionMenus() {
+    static const std::vector<DefinicionMenu> m = {
+        {"imArchivo", "&Archivo", 1010},  {"imEdicion", "&Edición", 1020},
+        {"imVer", "&Ver", 1030},          {"imElemento", "&Elemento", 1040},
+        {"imProcesos", "&Procesos", 1050}, {"imAyuda", "Ay&uda", 0},
+    };
+    return m;
+}
+
+const std::vector<DefinicionItem>& DefinicionItems() {
+    // Ctrl+C belongs to "&Copiar" only: with it on "&Cerrar" too, copying would ask to close.
+    static const std::vector<DefinicionItem> i = {
+        {"imArchivo", "imNuevo", "&Nuevo...", "Ctrl+U", "Crear un nuevo esquema"},
+        {"imArchivo", "imAbrir", "&Abrir...", "Ctrl+A", "Abrir un esquema existente"},
+        {"imArchivo", "imGuardar", "&Guardar", "Ctrl+G", "Guardar esquema actual"},
+        {"imArchivo", "imCerrar", "&Cerrar", "", "Cerrar el esquema actual"},
+        {"imArchivo", "-", "", "", ""},
+        {"imArchivo", "imConfiguracion", "&Configuración", "", ""},
+        {"imArchivo", "-", "", "", ""},
+        {"imArchivo", "imImprimir", "&Imprimir", "Ctrl+P", "Imprimir el esquema actual"},
+        {"imArchivo", "imConfigurarImpresora", "&Definir Impresora", "",
+         "Definir características de la impresora"},
+        {"imArchivo", "-", "", "", ""},
+        {"imArchivo", "imSalir", "&Salir", "Alt+F4", "Terminar la ejecución"},
+
+        {"imEdicion", "imDeshacer", "Deshacer", "Ctrl+Z", ""},
+        {"imEdicion", "imCortar", "Cor&tar", "Ctrl+X", "Cortar selección"},
+        {"imEdicion", "imCopiar", "&Copiar", "Ctrl+C", "Copiar selección"},
+        {"imEdicion", "imPegar", "&Pegar", "Ctrl+V", "Pegar contenido del portapapeles"},
+        {"imEdicion", "imBorrar", "&Borrar", "", "Eliminar contenido del bloque"},
+        {"imEdicion", "imCapturar", "Capturar", "", "", false, true, true},
+        {"imCapturar", "Afichero1", "A fichero", "", ""},
+        {"imCapturar", "Alportapapeles1", "Al portapapeles", "", ""},
+        {"imEdicion", "Alinear", "Alinear a grid", "", "", true},
+        {"imEdicion", "mReajustaragrid", "Reajustar a grid", "", ""},
+        {"imEdicion", "-", "", "", ""},
+        {"imEdicion", "imRefrescar", "&Refrescar", "F12", "Regenear dibujo"},
+
+        {"imVer", "imZoomIn", "Zoom &+", "", "Aumentar el Zoom"},
+        {"imVer", "imZoomOut", "Zoom &-", "", "Disminuir el Zoom"},
+        {"imVer", "imZoomNormal", "Zoom &Normal", "", "Zoom al 100%"},
+        {"imVer", "imZoomZona", "Zoom &Zona", "", "Aumentar el zoom por medio del ratón"},
+        {"imVer", "-", "", "", ""},
+        {"imVer", "imOverview", "&Ventana Auxiliar", "", ""},
+        {"imVer", "-", "", "", ""},
+        {"imVer", "imElementos", "&Lista de Elementos", "", ""},
+        {"imVer", "imResultados", "&Resultados", "", ""},
+
+        {"imElemento", "imAntena", "Elemento de captación", "", ""},
+        {"imElemento", "imCabecera", "Cabecera", "", ""},
+        {"imElemento", "imAmplificador", "Amplifcador", "", ""},
+        {"imElemento", "imAmplificador2", "Amplificador con dos salidas", "", ""},
+        {"imElemento", "imAmplificador3", "Amplificador con dos entradas", "", ""},
+        {"imElemento", "imCombinador", "Combinador", "", ""},
+        {"imElemento", "imEcualizador", "Ecualizador", "", ""},
+        {"imElemento", "imAtenuador", "Atenuador", "", ""},
+        {"imElemento", "imAcoplador", "Acoplador", "", ""},
+        {"imElemento", "imDeriv2", "Derivador de 2 salidas", "", "", true},
+        {"imElemento", "imDeriv2f", "Derivador de 2 salidas final", "", "", true},
+        {"imElemento", "imDeriv4", "Derivador de 4 salidas", "", "", true},
+        {"imElemento", "imRepart2", "Repartidor de 2 salidas", "", "", true},
+        {"imElemento", "imRepart3", "Repartidor de 3 salidas", "", "", true},
+        {"imElemento", "imRepart4", "Repartidor de 4 salidas", "", "", true},
+        {"imElemento", "imConmutador", "Conmutador", "", "", true},
+        {"imElemento", "imConmutador4", "Conmutador de 4 salidas", "", ""},
+        {"imElemento", "imPaut", "Paut", "", ""},
+        {"imElemento", "imCajaPaso", "Caja de Paso", "", "", true},
+        {"imElemento", "imCajaPasoF", "Caja de Paso Final", "", "", true},
+        {"imElemento", "imCajaPasoBP", "Caja de Bajas Perdidas", "", "", true},
+        {"imElemento", "imCajaPasoBPF", "Caja de Bajas Pérdidas Final", "", "", true},
+        {"imElemento", "imToma", "Toma", "", "", true, false},
+        {"imElemento", "imAPag", "Conector Hacia otra página", "", ""},
+        {"imElemento", "imDePag", "Conector Desde otra página", "", ""},
+        {"imElemento", "imTerminador", "Elemento terminador", "", ""},
+        {"imElemento", "imTexto", "Etiqueta de Texto", "", "", true},
+        {"imElemento", "-", "", "", ""},
+        {"imElemento", "imCable", "Cable", "", "Poner cable", true},
+        {"imElemento", "imCableR", "Cable Ortogonal", "", "Poner Cable recto", true},
+
+        {"imProcesos", "imNuevaPag", "&Insertar una Página", "", ""},
+        {"imProcesos", "imActivarPg", "&Activar otra Página", "", ""},
+        {"imProcesos", "imBorrarPg", "&Eliminar la Página actual", "", ""},
+        {"imProcesos", "imEdPagina", "&Propiedades de la página", "", ""},
+        {"imProcesos", "imCambiarfondos", "&Cambiar fondos", "", ""},
+        {"imProcesos", "Mostrargrid1", "Mostrar grid", "", "", true},
+        {"imProcesos", "MostrarCajetin", "Motrar cajetín", "", "", true},
+        {"imProcesos", "-", "", "", ""},
+        {"imProcesos", "imResolver", "&Resolver Esquema", "", ""},
+
+        {"imAyuda", "imIndice", "&Temas de Ayuda", "F1", "Índice de la Ayuda"},
+        {"imAyuda", "imAyudadeAuda", "Ay&uda sobre la ayuda", "", ""},
+        {"imAyuda", "-", "", "", ""},
+        {"imAyuda", "imAcerca", "&Acerca de Vorn", "", "Mostrar información del programa"},
+    };
+    return i;
+}
+
+const std::vector<DefinicionBoton>& BotonesHerramientas() {
+    static const std::vector<DefinicionBoton> b = {
+        {"SbSalir", "Salir de VORN", "⏻", ""},
+        {"SbNuevo", "Crear Esquema|Crea un nuevo esquema", "N", "imNuevo"},
+        {"SbAbrir", "Abrir Esquema|Abre un esquema ya existente", "Ab", "imAbrir"},
+        {"SbCerrar", "Guardar el esquema actual", "G", "imGuardar"},
+        {"SbImprimir", "Imprimir|Imprime el esquema actual", "Im", "imImprimir"},
+        {"SbCortar", "Cortar", "✂", "imCortar"},
+        {"SbCopiar", "Copiar", "Cp", "imCopiar"},
+        {"SbPegar", "Pegar", "Pg", "imPegar"},
+        {"SbBorrar", "Elmina el bloque de elementos seleccionado", "✕", "imBorrar"},
+        {"SbRepaint", "Regenerar dibujo", "↻", "imRefrescar"},
+        {"SbOverview", "Ventana auxiliar", "▣", "imOverview"},
+        {"SbResultados", "Visualizar Resultados", "dB", "imResultados"},
+        {"SbZoomIn", "Aumentar Zoom|Aumenta el zoom del esquema", "+", "imZoomIn"},
+        {"sbZoomNormal", "Zoom Norma|Pone el zoom al 100%", "", "imZoomNormal"},
+        {"SbZoomZona", "Zoom de Zona|Aumenta el Zoom por medio una seleción con el ratón", "⬚",
+         "imZoomZona"},
+        {"SbZoomOut", "Disminuir  Zoom|Disminuye el zoom del esquema", "−", "imZoomOut"},
+        {"sbNuevaPag", "Crea hoja|Añade una hoja al esquema", "", "imNuevaPag"},
+        {"sbActivarPg", "Ir a Hoja|Salta a una hoja del esquema", "", "imActivarPg"},
+        {"SbBorrarPg", "Eliminar página|Elimina la página actual", "−H", "imBorrarPg"},
+        {"sbEdPagina", "Propiedades de la Página|Editar las propiedades de la Página", "",
+         "imEdPagina"},
+        {"SbResolver", "Resuelve el Esquema|Calcula los niveles para cada elemento del esquema", "Σ",
+         "imResolver"},
+        {"sbTasalia", "Abre el generador de presupuestos", "", ""},
+        {"sbPresupuestos", "Ejecuta la aplicación de presupuestos y pedidos", "", ""},
+    };
+    return b;
+}
+
+const std::vector<DefinicionBoton>& BotonesIzquierda() {
+    static const std::vector<DefinicionBoton> b = {
+        {"SbPuntero", "Seleccionar", "↖", ""},
+        {"SbText", "Etiqueta de Texto|Insertar una etiquea de texto", "Tx", "imTexto"},
+        {"SbCable", "Cable libre", "╱", "imCable"},
+        {"SbCableR", "Cable ortogonal|Poner cable recto", "┘", "imCableR"},
+        {"SbAPag", "Sigue en Pág.|Continua en la página", "»P", "imAPag"},
+        {"SbDePag", "Viene de Pág.|Viene de la página", "P»", "imDePag"},
+        {"SbTerminador", "Elemento terminador", "TE", ""},
+    };
+    return b;
+}
+
+const std::vector<DefinicionBoton>& BotonesDerecha() {
+    static const std::vector<DefinicionBoton> b = {
+        {"SbAntena", "Elemento de captación", "Y", "imAntena"},
+        {"SbCabecera", "Cabecera|Cabecera del esquema", "CB", "imCabecera"},
+        {"SbAmplificador", "Amplificador|Conjunto amplilficador", "▷", "imAmplificador"},
+        {"SbAmplificador2", "Conjunto amplilficador con dos salidas", "▷2", "imAmplificador2"},
+        {"SbAmplificador3", "Conjunto amplilficador con dos entradas", "2▷", "imAmplificador3"},
+        {"SbCombinador", "Combinador TV-Sat", "CO", "imCombinador"},
+        {"SbEcualizador", "Ecualizador", "EQ", "imEcualizador"},
+        {"SbAcoplador", "Acoplador", "D1", "imAcoplador"},
+        {"SbDeriv2", "Derivador de dos salidas", "D2", "imDeriv2"},
+        {"SbDeriv2f", "Derivador de dos salidas final", "DF", "imDeriv2f"},
+        {"SbDeriv4", "Derivador de 4 salidas", "D4", "imDeriv4"},
+        {"SbRepart2", "Repartidor de dos salidas", "R2", "imRepart2"},
+        {"SbRepart3", "Repartidor de tres salidas", "R3", "imRepart3"},
+        {"SbRepart4", "Repartidor de cuatro salidas", "R4", "imRepart4"},
+        {"SbConmutador", "Conmutador", "CM", "imConmutador"},
+        {"SbConmutador4", "Conmutador de 4 salidas", "C4", "imConmutador4"},
+        {"SbPaut", "Paut", "PA", ""},
+        {"SbCajaPaso", "Caja de paso", "C", "imCajaPaso"},
+        {"SbCajaPasoF", "Caja de paso final/Toma separadora", "CF", "imCajaPasoF"},
+        {"SbCajaPasoBP", "Caja de paso con baja pérdida", "B", "imCajaPasoBP"},
+        {"SbCajaPasoBPF", "Caja de paso con baja pérdida final", "BF", "imCajaPasoBPF"},
+        {"SbToma", "Toma standard", "T", "imToma"},
+    };
+    return b;
+}
+
+} // namespace vorn

@@ -1,0 +1,12 @@
+#include "vorn/editor/Impresora.h"
+
+#include <QPrinter>
+
+namespace vorn {
+
+QPrinter& ImpresoraProceso() {
+    static QPrinter impresora(QPrinter::HighResolution);
+    return impresora;
+}
+
+} // namespace vorn

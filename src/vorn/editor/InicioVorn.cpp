@@ -1,0 +1,42 @@
+#include "vorn/editor/InicioVorn.h"
+
+#include "platform/instancia/InstanciaUnica.h"
+#include "platform/registro/Registro.h"
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/TfmNivelesCalculados.h"
+#include "vorn/model/Configuracion.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace vorn {
+
+int InicioVorn(const OpcionesInicio& opciones) {
+    ContextoConfiguracion ctx;
+    // The lock is held for the life of the process; the key names this installation (its
+    // registry), so two installations never see each other.
+    plataforma::instancia::InstanciaUnica guardia(plataforma::instancia::InstanciaUnica::claveDe(
+        QStringLiteral("vorn"), QString::fromStdString(ctx.FicheroRegistro.string())));
+    guardia.adquirir();
+
+    // Thousands separator "," and decimal separator "." for the whole process.
+    QLocale::setDefault(QLocale::c());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TFmLogo logo(ctx, guardia);
+    TfmNivelesCalculados nivelesCalculados;
+    if (opciones.espera) {
+        logo.PonerEspera(opciones.espera);
+    }
+    if (opciones.alCrearPrincipal) {
+        logo.AlCrearPrincipal(opciones.alCrearPrincipal);
+    }
+    logo.showMaximized();
+    logo.Arrancar();
+    if (opciones.alTerminar) {
+        opciones.alTerminar(logo);
+    }
+    return 0;
+}
+
+} // namespace vorn

@@ -1,0 +1,602 @@
+#include "vorn/editor/TFmPrincipal.h"
+
+#include "platform/cadvista/VistaCad.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Transaccion.h"
+#include "platform/registro/Registro.h"
+#include "platform/ui/ServiciosUI.h"
+#include "shared/ClavesRegistro.h"
+#include "shared/ui/TFmAcercade.h"
+#include "vorn/editor/AyudantesEsquema.h"
+#include "vorn/editor/DefinicionMenus.h"
+#include "vorn/model/Configuracion.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+using plataforma::ui::servicios;
+
+// A hint "tip|status": the first part is the tooltip, the second goes to the status bar.
+void ponerPista(QWidget* w, const QString& pista) {
+    const int barra = pista.indexOf(QLatin1Char('|'));
+    w->setToolTip(barra < 0 ? pista : pista.left(barra));
+    w->setStatusTip(barra < 0 ? pista : pista.mid(barra + 1));
+}
+
+QIcon glifo(const QString& texto) {
+    QPixmap p(20, 20);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    QFont f = pintor.font();
+    f.setBold(true);
+    f.setPixelSize(texto.size() > 2 ? 8 : texto.size() > 1 ? 10 : 14);
+    pintor.setFont(f);
+    pintor.setPen(QColor(0, 0, 128));
+    pintor.drawText(p.rect(), Qt::AlignCenter, texto);
+    return QIcon(p);
+}
+
+QPixmap fondo() {
+    QPixmap p(420, 260);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(QColor(0, 0, 128), 3));
+    // An antenna mast over a riser with taps: the program's emblem.
+    pintor.drawLine(70, 40, 70, 200);
+    pintor.drawLine(40, 60, 100, 60);
+    pintor.drawLine(48, 80, 92, 80);
+    pintor.drawLine(55, 100, 85, 100);
+    for (int y = 140; y <= 200; y += 30) {
+        pintor.drawRect(64, y - 6, 12, 12);
+        pintor.drawLine(76, y, 110, y);
+    }
+    QFont f = pintor.font();
+    f.setBold(true);
+    f.setPixelSize(64);
+    pintor.setFont(f);
+    pintor.drawText(QRect(120, 60, 300, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
+    f.setPixelSize(15);
+    f.setBold(false);
+    pintor.setFont(f);
+    pintor.drawText(QRect(120, 150, 300, 40), Qt::AlignLeft | Qt::AlignTop,
+                    QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"));
+    return p;
+}
+
+} // namespace
+
+TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre) : QMainWindow(padre), mCtx(ctx) {
+    setObjectName(QStringLiteral("FmPrincipal"));
+    setWindowTitle(QString::fromUtf8(kTitulo));
+    resize(1024, 740);
+
+    auto* central = new QWidget(this);
+    auto* caja = new QVBoxLayout(central);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->setSpacing(0);
+    CrearMenus();
+    CrearBarraHerramientas(central);
+    caja->addWidget(findChild<QWidget*>(QStringLiteral("PnButtons")));
+
+    auto* filaMensaje = new QHBoxLayout;
+    filaMensaje->setContentsMargins(4, 1, 4, 1);
+    mLbMensaje = new QLabel(central);
+    mLbMensaje->setObjectName(QStringLiteral("LbMensaje"));
+    QPalette rojo = mLbMensaje->palette();
+    rojo.setColor(QPalette::WindowText, Qt::red);
+    mLbMensaje->setPalette(rojo);
+    QFont negrita = mLbMensaje->font();
+    negrita.setBold(true);
+    mLbMensaje->setFont(negrita);
+    mProgreso = new QProgressBar(central);
+    mProgreso->setObjectName(QStringLiteral("progreso"));
+    mProgreso->setRange(0, 100);
+    mProgreso->setValue(0);
+    mProgreso->setTextVisible(false);
+    mProgreso->setFixedSize(150, 14);
+    filaMensaje->addWidget(mLbMensaje, 1);
+    filaMensaje->addWidget(mProgreso);
+    caja->addLayout(filaMensaje);
+
+    auto* medio = new QHBoxLayout;
+    medio->setSpacing(0);
+    CrearPaletas();
+    CrearAreaDibujo();
+    medio->addWidget(mPnHerramientas);
+    medio->addWidget(mPnCAD, 1);
+    medio->addWidget(mPnElementos);
+    caja->addLayout(medio, 1);
+    setCentralWidget(central);
+    CrearBarraEstado();
+
+    PonerManejador(QStringLiteral("imSalir"), [this] { imSalirClick(); });
+    PonerManejador(QStringLiteral("SbSalir"), [this] { SbSalirClick(); });
+    PonerManejador(QStringLiteral("imAcerca"), [this] { imAcercaClick(); });
+    PonerManejador(QStringLiteral("imZoomIn"), [this] { imZoomInClick(); });
+    PonerManejador(QStringLiteral("imZoomOut"), [this] { imZoomOutClick(); });
+    PonerManejador(QStringLiteral("imZoomNormal"), [this] { imZoomNormalClick(); });
+    PonerManejador(QStringLiteral("imZoomZona"), [this] { imZoomZonaClick(); });
+    PonerManejador(QStringLiteral("imOverview"), [this] { imOverviewClick(); });
+    PonerManejador(QStringLiteral("imRefrescar"), [this] { imrefrescarClick(); });
+    PonerManejador(QStringLiteral("Mostrargrid1"), [this] { Mostrargrid1Click(); });
+    PonerManejador(QStringLiteral("MostrarCajetin"), [this] { MostrarCajetinClick(); });
+    PonerManejador(QStringLiteral("Alinear"), [this] { AlinearClick(); });
+    PonerManejador(QStringLiteral("imConfigurarImpresora"), [this] { imConfigurarImpresoraClick(); });
+    PonerManejador(QStringLiteral("imIndice"), [this] { imIndiceClick(); });
+    PonerManejador(QStringLiteral("imAyudadeAuda"), [this] { imAyudadeAudaClick(); });
+    PonerManejador(QStringLiteral("sbTasalia"), [this] { sbTasaliaClick(); });
+    PonerManejador(QStringLiteral("sbPresupuestos"), [this] { sbPresupuestosClick(); });
+
+    // The state the window is built in; Iniciar sets the no-schematic state.
+    mEstado.comandos = true;
+    mEstado.sinEsquema = true;
+    mEstado.guardar = false;
+    mEstado.deshacer = false;
+    AplicarEstado();
+}
+
+TFmPrincipal::~TFmPrincipal() = default;
+
+void TFmPrincipal::CrearMenus() {
+    for (const auto& m : DefinicionMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.texto));
+        menu->setObjectName(QString::fromLatin1(m.nombre));
+        menu->menuAction()->setObjectName(QString::fromLatin1(m.nombre));
+        menu->setProperty("contextoAyuda", m.contextoAyuda);
+        menu->installEventFilter(this);
+        mMenus.insert(menu->objectName(), menu);
+    }
+    for (const auto& d : DefinicionItems()) {
+        QMenu* menu = mMenus.value(QString::fromLatin1(d.menu));
+        const QString nombre = QString::fromLatin1(d.nombre);
+        if (nombre == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        if (d.submenu) {
+            QMenu* sub = menu->addMenu(QString::fromUtf8(d.texto));
+            sub->setObjectName(nombre);
+            sub->menuAction()->setObjectName(nombre);
+            mMenus.insert(nombre, sub);
+            mAcciones.insert(nombre, sub->menuAction());
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(d.texto));
+        a->setObjectName(nombre);
+        a->setStatusTip(QString::fromUtf8(d.pista));
+        a->setCheckable(d.marcable);
+        a->setVisible(d.visible);
+        if (*d.atajo != '\0') {
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        // A check mark changes only as its handler says, not on every trigger.
+        connect(a, &QAction::triggered, this, [this, a, nombre] {
+            if (a->isCheckable()) {
+                a->setChecked(!a->isChecked());
+            }
+            Ejecutar(nombre);
+        });
+        mAcciones.insert(nombre, a);
+    }
+}
+
+QToolButton* TFmPrincipal::NuevoBoton(const char* nombre, const char* pista, const char* glifoTexto,
+                                      const char* item, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    ponerPista(b, QString::fromUtf8(pista));
+    b->setIcon(glifo(QString::fromUtf8(glifoTexto)));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFixedSize(25, 25);
+    b->setFocusPolicy(Qt::NoFocus);
+    const QString nombreBoton = b->objectName();
+    const QString destino = *item != '\0' ? QString::fromLatin1(item) : nombreBoton;
+    mItemDeBoton.insert(nombreBoton, destino);
+    connect(b, &QToolButton::clicked, this, [this, destino] { Ejecutar(destino); });
+    mBotones.insert(nombreBoton, b);
+    return b;
+}
+
+void TFmPrincipal::CrearBarraHerramientas(QWidget* padre) {
+    auto* pn = new QWidget(padre);
+    pn->setObjectName(QStringLiteral("PnButtons"));
+    pn->setFixedHeight(27);
+    auto* fila = new QHBoxLayout(pn);
+    fila->setContentsMargins(2, 1, 2, 1);
+    fila->setSpacing(0);
+    for (const auto& b : BotonesHerramientas()) {
+        fila->addWidget(NuevoBoton(b.nombre, b.pista, b.glifo, b.item, pn));
+        const QString n = QString::fromLatin1(b.nombre);
+        if (n == "SbSalir" || n == "SbImprimir" || n == "SbBorrar" || n == "SbResultados" ||
+            n == "SbZoomOut" || n == "sbEdPagina" || n == "SbResolver") {
+            fila->addSpacing(6);
+        }
+    }
+    fila->addStretch(1);
+    auto* logo = new QLabel(QStringLiteral("VORN"), pn);
+    logo->setObjectName(QStringLiteral("ImLogo"));
+    QFont f = logo->font();
+    f.setBold(true);
+    f.setItalic(true);
+    logo->setFont(f);
+    QPalette azul = logo->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    logo->setPalette(azul);
+    fila->addWidget(logo);
+}
+
+void TFmPrincipal::CrearPaletas() {
+    mGrupoPaleta = new QButtonGroup(this);
+    auto paleta = [this](const char* nombre, const std::vector<DefinicionBoton>& botones) {
+        auto* pn = new QWidget(this);
+        pn->setObjectName(QString::fromLatin1(nombre));
+        pn->setFixedWidth(29);
+        auto* col = new QVBoxLayout(pn);
+        col->setContentsMargins(2, 2, 2, 2);
+        col->setSpacing(1);
+        for (const auto& b : botones) {
+            QToolButton* boton = NuevoBoton(b.nombre, b.pista, b.glifo, b.item, pn);
+            const QString n = boton->objectName();
+            boton->setCheckable(true);
+            // These three do not stay down.
+            if (n == "SbAntena" || n == "SbConmutador4" || n == "SbCableR") {
+                boton->setCheckable(false);
+            } else {
+                mGrupoPaleta->addButton(boton);
+            }
+            boton->setVisible(n != "SbToma");
+            col->addWidget(boton);
+        }
+        col->addStretch(1);
+        return pn;
+    };
+    mPnHerramientas = paleta("PnHerramientas", BotonesIzquierda());
+    ponerPista(mPnHerramientas, QStringLiteral("Insertar texto|Insertar una etiqueta de texto"));
+    mPnElementos = paleta("PnElementos", BotonesDerecha());
+    mPnHerramientas->hide();
+    mPnElementos->hide();
+}
+
+void TFmPrincipal::CrearAreaDibujo() {
+    mPnCAD = new QWidget(this);
+    mPnCAD->setObjectName(QStringLiteral("PnCAD"));
+    mPnCAD->setAutoFillBackground(true);
+    QPalette blanco = mPnCAD->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    mPnCAD->setPalette(blanco);
+    mPnCAD->installEventFilter(this);
+
+    mImFondo = new QLabel(mPnCAD);
+    mImFondo->setObjectName(QStringLiteral("ImFondo"));
+    mImFondo->setPixmap(fondo());
+    mImFondo->setAlignment(Qt::AlignCenter);
+
+    mVista = new plataforma::cadvista::VistaCad(mPnCAD);
+    mVista->setObjectName(QStringLiteral("OCXDbCAD"));
+    mVista->hide();
+    connect(mVista, &plataforma::cadvista::VistaCad::OnGrMove, this, &TFmPrincipal::OCXDbCADGrMove);
+    connect(mVista, &plataforma::cadvista::VistaCad::OnRegen, this, &TFmPrincipal::OCXDbCADRegen);
+    connect(mVista, &plataforma::cadvista::VistaCad::OnViewChange, this, &TFmPrincipal::OCXDbCADViewChange);
+    connect(mVista, &plataforma::cadvista::VistaCad::EsperandoPuntoCambiado, this, [this](bool esperando) {
+        mEstado.esperandoPunto = esperando;
+        AplicarEstado();
+    });
+
+    mPestanas = new QTabBar(mPnCAD);
+    mPestanas->setObjectName(QStringLiteral("tsCAD"));
+    mPestanas->setShape(QTabBar::RoundedSouth);
+    mPestanas->hide();
+}
+
+void TFmPrincipal::CrearBarraEstado() {
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(QStringLiteral("SbPrincipal"));
+    barra->setSizeGripEnabled(false);
+    const int anchos[6] = {50, 100, 50, 50, 50, 50};
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(barra);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (i < 5) {
+            panel->setFixedWidth(anchos[i]);
+            panel->setAlignment(Qt::AlignCenter);
+        } else {
+            panel->setMinimumWidth(anchos[i]);
+        }
+        panel->setFrameStyle(i == 0 ? QFrame::NoFrame : (QFrame::Panel | QFrame::Sunken));
+        barra->addWidget(panel, i == 5 ? 1 : 0);
+        mPaneles[i] = panel;
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void TFmPrincipal::PonerManejador(const QString& nombre, std::function<void()> manejador) {
+    mManejadores.insert(nombre, std::move(manejador));
+}
+
+void TFmPrincipal::Ejecutar(const QString& nombre) {
+    const auto it = mManejadores.constFind(nombre);
+    if (it != mManejadores.constEnd() && *it) {
+        (*it)();
+    }
+}
+
+QStringList TFmPrincipal::ComandosSinManejador() const {
+    QStringList r;
+    for (auto it = mAcciones.constBegin(); it != mAcciones.constEnd(); ++it) {
+        if (!mManejadores.contains(it.key()) && !mMenus.contains(it.key())) {
+            r << it.key();
+        }
+    }
+    for (auto it = mItemDeBoton.constBegin(); it != mItemDeBoton.constEnd(); ++it) {
+        if (!mManejadores.contains(it.value())) {
+            r << it.key();
+        }
+    }
+    r.sort();
+    return r;
+}
+
+QAction* TFmPrincipal::Accion(const QString& nombre) const {
+    if (QAction* a = mAcciones.value(nombre)) {
+        return a;
+    }
+    QMenu* menu = mMenus.value(nombre);
+    return menu != nullptr ? menu->menuAction() : nullptr;
+}
+QToolButton* TFmPrincipal::Boton(const QString& nombre) const { return mBotones.value(nombre); }
+
+void TFmPrincipal::HabilitarComandos(bool flag) {
+    mEstado.comandos = flag;
+    mEstado.hayBloque = mDoc.HayBloqueDe ? mDoc.HayBloqueDe() : false;
+    mEstado.puedePegar = mDoc.PuedePegar ? mDoc.PuedePegar() : false;
+    AplicarEstado();
+}
+
+void TFmPrincipal::HabilitarMenus(bool flag) {
+    mEstado.sinEsquema = flag;
+    HabilitarComandos(!flag);
+}
+
+void TFmPrincipal::PonerGuardar(bool habilitado) {
+    mEstado.guardar = habilitado;
+    AplicarEstado();
+}
+
+void TFmPrincipal::PonerDeshacer(bool habilitado) {
+    mEstado.deshacer = habilitado;
+    AplicarEstado();
+}
+
+void TFmPrincipal::AplicarEstado() {
+    const EstadoComandos e = calcularEstado(mEstado);
+    for (auto it = mMenus.constBegin(); it != mMenus.constEnd(); ++it) {
+        const auto h = e.habilitado.find(it.key().toStdString());
+        if (h != e.habilitado.end()) {
+            it.value()->menuAction()->setEnabled(h->second);
+        }
+    }
+    for (auto it = mAcciones.constBegin(); it != mAcciones.constEnd(); ++it) {
+        const auto h = e.habilitado.find(it.key().toStdString());
+        if (h != e.habilitado.end()) {
+            it.value()->setEnabled(h->second);
+        }
+    }
+    for (auto it = mBotones.constBegin(); it != mBotones.constEnd(); ++it) {
+        it.value()->setEnabled(e.de(it.key().toStdString()));
+    }
+    mPestanas->setEnabled(e.de("tsCAD"));
+    QToolButton* puntero = mBotones.value(QStringLiteral("SbPuntero"));
+    mGrupoPaleta->setExclusive(false);
+    if (e.punteroPulsado) {
+        puntero->setChecked(true);
+        for (auto* b : mGrupoPaleta->buttons()) {
+            if (b != puntero) {
+                b->setChecked(false);
+            }
+        }
+    } else {
+        puntero->setChecked(false);
+    }
+    mGrupoPaleta->setExclusive(!e.punteroPuedeSoltarse);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+QString TFmPrincipal::BaseInstalacion() const {
+    // The data folder is the installation's "Db/" folder.
+    const QString prefijo = QString::fromStdString(mCtx.PrefijoDatos);
+    return prefijo.left(std::max<qsizetype>(0, prefijo.size() - 3));
+}
+
+bool TFmPrincipal::RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix) {
+    if (finCorrecto.empty()) {
+        return true;
+    }
+    if (!mDoc.RecuperarEsquema) {
+        return false; // without the life cycle nothing is restored, and the marker stays
+    }
+    return mDoc.RecuperarEsquema(finCorrecto, dataPrefix);
+}
+
+void TFmPrincipal::HabilitarBotonesPresupuestos() {
+    const QString base = BaseInstalacion();
+    mEstado.tasalia = QFileInfo::exists(base + QStringLiteral("Bin/Tasalia"));
+    // sbPresupuestos starts enabled and stays so, whether or not its program is there.
+    AplicarEstado();
+}
+
+void TFmPrincipal::VaciarTablasBloque() {
+    plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
+    plataforma::datos::Transaccion t(bd);
+    bd.ejecutar("DELETE FROM \"Bloque\"");
+    bd.ejecutar("DELETE FROM \"Bloque2\"");
+    t.confirmar();
+}
+
+void TFmPrincipal::Iniciar() {
+    namespace reg = plataforma::registro;
+    mPasos.clear();
+    std::string finCorrecto;
+    std::string dataPrefix;
+    {
+        reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
+        if (r.abrirClave(compartido::claves::Principal, true)) {
+            finCorrecto = r.leerTexto(compartido::valores::FinCorrecto);
+            dataPrefix = r.leerTexto(compartido::valores::DataPrefix);
+        }
+    }
+    mPasos << QStringLiteral("LeerRegistro");
+
+    plataforma::ui::protegido([&] { CargarPrefijoDatos(mCtx); });
+    mPasos << QStringLiteral("CargarPrefijoDatos");
+
+    bool recuperado = false;
+    plataforma::ui::protegido([&] { recuperado = RecuperarEsquema(finCorrecto, dataPrefix); });
+    mPasos << QStringLiteral("RecuperarEsquema");
+
+    HabilitarBotonesPresupuestos();
+    mPasos << QStringLiteral("BotonesPresupuestos");
+
+    // The crash marker is emptied only when nothing is left to recover.
+    if (recuperado) {
+        plataforma::ui::protegido([&] {
+            reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
+            r.abrirClave(compartido::claves::Principal, true);
+            r.escribirTexto(compartido::valores::FinCorrecto, "");
+        });
+    }
+    mPasos << QStringLiteral("FinCorrecto");
+
+    plataforma::ui::protegido([&] { VaciarTablasBloque(); });
+    mPasos << QStringLiteral("VaciarBloque");
+
+    mPnElementos->hide();
+    mPnHerramientas->hide();
+    if (mDoc.Crear) {
+        mDoc.Crear();
+    }
+    mPasos << QStringLiteral("CrearDocumento");
+
+    mPistasALaVentana = true;
+    for (int i = 0; i < 6; ++i) {
+        PonerPanel(i, {});
+    }
+    MostrarTipoPagina();
+    HabilitarMenus(true);
+    mPasos << QStringLiteral("HabilitarMenus");
+
+    if (mDoc.CargarPuntosConexion) {
+        plataforma::ui::protegido([&] { mDoc.CargarPuntosConexion(); });
+    }
+    mPasos << QStringLiteral("CargarPuntosConexion");
+
+    setWindowTitle(QString::fromUtf8(kTitulo));
+    mImFondo->show();
+    mVista->hide();
+    showMaximized();
+    PnCADResize();
+    mPasos << QStringLiteral("Mostrar");
+    QEventLoop bucle;
+    mBucle = &bucle;
+    bucle.exec();
+    mBucle = nullptr;
+}
+
+// ---- Close ------------------------------------------------------------------------------
+
+bool TFmPrincipal::FormCloseQuery() {
+    // Refused with no message while a tool, a move or any point input runs.
+    if (!calcularEstado(mEstado).de("imArchivo")) {
+        return false;
+    }
+    if (!mDatos.Codigo.empty()) {
+        return mCerrar ? mCerrar() : false;
+    }
+    return plataforma::ui::mostrarMensaje(
+               QStringLiteral("¿Desea Ud. terminar la ejecución de la aplicación?"),
+               QStringLiteral("Salir de VORN 2.0"), plataforma::ui::Icono::Pregunta,
+               plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
+}
+
+void TFmPrincipal::FormClose() {
+    plataforma::ui::protegido([&] { VaciarTablasBloque(); });
+    CerrarVista();
+    mImFondo->hide();
+    mPestanas->hide();
+    if (mDoc.Destruir) {
+        mDoc.Destruir();
+    }
+    // Help pages open in the browser: there is no help engine to tell.
+}
+
+void TFmPrincipal::closeEvent(QCloseEvent* evento) {
+    if (!FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    FormClose();
+    evento->accept();
+    if (mBucle) {
+        mBucle->quit();
+    }
+}
+
+void TFmPrincipal::imSalirClick() { close(); }
+void TFmPrincipal::SbSalirClick() { close(); }
+
+void TFmPrincipal::imAcercaClick() {
+    compartido::TFmAcercade acerca(compartido::TFmAcercade::kLineaVorn, {}, this);
+    servicios().ejecutar(acerca);
+}
+
+bool TFmPrincipal::event(QEvent* evento) {
+    if (evento->type() == QEvent::StatusTip) {
+        if (mPistasALaVentana) {
+            MostrarHint(static_cast<QStatusTipEvent*>(evento)->tip());
+        }
+        return true;
+    }
+    return QMainWindow::event(evento);
+}
+
+bool TFmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == mPnCAD && evento->type() == QEvent::Resize) {
+        PnCADResize();
+    } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        // F1 inside an open menu: that menu's help topic.
+        if (auto* menu = qobject_cast<QMenu*>(objeto)) {
+            const int contexto = menu->property("contextoAyuda").toInt();
+            if (contexto != 0) {
+                menu->close();
+                servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contexto);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+} // namespace vorn

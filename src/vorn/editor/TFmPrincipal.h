@@ -1,0 +1,188 @@
+#pragma once
+// The main window of vorn: tool bar, red message line with the progress bar, the two element
+// palettes, the drawing area (background picture, drawing control, page tabs) and the status
+// bar with six panels. It owns the command state (see EstadoComandos.h) and routes every menu
+// item and button to the handler registered under its name, so the tools, the schematic life
+// cycle, the page commands and the solver plug in from their own files.
+//
+// Start-up (Iniciar) ends by showing the window and returns when it closes.
+
+#include "vorn/editor/EstadoComandos.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabBar;
+class QToolButton;
+
+namespace plataforma::cadvista {
+class VistaCad;
+}
+
+namespace vorn {
+
+struct ContextoConfiguracion;
+
+class TFmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
+    static constexpr char kTitulo[] = "VORN 2.0";
+
+    explicit TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre = nullptr);
+    ~TFmPrincipal() override;
+
+    // ---- Start-up and close -------------------------------------------------------------
+    // Reads the crash marker, loads the data folder, recovers, sets up the window and shows it
+    // maximised; returns when it has closed.
+    void Iniciar();
+    // The steps Iniciar ran, in order (for the start-up log and tests).
+    const QStringList& PasosInicio() const { return mPasos; }
+    bool FormCloseQuery();
+    void FormClose();
+    void imSalirClick();
+    void SbSalirClick();
+    void imAcercaClick();
+
+    // The schematic life cycle's close question (Yes/No close the schematic, Cancel keeps it).
+    void PonerCerrar(std::function<bool()> cerrar) { mCerrar = std::move(cerrar); }
+
+    // ---- Commands -----------------------------------------------------------------------
+    void HabilitarComandos(bool flag);
+    void HabilitarMenus(bool flag);
+    // "&Guardar" and "Deshacer", switched by the schematic life cycle.
+    void PonerGuardar(bool habilitado);
+    void PonerDeshacer(bool habilitado);
+    const EstadoVentana& Estado() const { return mEstado; }
+    // The handler of a menu item (by objectName); buttons run the handler of their item.
+    void PonerManejador(const QString& nombre, std::function<void()> manejador);
+    void Ejecutar(const QString& nombre);
+    // Items and buttons with no handler yet.
+    QStringList ComandosSinManejador() const;
+    QAction* Accion(const QString& nombre) const;
+    QToolButton* Boton(const QString& nombre) const;
+
+    // ---- Status bar and message line ---------------------------------------------------
+    void MostrarHint(const QString& pista);
+    void MostrarTipoPagina();
+    void MostrarNumeroPagina();
+    static void MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto);
+    static void MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina);
+    QString Panel(int i) const;
+    void PonerPanel(int i, const QString& texto);
+    void PonerMensaje(const QString& texto);
+    QString Mensaje() const;
+    QProgressBar* Progreso() const { return mProgreso; }
+
+    // ---- The view ----------------------------------------------------------------------
+    void CerrarVista();
+    plataforma::cadvista::VistaCad* OCXDbCAD() const { return mVista; }
+    QTabBar* tsCAD() const { return mPestanas; }
+    void imZoomInClick();
+    void imZoomOutClick();
+    void imZoomNormalClick();
+    void imZoomZonaClick();
+    void imOverviewClick();
+    void imrefrescarClick();
+    void Mostrargrid1Click();
+    void MostrarCajetinClick();
+    void AlinearClick();
+    void imConfigurarImpresoraClick();
+    void imIndiceClick();
+    void imAyudadeAudaClick();
+    void sbTasaliaClick();
+    void sbPresupuestosClick();
+    void OCXDbCADGrMove(double x, double y);
+    void OCXDbCADRegen();
+    void OCXDbCADViewChange();
+    void PnCADResize();
+
+    // What the window knows of the open schematic; the document object keeps these when a
+    // schematic is opened and the window reads them for its captions and panels.
+    struct DatosVista {
+        std::string Codigo;        // empty: no schematic open
+        int PaginaActual = 0;
+        int NumPaginas = 0;
+        int TipoPagina = 0;        // 1 MATV, 2 SMATV, 3 SCATV, 4 ICT, else none
+        bool Apaisado = false;
+        bool EsquemaConectado = false;
+    };
+    DatosVista& Vista() { return mDatos; }
+
+    // Document-object steps: construction, destruction, the selection window and the block
+    // clipboard. Set by the document layer; without it nothing is selected or pasted.
+    struct Documento {
+        std::function<void()> Crear;
+        std::function<void()> Destruir;
+        std::function<void()> QuitarSeleccion;
+        std::function<bool()> HayBloqueDe;
+        std::function<bool()> PuedePegar;
+        std::function<void()> ActualizarReferencias;
+        std::function<void()> AplicarColores;
+        std::function<void()> CargarPuntosConexion;
+        // Crash recovery: given "FinCorrecto" and "DataPrefix", restores the schematic;
+        // false when it could not, so the crash marker is kept for the next start.
+        std::function<bool(const std::string&, const std::string&)> RecuperarEsquema;
+    };
+    Documento& Doc() { return mDoc; }
+
+protected:
+    bool event(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CrearMenus();
+    void CrearBarraHerramientas(QWidget* padre);
+    void CrearPaletas();
+    void CrearAreaDibujo();
+    void CrearBarraEstado();
+    QToolButton* NuevoBoton(const char* nombre, const char* pista, const char* glifo,
+                            const char* item, QWidget* padre);
+    void AplicarEstado();
+    void AlternarCapa(const QString& item, const char* capa);
+
+    // Steps of Iniciar.
+    bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
+    void HabilitarBotonesPresupuestos();
+    void VaciarTablasBloque();
+    QString BaseInstalacion() const;
+
+    ContextoConfiguracion& mCtx;
+    EstadoVentana mEstado;
+    DatosVista mDatos;
+    Documento mDoc;
+    std::function<bool()> mCerrar;
+    QStringList mPasos;
+    bool mPistasALaVentana = false;
+    QPointer<QEventLoop> mBucle;
+
+    QHash<QString, QAction*> mAcciones;
+    QHash<QString, QMenu*> mMenus;
+    QHash<QString, QToolButton*> mBotones;
+    QHash<QString, QString> mItemDeBoton;
+    QHash<QString, std::function<void()>> mManejadores;
+    QButtonGroup* mGrupoPaleta = nullptr;
+
+    QWidget* mPnHerramientas = nullptr;
+    QWidget* mPnElementos = nullptr;
+    QWidget* mPnCAD = nullptr;
+    QLabel* mImFondo = nullptr;
+    plataforma::cadvista::VistaCad* mVista = nullptr;
+    QTabBar* mPestanas = nullptr;
+    QLabel* mLbMensaje = nullptr;
+    QProgressBar* mProgreso = nullptr;
+    QLabel* mPaneles[6] = {};
+};
+
+} // namespace vorn

@@ -1,0 +1,225 @@
+// TFmPrincipal: status bar, message line, the schematic view and the view commands.
+#include "vorn/editor/TFmPrincipal.h"
+
+#include "platform/cad/Dibujo.h"
+#include "platform/cadvista/VistaCad.h"
+#include "platform/datos/Conexion.h"
+#include "platform/ui/ServiciosUI.h"
+#include "shared/Redondeo.h"
+#include "vorn/editor/AyudantesEsquema.h"
+#include "vorn/editor/Impresora.h"
+#include "vorn/editor/TamanoDibujo.h"
+#include "vorn/model/Configuracion.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+namespace vorn {
+
+namespace {
+
+using plataforma::ui::servicios;
+
+QString zoomComoTexto(double zoom) {
+    return QString::number(compartido::RedondearEntero(zoom)) + QStringLiteral(" %");
+}
+
+// "0000": at least four digits, rounded.
+QString cuatroCifras(double v) {
+    const int n = compartido::RedondearEntero(v);
+    const QString cifras = QStringLiteral("%1").arg(std::abs(n), 4, 10, QLatin1Char('0'));
+    return n < 0 ? QStringLiteral("-") + cifras : cifras;
+}
+
+} // namespace
+
+// ---- Status bar -------------------------------------------------------------------------
+
+QString TFmPrincipal::Panel(int i) const { return mPaneles[i]->text(); }
+void TFmPrincipal::PonerPanel(int i, const QString& texto) { mPaneles[i]->setText(texto); }
+void TFmPrincipal::PonerMensaje(const QString& texto) { mLbMensaje->setText(texto); }
+QString TFmPrincipal::Mensaje() const { return mLbMensaje->text(); }
+
+void TFmPrincipal::MostrarHint(const QString& pista) { PonerPanel(5, pista); }
+
+void TFmPrincipal::MostrarTipoPagina() {
+    static const char* const kTipos[] = {"", "MATV", "SMATV", "SCATV", "ICT"};
+    const int t = mDatos.TipoPagina;
+    PonerPanel(0, t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
+}
+
+void TFmPrincipal::MostrarNumeroPagina() {
+    PonerPanel(1, QStringLiteral("Pág. %1 de %2").arg(mDatos.PaginaActual).arg(mDatos.NumPaginas));
+    // The tab change opens that page.
+    mPestanas->setCurrentIndex(mDatos.PaginaActual - 1);
+}
+
+void TFmPrincipal::MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto) {
+    ventana.PonerPanel(0, texto);
+}
+
+void TFmPrincipal::MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina) {
+    ventana.PonerPanel(1, QStringLiteral("Generando Pg. ") + QString::number(pagina));
+}
+
+// ---- Closing the view -------------------------------------------------------------------
+
+void TFmPrincipal::CerrarVista() {
+    if (mDoc.QuitarSeleccion) {
+        mDoc.QuitarSeleccion();
+    }
+    // With no schematic open no row can match: the data folder is not touched.
+    if (!mDatos.Codigo.empty()) {
+        plataforma::ui::protegido([&] {
+            plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
+            GuardarPaginas(bd, mDatos.Codigo, mDatos.NumPaginas, mDatos.EsquemaConectado);
+        });
+    }
+    setWindowTitle(QString::fromUtf8(kTitulo));
+    plataforma::ui::ponerTituloAplicacion(windowTitle());
+    if (mVista->Dibujo() != nullptr) {
+        mVista->Dibujo()->EndSession();
+    }
+    mVista->hide();
+    mImFondo->show();
+    mPestanas->hide();
+    mPnElementos->hide();
+    mPnHerramientas->hide();
+    for (int i = 0; i <= 4; ++i) {
+        PonerPanel(i, {});
+    }
+    // The document keeps the type of the last page shown, so panel 0 shows it again.
+    MostrarTipoPagina();
+    HabilitarMenus(true);
+    {
+        // Emptying the tabs must not open a page.
+        const QSignalBlocker bloqueo(mPestanas);
+        mPestanas->setCurrentIndex(-1);
+        while (mPestanas->count() > 0) {
+            mPestanas->removeTab(mPestanas->count() - 1);
+        }
+    }
+    mDatos.Codigo.clear();
+}
+
+// ---- View commands ----------------------------------------------------------------------
+
+void TFmPrincipal::imZoomInClick() {
+    mVista->ZoomCommand(1);
+    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    // Zooming in always ends with the grid hidden.
+    mAcciones.value(QStringLiteral("Mostrargrid1"))->setChecked(true);
+    Mostrargrid1Click();
+}
+
+void TFmPrincipal::imZoomOutClick() {
+    mVista->ZoomCommand(-1);
+    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mAcciones.value(QStringLiteral("Mostrargrid1"))->setChecked(true);
+    Mostrargrid1Click();
+}
+
+void TFmPrincipal::imZoomNormalClick() {
+    mVista->ZoomCommand(100);
+    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+}
+
+void TFmPrincipal::imZoomZonaClick() {
+    mVista->ZoomCommand(2);
+    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+}
+
+void TFmPrincipal::imOverviewClick() { mVista->Overview(); }
+
+void TFmPrincipal::imrefrescarClick() {
+    if (mDoc.ActualizarReferencias) {
+        mDoc.ActualizarReferencias();
+    }
+    mVista->Refrescar();
+    if (mDoc.AplicarColores) {
+        mDoc.AplicarColores();
+    }
+}
+
+void TFmPrincipal::AlternarCapa(const QString& item, const char* capa) {
+    QAction* a = mAcciones.value(item);
+    auto* dibujo = mVista->Dibujo();
+    if (a->isChecked()) {
+        if (dibujo != nullptr) {
+            dibujo->LayerOff(capa);
+        }
+        a->setChecked(false);
+    } else {
+        if (dibujo != nullptr) {
+            dibujo->LayerOn(capa);
+        }
+        a->setChecked(true);
+    }
+    mVista->Refrescar();
+    if (mDoc.AplicarColores) {
+        mDoc.AplicarColores();
+    }
+}
+
+void TFmPrincipal::Mostrargrid1Click() { AlternarCapa(QStringLiteral("Mostrargrid1"), "GRID"); }
+void TFmPrincipal::MostrarCajetinClick() { AlternarCapa(QStringLiteral("MostrarCajetin"), "CAJA"); }
+
+void TFmPrincipal::AlinearClick() {
+    QAction* a = mAcciones.value(QStringLiteral("Alinear"));
+    a->setChecked(!a->isChecked());
+}
+
+void TFmPrincipal::imConfigurarImpresoraClick() {
+    QPageSetupDialog dialogo(&ImpresoraProceso(), this);
+    dialogo.setObjectName(QStringLiteral("DlgImpresora"));
+    servicios().ejecutar(dialogo);
+}
+
+void TFmPrincipal::imIndiceClick() {
+    servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 0);
+}
+
+void TFmPrincipal::imAyudadeAudaClick() {
+    // Help on using help: the help folder's own page.
+    servicios().abrirAyuda(QStringLiteral("AYUDA.HLP"), 0);
+}
+
+void TFmPrincipal::sbTasaliaClick() {
+    // A missing program starts nothing and shows nothing.
+    servicios().iniciarPrograma(BaseInstalacion() + QStringLiteral("Bin/Tasalia"), true);
+}
+
+void TFmPrincipal::sbPresupuestosClick() {
+    servicios().iniciarPrograma(BaseInstalacion() + QStringLiteral("Bin/presupuestos"), true);
+}
+
+void TFmPrincipal::OCXDbCADGrMove(double x, double y) {
+    PonerPanel(3, QStringLiteral("X= ") + cuatroCifras(x));
+    PonerPanel(4, QStringLiteral("Y= ") + cuatroCifras(y));
+}
+
+void TFmPrincipal::OCXDbCADRegen() { PonerPanel(2, zoomComoTexto(mVista->Zoom())); }
+
+void TFmPrincipal::OCXDbCADViewChange() {
+    const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;
+    const int disponible = mPnCAD->height() - altoPestanas;
+    const TamanoControl t =
+        TamanoControlDibujo(mVista->FactorZoom(), mDatos.Apaisado, mPnCAD->width(), disponible);
+    if (t.ancho > 0 && t.alto > 0) {
+        mVista->resize(t.ancho, t.alto);
+    }
+}
+
+void TFmPrincipal::PnCADResize() {
+    const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;
+    const int disponible = std::max(0, mPnCAD->height() - altoPestanas);
+    mVista->setGeometry(0, 0, mPnCAD->width(), disponible);
+    mPestanas->setGeometry(0, disponible, mPnCAD->width(), altoPestanas);
+    mImFondo->setGeometry(0, 0, mPnCAD->width(), mPnCAD->height());
+    OCXDbCADViewChange();
+}
+
+} // namespace vorn

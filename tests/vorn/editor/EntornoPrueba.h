@@ -1,0 +1,61 @@
+#pragma once
+// A temporary installation for editor tests: a registry file with vorn's configuration and a
+// data folder whose DbAppl.db holds the block clipboard tables with a row each.
+
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "vorn/model/Configuracion.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pruebas {
+
+class EntornoVorn {
+public:
+    EntornoVorn() {
+        EXPECT_TRUE(mDir.isValid());
+        QDir(mDir.path()).mkpath(QStringLiteral("Db"));
+        mRegistro = mDir.filePath(QStringLiteral("registro.reg")).toStdString();
+        mDatos = mDir.filePath(QStringLiteral("Db")).toStdString() + "/";
+        qputenv("VORN_REGISTRO", QByteArray::fromStdString(mRegistro));
+        ctx.FicheroRegistro = mRegistro;
+        vorn::TConfig c;
+        c.DataPrefix = mDatos;
+        c.CableInt = "C100";
+        c.CableExt = "C200";
+        c.Gridx = 5;
+        c.Gridy = 5;
+        c.ColorGrid = "#C0C0C0";
+        c.DefectoRetorno = {45, 65};
+        c.DefectoI_V = {45, 70};
+        c.DefectoFM = {40, 70};
+        c.DefectoFI = {47, 77};
+        vorn::GrabarConfiguracion(ctx, c);
+        plataforma::datos::Conexion bd(mDatos);
+        bd.ejecutar(
+            "CREATE TABLE \"Bloque\" (\"Esquema\" TEXT, \"ID\" INTEGER);"
+            "CREATE TABLE \"Bloque2\" (\"Esquema\" TEXT, \"ID\" INTEGER);"
+            "INSERT INTO \"Bloque\" VALUES ('EDIF1', 1);"
+            "INSERT INTO \"Bloque2\" VALUES ('EDIF1', 1);");
+    }
+    ~EntornoVorn() { qunsetenv("VORN_REGISTRO"); }
+
+    int filas(const char* tabla) {
+        plataforma::datos::Conexion bd(mDatos);
+        plataforma::datos::Consulta q(bd, std::string("SELECT COUNT(*) FROM \"") + tabla + "\"");
+        return int(q.escalar().comoEntero());
+    }
+    QString dir() const { return mDir.path(); }
+    const std::string& registro() const { return mRegistro; }
+    const std::string& datos() const { return mDatos; }
+
+    vorn::ContextoConfiguracion ctx;
+
+private:
+    QTemporaryDir mDir;
+    std::string mRegistro;
+    std::string mDatos;
+};
+
+} // namespace pruebas

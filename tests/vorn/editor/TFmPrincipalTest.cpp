@@ -1,0 +1,289 @@
+#include "vorn/editor/TFmPrincipal.h"
+
+#include "EntornoPrueba.h"
+#include "platform/cad/Dibujo.h"
+#include "platform/cadvista/VistaCad.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "vorn/editor/EstadoComandos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::ui::BtNo;
+using plataforma::ui::BtSi;
+
+namespace {
+
+class TFmPrincipalTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+
+    void SetUp() override { mEntorno.ctx.PrefijoDatos = mEntorno.datos(); }
+};
+
+bool habilitada(TFmPrincipal& w, const char* nombre) {
+    QAction* a = w.Accion(QString::fromLatin1(nombre));
+    return a != nullptr && a->isEnabled();
+}
+
+} // namespace
+
+TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.HabilitarMenus(true);
+
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions()) {
+        menus << a->text();
+    }
+    EXPECT_EQ(menus, QStringList({"&Archivo", "&Edición", "&Ver", "&Elemento", "&Procesos", "Ay&uda"}));
+    for (const char* n : {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion",
+                          "imConfigurarImpresora", "imSalir", "imIndice", "imAcerca"}) {
+        EXPECT_TRUE(habilitada(w, n)) << n;
+    }
+    for (const char* n : {"imEdicion", "imVer", "imElemento", "imProcesos", "imGuardar", "imCerrar",
+                          "imImprimir", "imDeshacer", "imCopiar", "imRefrescar", "imZoomIn"}) {
+        EXPECT_FALSE(habilitada(w, n)) << n;
+    }
+    EXPECT_TRUE(w.Boton("SbNuevo")->isEnabled());
+    EXPECT_TRUE(w.Boton("sbPresupuestos")->isEnabled());
+    EXPECT_FALSE(w.Boton("SbCerrar")->isEnabled());
+    EXPECT_FALSE(w.Boton("SbPuntero")->isEnabled());
+    EXPECT_FALSE(w.findChild<QWidget*>("PnHerramientas")->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QWidget*>("PnElementos")->isVisibleTo(&w));
+
+    // Captions, shortcuts and hints. Ctrl+C copies; "&Cerrar" has no shortcut.
+    struct Item {
+        const char* nombre;
+        const char* texto;
+        const char* atajo;
+        const char* pista;
+    };
+    const Item items[] = {
+        {"imNuevo", "&Nuevo...", "Ctrl+U", "Crear un nuevo esquema"},
+        {"imAbrir", "&Abrir...", "Ctrl+A", "Abrir un esquema existente"},
+        {"imGuardar", "&Guardar", "Ctrl+G", "Guardar esquema actual"},
+        {"imCerrar", "&Cerrar", "", "Cerrar el esquema actual"},
+        {"imCopiar", "&Copiar", "Ctrl+C", "Copiar selección"},
+        {"imDeshacer", "Deshacer", "Ctrl+Z", ""},
+        {"imRefrescar", "&Refrescar", "F12", "Regenear dibujo"},
+        {"imSalir", "&Salir", "Alt+F4", "Terminar la ejecución"},
+        {"imIndice", "&Temas de Ayuda", "F1", "Índice de la Ayuda"},
+        {"MostrarCajetin", "Motrar cajetín", "", ""},
+        {"imAmplificador", "Amplifcador", "", ""},
+        {"imCableR", "Cable Ortogonal", "", "Poner Cable recto"},
+    };
+    for (const auto& i : items) {
+        QAction* a = w.Accion(i.nombre);
+        ASSERT_NE(a, nullptr) << i.nombre;
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.texto));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(i.atajo))) << i.nombre;
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(i.pista));
+    }
+    EXPECT_FALSE(w.Accion("imToma")->isVisible());
+    EXPECT_FALSE(w.Boton("SbToma")->isVisibleTo(&w));
+    // A two-part hint: tip on the button, the rest for the status bar.
+    EXPECT_EQ(w.Boton("SbZoomIn")->toolTip(), "Aumentar Zoom");
+    EXPECT_EQ(w.Boton("SbZoomIn")->statusTip(), "Aumenta el zoom del esquema");
+    EXPECT_EQ(w.Boton("SbRepaint")->toolTip(), "Regenerar dibujo");
+    EXPECT_EQ(w.Boton("SbRepaint")->statusTip(), "Regenerar dibujo");
+}
+
+TEST_F(TFmPrincipalTest, CadaNombreDelEstadoTieneSuControl) {
+    TFmPrincipal w(mEntorno.ctx);
+    const auto e = calcularEstado(w.Estado());
+    for (const auto& [nombre, _] : e.habilitado) {
+        const QString n = QString::fromStdString(nombre);
+        EXPECT_TRUE(w.Accion(n) != nullptr || w.Boton(n) != nullptr || n == "tsCAD" ||
+                    w.findChild<QMenu*>(n) != nullptr)
+            << nombre;
+    }
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (!a->isSeparator() && !a->objectName().isEmpty()) {
+            EXPECT_TRUE(e.habilitado.count(a->objectName().toStdString())) << a->objectName().toStdString();
+        }
+    }
+    for (QToolButton* b : w.findChildren<QToolButton*>()) {
+        if (QRegularExpression("^[Ss]b[A-Z]").match(b->objectName()).hasMatch()) {
+            EXPECT_TRUE(e.habilitado.count(b->objectName().toStdString())) << b->objectName().toStdString();
+        }
+    }
+    // The commands of this window work; the ones other parts of the editor plug in are listed.
+    const QStringList sin = w.ComandosSinManejador();
+    for (const char* n : {"imSalir", "SbSalir", "imAcerca", "imZoomIn", "SbZoomIn", "Mostrargrid1",
+                          "imIndice", "sbPresupuestos"}) {
+        EXPECT_FALSE(sin.contains(n)) << n;
+    }
+    for (const char* n : {"imNuevo", "SbNuevo", "imGuardar", "imResolver", "imAntena"}) {
+        EXPECT_TRUE(sin.contains(n)) << n;
+    }
+}
+
+TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.HabilitarMenus(true);
+    w.show();
+    // A tool runs: "&Archivo" is off, and so is every action and its shortcut.
+    w.HabilitarMenus(false);
+    w.HabilitarComandos(false);
+    for (const char* n : {"imGuardar", "imDeshacer", "imSalir", "imNuevo", "imIndice", "imCopiar"}) {
+        EXPECT_FALSE(habilitada(w, n)) << n;
+    }
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(mGuion->mensajes().empty());
+    EXPECT_EQ(mEntorno.filas("Bloque"), 1);
+
+    // The tool ended: the same request reaches the exit question.
+    w.HabilitarComandos(true);
+    w.HabilitarMenus(true);
+    mGuion->responder(BtNo);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    const auto& m = mGuion->mensajes()[0];
+    EXPECT_EQ(m.texto, "¿Desea Ud. terminar la ejecución de la aplicación?");
+    EXPECT_EQ(m.titulo, "Salir de VORN 2.0");
+    EXPECT_EQ(m.icono, plataforma::ui::Icono::Pregunta);
+    EXPECT_EQ(m.botones, unsigned(BtSi | BtNo));
+
+    mGuion->responder(BtSi);
+    w.Ejecutar("SbSalir");
+    EXPECT_FALSE(w.isVisible());
+    // Closing empties the block clipboard.
+    EXPECT_EQ(mEntorno.filas("Bloque"), 0);
+    EXPECT_EQ(mEntorno.filas("Bloque2"), 0);
+}
+
+TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
+    {
+        plataforma::datos::Conexion bd(mEntorno.datos());
+        bd.ejecutar("CREATE TABLE \"Esquemas\" (\"Cod\" TEXT, \"Paginas\" INTEGER, \"Conectado\" INTEGER);"
+                    "INSERT INTO \"Esquemas\" VALUES ('EDIF1', 1, 0);");
+    }
+    TFmPrincipal w(mEntorno.ctx);
+    w.show();
+    w.HabilitarMenus(false);
+    w.setWindowTitle("VORN 2.0 - [EDIF1] Edificio");
+    auto& v = w.Vista();
+    v.Codigo = "EDIF1";
+    v.NumPaginas = 3;
+    v.PaginaActual = 2;
+    v.TipoPagina = 2;
+    v.EsquemaConectado = true;
+    w.tsCAD()->addTab("Pág 1");
+    w.tsCAD()->addTab("Pág 2");
+    w.tsCAD()->addTab("Pág 3");
+    w.tsCAD()->show();
+    w.MostrarNumeroPagina();
+    EXPECT_EQ(w.Panel(1), "Pág. 2 de 3");
+    EXPECT_EQ(w.tsCAD()->currentIndex(), 1);
+    for (int i = 0; i < 6; ++i) {
+        w.PonerPanel(i, "x");
+    }
+    int cambios = 0;
+    QObject::connect(w.tsCAD(), &QTabBar::currentChanged, [&] { ++cambios; });
+
+    w.CerrarVista();
+
+    EXPECT_EQ(w.windowTitle(), "VORN 2.0");
+    EXPECT_EQ(plataforma::ui::tituloAplicacion(), "VORN 2.0");
+    EXPECT_EQ(w.Panel(0), "SMATV"); // the type of the last page shown
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(w.Panel(i), "") << i;
+    }
+    EXPECT_EQ(w.tsCAD()->count(), 0);
+    EXPECT_EQ(cambios, 0); // removing the tabs opened no page
+    EXPECT_FALSE(w.tsCAD()->isVisible());
+    EXPECT_FALSE(w.OCXDbCAD()->isVisible());
+    EXPECT_TRUE(w.findChild<QLabel*>("ImFondo")->isVisible());
+    EXPECT_TRUE(w.Vista().Codigo.empty());
+    EXPECT_TRUE(habilitada(w, "imNuevo"));
+    EXPECT_FALSE(habilitada(w, "imEdicion"));
+    plataforma::datos::Conexion bd(mEntorno.datos());
+    plataforma::datos::Consulta q(bd, "SELECT \"Paginas\", \"Conectado\" FROM \"Esquemas\"");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 3);
+    EXPECT_EQ(q.valor(1).comoEntero(), 1);
+    plataforma::ui::ponerTituloAplicacion({});
+}
+
+TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
+    TFmPrincipal w(mEntorno.ctx);
+    plataforma::cad::Dibujo dibujo;
+    dibujo.AddLayer("GRID", 7, 1);
+    w.OCXDbCAD()->PonerDibujo(&dibujo);
+    w.HabilitarMenus(false);
+    QAction* rejilla = w.Accion("Mostrargrid1");
+    auto rejillaVisible = [&] {
+        for (const auto& c : dibujo.Capas()) {
+            if (c.nombre == "GRID") {
+                return c.visible;
+            }
+        }
+        return false;
+    };
+
+    // The menu item toggles its mark once per click.
+    rejilla->trigger();
+    EXPECT_TRUE(rejilla->isChecked());
+    EXPECT_TRUE(rejillaVisible());
+
+    w.Ejecutar("imZoomNormal");
+    EXPECT_TRUE(rejilla->isChecked());
+    EXPECT_EQ(w.Panel(2), "100 %");
+
+    w.Boton("SbZoomIn")->click();
+    EXPECT_FALSE(rejilla->isChecked());
+    EXPECT_FALSE(rejillaVisible());
+    EXPECT_EQ(w.Panel(2), "200 %");
+
+    rejilla->trigger();
+    EXPECT_TRUE(rejillaVisible());
+    w.Accion("imZoomOut")->trigger();
+    w.Accion("imZoomOut")->trigger();
+    EXPECT_FALSE(rejilla->isChecked());
+    EXPECT_FALSE(rejillaVisible());
+    EXPECT_EQ(w.Panel(2), "50 %");
+
+    w.Accion("Alinear")->trigger();
+    EXPECT_TRUE(w.Accion("Alinear")->isChecked());
+    w.Accion("Alinear")->trigger();
+    EXPECT_FALSE(w.Accion("Alinear")->isChecked());
+    w.OCXDbCAD()->PonerDibujo(nullptr);
+}
+
+TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.OCXDbCADGrMove(12.4, 297);
+    EXPECT_EQ(w.Panel(3), "X= 0012");
+    EXPECT_EQ(w.Panel(4), "Y= 0297");
+    w.HabilitarMenus(true);
+    w.Accion("imIndice")->trigger();
+    ASSERT_EQ(mGuion->llamadas("ayuda").size(), 1u);
+    EXPECT_EQ(mGuion->llamadas("ayuda")[0].detalle, "AYUDADIBUJO.HLP");
+    EXPECT_EQ(mGuion->llamadas("ayuda")[0].numero, 0);
+
+    mGuion->manejar("FmAcercade", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Acerca de ...");
+        d.accept();
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    w.Accion("imAcerca")->trigger();
+    EXPECT_EQ(mGuion->dialogos(), QStringList{"FmAcercade"});
+
+    // The outside programs are looked for beside the data folder.
+    w.Boton("sbPresupuestos")->click();
+    ASSERT_EQ(mGuion->llamadas("programa").size(), 1u);
+    EXPECT_EQ(mGuion->llamadas("programa")[0].detalle, mEntorno.dir() + "/Bin/presupuestos");
+}
