@@ -10,8 +10,7 @@ namespace instalacion {
 void pasoRegistro(const Opciones& o)
 {
     const auto fichero = plataforma::registro::ficheroRegistro();
-    int escritos = compartido::SembrarRegistro(o.datos / "registro-inicial.reg",
-                                               compartido::SustitucionesInstalacion(o.dirVorn), fichero);
+    const int escritos = compartido::SembrarRegistroInstalacion(o.datos, o.dirVorn, fichero);
     std::cout << "Registro " << fichero.string() << ": " << escritos << " valores nuevos.\n";
 }
 

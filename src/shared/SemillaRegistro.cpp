@@ -3,6 +3,7 @@
 #include "platform/base/Error.h"
 #include "platform/registro/Registro.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +69,32 @@ int SembrarRegistro(const std::filesystem::path& semilla, const Sustituciones& s
         }
         lote.confirmar();
     }
+    return escritos;
+}
+
+std::vector<std::filesystem::path> SemillasInstalacion(const std::filesystem::path& datos)
+{
+    const std::filesystem::path inicial = datos / "registro-inicial.reg";
+    std::vector<std::filesystem::path> otras;
+    std::error_code ec;
+    for (const auto& entrada : std::filesystem::directory_iterator(datos, ec)) {
+        const std::string nombre = entrada.path().filename().string();
+        if (entrada.is_regular_file() && nombre.size() > 13 && nombre.rfind("registro-", 0) == 0
+            && nombre.substr(nombre.size() - 4) == ".reg" && nombre != "registro-inicial.reg")
+            otras.push_back(entrada.path());
+    }
+    std::sort(otras.begin(), otras.end());
+    otras.insert(otras.begin(), inicial); // missing, it is reported when it is read
+    return otras;
+}
+
+int SembrarRegistroInstalacion(const std::filesystem::path& datos, const std::filesystem::path& dirVorn,
+                               const std::filesystem::path& fichero)
+{
+    const Sustituciones sustituciones = SustitucionesInstalacion(dirVorn);
+    int escritos = 0;
+    for (const std::filesystem::path& semilla : SemillasInstalacion(datos))
+        escritos += SembrarRegistro(semilla, sustituciones, fichero);
     return escritos;
 }
 

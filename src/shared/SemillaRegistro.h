@@ -22,4 +22,13 @@ Sustituciones SustitucionesInstalacion(const std::filesystem::path& dirVorn);
 int SembrarRegistro(const std::filesystem::path& semilla, const Sustituciones& sustituciones,
                     const std::filesystem::path& fichero);
 
+// The installation's seeds in a data folder: "registro-inicial.reg" first, then every other
+// "registro-*.reg" (the values other parts of the suite need) in name order.
+std::vector<std::filesystem::path> SemillasInstalacion(const std::filesystem::path& datos);
+
+// Sows every seed of the data folder for an installation in dirVorn; returns how many values
+// were written.
+int SembrarRegistroInstalacion(const std::filesystem::path& datos, const std::filesystem::path& dirVorn,
+                               const std::filesystem::path& fichero);
+
 } // namespace compartido

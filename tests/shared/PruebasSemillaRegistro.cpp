@@ -175,3 +175,37 @@ TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PruebaSemilla, LaInstalacionSiembraTodasLasSemillasDeLaCarpeta)
+{
+    const fs::path datos = mCarpeta / "data";
+    fs::create_directories(datos);
+    fs::copy_file(fs::path(VORN_DATA) / "registro-inicial.reg", datos / "registro-inicial.reg");
+    auto escribir = [&](const char* nombre, const std::string& texto) {
+        std::ofstream f(datos / nombre, std::ios::binary);
+        f << texto;
+    };
+    // A later seed never overrides what an earlier one wrote.
+    escribir("registro-a.reg", "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n"
+                               "\"VornDir\"=\"/otra\"\n\"Extra\"=\"@VORNDIR@/Ayuda\"\n");
+    escribir("otro.reg", "REGEDIT4\n\n[HKEY_USERS\\Ajeno]\n\"x\"=\"1\"\n");
+
+    const int primera = compartido::SembrarRegistroInstalacion(datos, "/opt/vorn", mFichero);
+    EXPECT_GT(primera, 20);
+    Registro r(Raiz::Usuarios, mFichero);
+    ASSERT_TRUE(r.abrirClave(compartido::claves::Principal, false));
+    EXPECT_EQ(r.leerTexto("VornDir"), "/opt/vorn");
+    EXPECT_EQ(r.leerTexto("Extra"), "/opt/vorn/Ayuda");
+    EXPECT_FALSE(r.existeClave("Ajeno"));
+
+    const std::string antes = contenido();
+    EXPECT_EQ(compartido::SembrarRegistroInstalacion(datos, "/opt/vorn", mFichero), 0);
+    EXPECT_EQ(contenido(), antes);
+
+    fs::remove(datos / "registro-inicial.reg");
+    EXPECT_THROW(compartido::SembrarRegistroInstalacion(datos, "/opt/vorn", mFichero), plataforma::ErrorRegistro);
+}
+
+} // namespace
