@@ -31,6 +31,10 @@ bool EsClaseDeToma(std::string_view c)
     return c == "C" || c == "B" || c == "CF" || c == "BF" || c == "T";
 }
 
+// A pick-up element needs no cable (the connectivity check lets it stand alone), so its
+// point at the foot of the mast may be missing.
+bool PuntosOpcionales(std::string_view c) { return c == "A"; }
+
 bool EsClaseAmplificador(std::string_view c) { return c == "AM" || c == "A2" || c == "A3"; }
 
 std::string ListaBandas(const std::vector<int>& bandas)
@@ -358,7 +362,7 @@ private:
                     Fallo(r + " es del tipo 1, reservado a las salidas de derivación.");
             }
             for (const auto& pat : patillas)
-                if (!ocupados.count({pat.x, pat.y}))
+                if (!ocupados.count({pat.x, pat.y}) && !PuntosOpcionales(clase))
                     Fallo("PuntosConexion: a la clase " + clase + " le falta el punto de conexión en " +
                           Punto(pat.x, pat.y) + ", donde el símbolo y el generador ponen los cables.");
         }
@@ -372,7 +376,7 @@ private:
                 Fallo("PuntosConexion: el punto 3 de la clase D2 debe ser la salida de paso (0, -4).");
         }
         for (const auto& clase : ClasesConPatillas())
-            if (!mPuntos.count(clase))
+            if (!mPuntos.count(clase) && !PuntosOpcionales(clase))
                 Fallo("PuntosConexion: la clase " + clase + " no tiene puntos de conexión.");
     }
 

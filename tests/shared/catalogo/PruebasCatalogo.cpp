@@ -231,6 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "la clase PO no tiene puntos"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(ComprobacionCatalogo, ElementoDeCaptacionSinPuntosEsValido)
+{
+    Catalogo c = Muestra();
+    std::erase_if(c.puntos, [](auto& p) { return p.clase == "A"; });
+    const auto fallos = ComprobarCatalogo(c);
+    EXPECT_TRUE(fallos.empty()) << Unir(fallos);
+}
+
 TEST(Csv, LeeComillasSaltosYMarcaDeOrden)
 {
     const auto f = LeerCsv("\xEF\xBB\xBF" "a,b,c\r\n\"x, y\",\"di \"\"hola\"\"\",\r\n\"dos\nlíneas\",,z");
