@@ -69,7 +69,9 @@ template <class F> void Registro::modificar(const std::string& que, F&& cambio)
 bool Registro::abrirClave(const std::string& ruta, bool crear)
 {
     std::string completa = rutaCompleta(ruta);
-    bool existe = consultar([&](const Documento& d) { return d.existe(completa); });
+    // The root itself always exists.
+    bool existe = detalle::normalizarRuta(ruta).empty()
+        || consultar([&](const Documento& d) { return d.existe(completa); });
     if (!existe) {
         if (!crear)
             return false;
@@ -97,6 +99,8 @@ void Registro::cerrarClave()
 
 bool Registro::existeClave(const std::string& ruta) const
 {
+    if (detalle::normalizarRuta(ruta).empty())
+        return true;
     std::string completa = rutaCompleta(ruta);
     return consultar([&](const Documento& d) { return d.existe(completa); });
 }

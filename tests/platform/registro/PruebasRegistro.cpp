@@ -136,6 +136,9 @@ TEST_F(PruebaRegistro, AbrirConYSinCrearYRaicesSeparadas)
     EXPECT_FALSE(r.abrirClave(kPrincipal, false));
     EXPECT_FALSE(fs::exists(mFichero)); // reading a missing registry creates nothing
     EXPECT_FALSE(r.existeClave(kPrincipal));
+    EXPECT_TRUE(r.abrirClave("\\", true)); // the root always exists, and opening it writes nothing
+    EXPECT_TRUE(r.existeClave(""));
+    EXPECT_FALSE(fs::exists(mFichero));
 
     ASSERT_TRUE(r.abrirClave(kPrincipal + "\\Calculo\\Niveles", true));
     EXPECT_EQ(r.claveActual(), kPrincipal + "\\Calculo\\Niveles");
