@@ -51,10 +51,13 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     setFixedSize(473, 401);
 
     auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(8, 8, 8, 0);
+    raiz->setContentsMargins(8, 6, 8, 0);
+    raiz->setSpacing(4);
 
     auto* instalador = new QGroupBox(QStringLiteral("I&nstalador"), this);
     auto* rejilla = new QGridLayout(instalador);
+    rejilla->setVerticalSpacing(2);
+    rejilla->setContentsMargins(8, 4, 8, 4);
     auto edit = [&](const char* nombre, const QString& etiqueta, int fila, int columna,
                     int maximo = 0) {
         auto* e = new QLineEdit(instalador);
@@ -86,6 +89,7 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     grupo->setObjectName("Impuesto");
     PonerHint(grupo, QStringLiteral("Elección de impuesto aplicable"));
     auto* rejillaImp = new QGridLayout(grupo);
+    rejillaImp->setVerticalSpacing(2);
     Impuesto = new QButtonGroup(this);
     auto* rbIva = new QRadioButton(QStringLiteral("I.V.A."), grupo);
     auto* rbIgic = new QRadioButton(QStringLiteral("I.G.I.C."), grupo);
@@ -138,7 +142,6 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     botones->addWidget(buCerrar);
     botones->addStretch();
     raiz->addLayout(botones);
-    raiz->addStretch();
 
     mBarra = new QStatusBar(this);
     mBarra->setSizeGripEnabled(false);

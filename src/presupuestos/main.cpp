@@ -6,6 +6,8 @@
 #include "presupuestos/TfmMain.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 // InicioPresupuestos
 int main(int argc, char** argv)
@@ -22,6 +24,9 @@ int main(int argc, char** argv)
     int resultado = 0;
     plataforma::ui::protegido([&] {
         presupuestos::TfmMain principal;
+        // Without a window manager "maximised" means nothing: take the screen's work area.
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+            principal.setGeometry(pantalla->availableGeometry());
         principal.showMaximized();
         resultado = aplicacion.exec();
     });
