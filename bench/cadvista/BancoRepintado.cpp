@@ -1,7 +1,8 @@
 // Full offscreen repaint of a page: element symbols with two attributes and an outline each,
 // and cables of one segment (head circle, line, end circle), half and half. Measured: building
 // the picture from the drawing and painting it (what a regen costs), painting an already built
-// picture (what a scroll or an expose costs), and the drawing's primitives alone.
+// picture (what a scroll or a zoom costs; also through a painter, as printing paints), and
+// the drawing's primitives alone.
 // Run with QT_QPA_PLATFORM=offscreen on a Release build.
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EscenaCad.h"
@@ -107,7 +108,14 @@ QImage Lienzo()
     return imagen;
 }
 
+// The view's road: straight into the image.
 void Pintar(const cadvista::EscenaCad& escena, QImage& imagen)
+{
+    escena.PintarEnImagen(imagen, cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm));
+}
+
+// The printer's road: everything through a painter.
+void PintarConPintor(const cadvista::EscenaCad& escena, QImage& imagen)
 {
     QPainter pintor(&imagen);
     const QRectF hoja(0, 0, 210, 297);
@@ -139,6 +147,18 @@ void BM_PintarEscena(benchmark::State& estado)
     }
 }
 
+void BM_PintarEscenaConPintor(benchmark::State& estado)
+{
+    auto pagina = CrearPagina(int(estado.range(0)));
+    QImage imagen = Lienzo();
+    cadvista::EscenaCad escena;
+    cadvista::ConstruirEscena(pagina->dibujo, escena);
+    for (auto _ : estado) {
+        PintarConPintor(escena, imagen);
+        benchmark::DoNotOptimize(imagen.constBits());
+    }
+}
+
 void BM_ConstruirEscena(benchmark::State& estado)
 {
     auto pagina = CrearPagina(int(estado.range(0)));
@@ -162,6 +182,7 @@ void BM_PrimitivasDelDibujo(benchmark::State& estado)
 
 BENCHMARK(BM_RepintadoCompleto)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PintarEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PintarEscenaConPintor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstruirEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrimitivasDelDibujo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "platform/cadvista/EscenaCad.h"
 
+#include "platform/cadvista/RasterLineas.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -181,6 +183,66 @@ void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visi
     }
     PintarTextos(pintor, t, zona);
     pintor.restore();
+}
+
+void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const
+{
+    const QRectF visible = t.inverted().mapRect(QRectF(imagen.rect()));
+    if (!RasterLineas::Admite(imagen) || t.type() > QTransform::TxScale) {
+        QPainter pintor(&imagen);
+        pintor.fillRect(imagen.rect(), mColorFondo);
+        Pintar(pintor, t, visible, false);
+        return;
+    }
+    imagen.fill(mColorFondo);
+    if (!mFondo.isNull()) {
+        QPainter pintor(&imagen);
+        pintor.setTransform(mFondoAHoja * t);
+        pintor.drawImage(QPointF(0, 0), mFondo);
+    }
+
+    // Scale and translation only: mapped by hand, point by point.
+    const double sx = t.m11(), sy = t.m22(), tx = t.dx(), ty = t.dy();
+    auto map = [=](const QPointF& p) { return QPointF(p.x() * sx + tx, p.y() * sy + ty); };
+    const double escala = EscalaDe(t);
+    const QRectF zona = visible.adjusted(-1, -1, 1, 1);
+
+    RasterLineas raster(imagen);
+    struct Grande {
+        QRgb color;
+        bool discontinuo;
+        CirculoEscena circulo;
+    };
+    std::vector<Grande> grandes;
+    for (const auto& g : mGrupos) {
+        raster.PonerColor(g.color, g.discontinuo);
+        for (const auto& l : g.lineas)
+            raster.Linea(map(l.p1()), map(l.p2()));
+        for (const auto& p : g.poligonos)
+            for (qsizetype k = 1; k < p.size(); ++k)
+                raster.Linea(map(p[k - 1]), map(p[k]));
+        for (const auto& c : g.circulos) {
+            if (c.radio * escala < 1.0)
+                raster.Punto(map(c.centro));
+            else if (zona.intersects(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio,
+                                            2 * c.radio, 2 * c.radio)))
+                grandes.push_back({g.color, g.discontinuo, c});
+        }
+    }
+
+    QPainter pintor(&imagen);
+    pintor.setRenderHint(QPainter::Antialiasing, false);
+    pintor.setBrush(Qt::NoBrush);
+    if (!grandes.empty()) {
+        pintor.setTransform(t);
+        for (const auto& c : grandes) {
+            QPen pluma(QColor::fromRgb(c.color), 0, c.discontinuo ? Qt::DashLine : Qt::SolidLine);
+            pluma.setCosmetic(true);
+            pintor.setPen(pluma);
+            pintor.drawEllipse(c.circulo.centro, c.circulo.radio, c.circulo.radio);
+        }
+    }
+    PintarTextos(pintor, t, zona);
 }
 
 void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zona) const

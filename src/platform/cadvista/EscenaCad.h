@@ -64,6 +64,11 @@ public:
     void Pintar(QPainter& pintor, const QTransform& hojaADispositivo, const QRectF& visible,
                 bool conColorFondo = true) const;
 
+    // Paints the whole image (back colour first) with the same result as Pintar, writing the
+    // one-pixel lines and dots straight into it; the fast road of the view and of any
+    // offscreen picture. Images of other formats go through Pintar.
+    void PintarEnImagen(QImage& imagen, const QTransform& hojaADispositivo) const;
+
     // Bounding box of what is drawn, mm (empty for an empty scene).
     QRectF Extension() const;
     std::size_t Primitivas() const;

@@ -155,6 +155,7 @@ const EscenaCad& VistaCad::Escena() const
             mEscena = EscenaCad();
         }
         mEscenaSucia = false;
+        mLienzoValido = false;
     }
     return mEscena;
 }
@@ -342,10 +343,16 @@ void VistaCad::paintEvent(QPaintEvent* evento)
         return;
     }
     const EscenaCad& escena = Escena();
-    pintor.fillRect(zona, escena.ColorFondo());
     const QTransform t = TransformacionVista();
-    const QRectF visible = t.inverted().mapRect(QRectF(zona));
-    escena.Pintar(pintor, t, visible, false);
+    const QSize tamano = viewport()->size();
+    if (!mLienzoValido || mLienzo.size() != tamano || t != mTransformacionLienzo) {
+        if (mLienzo.size() != tamano)
+            mLienzo = QImage(tamano, QImage::Format_RGB32);
+        escena.PintarEnImagen(mLienzo, t);
+        mTransformacionLienzo = t;
+        mLienzoValido = true;
+    }
+    pintor.drawImage(zona.topLeft(), mLienzo, zona);
     if (mPeticion && mPeticion->modo != 0 && mHayCursor)
         PintarBanda(pintor, t);
 }

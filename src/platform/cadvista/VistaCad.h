@@ -22,6 +22,8 @@
 #include "platform/cadvista/EscenaCad.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QTransform>
 #include <QPointer>
 #include <QString>
 
@@ -153,6 +155,10 @@ private:
     mutable EscenaCad mEscena;
     mutable bool mEscenaSucia = true;
     mutable std::uint64_t mHuellaEscena = 0;
+    // The picture at the current view, blitted by every paint until the view or picture moves.
+    QImage mLienzo;
+    QTransform mTransformacionLienzo;
+    mutable bool mLienzoValido = false;
     // Looks now and then for changes the drawing made without telling (a colour, an
     // attribute): the picture is rebuilt when the drawing's fingerprint moved.
     QTimer* mVigilante = nullptr;

@@ -53,7 +53,7 @@ void PaginaPrueba::DefinirBloque()
     dibujo.SetLineType(256);
 }
 
-QImage PintarHoja(const cad::Dibujo& dibujo, double pixelesPorMm)
+QImage PintarHoja(const cad::Dibujo& dibujo, double pixelesPorMm, bool conPintor)
 {
     const QRectF hoja = cadvista::HojaDe(dibujo);
     QImage imagen(int(std::ceil(hoja.width() * pixelesPorMm)),
@@ -61,9 +61,13 @@ QImage PintarHoja(const cad::Dibujo& dibujo, double pixelesPorMm)
     imagen.fill(Qt::white);
     cadvista::EscenaCad escena;
     cadvista::ConstruirEscena(dibujo, escena);
-    QPainter pintor(&imagen);
-    escena.Pintar(pintor, cadvista::HojaADispositivo(QPointF(hoja.left(), hoja.bottom()), pixelesPorMm),
-                  hoja);
+    const QTransform t = cadvista::HojaADispositivo(QPointF(hoja.left(), hoja.bottom()), pixelesPorMm);
+    if (conPintor) {
+        QPainter pintor(&imagen);
+        escena.Pintar(pintor, t, hoja);
+    } else {
+        escena.PintarEnImagen(imagen, t);
+    }
     return imagen;
 }
 

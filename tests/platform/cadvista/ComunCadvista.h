@@ -20,8 +20,10 @@ struct PaginaPrueba {
     void DefinirBloque();
 };
 
-// The whole sheet painted at the given pixels per mm (5 = 100 %).
-QImage PintarHoja(const plataforma::cad::Dibujo& dibujo, double pixelesPorMm = 5);
+// The whole sheet painted at the given pixels per mm (5 = 100 %), by the view's own road
+// (straight into the image) or through a painter (as printing does).
+QImage PintarHoja(const plataforma::cad::Dibujo& dibujo, double pixelesPorMm = 5,
+                  bool conPintor = false);
 
 // Pixel of a sheet point (mm) in such a picture.
 QPoint PixelDe(double x, double y, double pixelesPorMm = 5, double altoHoja = 297);

@@ -50,7 +50,7 @@ TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta)
     d.AddVertex(190, 40);
     d.AddVertex(190, 60);
     d.AddVertex(160, 40);
-    const QImage imagen = PintarHoja(d);
+    const QImage imagenes[] = {PintarHoja(d), PintarHoja(d, 5, true)};
 
     struct Caso {
         const char* que;
@@ -63,10 +63,34 @@ TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta)
         {"valor del atributo REF", 56, 101},
         {"lado del polígono", 190, 50},
     };
-    for (const auto& c : casos)
-        EXPECT_TRUE(HayPixel(imagen, PixelDe(c.x, c.y), 5, NoEsBlanco)) << c.que;
-    EXPECT_FALSE(HayPixel(imagen, PixelDe(120, 60), 10, NoEsBlanco)) << "zona vacía";
-    EXPECT_FALSE(HayPixel(imagen, PixelDe(150, 150), 5, NoEsBlanco)) << "centro del círculo";
+    for (const QImage& imagen : imagenes) {
+        for (const auto& c : casos)
+            EXPECT_TRUE(HayPixel(imagen, PixelDe(c.x, c.y), 5, NoEsBlanco)) << c.que;
+        EXPECT_FALSE(HayPixel(imagen, PixelDe(120, 60), 10, NoEsBlanco)) << "zona vacía";
+        EXPECT_FALSE(HayPixel(imagen, PixelDe(150, 150), 5, NoEsBlanco)) << "centro del círculo";
+    }
+}
+
+TEST(PinturaCad, LineasDiscontinuasYPuntosDeUnion)
+{
+    PaginaPrueba p;
+    cad::Dibujo& d = p.dibujo;
+    d.SetLineType(-2);
+    d.AddLine("", 20, 100, 180, 100);       // dashed, as the selection window
+    d.SetLineType(256);
+    d.AddCircle("", 100, 50, 0.1);          // a cable joint: smaller than a pixel, still a dot
+    for (bool conPintor : {false, true}) {
+        const QImage imagen = PintarHoja(d, 5, conPintor);
+        int tinta = 0, huecos = 0;
+        for (int x = PixelDe(30, 100).x(); x < PixelDe(170, 100).x(); ++x) {
+            const bool hay = HayPixel(imagen, QPoint(x, PixelDe(30, 100).y()), 0, NoEsBlanco) ||
+                             HayPixel(imagen, QPoint(x, PixelDe(30, 100).y() - 1), 0, NoEsBlanco);
+            (hay ? tinta : huecos) += 1;
+        }
+        EXPECT_GT(tinta, 300) << conPintor;
+        EXPECT_GT(huecos, 50) << conPintor;
+        EXPECT_TRUE(HayPixel(imagen, PixelDe(100, 50), 1, NoEsBlanco)) << conPintor;
+    }
 }
 
 TEST(PinturaCad, UnaCapaApagadaNoSePintaYVuelveAlEncenderla)
@@ -152,6 +176,24 @@ TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
     r.dibujo.AddText("", 100, 150, "CM", 6, 0, 0, "ALTO");
     const int grande = ContarDistintos(PintarHoja(r.dibujo), QRect(0, 0, 1050, 1485), Qt::white);
     EXPECT_GT(grande, 4 * pequeno);
+
+    // The width factor narrows the text.
+    auto anchoTinta = [](double factor) {
+        PaginaPrueba t;
+        t.dibujo.AddText("", 20, 150, "BL", 4, factor, 0, "REFERENCIA");
+        const QImage imagen = PintarHoja(t.dibujo);
+        int izquierda = imagen.width(), derecha = -1;
+        for (int y = PixelDe(0, 156).y(); y <= PixelDe(0, 148).y(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (imagen.pixelColor(x, y).lightness() < 128) {
+                    izquierda = std::min(izquierda, x);
+                    derecha = std::max(derecha, x);
+                }
+        return derecha - izquierda;
+    };
+    const int normal = anchoTinta(1), estrecho = anchoTinta(0.5);
+    EXPECT_GT(normal, 100);
+    EXPECT_NEAR(double(estrecho) / normal, 0.5, 0.1);
 }
 
 TEST(PinturaCad, ElFondoCalibradoCaeDondeDiceLaCalibracion)
