@@ -44,8 +44,10 @@ bool esNumero(const Valor& v)
 
 bool coinciden(const Valor& campo, const Valor& buscado, OpcionesLocalizar o)
 {
+    // A blank text field reads as "" (the class library's reading).
+    auto textoVacio = [](const Valor& v) { return v.tipo() == Valor::Tipo::Texto && v.comoTexto().empty(); };
     if (campo.esNulo() || buscado.esNulo())
-        return campo.esNulo() && buscado.esNulo();
+        return (campo.esNulo() || textoVacio(campo)) && (buscado.esNulo() || textoVacio(buscado));
     if (esNumero(campo) && esNumero(buscado))
         return campo.comoReal() == buscado.comoReal();
     if (esNumero(campo) && !esNumero(buscado)) {
@@ -343,8 +345,13 @@ void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
     }
     for (std::size_t i = 0; i < condiciones.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + condiciones[i];
+    // Ties of a secondary order fall back on the primary key, then on insertion order.
     sql += " ORDER BY ";
-    for (const std::string& c : clave)
+    std::vector<std::string> orden = clave;
+    for (const std::string& c : inf.clavePrimaria)
+        if (std::none_of(orden.begin(), orden.end(), [&](const std::string& o) { return igualesSinMayusculas(o, c); }))
+            orden.push_back(c);
+    for (const std::string& c : orden)
         sql += citar(c) + ", ";
     sql += "rowid";
 
@@ -510,9 +517,15 @@ int Tabla::numRegistros()
 
 int Tabla::posicion()
 {
-    if (abierta() && mEstado == EstadoTabla::Navegando)
-        recargarSiCambio();
+    // After a store the row's place is known once the rows are read again.
+    if (abierta() && d->recargaPendiente)
+        cargar(d->filaGrabada.id, mPosicion);
     return mPosicion;
+}
+
+int Tabla::numRegistrosCargados() const noexcept
+{
+    return static_cast<int>(d->filas.size());
 }
 
 void Tabla::irA(int posicion)
@@ -718,8 +731,8 @@ void Tabla::enlazarMaestro()
             ahora.push_back(d->maestro->abierta() ? d->maestro->campo(c) : Valor());
         if (ahora == d->valoresMaestro)
             return;
-        if (mEstado != EstadoTabla::Navegando)
-            cancelar();
+        // A pending edit of the detail is stored first, as on any move.
+        grabarSiPendiente();
         cargar(0, 0);
         moverA(0, true, d->filas.empty());
         avisar(Aviso::Recargada);
@@ -972,7 +985,9 @@ void Tabla::grabar()
         && static_cast<std::size_t>(mPosicion) < d->filas.size() && d->filas[static_cast<std::size_t>(mPosicion)].id == id) {
         Fila& f = d->filas[static_cast<std::size_t>(mPosicion)];
         bool mismoOrden = true;
-        for (const std::string& c : camposIndice()) {
+        std::vector<std::string> orden = camposIndice();
+        orden.insert(orden.end(), inf.clavePrimaria.begin(), inf.clavePrimaria.end());
+        for (const std::string& c : orden) {
             const auto k = static_cast<std::size_t>(inf.indiceCampo(c));
             mismoOrden = mismoOrden && comparar(f.valores[k], d->buffer[k]) == 0;
         }

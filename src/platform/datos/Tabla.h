@@ -89,6 +89,9 @@ public:
     bool bof() const noexcept { return mBof; }
     int numRegistros();                 // visible rows (filter, range and master applied)
     int posicion();                     // 0-based; -1 with no rows
+    // The rows as last loaded, without looking for changes first (for grids, which must not
+    // reload while they paint).
+    int numRegistrosCargados() const noexcept;
     void irA(int posicion);             // clamps to the visible rows
     bool vacia() { return numRegistros() == 0; }
 

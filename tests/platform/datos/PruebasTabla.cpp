@@ -44,7 +44,7 @@ TEST_F(TablaPrueba, OrdenDeTablaIndicesYColumnas)
     t.abrir();
     EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "T2", "D3", "R1"}));   // primary key
     t.ponerIndice("Pagina;ID");
-    EXPECT_EQ(recorrer(t, "descr"), (V{"T2", "D3", "R1", "A1"}));  // ties in insertion order
+    EXPECT_EQ(recorrer(t, "descr"), (V{"T2", "D3", "A1", "R1"}));  // ties in key order
     EXPECT_EQ(t.camposIndice(), (V{"Pagina", "ID"}));
     t.ponerIndice("ESQOCXPAG");
     EXPECT_EQ(t.camposIndice(), (V{"Esquema", "IDOCX", "Pagina"}));
@@ -92,6 +92,7 @@ TEST_F(TablaPrueba, NavegacionEofBof)
 TEST_F(TablaPrueba, LocalizarYBuscarClave)
 {
     elemento("EJ3", 1, "Ñandú");
+    Consulta(*bd, "INSERT INTO Elementos (Esquema, ID) VALUES ('EJ4', 1)").ejecutar();
     Tabla t(*bd, "Elementos");
     t.abrir();
     struct Caso {
@@ -108,7 +109,9 @@ TEST_F(TablaPrueba, LocalizarYBuscarClave)
         {{"Descr"}, {"ÑAN"}, {false, true}, nullptr},
         {{"Descr"}, {"Ñan"}, {false, true}, "Ñandú"},
         {{"ID"}, {"2"}, {}, "T2"},                              // a number sought as text
-        {{"Descr"}, {Valor()}, {}, nullptr},
+        {{"Descr"}, {Valor()}, {}, ""},                         // a blank field
+        {{"Esquema", "Descr"}, {"EJ4", ""}, {}, ""},             // reads as ""
+        {{"Descr"}, {"A"}, {false, true}, "A1"},
     };
     for (const Caso& c : casos) {
         t.primero();

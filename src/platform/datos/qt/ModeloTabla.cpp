@@ -36,7 +36,7 @@ void ModeloTabla::ponerColumnas(std::vector<Columna> columnas)
             throw ErrorDatos("Campo desconocido: " + c.campo, mTabla.nombreTabla());
         mCampos.push_back(i);
     }
-    mFilas = mTabla.abierta() ? mTabla.numRegistros() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
+    mFilas = mTabla.abierta() ? mTabla.numRegistrosCargados() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
     endResetModel();
 }
 
@@ -48,7 +48,7 @@ int ModeloTabla::campoDeColumna(int columna) const
 void ModeloTabla::alAvisar(Tabla::Aviso aviso)
 {
     const int filas = mTabla.abierta()
-        ? mTabla.numRegistros() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
+        ? mTabla.numRegistrosCargados() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
     switch (aviso) {
     case Tabla::Aviso::Recargada:
         beginResetModel();
