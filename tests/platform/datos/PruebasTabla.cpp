@@ -348,3 +348,29 @@ TEST_F(TablaPrueba, MuchasAltasSeguidas)
     t.siguiente();
     EXPECT_EQ(t.campo("ID"), Valor(2));
 }
+
+TEST_F(TablaPrueba, RecorrerModificandoYCambiarLaClave)
+{
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    // Each row is visited once while every row is edited.
+    int vistas = 0;
+    for (t.primero(); !t.eof(); t.siguiente()) {
+        t.editar();
+        t.ponerCampo("Descr", t.campo("Descr").comoTexto() + "*");
+        t.grabar();
+        ++vistas;
+    }
+    EXPECT_EQ(vistas, 4);
+    EXPECT_EQ(recorrer(t, "Descr"), (V{"A1*", "T2*", "D3*", "R1*"}));
+
+    // A key change moves the row in the order; the cursor stays on it.
+    t.primero();
+    t.editar();
+    t.ponerCampo("ID", 10);
+    t.grabar();
+    EXPECT_EQ(t.campo("Descr"), Valor("A1*"));
+    EXPECT_EQ(t.posicion(), 2);
+    t.siguiente();
+    EXPECT_EQ(t.campo("Descr"), Valor("R1*"));
+}
