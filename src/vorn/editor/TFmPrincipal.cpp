@@ -1,5 +1,6 @@
 #include "vorn/editor/TFmPrincipal.h"
 
+#include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Transaccion.h"
@@ -129,6 +130,11 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre) : QMainWi
     setCentralWidget(central);
     CrearBarraEstado();
 
+    for (const char* marca : {"Mostrargrid1", "MostrarCajetin", "Alinear"}) {
+        connect(mAcciones.value(QString::fromLatin1(marca)), &QAction::toggled, this,
+                &TFmPrincipal::LeerMarcas);
+    }
+
     PonerManejador(QStringLiteral("imSalir"), [this] { imSalirClick(); });
     PonerManejador(QStringLiteral("SbSalir"), [this] { SbSalirClick(); });
     PonerManejador(QStringLiteral("imAcerca"), [this] { imAcercaClick(); });
@@ -155,7 +161,11 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre) : QMainWi
     AplicarEstado();
 }
 
-TFmPrincipal::~TFmPrincipal() = default;
+TFmPrincipal::~TFmPrincipal() {
+    // The view lets go of the drawing before the document and the drawing go.
+    mVista->PonerDibujo(nullptr);
+    DestruirDocumento();
+}
 
 void TFmPrincipal::CrearMenus() {
     for (const auto& m : DefinicionMenus()) {
@@ -293,7 +303,8 @@ void TFmPrincipal::CrearAreaDibujo() {
     mImFondo->setPixmap(fondo());
     mImFondo->setAlignment(Qt::AlignCenter);
 
-    mVista = new plataforma::cadvista::VistaCad(mPnCAD);
+    mDibujo = std::make_unique<plataforma::cad::Dibujo>();
+    mVista = new plataforma::cadvista::VistaCad(mDibujo.get(), mPnCAD);
     mVista->setObjectName(QStringLiteral("OCXDbCAD"));
     mVista->hide();
     connect(mVista, &plataforma::cadvista::VistaCad::OnGrMove, this, &TFmPrincipal::OCXDbCADGrMove);
@@ -370,8 +381,8 @@ QToolButton* TFmPrincipal::Boton(const QString& nombre) const { return mBotones.
 
 void TFmPrincipal::HabilitarComandos(bool flag) {
     mEstado.comandos = flag;
-    mEstado.hayBloque = mDoc.HayBloqueDe ? mDoc.HayBloqueDe() : false;
-    mEstado.puedePegar = mDoc.PuedePegar ? mDoc.PuedePegar() : false;
+    mEstado.hayBloque = mEsquema != nullptr && mEsquema->HayBloque;
+    mEstado.puedePegar = mCiclo.PuedePegar ? mCiclo.PuedePegar() : false;
     AplicarEstado();
 }
 
@@ -435,10 +446,10 @@ bool TFmPrincipal::RecuperarEsquema(const std::string& finCorrecto, const std::s
     if (finCorrecto.empty()) {
         return true;
     }
-    if (!mDoc.RecuperarEsquema) {
+    if (!mCiclo.RecuperarEsquema) {
         return false; // without the life cycle nothing is restored, and the marker stays
     }
-    return mDoc.RecuperarEsquema(finCorrecto, dataPrefix);
+    return mCiclo.RecuperarEsquema(finCorrecto, dataPrefix);
 }
 
 void TFmPrincipal::HabilitarBotonesPresupuestos() {
@@ -495,9 +506,7 @@ void TFmPrincipal::Iniciar() {
 
     mPnElementos->hide();
     mPnHerramientas->hide();
-    if (mDoc.Crear) {
-        mDoc.Crear();
-    }
+    plataforma::ui::protegido([&] { CrearDocumento(); });
     mPasos << QStringLiteral("CrearDocumento");
 
     mPistasALaVentana = true;
@@ -508,9 +517,11 @@ void TFmPrincipal::Iniciar() {
     HabilitarMenus(true);
     mPasos << QStringLiteral("HabilitarMenus");
 
-    if (mDoc.CargarPuntosConexion) {
-        plataforma::ui::protegido([&] { mDoc.CargarPuntosConexion(); });
-    }
+    plataforma::ui::protegido([&] {
+        if (mTablas) {
+            CargarPuntosConexion(*mTablas, mPuntosConexion);
+        }
+    });
     mPasos << QStringLiteral("CargarPuntosConexion");
 
     setWindowTitle(QString::fromUtf8(kTitulo));
@@ -525,6 +536,26 @@ void TFmPrincipal::Iniciar() {
     mBucle = nullptr;
 }
 
+void TFmPrincipal::CrearDocumento() {
+    mTablas = std::make_unique<plataforma::datos::Conexion>(mCtx.PrefijoDatos);
+    const QColor fondo = palette().color(QPalette::Window);
+    mEsquema = std::make_unique<TEsquema>(
+        *mDibujo, *mTablas, mCtx, &mOpciones,
+        plataforma::cad::ColorRGB{std::uint8_t(fondo.red()), std::uint8_t(fondo.green()),
+                                  std::uint8_t(fondo.blue())});
+}
+
+void TFmPrincipal::DestruirDocumento() {
+    mEsquema.reset();
+    mTablas.reset();
+}
+
+void TFmPrincipal::LeerMarcas() {
+    mOpciones.MostrarGrid = mAcciones.value(QStringLiteral("Mostrargrid1"))->isChecked();
+    mOpciones.MostrarCajetin = mAcciones.value(QStringLiteral("MostrarCajetin"))->isChecked();
+    mOpciones.AlinearAGrid = mAcciones.value(QStringLiteral("Alinear"))->isChecked();
+}
+
 // ---- Close ------------------------------------------------------------------------------
 
 bool TFmPrincipal::FormCloseQuery() {
@@ -532,7 +563,7 @@ bool TFmPrincipal::FormCloseQuery() {
     if (!calcularEstado(mEstado).de("imArchivo")) {
         return false;
     }
-    if (!mDatos.Codigo.empty()) {
+    if (mEsquema != nullptr && !mEsquema->Codigo.empty()) {
         return mCerrar ? mCerrar() : false;
     }
     return plataforma::ui::mostrarMensaje(
@@ -546,9 +577,7 @@ void TFmPrincipal::FormClose() {
     CerrarVista();
     mImFondo->hide();
     mPestanas->hide();
-    if (mDoc.Destruir) {
-        mDoc.Destruir();
-    }
+    DestruirDocumento();
     // Help pages open in the browser: there is no help engine to tell.
 }
 

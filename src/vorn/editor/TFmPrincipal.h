@@ -8,11 +8,14 @@
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
 #include "vorn/editor/EstadoComandos.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/PuntosConexion.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -25,13 +28,17 @@ class QProgressBar;
 class QTabBar;
 class QToolButton;
 
+namespace plataforma::cad {
+class Dibujo;
+}
 namespace plataforma::cadvista {
 class VistaCad;
 }
+namespace plataforma::datos {
+class Conexion;
+}
 
 namespace vorn {
-
-struct ContextoConfiguracion;
 
 class TFmPrincipal : public QMainWindow {
     Q_OBJECT
@@ -107,34 +114,28 @@ public:
     void OCXDbCADViewChange();
     void PnCADResize();
 
-    // What the window knows of the open schematic; the document object keeps these when a
-    // schematic is opened and the window reads them for its captions and panels.
-    struct DatosVista {
-        std::string Codigo;        // empty: no schematic open
-        int PaginaActual = 0;
-        int NumPaginas = 0;
-        int TipoPagina = 0;        // 1 MATV, 2 SMATV, 3 SCATV, 4 ICT, else none
-        bool Apaisado = false;
-        bool EsquemaConectado = false;
-    };
-    DatosVista& Vista() { return mDatos; }
+    // The document object: built on the drawing control by Iniciar, destroyed when the window
+    // closes; nullptr outside that span.
+    TEsquema* Esquema() const { return mEsquema.get(); }
+    void CrearDocumento();
+    void DestruirDocumento();
+    // The view-menu check marks the document object reads.
+    const OpcionesVista& Opciones() const { return mOpciones; }
+    // The open schematic's cable ends are known to be linked (saved with its page count).
+    bool EsquemaConectado = false;
+    // The connection points of every element kind, loaded at start-up.
+    const TTablaPuntosConexion& TablaPuntosConexion() const { return mPuntosConexion; }
 
-    // Document-object steps: construction, destruction, the selection window and the block
-    // clipboard. Set by the document layer; without it nothing is selected or pasted.
-    struct Documento {
-        std::function<void()> Crear;
-        std::function<void()> Destruir;
-        std::function<void()> QuitarSeleccion;
-        std::function<bool()> HayBloqueDe;
-        std::function<bool()> PuedePegar;
-        std::function<void()> ActualizarReferencias;
-        std::function<void()> AplicarColores;
-        std::function<void()> CargarPuntosConexion;
-        // Crash recovery: given "FinCorrecto" and "DataPrefix", restores the schematic;
-        // false when it could not, so the crash marker is kept for the next start.
+    // Steps that belong to the schematic life cycle and the block clipboard; set by those
+    // parts. Without them nothing is recovered or pasted.
+    struct Ciclo {
+        // Crash recovery: given "FinCorrecto" and "DataPrefix", restores the schematic; false
+        // when it could not, so the crash marker is kept for the next start.
         std::function<bool(const std::string&, const std::string&)> RecuperarEsquema;
+        // The block clipboard table "Bloque" holds rows.
+        std::function<bool()> PuedePegar;
     };
-    Documento& Doc() { return mDoc; }
+    Ciclo& CicloEsquema() { return mCiclo; }
 
 protected:
     bool event(QEvent* evento) override;
@@ -151,6 +152,7 @@ private:
                             const char* item, QWidget* padre);
     void AplicarEstado();
     void AlternarCapa(const QString& item, const char* capa);
+    void LeerMarcas();
 
     // Steps of Iniciar.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
@@ -160,8 +162,12 @@ private:
 
     ContextoConfiguracion& mCtx;
     EstadoVentana mEstado;
-    DatosVista mDatos;
-    Documento mDoc;
+    OpcionesVista mOpciones;
+    Ciclo mCiclo;
+    TTablaPuntosConexion mPuntosConexion;
+    std::unique_ptr<plataforma::cad::Dibujo> mDibujo;
+    std::unique_ptr<plataforma::datos::Conexion> mTablas;
+    std::unique_ptr<TEsquema> mEsquema;
     std::function<bool()> mCerrar;
     QStringList mPasos;
     bool mPistasALaVentana = false;

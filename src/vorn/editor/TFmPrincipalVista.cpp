@@ -47,14 +47,17 @@ void TFmPrincipal::MostrarHint(const QString& pista) { PonerPanel(5, pista); }
 
 void TFmPrincipal::MostrarTipoPagina() {
     static const char* const kTipos[] = {"", "MATV", "SMATV", "SCATV", "ICT"};
-    const int t = mDatos.TipoPagina;
+    const int t = mEsquema != nullptr ? mEsquema->TipoPagina : 0;
     PonerPanel(0, t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
 }
 
 void TFmPrincipal::MostrarNumeroPagina() {
-    PonerPanel(1, QStringLiteral("Pág. %1 de %2").arg(mDatos.PaginaActual).arg(mDatos.NumPaginas));
+    if (mEsquema == nullptr) {
+        return;
+    }
+    PonerPanel(1, QStringLiteral("Pág. %1 de %2").arg(mEsquema->PaginaActual).arg(mEsquema->NumPaginas));
     // The tab change opens that page.
-    mPestanas->setCurrentIndex(mDatos.PaginaActual - 1);
+    mPestanas->setCurrentIndex(mEsquema->PaginaActual - 1);
 }
 
 void TFmPrincipal::MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto) {
@@ -68,21 +71,18 @@ void TFmPrincipal::MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina) {
 // ---- Closing the view -------------------------------------------------------------------
 
 void TFmPrincipal::CerrarVista() {
-    if (mDoc.QuitarSeleccion) {
-        mDoc.QuitarSeleccion();
-    }
-    // With no schematic open no row can match: the data folder is not touched.
-    if (!mDatos.Codigo.empty()) {
-        plataforma::ui::protegido([&] {
-            plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
-            GuardarPaginas(bd, mDatos.Codigo, mDatos.NumPaginas, mDatos.EsquemaConectado);
-        });
+    if (mEsquema != nullptr) {
+        mEsquema->QuitarSeleccion();
+        // With no schematic open no row can match: the tables are not touched.
+        if (!mEsquema->Codigo.empty()) {
+            plataforma::ui::protegido([&] {
+                GuardarPaginas(*mTablas, mEsquema->Codigo, mEsquema->NumPaginas, EsquemaConectado);
+            });
+        }
     }
     setWindowTitle(QString::fromUtf8(kTitulo));
     plataforma::ui::ponerTituloAplicacion(windowTitle());
-    if (mVista->Dibujo() != nullptr) {
-        mVista->Dibujo()->EndSession();
-    }
+    mDibujo->EndSession();
     mVista->hide();
     mImFondo->show();
     mPestanas->hide();
@@ -102,7 +102,9 @@ void TFmPrincipal::CerrarVista() {
             mPestanas->removeTab(mPestanas->count() - 1);
         }
     }
-    mDatos.Codigo.clear();
+    if (mEsquema != nullptr) {
+        mEsquema->Codigo.clear();
+    }
 }
 
 // ---- View commands ----------------------------------------------------------------------
@@ -135,32 +137,29 @@ void TFmPrincipal::imZoomZonaClick() {
 void TFmPrincipal::imOverviewClick() { mVista->Overview(); }
 
 void TFmPrincipal::imrefrescarClick() {
-    if (mDoc.ActualizarReferencias) {
-        mDoc.ActualizarReferencias();
-    }
-    mVista->Refrescar();
-    if (mDoc.AplicarColores) {
-        mDoc.AplicarColores();
+    if (mEsquema != nullptr) {
+        mEsquema->ActualizarReferencias();
+        mEsquema->Refrescar();
+        mEsquema->AplicarColores();
+    } else {
+        mVista->Refrescar();
     }
 }
 
 void TFmPrincipal::AlternarCapa(const QString& item, const char* capa) {
     QAction* a = mAcciones.value(item);
-    auto* dibujo = mVista->Dibujo();
     if (a->isChecked()) {
-        if (dibujo != nullptr) {
-            dibujo->LayerOff(capa);
-        }
+        mDibujo->LayerOff(capa);
         a->setChecked(false);
     } else {
-        if (dibujo != nullptr) {
-            dibujo->LayerOn(capa);
-        }
+        mDibujo->LayerOn(capa);
         a->setChecked(true);
     }
-    mVista->Refrescar();
-    if (mDoc.AplicarColores) {
-        mDoc.AplicarColores();
+    if (mEsquema != nullptr) {
+        mEsquema->Refrescar();
+        mEsquema->AplicarColores();
+    } else {
+        mVista->Refrescar();
     }
 }
 
@@ -207,7 +206,8 @@ void TFmPrincipal::OCXDbCADViewChange() {
     const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;
     const int disponible = mPnCAD->height() - altoPestanas;
     const TamanoControl t =
-        TamanoControlDibujo(mVista->FactorZoom(), mDatos.Apaisado, mPnCAD->width(), disponible);
+        TamanoControlDibujo(mVista->FactorZoom(), mEsquema != nullptr && mEsquema->Apaisado,
+                            mPnCAD->width(), disponible);
     if (t.ancho > 0 && t.alto > 0) {
         mVista->resize(t.ancho, t.alto);
     }

@@ -4,7 +4,9 @@
 
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
+#include "shared/tablas/TablasCatalogo.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/TablasEsquema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,11 +35,11 @@ public:
         c.DefectoFI = {47, 77};
         vorn::GrabarConfiguracion(ctx, c);
         plataforma::datos::Conexion bd(mDatos);
+        vorn::CrearTablasVorn(bd);
+        compartido::tablas::CrearTablasCatalogo(bd);
         bd.ejecutar(
-            "CREATE TABLE \"Bloque\" (\"Esquema\" TEXT, \"ID\" INTEGER);"
-            "CREATE TABLE \"Bloque2\" (\"Esquema\" TEXT, \"ID\" INTEGER);"
-            "INSERT INTO \"Bloque\" VALUES ('EDIF1', 1);"
-            "INSERT INTO \"Bloque2\" VALUES ('EDIF1', 1);");
+            "INSERT INTO \"Bloque\" (\"ID\", \"Clase\") VALUES (1, 'R2');"
+            "INSERT INTO \"Bloque2\" (\"ID\", \"Tipo\") VALUES (1, 'C');");
     }
     ~EntornoVorn() { qunsetenv("VORN_REGISTRO"); }
 

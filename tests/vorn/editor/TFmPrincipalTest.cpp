@@ -168,19 +168,19 @@ TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
 TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
     {
         plataforma::datos::Conexion bd(mEntorno.datos());
-        bd.ejecutar("CREATE TABLE \"Esquemas\" (\"Cod\" TEXT, \"Paginas\" INTEGER, \"Conectado\" INTEGER);"
-                    "INSERT INTO \"Esquemas\" VALUES ('EDIF1', 1, 0);");
+        bd.ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\", \"Conectado\") VALUES ('EDIF1', 1, 0);");
     }
     TFmPrincipal w(mEntorno.ctx);
     w.show();
     w.HabilitarMenus(false);
     w.setWindowTitle("VORN 2.0 - [EDIF1] Edificio");
-    auto& v = w.Vista();
+    w.CrearDocumento();
+    TEsquema& v = *w.Esquema();
     v.Codigo = "EDIF1";
     v.NumPaginas = 3;
     v.PaginaActual = 2;
     v.TipoPagina = 2;
-    v.EsquemaConectado = true;
+    w.EsquemaConectado = true;
     w.tsCAD()->addTab("Pág 1");
     w.tsCAD()->addTab("Pág 2");
     w.tsCAD()->addTab("Pág 3");
@@ -207,7 +207,7 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
     EXPECT_FALSE(w.tsCAD()->isVisible());
     EXPECT_FALSE(w.OCXDbCAD()->isVisible());
     EXPECT_TRUE(w.findChild<QLabel*>("ImFondo")->isVisible());
-    EXPECT_TRUE(w.Vista().Codigo.empty());
+    EXPECT_TRUE(w.Esquema()->Codigo.empty());
     EXPECT_TRUE(habilitada(w, "imNuevo"));
     EXPECT_FALSE(habilitada(w, "imEdicion"));
     plataforma::datos::Conexion bd(mEntorno.datos());
@@ -220,9 +220,8 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
 
 TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
     TFmPrincipal w(mEntorno.ctx);
-    plataforma::cad::Dibujo dibujo;
+    plataforma::cad::Dibujo& dibujo = *w.OCXDbCAD()->Dibujo();
     dibujo.AddLayer("GRID", 7, 1);
-    w.OCXDbCAD()->PonerDibujo(&dibujo);
     w.HabilitarMenus(false);
     QAction* rejilla = w.Accion("Mostrargrid1");
     auto rejillaVisible = [&] {
@@ -260,7 +259,11 @@ TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
     EXPECT_TRUE(w.Accion("Alinear")->isChecked());
     w.Accion("Alinear")->trigger();
     EXPECT_FALSE(w.Accion("Alinear")->isChecked());
-    w.OCXDbCAD()->PonerDibujo(nullptr);
+    EXPECT_FALSE(w.Opciones().AlinearAGrid);
+    w.Accion("Alinear")->trigger();
+    // The document object reads the marks.
+    EXPECT_TRUE(w.Opciones().AlinearAGrid);
+    EXPECT_FALSE(w.Opciones().MostrarGrid);
 }
 
 TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
