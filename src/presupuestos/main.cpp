@@ -14,8 +14,8 @@ int main(int argc, char** argv)
 {
     plataforma::ui::Aplicacion aplicacion(argc, argv);
     const QString titulo = QString::fromUtf8(presupuestos::kTituloAplicacion);
+    // The title names the program in message boxes; it is not added to the window captions.
     aplicacion.setApplicationName(QStringLiteral("Presupuestos"));
-    aplicacion.setApplicationDisplayName(titulo);
     plataforma::ui::ponerTituloAplicacion(titulo);
     // Help pages live in <installation>/Ayuda, next to Bin.
     plataforma::ui::ponerDirectorioAyuda(

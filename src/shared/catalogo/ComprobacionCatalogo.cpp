@@ -137,6 +137,14 @@ private:
             if (f.dtoCompra < 0 || f.dtoCompra > 100 || (f.dtoVenta && (*f.dtoVenta < 0 || *f.dtoVenta > 100)))
                 Fallo("Familias: los descuentos de la familia " + n + " deben estar entre 0 y 100.");
         }
+        // The family tree hangs each code under the last code of the level above.
+        for (const auto& f : mC.familias)
+            for (int paso : {1000, 100, 10})
+                if (f.ref % paso != 0 && !vistas.count(f.ref / paso * paso)) {
+                    Fallo("Familias: la familia " + std::to_string(f.ref) + " no tiene la familia " +
+                          std::to_string(f.ref / paso * paso) + " por encima.");
+                    break;
+                }
         mFamilias = std::move(vistas);
     }
 

@@ -211,6 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "fuera de los números -1 a 6"},
         CasoRoto{"PuntoRepetido", [](Catalogo& c) { c.puntos.push_back(Punto(c, "R2", 2)); }, "sólo vale la última"},
         CasoRoto{"TomaConPuntoMenosUno", [](Catalogo& c) { c.puntos.push_back({-1, "T", 0, 0, 3}); }, "tipo -1"},
+        CasoRoto{"FamiliaSinGrupo",
+                 [](Catalogo& c) { std::erase_if(c.familias, [](auto& f) { return f.ref == 3200; }); },
+                 "la familia 3210 no tiene la familia 3200 por encima"},
         CasoRoto{"CombinadorSinFI", [](Catalogo& c) { Ref(c, "2301").fi = false; }, "no pasa la FI"},
         CasoRoto{"SinCableExterior",
                  [](Catalogo& c) {

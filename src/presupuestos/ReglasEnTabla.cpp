@@ -1,0 +1,173 @@
+#include "presupuestos/ReglasEnTabla.h"
+
+#include "platform/base/Error.h"
+#include "platform/datos/ErroresDatos.h"
+#include "platform/datos/Tabla.h"
+#include "presupuestos/ConvenioHint.h"
+
+#include <cctype>
+#include <memory>
+
+namespace presupuestos {
+
+using plataforma::datos::Tabla;
+using plataforma::datos::Valor;
+
+namespace {
+
+bool Es(const Tabla& t, int campo, const char* nombre)
+{
+    return t.indiceCampo(nombre) == campo;
+}
+
+std::string Recortado(const std::string& s)
+{
+    std::size_t i = 0, j = s.size();
+    while (i < j && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    while (j > i && std::isspace(static_cast<unsigned char>(s[j - 1])))
+        --j;
+    return s.substr(i, j - i);
+}
+
+// Applies a rule's verdict to the value being set; a value not assigned leaves the field as it was.
+template <class T>
+void Aplicar(const Entrada<T>& e, Valor& valor)
+{
+    if (e.aviso)
+        MostrarAviso(*e.aviso);
+    if (!e.asignar)
+        throw plataforma::Abortado();
+    valor = e.valor ? Valor(*e.valor) : Valor();
+}
+
+std::optional<std::int32_t> EnteroOpc(const Tabla& t, const char* campo)
+{
+    const Valor v = t.campo(campo);
+    if (v.esNulo())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v.comoEntero());
+}
+
+std::optional<double> RealOpc(const Tabla& t, const char* campo)
+{
+    const Valor v = t.campo(campo);
+    if (v.esNulo())
+        return std::nullopt;
+    return v.comoReal();
+}
+
+void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
+                  const ConsultaCatalogo& catalogo)
+{
+    // Only typed text goes through a rule; numbers the program assigns are plain assignments.
+    if (valor.tipo() != Valor::Tipo::Texto)
+        return;
+    const std::string texto = valor.comoTexto();
+    if (Es(t, campo, "Ref")) {
+        if (ventana != VentanaLineas::Otros)
+            Aplicar(ReglaReferencia(ventana, texto), valor);
+    } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
+        bool deCatalogo = true;
+        if (ventana == VentanaLineas::Otros) {
+            const std::string ref = Recortado(t.campo("Ref").comoTexto());
+            deCatalogo = !ref.empty() && catalogo.Acabado(ref).has_value();
+        }
+        Aplicar(ReglaCanal(ventana, texto, deCatalogo), valor);
+    } else if (Es(t, campo, "Cantidad") || Es(t, campo, "Unidades necesarias")) {
+        Aplicar(ReglaCantidad(ventana, texto), valor);
+    } else if (Es(t, campo, "Unidades a pedir")) {
+        Aplicar(ReglaUnidadesAPedir(texto), valor);
+    } else if ((ventana == VentanaLineas::Presupuesto || ventana == VentanaLineas::Otros)
+               && Es(t, campo, "DtoVenta")) {
+        Aplicar(ReglaDescuento(ventana, texto), valor);
+    } else if (ventana == VentanaLineas::Pedido && Es(t, campo, "DtoCompra")) {
+        Aplicar(ReglaDescuento(ventana, texto), valor);
+    }
+}
+
+Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo& catalogo)
+{
+    const std::string canal1 = t.campo("Canal1").comoTexto();
+    const std::string canal2 = t.campo("Canal2").comoTexto();
+    switch (ventana) {
+    case VentanaLineas::Presupuesto: {
+        LineaPresupuesto l{EnteroOpc(t, "Ref"), EnteroOpc(t, "Cantidad"), RealOpc(t, "DtoVenta"),
+                           canal1, canal2};
+        Veredicto v = AntesDeGrabarLineaPresupuesto(l, catalogo);
+        if (l.cantidad)
+            t.ponerCampo("Cantidad", Valor(*l.cantidad));
+        if (v.grabar && l.dtoVenta)
+            t.ponerCampo("DtoVenta", Valor(*l.dtoVenta));
+        return v;
+    }
+    case VentanaLineas::Otros: {
+        LineaOtros l{t.campo("Ref").comoTexto(), t.campo("Descr").comoTexto(),
+                     EnteroOpc(t, "Cantidad"), RealOpc(t, "DtoVenta"), canal1, canal2};
+        return AntesDeGrabarLineaOtros(l, catalogo);
+    }
+    case VentanaLineas::Cabecera: {
+        LineaCabecera l{EnteroOpc(t, "Ref"), EnteroOpc(t, "Cantidad"), canal1, canal2};
+        return AntesDeGrabarLineaCabecera(l, catalogo);
+    }
+    case VentanaLineas::Pedido: {
+        LineaPedido l{EnteroOpc(t, "Ref"), canal1, canal2};
+        return AntesDeGrabarLineaPedido(l, catalogo);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo)
+{
+    // While the before-store rules complete the line, their assignments are plain ones.
+    auto directa = std::make_shared<bool>(false);
+    lineas.alPonerCampo = [ventana, &catalogo, directa](Tabla& t, int campo, Valor& valor) {
+        if (!*directa)
+            ReglaDeCampo(t, campo, valor, ventana, catalogo);
+    };
+    lineas.antesDeGrabar = [ventana, &catalogo, directa](Tabla& t) {
+        *directa = true;
+        Veredicto v;
+        try {
+            // Empty channels are stored as "" so that they compare equal in the keys.
+            for (const char* canal : {"Canal1", "Canal2"})
+                if (t.campo(canal).esNulo())
+                    t.ponerCampo(canal, Valor(std::string()));
+            v = AntesDeGrabar(t, ventana, catalogo);
+        } catch (...) {
+            *directa = false;
+            throw;
+        }
+        *directa = false;
+        if (!v.grabar) {
+            if (v.aviso)
+                MostrarAviso(*v.aviso);
+            throw plataforma::Abortado();
+        }
+    };
+}
+
+bool GrabarLinea(Tabla& lineas, VentanaLineas ventana)
+{
+    try {
+        lineas.grabar();
+        return true;
+    } catch (const plataforma::Abortado&) {
+        return false;
+    } catch (const plataforma::datos::ErrorClaveDuplicada&) {
+        MostrarAviso(AvisoDuplicado(ventana));
+        return false;
+    } catch (const plataforma::ErrorDatos&) {
+        // The template and order windows take any refused store for a repeated line.
+        if (ventana == VentanaLineas::Cabecera || ventana == VentanaLineas::Pedido) {
+            MostrarAviso(AvisoDuplicado(ventana));
+            return false;
+        }
+        throw;
+    }
+}
+
+} // namespace presupuestos

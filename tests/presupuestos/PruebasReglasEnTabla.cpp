@@ -1,0 +1,110 @@
+#include "presupuestos/ReglasEnTabla.h"
+
+#include "EntornoFormas.h"
+#include "platform/base/Error.h"
+#include "platform/datos/Tabla.h"
+#include "presupuestos/CatalogoTablas.h"
+
+namespace presupuestos {
+namespace {
+
+using plataforma::datos::Tabla;
+using plataforma::datos::Valor;
+
+class ReglasEnLineas : public prueba::EntornoFormas {
+protected:
+    // Types a text into a field as a grid does: the rule may refuse it silently after its box.
+    static void Teclear(Tabla& t, const char* campo, const char* texto)
+    {
+        try {
+            t.ponerCampo(campo, Valor(texto));
+        } catch (const plataforma::Abortado&) {
+        }
+    }
+};
+
+TEST_F(ReglasEnLineas, LineaDePresupuesto)
+{
+    CatalogoTablas catalogo(Bd());
+    Tabla det(Bd(), "PresupDet");
+    VincularReglasLineas(det, VentanaLineas::Presupuesto, catalogo);
+    det.abrir();
+    det.anadir();
+    det.ponerCampo("Numero", 1);
+    det.ponerCampo("Seccion", 2);
+    Teclear(det, "Ref", "999");          // refused: the field keeps its value
+    EXPECT_TRUE(det.campo("Ref").esNulo());
+    Teclear(det, "Ref", "2345");
+    Teclear(det, "Canal1", "13");        // refused
+    Teclear(det, "Canal1", "X12");       // stored as S12
+    Teclear(det, "Cantidad", "0");       // refused
+    Teclear(det, "DtoVenta", "");        // no discount chosen yet
+    EXPECT_EQ(det.campo("Ref"), Valor(2345));
+    EXPECT_EQ(det.campo("Canal1"), Valor("S12"));
+    EXPECT_EQ(Textos(), (std::vector<std::string>{
+                            "Referencia no válida. Las referencias están comprendidas entre 1000 y "
+                            "9999. Por favor introduzca una referencia en ese rango.",
+                            "Los canales a especificar estarán comprendidos entre 2-12, 21-69 o "
+                            "S1-S38.",
+                            "Cantidad no válida"}));
+    ASSERT_TRUE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    // Quantity 1 and the family's discount were filled in on store.
+    EXPECT_EQ(det.campo("Cantidad"), Valor(1));
+    EXPECT_EQ(det.campo("DtoVenta"), Valor(15.0));
+
+    // The same line again is a duplicate; the line stays in edit.
+    ui->olvidar();
+    det.anadir();
+    det.ponerCampo("Numero", 1);
+    det.ponerCampo("Seccion", 2);
+    Teclear(det, "Ref", "2345");
+    Teclear(det, "Canal1", "S12");
+    EXPECT_FALSE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    EXPECT_EQ(Textos(), std::vector<std::string>{"Referencia duplicada"});
+    EXPECT_EQ(det.estado(), plataforma::datos::EstadoTabla::Insertando);
+
+    // An inactive finish is refused before the table is touched.
+    ui->olvidar();
+    Teclear(det, "Ref", "2301");
+    EXPECT_FALSE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    EXPECT_EQ(Textos(),
+              std::vector<std::string>{"Referencia no válida.El acabado no está activo."});
+}
+
+TEST_F(ReglasEnLineas, LineaOtrosYPedido)
+{
+    CatalogoTablas catalogo(Bd());
+    Tabla otros(Bd(), "PresupOtros");
+    VincularReglasLineas(otros, VentanaLineas::Otros, catalogo);
+    otros.abrir();
+    otros.anadir();
+    otros.ponerCampo("Numero", 1);
+    Teclear(otros, "Ref", "MASTIL");
+    Teclear(otros, "Canal1", "70");   // a free item takes any text
+    EXPECT_EQ(otros.campo("Canal1"), Valor("70"));
+    EXPECT_TRUE(GrabarLinea(otros, VentanaLineas::Otros));
+    otros.anadir();
+    otros.ponerCampo("Numero", 1);
+    Teclear(otros, "Ref", "2350");    // a two-channel finish with one channel
+    Teclear(otros, "Canal1", "21");
+    EXPECT_FALSE(GrabarLinea(otros, VentanaLineas::Otros));
+    EXPECT_EQ(Textos(), std::vector<std::string>{
+                            "Para la referencia elegida deben especificarse los dos canales que "
+                            "se desean."});
+
+    ui->olvidar();
+    Tabla ped(Bd(), "PediDet");
+    VincularReglasLineas(ped, VentanaLineas::Pedido, catalogo);
+    ped.abrir();
+    ped.anadir();
+    ped.ponerCampo("NumeroPedido", "P-1");
+    Teclear(ped, "Ref", "999");       // taken while typing ...
+    EXPECT_EQ(ped.campo("Ref"), Valor(999));
+    Teclear(ped, "Unidades a pedir", "0");
+    EXPECT_EQ(ped.campo("Unidades a pedir"), Valor(1));
+    EXPECT_FALSE(GrabarLinea(ped, VentanaLineas::Pedido));   // ... refused on store
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"Cantidad no válida", "Referencia no válida"}));
+}
+
+} // namespace
+} // namespace presupuestos
