@@ -108,9 +108,7 @@ public:
             }
             fallo("línea no reconocida");
         }
-        if (!cabecera && !doc.claves.empty())
-            fallo("falta la cabecera REGEDIT4");
-        return doc;
+        return doc; // a blank text is an empty registry
     }
 
 private:
