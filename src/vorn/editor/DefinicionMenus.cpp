@@ -101,7 +101,7 @@ const std::vector<DefinicionItem>& DefinicionItems() {
 
 const std::vector<DefinicionBoton>& BotonesHerramientas() {
     static const std::vector<DefinicionBoton> b = {
-        {"SbSalir", "Salir de VORN", "⏻", ""},
+        {"SbSalir", "Salir de VORN", "Fin", ""},
         {"SbNuevo", "Crear Esquema|Crea un nuevo esquema", "N", "imNuevo"},
         {"SbAbrir", "Abrir Esquema|Abre un esquema ya existente", "Ab", "imAbrir"},
         {"SbCerrar", "Guardar el esquema actual", "G", "imGuardar"},
@@ -114,19 +114,19 @@ const std::vector<DefinicionBoton>& BotonesHerramientas() {
         {"SbOverview", "Ventana auxiliar", "▣", "imOverview"},
         {"SbResultados", "Visualizar Resultados", "dB", "imResultados"},
         {"SbZoomIn", "Aumentar Zoom|Aumenta el zoom del esquema", "+", "imZoomIn"},
-        {"sbZoomNormal", "Zoom Norma|Pone el zoom al 100%", "", "imZoomNormal"},
+        {"sbZoomNormal", "Zoom Norma|Pone el zoom al 100%", "1:1", "imZoomNormal"},
         {"SbZoomZona", "Zoom de Zona|Aumenta el Zoom por medio una seleción con el ratón", "⬚",
          "imZoomZona"},
         {"SbZoomOut", "Disminuir  Zoom|Disminuye el zoom del esquema", "−", "imZoomOut"},
-        {"sbNuevaPag", "Crea hoja|Añade una hoja al esquema", "", "imNuevaPag"},
-        {"sbActivarPg", "Ir a Hoja|Salta a una hoja del esquema", "", "imActivarPg"},
+        {"sbNuevaPag", "Crea hoja|Añade una hoja al esquema", "+H", "imNuevaPag"},
+        {"sbActivarPg", "Ir a Hoja|Salta a una hoja del esquema", "→H", "imActivarPg"},
         {"SbBorrarPg", "Eliminar página|Elimina la página actual", "−H", "imBorrarPg"},
-        {"sbEdPagina", "Propiedades de la Página|Editar las propiedades de la Página", "",
+        {"sbEdPagina", "Propiedades de la Página|Editar las propiedades de la Página", "H?",
          "imEdPagina"},
         {"SbResolver", "Resuelve el Esquema|Calcula los niveles para cada elemento del esquema", "Σ",
          "imResolver"},
-        {"sbTasalia", "Abre el generador de presupuestos", "", ""},
-        {"sbPresupuestos", "Ejecuta la aplicación de presupuestos y pedidos", "", ""},
+        {"sbTasalia", "Abre el generador de presupuestos", "T€", ""},
+        {"sbPresupuestos", "Ejecuta la aplicación de presupuestos y pedidos", "P€", ""},
     };
     return b;
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 namespace vorn {
 
@@ -30,6 +31,9 @@ int InicioVorn(const OpcionesInicio& opciones) {
     }
     if (opciones.alCrearPrincipal) {
         logo.AlCrearPrincipal(opciones.alCrearPrincipal);
+    }
+    if (const QScreen* pantalla = logo.screen()) {
+        logo.setGeometry(pantalla->geometry()); // where no window manager maximises
     }
     logo.showMaximized();
     logo.Arrancar();

@@ -8,7 +8,9 @@
 #include "vorn/model/Configuracion.h"
 
 #include <QLabel>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -17,7 +19,7 @@ namespace vorn {
 namespace {
 
 QPixmap imagenLogo() {
-    QPixmap p(640, 360);
+    QPixmap p(900, 360);
     p.fill(QColor(0, 0, 96));
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
@@ -30,11 +32,11 @@ QPixmap imagenLogo() {
     f.setBold(true);
     f.setPixelSize(96);
     pintor.setFont(f);
-    pintor.drawText(QRect(200, 80, 440, 140), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
+    pintor.drawText(QRect(200, 80, 700, 140), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
     f.setPixelSize(22);
     f.setBold(false);
     pintor.setFont(f);
-    pintor.drawText(QRect(200, 220, 440, 40), Qt::AlignLeft,
+    pintor.drawText(QRect(200, 220, 700, 40), Qt::AlignLeft,
                     QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"));
     return p;
 }
@@ -81,6 +83,8 @@ void TFmLogo::Arrancar() {
         mPasos << QStringLiteral("ConfiguracionRegional");
     }
     mLabel1->show();
+    // Let the window system map the splash once, then paint it before the pause.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
     mEspera(kEspera);
     mPasos << QStringLiteral("Espera");

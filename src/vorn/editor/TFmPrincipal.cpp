@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -49,7 +50,7 @@ QIcon glifo(const QString& texto) {
     pintor.setRenderHint(QPainter::Antialiasing);
     QFont f = pintor.font();
     f.setBold(true);
-    f.setPixelSize(texto.size() > 2 ? 8 : texto.size() > 1 ? 10 : 14);
+    f.setPixelSize(texto.size() > 2 ? 9 : texto.size() > 1 ? 11 : 15);
     pintor.setFont(f);
     pintor.setPen(QColor(0, 0, 128));
     pintor.drawText(p.rect(), Qt::AlignCenter, texto);
@@ -57,7 +58,7 @@ QIcon glifo(const QString& texto) {
 }
 
 QPixmap fondo() {
-    QPixmap p(420, 260);
+    QPixmap p(640, 260);
     p.fill(Qt::transparent);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
@@ -75,11 +76,11 @@ QPixmap fondo() {
     f.setBold(true);
     f.setPixelSize(64);
     pintor.setFont(f);
-    pintor.drawText(QRect(120, 60, 300, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
+    pintor.drawText(QRect(120, 60, 520, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
     f.setPixelSize(15);
     f.setBold(false);
     pintor.setFont(f);
-    pintor.drawText(QRect(120, 150, 300, 40), Qt::AlignLeft | Qt::AlignTop,
+    pintor.drawText(QRect(120, 150, 520, 40), Qt::AlignLeft | Qt::AlignTop,
                     QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"));
     return p;
 }
@@ -527,6 +528,9 @@ void TFmPrincipal::Iniciar() {
     setWindowTitle(QString::fromUtf8(kTitulo));
     mImFondo->show();
     mVista->hide();
+    if (const QScreen* pantalla = screen()) {
+        setGeometry(pantalla->availableGeometry()); // where no window manager maximises
+    }
     showMaximized();
     PnCADResize();
     mPasos << QStringLiteral("Mostrar");
