@@ -259,6 +259,26 @@ Lectura LeerCabecera(const std::vector<std::uint8_t>& datos, const char (&magia)
     return Lectura::Bien;
 }
 
+// A block's box: its lines, circles and texts (attributes do not count).
+Caja CajaBloque(const Bloque& b)
+{
+    Caja caja;
+    for (const ElementoBloque& e : b.elementos) {
+        if (e.tipo == TipoRegistro::Linea) {
+            caja.Incluir(e.x1, e.y1);
+            caja.Incluir(e.x2, e.y2);
+        } else if (e.tipo == TipoRegistro::Circulo) {
+            caja.Incluir(e.x1 - e.radio, e.y1 - e.radio);
+            caja.Incluir(e.x1 + e.radio, e.y1 + e.radio);
+        } else if (e.tipo == TipoRegistro::Texto) {
+            for (const auto& p : CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho,
+                                           e.giro, e.texto))
+                caja.Incluir(p[0], p[1]);
+        }
+    }
+    return caja;
+}
+
 bool TipoValido(std::uint8_t t)
 {
     return t <= static_cast<std::uint8_t>(TipoRegistro::NombreBloque);
@@ -423,7 +443,6 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
 void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
 {
     const std::string rutaDbf = Nombre(fichero, ".DBF");
-    const std::string rutaNdx = Nombre(fichero, ".NDX");
     d.Vaciar();
 
     std::vector<std::uint8_t> datos;
@@ -516,10 +535,25 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             }
             bloques.push_back(std::move(b));
         }
+        // Layers, styles and blocks go in first: indexing the records needs them.
+        for (Bloque& b : bloques)
+            b.caja = CajaBloque(b);
+        d.mCapas = std::move(capas);
+        if (!estilos.empty())
+            d.mEstilos = std::move(estilos);
+        d.mBloques = std::move(bloques);
+        const std::size_t totalCapas = d.mCapas.size(), totalEstilos = d.mEstilos.size(),
+                          totalBloques = d.mBloques.size();
+
         const std::uint32_t nRegistros = l.Cuenta(39);
         registros.reserve(nRegistros);
+        // Indexed while each record is fresh: by ID (a group's records come together, so the
+        // last list is tried first) and by place; polygons once their vertices are known.
+        std::vector<Posicion>* listaId = nullptr;
+        const std::string* ultimoId = nullptr;
+        std::unordered_map<Posicion, Caja> cajasPoligono;
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
-            Registro r;
+            Registro& r = registros.emplace_back();
             const std::uint8_t t = l.U8();
             if (!TipoValido(t))
                 throw Danado{};
@@ -549,22 +583,22 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
                 throw Danado{};
             r.colorFijado = (mascara & kColorFijado) != 0;
             r.posicion = static_cast<Posicion>(k + 1);
-            if (r.capa < 0 || r.capa >= static_cast<int>(capas.size()))
+            if (r.capa < 0 || static_cast<std::size_t>(r.capa) >= totalCapas)
                 throw Danado{};
-            if (r.estilo < 0 || (r.estilo > 0 && r.estilo >= static_cast<int>(estilos.size())))
+            if (r.estilo < 0 || (r.estilo > 0 && static_cast<std::size_t>(r.estilo) >= totalEstilos))
                 throw Danado{};
             if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0)
                 throw Danado{};
             const bool conBloque = r.tipo == TipoRegistro::Insercion ||
                                    r.tipo == TipoRegistro::Atributo ||
                                    r.tipo == TipoRegistro::NombreBloque;
-            if (conBloque && (r.bloque < 0 || r.bloque >= static_cast<int>(bloques.size())))
+            if (conBloque && (r.bloque < 0 || static_cast<std::size_t>(r.bloque) >= totalBloques))
                 throw Danado{};
             if (!conBloque)
                 r.bloque = -1;
             if (r.tipo == TipoRegistro::Atributo &&
                 (r.atributo < 0 ||
-                 r.atributo >= static_cast<int>(bloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
+                 r.atributo >= static_cast<int>(d.mBloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
                 throw Danado{};
             if (r.tipo != TipoRegistro::Atributo)
                 r.atributo = -1;
@@ -582,10 +616,19 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             }
             // The counter stays above every handle in use, so none is handed out twice.
             ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
-            registros.push_back(std::move(r));
+            if (!ultimoId || *ultimoId != r.id)
+                listaId = &d.mPorId[r.id];
+            listaId->push_back(r.posicion);
+            ultimoId = &r.id;
+            if (r.tipo == TipoRegistro::Vertice && r.padre != 0)
+                cajasPoligono[r.padre].Incluir(r.vx1, r.vy1);
+            else if (SeccionDe(r.tipo) == 'E' && r.tipo != TipoRegistro::Poligono)
+                d.mEspacial->Insertar(r.posicion, d.CajaRegistro(r));
         }
         if (l.Quedan() != 0)
             throw Danado{};
+        for (const auto& [posicion, caja] : cajasPoligono)
+            d.mEspacial->Insertar(posicion, caja);
     } catch (const Danado&) {
         d.Vaciar();
         throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",
@@ -594,89 +637,11 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
         d.Vaciar();
         throw;
     }
-    for (const Bloque& b : bloques)
+    for (const Bloque& b : d.mBloques)
         ultimoHandle = std::max(ultimoHandle, texto::HexAValor(b.id));
-
-    d.mCapas = std::move(capas);
-    if (!estilos.empty())
-        d.mEstilos = std::move(estilos);
-    d.mBloques = std::move(bloques);
     d.mUltimoHandle = ultimoHandle;
     d.mUltimaPosicion = static_cast<Posicion>(d.mRegistros.size());
     d.mGeneracion = cab.generacion;
-    // Block boxes are derived: recompute them as EndBlock does.
-    for (std::size_t i = 0; i < d.mBloques.size(); ++i) {
-        d.mBloqueEnCurso = static_cast<int>(i);
-        Bloque& b = d.mBloques[i];
-        b.caja = Caja{};
-        for (const ElementoBloque& e : b.elementos) {
-            if (e.tipo == TipoRegistro::Linea) {
-                b.caja.Incluir(e.x1, e.y1);
-                b.caja.Incluir(e.x2, e.y2);
-            } else if (e.tipo == TipoRegistro::Circulo) {
-                b.caja.Incluir(e.x1 - e.radio, e.y1 - e.radio);
-                b.caja.Incluir(e.x1 + e.radio, e.y1 + e.radio);
-            } else if (e.tipo == TipoRegistro::Texto) {
-                for (const auto& p : CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho,
-                                               e.giro, e.texto))
-                    b.caja.Incluir(p[0], p[1]);
-            }
-        }
-    }
-    d.mBloqueEnCurso = -1;
-
-    // The index: taken from the NDX when it belongs to this DBF, else rebuilt.
-    bool indiceValido = false;
-    std::vector<std::uint8_t> datosNdx;
-    bool existeNdx = false;
-    Cabecera cabNdx;
-    if (LeerFichero(rutaNdx, datosNdx, existeNdx) &&
-        LeerCabecera(datosNdx, kMagiaNdx, cabNdx) == Lectura::Bien &&
-        cabNdx.generacion == cab.generacion) {
-        try {
-            Lector l(cabNdx.carga, cabNdx.largo);
-            const std::uint32_t crcDbf = l.U32();
-            const std::uint32_t total = l.U32();
-            const std::uint32_t nIds = l.Cuenta(8);
-            if (crcDbf != cab.crc || total != d.mRegistros.size())
-                throw Danado{};
-            std::unordered_map<std::string, std::vector<Posicion>> porId;
-            porId.reserve(nIds);
-            std::size_t vistos = 0;
-            for (std::uint32_t i = 0; i < nIds; ++i) {
-                std::string id = l.Cadena();
-                const std::uint32_t n = l.Cuenta(4);
-                auto& lista = porId[id];
-                if (!lista.empty())
-                    throw Danado{};
-                Posicion anterior = 0;
-                for (std::uint32_t k = 0; k < n; ++k) {
-                    const std::uint32_t o = l.U32();
-                    if (o >= total || d.mRegistros[o].id != id ||
-                        static_cast<Posicion>(o + 1) <= anterior)
-                        throw Danado{};
-                    anterior = static_cast<Posicion>(o + 1);
-                    lista.push_back(anterior);
-                }
-                vistos += n;
-            }
-            if (vistos != total || l.Quedan() != 0)
-                throw Danado{};
-            d.mPorId = std::move(porId);
-            indiceValido = true;
-        } catch (const Danado&) {
-            indiceValido = false;
-        }
-    }
-    // A rebuilt index is not written back on its own: reading a page never writes it; the
-    // next save writes a matching NDX with the DBF.
-    if (indiceValido) {
-        d.mEspacial->Vaciar();
-        for (std::size_t i = 0; i < d.mRegistros.size(); ++i)
-            d.IndexarGeometria(i);
-    } else {
-        d.ReconstruirIndices();
-    }
     d.mModificado = false;
     d.First();
 }

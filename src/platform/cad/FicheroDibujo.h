@@ -4,10 +4,10 @@
 // <name>.DBF holds the drawing: header (magic "VORNDBF" + 0x1A, format version, generation,
 // payload length, CRC-32 of the payload), then the payload: handle counter, layers, text styles,
 // blocks and the live records in drawing order. It is the authority.
-// <name>.NDX is the index derived from it: header (magic "VORNNDX" + 0x1A, version, the same
-// generation and the DBF payload's CRC), then every ID with the ordinals of its records. When it
-// is missing, damaged or from another generation (a crash between the two renames) it is
-// rebuilt from the DBF in memory and rewritten at the next save.
+// <name>.NDX is the index derived from it (every ID with the ordinals of its records), stamped
+// with the same generation and the DBF payload's CRC. Opening builds the index from the DBF
+// alone, in the same pass that reads the records, so a missing, stale (a crash between the two
+// renames) or damaged NDX never stops a page from opening; the next save writes a matching one.
 //
 // Little-endian throughout. Saving writes both to temporary names, fsyncs them, renames DBF then
 // NDX into place and fsyncs the folder. Reading checks every length, count, index and number

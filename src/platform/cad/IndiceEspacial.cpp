@@ -45,9 +45,11 @@ bool IndiceEspacial::DentroRejilla(const Caja& caja)
 void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
 {
     Quitar(posicion);
-    if (caja.vacia)
+    if (caja.vacia || posicion <= 0)
         return;
-    mCajas[posicion] = caja;
+    if (static_cast<std::size_t>(posicion) >= mCajas.size())
+        mCajas.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1, mCajas.size() * 3 / 2));
+    mCajas[static_cast<std::size_t>(posicion)] = caja;
     int cx0, cy0, cx1, cy1;
     if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
         (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
@@ -61,11 +63,11 @@ void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
 
 void IndiceEspacial::Quitar(Posicion posicion)
 {
-    auto it = mCajas.find(posicion);
-    if (it == mCajas.end())
+    if (posicion <= 0 || static_cast<std::size_t>(posicion) >= mCajas.size() ||
+        mCajas[static_cast<std::size_t>(posicion)].vacia)
         return;
-    const Caja caja = it->second;
-    mCajas.erase(it);
+    const Caja caja = mCajas[static_cast<std::size_t>(posicion)];
+    mCajas[static_cast<std::size_t>(posicion)] = Caja{};
     int cx0, cy0, cx1, cy1;
     if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
         (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {

@@ -4,7 +4,6 @@
 
 #include "platform/cad/TiposCad.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace plataforma::cad {
@@ -43,7 +42,7 @@ private:
 
     std::vector<std::vector<Posicion>> mCeldas;
     std::vector<Posicion> mGrandes;
-    std::unordered_map<Posicion, Caja> mCajas;
+    std::vector<Caja> mCajas;   // by position; an empty box: not listed
 };
 
 } // namespace plataforma::cad
