@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -289,4 +290,32 @@ TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
     w.Boton("sbPresupuestos")->click();
     ASSERT_EQ(mGuion->llamadas("programa").size(), 1u);
     EXPECT_EQ(mGuion->llamadas("programa")[0].detalle, mEntorno.dir() + "/Bin/presupuestos");
+}
+
+TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.show();
+    w.HabilitarMenus(false);
+    w.PonerGuardar(true);
+    w.PonerDeshacer(true);
+    w.OCXDbCAD()->show();
+    bool comprobado = false;
+    QTimer::singleShot(0, &w, [&] {
+        // A paste or zoom window waits without HabilitarComandos(false): the actions go off anyway.
+        for (const char* n : {"imGuardar", "imDeshacer", "imCerrar", "imSalir", "imNuevo", "imPegar",
+                              "imZoomIn", "imIndice", "imArchivo"}) {
+            EXPECT_FALSE(habilitada(w, n)) << n;
+        }
+        EXPECT_FALSE(w.Boton("SbCerrar")->isEnabled());
+        EXPECT_FALSE(w.close());
+        EXPECT_TRUE(mGuion->mensajes().empty());
+        comprobado = true;
+        w.OCXDbCAD()->AbortarEntrada();
+    });
+    double x = 0, y = 0;
+    EXPECT_EQ(w.OCXDbCAD()->GetPoint("Posicione el BLoque.", x, y), 27);
+    EXPECT_TRUE(comprobado);
+    for (const char* n : {"imGuardar", "imDeshacer", "imCerrar", "imSalir", "imZoomIn"}) {
+        EXPECT_TRUE(habilitada(w, n)) << n;
+    }
 }
