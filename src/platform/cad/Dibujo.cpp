@@ -42,6 +42,7 @@ Dibujo::~Dibujo()
 
 void Dibujo::Vaciar()
 {
+    ++mCambios;
     mRegistros.clear();
     mCapas.clear();
     mEstilos.clear();
@@ -177,6 +178,15 @@ void Dibujo::CerrarDibujo()
     mFichero.clear();
     Vaciar();
     Notificar(ObservadorDibujo::Aviso::Cerrado);
+}
+
+void Dibujo::DescartarDibujo()
+{
+    const bool habia = !mFichero.empty();
+    mFichero.clear();
+    Vaciar();
+    if (habia)
+        Notificar(ObservadorDibujo::Aviso::Cerrado);
 }
 
 // ---- Style --------------------------------------------------------------------------------
@@ -708,11 +718,13 @@ void Dibujo::Purge()
 void Dibujo::Resaltar(const std::string& h, int color)
 {
     mResaltado[Canonico(h)] = color;
+    ++mCambios;
 }
 
 void Dibujo::ClearHighlight()
 {
     mResaltado.clear();
+    ++mCambios;
 }
 
 // ---- Input and view -----------------------------------------------------------------------

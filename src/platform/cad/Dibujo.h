@@ -61,6 +61,9 @@ public:
     void Guardar();
     // Our own: save and close the current drawing.
     void CerrarDibujo();
+    // Our own: close the current drawing without saving it (its files are about to be deleted
+    // or replaced).
+    void DescartarDibujo();
     bool HayDibujo() const noexcept { return !mFichero.empty(); }
     const std::string& Fichero() const noexcept { return mFichero; }   // without extension
 
@@ -189,12 +192,15 @@ public:
     // Attribute's anchor in sheet mm (block position through its insert's transform).
     std::array<double, 2> PosicionAtributo(const Registro& atributo) const;
     std::uint32_t UltimoHandle() const noexcept { return mUltimoHandle; }
+    // Grows with every change a view would show (records, layers, palette, background,
+    // highlight, another drawing): a view repaints when it differs from the last one painted.
+    std::uint64_t Cambios() const noexcept { return mCambios; }
     std::size_t NumeroRegistrosVivos() const;
 
 private:
     friend class FicheroDibujo;
 
-    void Modificado() noexcept { mModificado = true; }
+    void Modificado() noexcept { mModificado = true; ++mCambios; }
     void Notificar(ObservadorDibujo::Aviso aviso);
     void Vaciar();                               // drawing-level state back to empty
     std::string NuevoHandle();
@@ -227,6 +233,7 @@ private:
     Posicion mUltimaPosicion = 0;
     std::uint64_t mGeneracion = 0;
     bool mModificado = false;
+    std::uint64_t mCambios = 0;
     std::unordered_map<std::string, std::vector<Posicion>> mPorId;   // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
 

@@ -96,6 +96,7 @@ std::array<std::array<double, 2>, 4> CajaTexto(double x, double y, const std::st
 
 void Dibujo::NewBackground(int ancho, int alto)
 {
+    ++mCambios;
     if (ancho <= 0 || alto <= 0 || ancho > kMaxLadoFondo || alto > kMaxLadoFondo) {
         mFondo = QImage();
     } else {
@@ -107,6 +108,7 @@ void Dibujo::NewBackground(int ancho, int alto)
 
 bool Dibujo::LoadBackground(const std::string& fichero)
 {
+    ++mCambios;
     QImage imagen;
     if (!imagen.load(QString::fromStdString(fichero)) || imagen.width() > kMaxLadoFondo ||
         imagen.height() > kMaxLadoFondo) {
@@ -132,6 +134,7 @@ void Dibujo::CalibrateBackground(double px1, double py1, double px2, double py2,
     if (!std::isfinite(a) || !std::isfinite(c))
         return;
     mCalibracion = {a, sx1 - a * px1, c, sy1 - c * py1};
+    ++mCambios;
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
@@ -149,12 +152,14 @@ Caja Dibujo::RectanguloFondo() const
 void Dibujo::SetBackColor(int rojo, int verde, int azul)
 {
     mColorFondo = {Canal(rojo), Canal(verde), Canal(azul)};
+    ++mCambios;
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
 void Dibujo::SetPaletteColor(int indice, int rojo, int verde, int azul)
 {
     mPaleta[indice] = {Canal(rojo), Canal(verde), Canal(azul)};
+    ++mCambios;
 }
 
 ColorRGB Dibujo::ColorPaleta(int indice) const

@@ -223,8 +223,9 @@ TEST_F(DibujoPrueba, CapasPoligonoYColoresDeEntidad)
     const std::string h = Elemento(d, 30, 30, "R|D");
     d.TransformPolygon(h, 1, 30, 31);
     for (d.First(); !d.Eof(); d.Skip(1)) {
-        if (d.GetField("ID") == h && d.GetField("DESCR") == "POLYGON")
+        if (d.GetField("ID") == h && d.GetField("DESCR") == "POLYGON") {
             EXPECT_EQ("31", d.GetField("VY1"));
+        }
     }
     // Colour 0 items take the insert's colour; once coloured, the whole symbol shows it.
     d.SetPaletteColor(12, 0, 0, 255);
@@ -268,6 +269,13 @@ TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto)
     EXPECT_EQ(13, d.LastKey());
     EXPECT_EQ(10, x);
     EXPECT_EQ(20, y);
+    // Every change a view shows moves the change counter.
+    const auto cambios = d.Cambios();
+    d.SetPaletteColor(3, 1, 2, 3);
+    EXPECT_GT(d.Cambios(), cambios);
+    const auto tras = d.Cambios();
+    d.AddLine("", 0, 0, 1, 1);
+    EXPECT_GT(d.Cambios(), tras);
     int regeneraciones = 0;
     d.Eventos().OnRegen = [&] { ++regeneraciones; };
     d.Regen();

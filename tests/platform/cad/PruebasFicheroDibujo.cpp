@@ -148,9 +148,19 @@ TEST_F(FicheroPrueba, LosCambiosLleganALosFicherosAntesDeQueOtroLosLea)
     }
     d.LayerOn("CAJA");
     d.EndSession();                                        // the end of the session saves too
-    Dibujo lector;
-    lector.OpenDrawing(carpeta.Ruta("EJ101"));
-    EXPECT_TRUE(lector.Capas()[1].visible);
+    {
+        Dibujo lector;
+        lector.OpenDrawing(carpeta.Ruta("EJ101"));
+        EXPECT_TRUE(lector.Capas()[1].visible);
+    }
+    // A drawing whose files are going away is dropped without writing them again.
+    d.OpenDrawing(carpeta.Ruta("EJ101"));
+    d.AddLine("", 1, 1, 2, 2);
+    fs::remove(carpeta.Ruta("EJ101.DBF"));
+    fs::remove(carpeta.Ruta("EJ101.NDX"));
+    d.DescartarDibujo();
+    d.EndSession();
+    EXPECT_FALSE(fs::exists(carpeta.Ruta("EJ101.DBF")));
 }
 
 TEST_F(FicheroPrueba, CrearSinOpcion1NoPisaUnDibujoExistente)
