@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -281,6 +282,37 @@ TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto)
     d.Regen();
     EXPECT_EQ(1, regeneraciones);
     d.PonerEntrada(nullptr);
+}
+
+TEST_F(DibujoPrueba, FondoCalibradoYDibujoIlegibleComoFondoEnBlanco)
+{
+    d.NewBackground(1050, 1485);
+    d.CalibrateBackground(0, 1484, 1049, 0, 0, 0, 210, 297);
+    const Caja c = d.RectanguloFondo();
+    EXPECT_NEAR(0, c.x0, 1e-9);
+    EXPECT_NEAR(0, c.y0, 1e-9);
+    EXPECT_NEAR(210, c.x1, 1e-9);
+    EXPECT_NEAR(297, c.y1, 1e-9);
+    // A real picture loads; a missing or damaged one leaves a blank raster.
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    const std::string bmp = carpeta.Ruta("folio.bmp");
+    ASSERT_TRUE(imagen.save(QString::fromStdString(bmp), "BMP"));
+    EXPECT_TRUE(d.LoadBackground(bmp));
+    EXPECT_EQ(QSize(40, 30), d.Fondo().size());
+    {
+        std::ofstream roto(carpeta.Ruta("roto.bmp"), std::ios::binary);
+        roto << "BM esto no es un mapa de bits";
+    }
+    EXPECT_FALSE(d.LoadBackground(carpeta.Ruta("roto.bmp")));
+    EXPECT_FALSE(d.LoadBackground(carpeta.Ruta("no-existe.bmp")));
+    EXPECT_FALSE(d.Fondo().isNull());
+    EXPECT_EQ(qRgb(255, 255, 255), d.Fondo().pixel(5, 5));
+    // Background and palette are the control's: they outlive the drawing.
+    d.SetPaletteColor(99, 1, 2, 3);
+    d.ResetDrawing();
+    EXPECT_EQ(QSize(40, 30), d.Fondo().size());
+    EXPECT_EQ((ColorRGB{1, 2, 3}), d.ColorPaleta(99));
 }
 
 TEST(TextoDibujo, AnclaDeLasJustificaciones)
