@@ -132,6 +132,7 @@ struct Tabla::Datos {
 
     std::map<int, std::function<void(Aviso)>> oyentes;
     int siguienteOyente = 1;
+    std::shared_ptr<const int> vida = std::make_shared<const int>(0);
 };
 
 Tabla::Tabla(Conexion& conexion, std::string nombreTabla)
@@ -898,13 +899,23 @@ void Tabla::editar()
 
 void Tabla::insertar()
 {
+    empezarInsercion(false);
+}
+
+void Tabla::anadir()
+{
+    empezarInsercion(true);
+}
+
+void Tabla::empezarInsercion(bool alFinal)
+{
     comprobarEdicion("insertar");
     grabarSiPendiente();
     if (antesDeInsertar)
         antesDeInsertar(*this);
     d->buffer.assign(static_cast<std::size_t>(numCampos()), Valor());
     d->posAntesDeInsertar = mPosicion;
-    d->posInsercion = std::max(mPosicion, 0);
+    d->posInsercion = alFinal ? static_cast<int>(d->filas.size()) : std::max(mPosicion, 0);
     d->idEditado = 0;
     if (d->maestro && d->maestro->abierta())
         for (std::size_t i = 0; i < d->camposDetalle.size(); ++i)
@@ -915,13 +926,7 @@ void Tabla::insertar()
     avisar(Aviso::EstadoCambiado);
     if (despuesDeInsertar)
         despuesDeInsertar(*this);
-}
-
-void Tabla::anadir()
-{
-    insertar();
-    d->posInsercion = static_cast<int>(d->filas.size());
-    avisar(Aviso::EstadoCambiado);
+    mModificada = false;  // defaults set by the event are not the user's changes
 }
 
 int Tabla::posicionInsercion() const noexcept
@@ -1112,6 +1117,11 @@ int Tabla::escuchar(std::function<void(Aviso)> oyente)
 void Tabla::dejarDeEscuchar(int id) noexcept
 {
     d->oyentes.erase(id);
+}
+
+std::weak_ptr<const void> Tabla::testigo() const noexcept
+{
+    return d->vida;
 }
 
 void Tabla::avisar(Aviso a)

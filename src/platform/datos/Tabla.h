@@ -168,6 +168,9 @@ public:
     };
     int escuchar(std::function<void(Aviso)> oyente);
     void dejarDeEscuchar(int id) noexcept;
+    // Expires when the table is destroyed: an observer that may outlive the table (a grid
+    // whose widget is freed after the form's members) checks it before touching the table.
+    std::weak_ptr<const void> testigo() const noexcept;
 
     // For grids: the values of a visible row without moving the cursor (calculated fields
     // included); the buffer of a pending insert is not a visible row.
@@ -186,6 +189,7 @@ private:
     const void* filaActual() const;
     void comprobarEdicion(const char* operacion) const;
     void enlazarMaestro();
+    void empezarInsercion(bool alFinal);
 
     Conexion& mConexion;
     std::string mNombre;

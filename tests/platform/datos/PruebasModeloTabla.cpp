@@ -79,3 +79,15 @@ TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila)
     t.cancelar();
     EXPECT_EQ(m.data(m.index(1, 2)).toString(), "A1");
 }
+
+TEST_F(ModeloPrueba, LaTablaPuedeDesaparecerAntesQueElModelo)
+{
+    auto t = std::make_unique<Tabla>(*bd, "Elementos");
+    t->abrir();
+    ModeloTabla m(*t);
+    EXPECT_EQ(m.rowCount(), 2);
+    t.reset();  // as a form's member goes before its child widgets
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.data(m.index(0, 0)).isValid());
+    EXPECT_FALSE(m.setData(m.index(0, 0), "X"));
+}

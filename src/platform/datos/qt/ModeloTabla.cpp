@@ -11,7 +11,7 @@ ModeloTabla::ModeloTabla(Tabla& tabla, QObject* parent) : ModeloTabla(tabla, {},
 }
 
 ModeloTabla::ModeloTabla(Tabla& tabla, std::vector<Columna> columnas, QObject* parent)
-    : QAbstractTableModel(parent), mTabla(tabla)
+    : QAbstractTableModel(parent), mTabla(tabla), mTestigo(tabla.testigo())
 {
     ponerColumnas(std::move(columnas));
     mOyente = mTabla.escuchar([this](Tabla::Aviso a) { alAvisar(a); });
@@ -19,7 +19,8 @@ ModeloTabla::ModeloTabla(Tabla& tabla, std::vector<Columna> columnas, QObject* p
 
 ModeloTabla::~ModeloTabla()
 {
-    mTabla.dejarDeEscuchar(mOyente);
+    if (tablaViva())
+        mTabla.dejarDeEscuchar(mOyente);
 }
 
 void ModeloTabla::ponerColumnas(std::vector<Columna> columnas)
@@ -85,7 +86,7 @@ void ModeloTabla::alAvisar(Tabla::Aviso aviso)
 
 int ModeloTabla::filaActual() const
 {
-    if (!mTabla.abierta())
+    if (!tablaViva() || !mTabla.abierta())
         return -1;
     if (mTabla.estado() == EstadoTabla::Insertando)
         return mTabla.posicionInsercion();
@@ -94,7 +95,7 @@ int ModeloTabla::filaActual() const
 
 void ModeloTabla::irAFila(int fila)
 {
-    if (!mTabla.abierta() || fila == filaActual())
+    if (!tablaViva() || !mTabla.abierta() || fila == filaActual())
         return;
     if (mTabla.estado() == EstadoTabla::Insertando) {
         // Leaving the new row stores it; an untouched new row is dropped, as a grid does.
@@ -111,12 +112,13 @@ void ModeloTabla::irAFila(int fila)
 
 void ModeloTabla::grabarFila()
 {
-    mTabla.grabar();
+    if (tablaViva())
+        mTabla.grabar();
 }
 
 int ModeloTabla::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : mFilas;
+    return parent.isValid() || !tablaViva() ? 0 : mFilas;
 }
 
 int ModeloTabla::columnCount(const QModelIndex& parent) const
@@ -161,7 +163,8 @@ Valor ModeloTabla::deQVariant(const QVariant& v)
 
 QVariant ModeloTabla::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mFilas || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!tablaViva() || !index.isValid() || index.row() >= mFilas
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int campo = campoDeColumna(index.column());
     int fila = index.row();
@@ -177,7 +180,7 @@ QVariant ModeloTabla::data(const QModelIndex& index, int role) const
 
 bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= mFilas)
+    if (!tablaViva() || !index.isValid() || role != Qt::EditRole || index.row() >= mFilas)
         return false;
     if (mColumnas[static_cast<std::size_t>(index.column())].soloLectura || mTabla.soloLectura())
         return false;
@@ -207,7 +210,7 @@ QVariant ModeloTabla::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags ModeloTabla::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    if (!tablaViva() || !index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const Columna& c = mColumnas[static_cast<std::size_t>(index.column())];

@@ -8,11 +8,14 @@
 // error propagates to the caller of setData (the event loop shows it).
 //
 // NULL shows as an empty cell (QVariant()); an empty edit writes NULL to a non-text field.
+// The table may be destroyed before the model (a form's members go before its child widgets);
+// the model then shows nothing.
 
 #include "platform/datos/Tabla.h"
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace plataforma::datos {
@@ -66,7 +69,10 @@ private:
     void alAvisar(Tabla::Aviso aviso);
     int campoDeColumna(int columna) const;
 
+    bool tablaViva() const noexcept { return !mTestigo.expired(); }
+
     Tabla& mTabla;
+    std::weak_ptr<const void> mTestigo;  // the table may be destroyed before the model
     std::vector<Columna> mColumnas;
     std::vector<int> mCampos;   // field index of each column
     int mOyente = -1;
