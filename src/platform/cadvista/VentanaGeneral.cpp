@@ -48,7 +48,14 @@ void VentanaGeneral::paintEvent(QPaintEvent*)
     const QTransform t = Transformacion();
     const QRectF hoja = mVista->Hoja();
     const EscenaCad& escena = mVista->Escena();
-    escena.Pintar(pintor, t, hoja);
+    if (mImagen.size() != size() || mGeneracion != mVista->GeneracionEscena() ||
+        mTransformacionImagen != t) {
+        mImagen = QImage(size(), QImage::Format_RGB32);
+        escena.PintarEnImagen(mImagen, t);
+        mGeneracion = mVista->GeneracionEscena();
+        mTransformacionImagen = t;
+    }
+    pintor.drawImage(0, 0, mImagen);
     pintor.setRenderHint(QPainter::Antialiasing, false);
     pintor.setBrush(Qt::NoBrush);
     pintor.setPen(QPen(Qt::darkGray, 0));

@@ -3,8 +3,12 @@
 // scale with the view's visible area framed in red. A click or a drag in it centres the view
 // on that point of the sheet.
 
+#include <QImage>
 #include <QPointer>
+#include <QTransform>
 #include <QWidget>
+
+#include <cstdint>
 
 namespace plataforma::cadvista {
 
@@ -32,6 +36,10 @@ private:
     void CentrarEn(QPointF pixel);
 
     QPointer<VistaCad> mVista;
+    // The sheet as painted last, kept while the view's picture and this window's size stay.
+    QImage mImagen;
+    std::uint64_t mGeneracion = 0;
+    QTransform mTransformacionImagen;
 };
 
 } // namespace plataforma::cadvista

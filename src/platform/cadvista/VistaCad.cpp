@@ -52,6 +52,7 @@ VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre)
     setObjectName(QStringLiteral("VistaCad"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::CrossCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
@@ -156,6 +157,7 @@ const EscenaCad& VistaCad::Escena() const
         }
         mEscenaSucia = false;
         mLienzoValido = false;
+        ++mGeneracionEscena;
     }
     return mEscena;
 }
@@ -437,8 +439,10 @@ void VistaCad::showEvent(QShowEvent* evento)
 void VistaCad::hideEvent(QHideEvent* evento)
 {
     mVigilante->stop();
-    // A view that is closed or hidden can give no point: the waiting input is cancelled.
-    AbortarEntrada();
+    // A view that is closed or hidden by the program can give no point: the waiting input is
+    // cancelled. Minimising the window (a spontaneous hide) leaves it waiting.
+    if (!evento->spontaneous())
+        AbortarEntrada();
     QAbstractScrollArea::hideEvent(evento);
 }
 

@@ -90,8 +90,10 @@ public:
 
     // Redraws from the drawing now (as the drawing's Regen does through the observer).
     void Refrescar();
-    // The picture painted (rebuilt from the drawing when it changed).
+    // The picture painted (rebuilt from the drawing when it changed) and a number that grows
+    // each time it is rebuilt.
     const EscenaCad& Escena() const;
+    std::uint64_t GeneracionEscena() const noexcept { return mGeneracionEscena; }
 
     // ---- Point input ----------------------------------------------------------------------
     int PedirPunto(const std::string& aviso, double& x, double& y, double baseX, double baseY,
@@ -155,6 +157,7 @@ private:
     mutable EscenaCad mEscena;
     mutable bool mEscenaSucia = true;
     mutable std::uint64_t mHuellaEscena = 0;
+    mutable std::uint64_t mGeneracionEscena = 0;
     // The picture at the current view, blitted by every paint until the view or picture moves.
     QImage mLienzo;
     QTransform mTransformacionLienzo;

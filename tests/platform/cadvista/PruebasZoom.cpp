@@ -142,6 +142,19 @@ TEST_F(ZoomCad, LaVentanaAuxiliarEnmarcaLaZonaVisibleYCentraLaVista)
 
     mVista.PonerFactorZoom(-3); // the whole sheet is visible: the frame is the whole sheet
     const QRectF entera = general->MarcoVisible();
+    // The overview's pixel of a sheet point, from two points of its (linear) map.
+    const QPointF a = general->PixelAHoja(QPointF(0, 0));
+    const QPointF b = general->PixelAHoja(QPointF(100, 100));
+    auto pixelDe = [&](QPointF p) {
+        return QPointF((p.x() - a.x()) * 100 / (b.x() - a.x()), (p.y() - a.y()) * 100 / (b.y() - a.y()));
+    };
+
+    // It shows the drawing, changes included.
+    mPagina.dibujo.SetColor(8);
+    mPagina.dibujo.AddLine("", 20, 150, 190, 150);
+    mPagina.dibujo.Regen();
+    EXPECT_TRUE(HayPixel(general->grab().toImage(), pixelDe({100, 150}).toPoint(), 1, EsRojo));
+
     mVista.ZoomCommand(100);
     mVista.ZoomCommand(1);
     const QRectF parte = general->MarcoVisible();
@@ -150,11 +163,7 @@ TEST_F(ZoomCad, LaVentanaAuxiliarEnmarcaLaZonaVisibleYCentraLaVista)
 
     // A click in the overview centres the view on that point of the sheet.
     const QPointF objetivo(150, 60);
-    // The overview pixel of the target, from two points of its (linear) map.
-    const QPointF a = general->PixelAHoja(QPointF(0, 0));
-    const QPointF b = general->PixelAHoja(QPointF(100, 100));
-    const QPointF enGeneral((objetivo.x() - a.x()) * 100 / (b.x() - a.x()),
-                            (objetivo.y() - a.y()) * 100 / (b.y() - a.y()));
+    const QPointF enGeneral = pixelDe(objetivo);
     QMouseEvent pulsacion(QEvent::MouseButtonPress, enGeneral, general->mapToGlobal(enGeneral),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(general, &pulsacion);
