@@ -28,8 +28,9 @@ struct OpcionesImpresion {
 void PintarPagina(QPainter& pintor, const cad::Dibujo& dibujo, QSizeF paginaMm, double pixelesPorMm,
                   const OpcionesImpresion& opciones = {});
 
-// Prints the drawing as one page on the printer (its page set-up as the caller left it).
-// Throws plataforma::Error when the printer cannot be started.
+// Prints the drawing as one page on the printer: title, copies, paper and orientation as the
+// caller set them; the printer is put in full-page mode, so positions count from the paper's
+// edge. Throws plataforma::Error when the printer cannot be started.
 void ImprimirDibujo(const cad::Dibujo& dibujo, QPrinter& impresora,
                     const OpcionesImpresion& opciones = {});
 
