@@ -167,8 +167,28 @@ void FindAt(benchmark::State& estado)
     }
 }
 
+// A block search: snapshot of a 60 x 60 mm window and the walk of everything inside.
+void FindInPolygon(benchmark::State& estado)
+{
+    Pagina pagina(static_cast<int>(estado.range(0)));
+    Dibujo d;
+    d.OpenDrawing(pagina.fichero);
+    d.BeginPolygon("", 7);
+    d.AddVertex(70, 100);
+    d.AddVertex(70, 160);
+    d.AddVertex(130, 160);
+    d.AddVertex(130, 100);
+    for (auto _ : estado) {
+        int n = 0;
+        for (bool hay = d.FindInPolygon(1, 0); hay; hay = d.FindInPolygon(1, d.GetPosition()))
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 } // namespace
 
+BENCHMARK(FindInPolygon)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Construir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reabrir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

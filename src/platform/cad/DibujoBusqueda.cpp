@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 namespace plataforma::cad {
 
@@ -265,6 +267,8 @@ Caja Dibujo::CajaRegistro(const Registro& r) const
             c.Incluir(r.vx1, r.vy1);
             break;
         }
+        // The insertion point too, so a block search finds inserts by it.
+        c.Incluir(r.vx1, r.vy1);
         const double xs[2] = {local.x0, local.x1};
         const double ys[2] = {local.y0, local.y1};
         for (double lx : xs)
@@ -418,10 +422,15 @@ void Dibujo::PuntosGrupo(const std::string& id, std::vector<std::array<double, 2
             puntos.push_back({r.vx1, r.vy1});
             puntos.push_back({r.vx2, r.vy2});
             break;
+        case TipoRegistro::Vertice: {
+            const std::size_t ip = IndiceDe(r.padre);
+            if (ip != npos && !mRegistros[ip].borrado && CapaVisible(mRegistros[ip].capa))
+                puntos.push_back({r.vx1, r.vy1});
+            break;
+        }
         case TipoRegistro::Circulo:
         case TipoRegistro::Texto:
         case TipoRegistro::Insercion:
-        case TipoRegistro::Vertice:
             puntos.push_back({r.vx1, r.vy1});
             break;
         default:
@@ -451,8 +460,27 @@ void Dibujo::CrearSnapshot(int modo, const std::string& poligono)
     if (ventana.size() < 3)
         return;
 
+    // Only groups with a record whose box meets the window's box can have a point inside it.
+    Caja cajaVentana;
+    for (const auto& v : ventana)
+        cajaVentana.Incluir(v[0], v[1]);
+    const double m = kEpsilon;
+    std::vector<const std::string*> candidatos;
+    std::unordered_set<std::string_view> vistos;
+    mEspacial->Candidatos(cajaVentana.x0 - m, cajaVentana.y0 - m, cajaVentana.x1 + m,
+                          cajaVentana.y1 + m, [&](Posicion p) {
+        const std::size_t i = IndiceDe(p);
+        if (i != npos && !mRegistros[i].borrado && vistos.insert(mRegistros[i].id).second)
+            candidatos.push_back(&mRegistros[i].id);
+    });
+
     std::vector<std::array<double, 2>> puntos;
-    for (const auto& [id, posiciones] : mPorId) {
+    for (const std::string* candidato : candidatos) {
+        const std::string id = *candidato;
+        auto grupo = mPorId.find(id);
+        if (grupo == mPorId.end())
+            continue;
+        const std::vector<Posicion>& posiciones = grupo->second;
         // Representative: the group's first live "E" record; in mode 2 its POLYGON if any.
         Posicion primero = 0, poligonoGrupo = 0;
         for (Posicion p : posiciones) {

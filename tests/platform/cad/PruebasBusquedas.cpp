@@ -165,4 +165,22 @@ TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez)
     EXPECT_FALSE(d.FindInPolygon(1, 0));
 }
 
+TEST_F(BusquedaPrueba, UnaInsercionCuentaPorSuPuntoDeInsercionAunqueSuSimboloQuedeFuera)
+{
+    d.SetLayer("0");
+    d.BeginBlock("TE");
+    d.AddLine("", 0, 1, 0, 2);   // the symbol lies above its insertion point
+    d.EndBlock();
+    d.SetLayer("OBJECTS");
+    d.InsertBlock("", "TE", 50, 69.5, 1, 1, 0, "");
+    const std::string te = d.GetHandle();
+    d.BeginPolygon("", 7);
+    d.AddVertex(20, 20);
+    d.AddVertex(20, 70);
+    d.AddVertex(80, 70);
+    d.AddVertex(80, 20);
+    const std::string ventana = d.GetHandle();
+    EXPECT_EQ((std::vector<std::string>{"INSERT:" + te, "POLYGON:" + ventana}), Ventana(1));
+}
+
 } // namespace
