@@ -152,4 +152,17 @@ std::string Alinear22(const std::string& texto)
     return texto.size() >= ancho ? texto : std::string(ancho - texto.size(), ' ') + texto;
 }
 
+std::string CeldaPesetas(Pesetas pesetas)
+{
+    return Alinear22(FormatoPesetas(pesetas));
+}
+
+std::optional<std::string> CeldaEuros(long double pesetas, double tasaEuro)
+{
+    const auto euros = AEuros(pesetas, tasaEuro);
+    if (!euros)
+        return std::nullopt;
+    return Alinear22(FormatoEuros(*euros));
+}
+
 } // namespace presupuestos

@@ -83,4 +83,9 @@ std::string FormatoDescuento(long double porcentaje);
 // when the text is as long or longer.
 std::string Alinear22(const std::string& texto);
 
+// The cells of the quote summary: pesetas as "#,##0" and euros as "#,##0.00", each right-aligned
+// in 22 characters; no euro cell when the rate is 0.
+std::string CeldaPesetas(Pesetas pesetas);
+std::optional<std::string> CeldaEuros(long double pesetas, double tasaEuro);
+
 } // namespace presupuestos

@@ -110,6 +110,13 @@ TEST(Euros, TasaCeroNoDaCifra)
     EXPECT_NEAR(static_cast<double>(*AEuros(166386, 166.386)), 1000.0, 1e-9);
 }
 
+TEST(Formatos, CeldasDelResumen)
+{
+    EXPECT_EQ(CeldaPesetas(1016), std::string(17, ' ') + "1,016");
+    EXPECT_EQ(*CeldaEuros(1016, 166.386), std::string(18, ' ') + "6.11");
+    EXPECT_FALSE(CeldaEuros(1016, 0));
+}
+
 TEST(Formatos, SeparadoresYRelleno)
 {
     EXPECT_EQ(FormatoPesetas(0), "0");
