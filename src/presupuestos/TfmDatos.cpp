@@ -8,6 +8,7 @@
 #include "presupuestos/VistaFamilias.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     connect(&dbgAcabados->Modelo(), &plataforma::datos::ModeloTabla::filaActualCambiada, this,
             [this] { SeleccionAcabados(); });
     connect(buBuscar, &QPushButton::clicked, this, &TfmDatos::buBuscarClick);
-    connect(edBusca, &QLineEdit::returnPressed, this, &TfmDatos::buBuscarClick);
+    edBusca->installEventFilter(this);
     connect(buSiguiente, &QPushButton::clicked, this, &TfmDatos::buSiguienteClick);
     connect(buAyuda, &QPushButton::clicked, this, &TfmDatos::buAyudaClick);
     connect(buAceptar, &QPushButton::clicked, this, &TfmDatos::buAceptarClick);
@@ -309,6 +310,18 @@ std::string TfmDatos::ElegirAcabado()
     mAcabados.cerrar();
     mFamilias.cerrar();
     return eleccion;
+}
+
+bool TfmDatos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == edBusca && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            buBuscarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TfmDatos::done(int resultado)

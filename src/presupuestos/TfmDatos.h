@@ -48,6 +48,8 @@ public:
 
 protected:
     void done(int resultado) override;
+    // edBuscaKeyPress: Enter in the search box searches instead of accepting the dialog.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void FormCreate();

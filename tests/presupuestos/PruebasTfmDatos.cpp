@@ -5,6 +5,8 @@
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TfmDescuentos.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,7 +155,9 @@ TEST_F(Explorador, BusquedaRapida)
     EXPECT_TRUE(ui->mensajes().empty());
 
     busca->setText("zzz");
-    f.buBuscarClick();
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(busca, &intro);   // Enter searches; it does not accept the browser
+    EXPECT_EQ(f.result(), QDialog::Rejected);
     ASSERT_EQ(ui->mensajes().size(), 1u);
     EXPECT_EQ(ui->mensajes()[0].texto, "No se encuentra coinicidencia");
     EXPECT_EQ(ui->mensajes()[0].titulo, "ATENCIÓN");
