@@ -23,6 +23,9 @@ public:
     Valor(long v) noexcept : mDato(std::int64_t{v}) {}
     Valor(long long v) noexcept : mDato(std::int64_t{v}) {}
     Valor(unsigned v) noexcept : mDato(std::int64_t{v}) {}
+    Valor(unsigned long v) noexcept : mDato(static_cast<std::int64_t>(v)) {}
+    Valor(unsigned long long v) noexcept : mDato(static_cast<std::int64_t>(v)) {}
+    Valor(float v) noexcept : mDato(double{v}) {}
     Valor(bool v) noexcept : mDato(std::int64_t{v ? 1 : 0}) {}
     Valor(double v) noexcept : mDato(v) {}
     Valor(std::string v) : mDato(std::move(v)) {}

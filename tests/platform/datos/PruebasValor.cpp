@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using plataforma::ErrorConversion;
 using plataforma::datos::Valor;
 
@@ -35,6 +37,8 @@ TEST(Valor, Conversiones)
     EXPECT_TRUE(Valor("T").comoLogico());
     EXPECT_FALSE(Valor("F").comoLogico());
     EXPECT_TRUE(Valor(2) == Valor(2.0));
+    EXPECT_EQ(Valor(std::vector<int>(3).size()), Valor(3));
+    EXPECT_EQ(Valor(std::int16_t{-4}).comoEntero(), -4);
     EXPECT_THROW(Valor("12abc").comoEntero(), ErrorConversion);
     EXPECT_THROW(Valor("1,5").comoReal(), ErrorConversion);
     EXPECT_THROW(Valor(1e300).comoEntero(), ErrorConversion);
