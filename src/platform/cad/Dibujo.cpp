@@ -6,6 +6,8 @@
 #include "platform/cad/Texto.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <filesystem>
 #include <limits>
 
@@ -16,6 +18,14 @@ using texto::Canonico;
 namespace {
 
 constexpr std::uint32_t kMaxHandle = 0x7FFFFFFFu;
+
+// Geometry must be finite: the files never hold anything else.
+void ExigirFinitos(std::initializer_list<double> valores)
+{
+    for (double v : valores)
+        if (!std::isfinite(v))
+            throw ErrorConversion("Coordenada no válida en el dibujo.");
+}
 
 std::string Rellenar(std::string s, std::size_t ancho)
 {
@@ -350,6 +360,7 @@ const Bloque* Dibujo::BuscarBloque(const std::string& nombre) const
 
 void Dibujo::AddLine(const std::string& h, double x1, double y1, double x2, double y2)
 {
+    ExigirFinitos({x1, y1, x2, y2});
     if (mBloqueEnCurso >= 0) {
         ElementoBloque e;
         e.tipo = TipoRegistro::Linea;
@@ -372,6 +383,7 @@ void Dibujo::AddLine(const std::string& h, double x1, double y1, double x2, doub
 
 void Dibujo::AddCircle(const std::string& h, double x, double y, double radio)
 {
+    ExigirFinitos({x, y, radio});
     if (mBloqueEnCurso >= 0) {
         ElementoBloque e;
         e.tipo = TipoRegistro::Circulo;
@@ -395,6 +407,7 @@ void Dibujo::AddCircle(const std::string& h, double x, double y, double radio)
 void Dibujo::AddText(const std::string& h, double x, double y, const std::string& justificacion,
                      double alto, double a, double b, const std::string& cadena)
 {
+    ExigirFinitos({x, y, alto, a, b});
     if (mBloqueEnCurso >= 0) {
         ElementoBloque e;
         e.tipo = TipoRegistro::Texto;
@@ -455,6 +468,7 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
                           double alto, double a, double b, const std::string& cadena,
                           const std::string& etiqueta)
 {
+    ExigirFinitos({x, y, alto, a, b});
     if (mBloqueEnCurso < 0)
         throw Error("No se puede añadir un atributo fuera de la definición de un bloque.",
                     etiqueta);
@@ -509,6 +523,7 @@ void Dibujo::EndBlock()
 void Dibujo::InsertBlock(const std::string& h, const std::string& nombreBloque, double x, double y,
                          double escalaX, double escalaY, double angulo, const std::string& valores)
 {
+    ExigirFinitos({x, y, escalaX, escalaY, angulo});
     const int ib = IndiceBloque(nombreBloque);
     if (ib < 0)
         throw Error("El bloque «" + nombreBloque + "» no está definido en el dibujo.", mFichero);
@@ -592,6 +607,7 @@ void Dibujo::BeginPolygon(const std::string& propietario, int, const std::string
 
 void Dibujo::AddVertex(double x, double y)
 {
+    ExigirFinitos({x, y});
     const std::size_t ip = IndiceDe(mPoligonoEnCurso);
     if (ip == std::string::npos || mRegistros[ip].borrado)
         return;
@@ -611,6 +627,7 @@ void Dibujo::AddVertex(double x, double y)
 
 void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y)
 {
+    ExigirFinitos({x, y});
     if (modo != 1 && modo != 3)
         return;
     auto it = mPorId.find(Canonico(h));

@@ -60,6 +60,10 @@ public:
     }
     void Cadena(const std::string& s)
     {
+        // Never write what the reader would refuse.
+        if (s.size() > kMaxCadena)
+            throw ErrorFichero("Un texto del dibujo es demasiado largo para guardarlo.",
+                               std::to_string(s.size()) + " bytes");
         U32(static_cast<std::uint32_t>(s.size()));
         mDatos.insert(mDatos.end(), s.begin(), s.end());
     }
@@ -596,10 +600,12 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
                 throw Danado{};
             if (!conBloque)
                 r.bloque = -1;
+            // An attribute whose tag its block no longer defines (the block was redefined) is
+            // kept, undrawn, as the drawing had it.
             if (r.tipo == TipoRegistro::Atributo &&
                 (r.atributo < 0 ||
                  r.atributo >= static_cast<int>(d.mBloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
-                throw Danado{};
+                r.atributo = -1;
             if (r.tipo != TipoRegistro::Atributo)
                 r.atributo = -1;
             // A parent comes earlier and is what the record hangs from.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -136,6 +137,11 @@ TEST_F(DibujoPrueba, MoverOGirarLaInsercionLlevaSusAtributos)
     EXPECT_THROW(d.SetField("VX1", "12abc"), plataforma::ErrorConversion);
     EXPECT_THROW(d.SetField("VX1", "nan"), plataforma::ErrorConversion);
     EXPECT_THROW(d.SetField("COLOR", "1"), plataforma::ErrorConversion);
+    // Nothing that is not a finite number reaches the drawing (the files could not hold it).
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(d.AddLine("", 0, nan, 1, 1), plataforma::ErrorConversion);
+    EXPECT_THROW(d.InsertBlock("", "AM", 1, 1, 1, 1, std::numeric_limits<double>::infinity(), ""),
+                 plataforma::ErrorConversion);
     EXPECT_EQ("100", d.GetField("VX1"));
 }
 

@@ -163,6 +163,28 @@ TEST_F(FicheroPrueba, LosCambiosLleganALosFicherosAntesDeQueOtroLosLea)
     EXPECT_FALSE(fs::exists(carpeta.Ruta("EJ101.DBF")));
 }
 
+TEST_F(FicheroPrueba, UnBloqueRedefinidoConMenosEtiquetasSeGuardaYSeVuelveAAbrir)
+{
+    {
+        Dibujo d;
+        d.SetCreateOption(1);
+        d.CreateDrawing(carpeta.Ruta("RB100"), 20);
+        PrepararBloques(d);
+        elemento = Elemento(d, 30, 30, "A|B|C");
+        d.BeginBlock("AM");
+        d.AddLine("", -1, -1, 1, 1);
+        d.AddAttribute("", 0, 3, "CT", 2, 0.5, 0, "", "REF");
+        d.EndBlock();
+        d.SetAttributes(elemento, "Z|Y|X");
+        volcado = Volcado(d);
+        d.EndSession();
+    }
+    Dibujo d;
+    d.OpenDrawing(carpeta.Ruta("RB100"));
+    EXPECT_EQ(volcado, Volcado(d));
+    EXPECT_EQ(1u, d.BuscarBloque("AM")->atributos.size());
+}
+
 TEST_F(FicheroPrueba, CrearSinOpcion1NoPisaUnDibujoExistente)
 {
     CrearPagina("EJ100");
