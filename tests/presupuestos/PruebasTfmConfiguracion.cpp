@@ -167,9 +167,25 @@ TEST_F(Configuracion, DescuentosSeAbrenDesdeAqui)
 {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
-    ui->manejar("fmDescuentos", [](QDialog&) { return int(QDialog::Rejected); });
+    QString barraDescuentos;
+    ui->manejar("fmDescuentos", [&](QDialog& d) {
+        // While the discount dialog is up, hints go to its own bar.
+        auto* cerrar = d.findChild<QPushButton*>("buCerrar");
+        QStatusTipEvent ev(cerrar->statusTip());
+        QApplication::sendEvent(cerrar, &ev);
+        barraDescuentos = d.findChild<QStatusBar*>()->currentMessage();
+        d.reject();
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
     f->findChild<QPushButton*>("buDescuentos")->click();
     EXPECT_TRUE(ui->dialogos().contains("fmDescuentos"));
+    EXPECT_EQ(barraDescuentos, "Cerrar");
+    // Back in the settings dialog, its own bar shows them again.
+    auto* mas = f->findChild<QPushButton*>("buMas");
+    QStatusTipEvent ev(mas->statusTip());
+    QApplication::sendEvent(mas, &ev);
+    EXPECT_EQ(f->findChild<QStatusBar*>()->currentMessage(),
+              "Abre el diálogo para la selección del logotipo");
 }
 
 } // namespace
