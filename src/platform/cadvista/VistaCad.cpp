@@ -128,8 +128,9 @@ void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso)
     if (aviso == A::Cerrado)
         AbortarEntrada();
     if (aviso == A::FondoCambiado || aviso == A::Cerrado) {
+        // The sheet may have changed size (a landscape page after a portrait one).
         AjustarBarras();
-        Q_EMIT AreaVisibleCambiada();
+        AvisarCambioVista();
     }
     viewport()->update();
     if (mVentanaGeneral)
