@@ -287,7 +287,7 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
         const FuenteRaster& f = fuentes.Dar(familia, pixeles, estiramiento);
         const QPointF ancla = t.map(tx.punto);
 
-        if (!f.cruda.isValid() || tx.angulo != 0) {
+        if (!f.cruda.isValid()) {
             const QFontMetricsF medidas(f.fuente);
             const double dx = -tx.fraccionX * medidas.horizontalAdvance(tx.texto);
             const double dy = tx.fraccionY * medidas.capHeight();
@@ -305,13 +305,39 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
         glifos.resize(n);
         if (!f.cruda.glyphIndexesForChars(tx.texto.constData(), n, glifos.data(), &n))
             continue;
+        glifos.resize(n);
         avances.resize(n);
         f.cruda.advancesForGlyphIndexes(glifos.constData(), avances.data(), n);
         double ancho = 0;
         for (int k = 0; k < n; ++k)
             ancho += avances[k].x();
-        double x = ancla.x() - tx.fraccionX * ancho;
-        const double y = ancla.y() + tx.fraccionY * f.mayusculas;
+        // Baseline start relative to the anchor, in text pixels.
+        const double x0 = -tx.fraccionX * ancho;
+        const double y0 = tx.fraccionY * f.mayusculas;
+
+        if (tx.angulo != 0) {
+            QList<QPointF> posiciones;
+            posiciones.reserve(n);
+            double x = x0;
+            for (int k = 0; k < n; ++k) {
+                posiciones.append(QPointF(x, y0));
+                x += avances[k].x();
+            }
+            QGlyphRun corrida;
+            corrida.setRawFont(f.cruda);
+            corrida.setGlyphIndexes(glifos);
+            corrida.setPositions(posiciones);
+            pintor.save();
+            pintor.setPen(QColor::fromRgb(tx.color));
+            pintor.translate(ancla);
+            pintor.rotate(-tx.angulo);
+            pintor.drawGlyphRun(QPointF(0, 0), corrida);
+            pintor.restore();
+            continue;
+        }
+
+        double x = ancla.x() + x0;
+        const double y = ancla.y() + y0;
         Tanda& tanda = tandaDe(&f, tx.color);
         for (int k = 0; k < n; ++k) {
             tanda.glifos.append(glifos[k]);

@@ -177,6 +177,13 @@ TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
     const int grande = ContarDistintos(PintarHoja(r.dibujo), QRect(0, 0, 1050, 1485), Qt::white);
     EXPECT_GT(grande, 4 * pequeno);
 
+    // A text turned a quarter runs upwards from its point, its letters standing left of it.
+    PaginaPrueba g;
+    g.dibujo.AddText("", 150, 100, "BL", 4, 0, 90, "VERTICAL");
+    const QImage girado = PintarHoja(g.dibujo);
+    EXPECT_GT(ContarDistintos(girado, QRect(PixelDe(145.5, 125), PixelDe(150.5, 101)), Qt::white), 50);
+    EXPECT_EQ(ContarDistintos(girado, QRect(PixelDe(152, 105), PixelDe(190, 95)), Qt::white), 0);
+
     // The width factor narrows the text.
     auto anchoTinta = [](double factor) {
         PaginaPrueba t;
