@@ -1,5 +1,7 @@
 #include "vorn/model/ArchivoExportacion.h"
 
+#include "vorn/model/DibujosEsquema.h"
+
 #include "platform/archivo/ArchivoZip.h"
 #include "platform/archivo/Ficheros.h"
 #include "platform/datos/Conexion.h"
@@ -273,32 +275,6 @@ void EscribirLinea(std::string& salida, char etiqueta, const std::vector<std::st
     salida += "\r\n";
 }
 
-// A page drawing of the schematic: code + two characters of 0-9/A-Z + ".DBF" or ".NDX".
-bool EsDibujoDe(std::string_view nombre, std::string_view codigo) noexcept {
-    if (nombre.size() != codigo.size() + 6 || !nombre.starts_with(codigo)) return false;
-    for (std::size_t i = codigo.size(); i < codigo.size() + 2; ++i) {
-        const char c = nombre[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    const std::string_view ext = nombre.substr(codigo.size() + 2);
-    return ext == ".DBF" || ext == ".NDX";
-}
-
-// The page drawing files of a schematic in the data folder: the ".DBF" files by name, then the
-// ".NDX" files.
-std::vector<fs::path> DibujosDe(const fs::path& carpeta, std::string_view codigo) {
-    std::vector<fs::path> dbf, ndx;
-    for (const auto& e : fs::directory_iterator(carpeta)) {
-        const std::string nombre = e.path().filename().string();
-        if (!e.is_regular_file() || !EsDibujoDe(nombre, codigo)) continue;
-        (nombre.ends_with(".DBF") ? dbf : ndx).push_back(e.path());
-    }
-    std::sort(dbf.begin(), dbf.end());
-    std::sort(ndx.begin(), ndx.end());
-    dbf.insert(dbf.end(), ndx.begin(), ndx.end());
-    return dbf;
-}
-
 ErrorImportacion FormatoIncorrecto(const std::string& detalle, const fs::path& archivo) {
     return ErrorImportacion(MotivoImportacion::FormatoIncorrecto,
                             std::string(kFormatoIncorrecto) + (detalle.empty() ? "" : ": " + detalle),
@@ -421,30 +397,6 @@ ArchivoLeido LeerArchivo(const fs::path& archivo, const std::string& contrasena,
     }
     return leido;
 }
-
-// Moves done while an import puts its drawings in place, undone in reverse when it fails.
-class MovimientosDeshacibles {
-public:
-    ~MovimientosDeshacibles() {
-        if (mConfirmados) return;
-        for (auto it = mHechos.rbegin(); it != mHechos.rend(); ++it) {
-            try {
-                plataforma::archivo::moverFichero(it->second, it->first);
-            } catch (...) {
-                // Best effort: nothing more can be done for this file.
-            }
-        }
-    }
-    void Mover(const fs::path& origen, const fs::path& destino) {
-        plataforma::archivo::moverFichero(origen, destino);
-        mHechos.emplace_back(origen, destino);
-    }
-    void Confirmar() noexcept { mConfirmados = true; }
-
-private:
-    std::vector<std::pair<fs::path, fs::path>> mHechos;
-    bool mConfirmados = false;
-};
 
 } // namespace
 

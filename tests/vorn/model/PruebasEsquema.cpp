@@ -58,7 +58,8 @@ protected:
         ss << f.rdbuf();
         std::string reg = ss.str();
         auto sustituir = [&](const std::string& a, const std::string& b) {
-            for (std::size_t p; (p = reg.find(a)) != std::string::npos;) reg.replace(p, a.size(), b);
+            for (std::size_t p = 0; (p = reg.find(a, p)) != std::string::npos; p += b.size())
+                reg.replace(p, a.size(), b);
         };
         sustituir("@DATAPREFIX@", mDatos.string() + "/");
         sustituir("@VORNDIR@", mRaiz.string());
