@@ -36,7 +36,9 @@ int InicioVorn(const OpcionesInicio& opciones) {
         logo.setGeometry(pantalla->geometry()); // where no window manager maximises
     }
     logo.showMaximized();
-    logo.Arrancar();
+    // An error nobody caught on the way (an unreadable registry file) is shown, then the
+    // program ends.
+    plataforma::ui::protegido([&] { logo.Arrancar(); });
     if (opciones.alTerminar) {
         opciones.alTerminar(logo);
     }

@@ -320,6 +320,8 @@ void TFmPrincipal::CrearAreaDibujo() {
     mPestanas->setObjectName(QStringLiteral("tsCAD"));
     mPestanas->setShape(QTabBar::RoundedSouth);
     mPestanas->hide();
+    // A change of tab opens that page: the page commands register "tsCAD".
+    connect(mPestanas, &QTabBar::currentChanged, this, [this] { Ejecutar(QStringLiteral("tsCAD")); });
 }
 
 void TFmPrincipal::CrearBarraEstado() {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -277,6 +278,11 @@ TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
     ASSERT_EQ(mGuion->llamadas("ayuda").size(), 1u);
     EXPECT_EQ(mGuion->llamadas("ayuda")[0].detalle, "AYUDADIBUJO.HLP");
     EXPECT_EQ(mGuion->llamadas("ayuda")[0].numero, 0);
+    // F1 inside a menu opens that menu's topic.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.findChild<QMenu*>("imVer"), &f1);
+    ASSERT_EQ(mGuion->llamadas("ayuda").size(), 2u);
+    EXPECT_EQ(mGuion->llamadas("ayuda")[1].numero, 1030);
 
     mGuion->manejar("FmAcercade", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Acerca de ...");
