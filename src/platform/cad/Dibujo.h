@@ -5,7 +5,8 @@
 // zoom through an EntradaPuntos it installs; without one, input is cancelled at once (27).
 //
 // Control-level state (kept across drawings): background picture and calibration, back colour,
-// palette, current layer name / colour / line type, aperture, highlight, events.
+// palette, current layer name / colour / line type, aperture, events. The highlight and the
+// selection window are transient: they go with the drawing and are never saved.
 // Drawing-level state (in the files): records, blocks, layers with their on/off state, text
 // styles and the handle counter.
 //
@@ -14,8 +15,9 @@
 //
 // Persistence: the drawing lives in memory and is written whole to its file pair by Guardar(),
 // which OpenDrawing (of another page), CreateDrawing, ResetDrawing, EndSession, CerrarDibujo and
-// the destructor call before they drop it. Callers that copy, zip or delete the files call
-// Guardar() first. Writing goes to temporary names, fsynced, then renamed into place.
+// the destructor call before they drop it. Callers that copy or zip the files call Guardar()
+// first; before deleting or replacing the current drawing's files they call DescartarDibujo().
+// Writing goes to temporary names, fsynced, then renamed into place.
 
 #include "platform/cad/TiposCad.h"
 
