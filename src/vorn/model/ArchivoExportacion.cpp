@@ -414,6 +414,25 @@ std::string MensajeImportacion(const fs::path& archivo, const CodigoEsquema& cod
     return archivo.string() + " ha sido importado en " + codigo.Texto();
 }
 
+std::optional<AvisoArchivo> AvisoFalloImportacion(const plataforma::Error& fallo,
+                                                  LectorArchivo lector, bool mensajes) {
+    const auto* rechazo = dynamic_cast<const ErrorImportacion*>(&fallo);
+    if (!rechazo) return AvisoArchivo{fallo.mensaje(), {}, true};
+    switch (rechazo->Motivo()) {
+    case MotivoImportacion::ArchivoIlegible:
+        if (lector == LectorArchivo::Principal) return AvisoArchivo{std::string(kOperacionNoEjecutada), {}, false};
+        return AvisoArchivo{rechazo->mensaje(), {}, true};
+    case MotivoImportacion::FormatoIncorrecto:
+        if (!mensajes) return std::nullopt;
+        return AvisoArchivo{rechazo->mensaje(), {}, false};
+    case MotivoImportacion::EsquemaExiste:
+    case MotivoImportacion::EntradaAjena:
+        if (!mensajes) return std::nullopt;
+        return AvisoArchivo{rechazo->mensaje(), rechazo->Titulo(), true};
+    }
+    return AvisoArchivo{fallo.mensaje(), {}, true};
+}
+
 std::string ContrasenaExportacion(const ContextoConfiguracion& ctx) {
     plataforma::registro::Registro registro(plataforma::registro::Raiz::Usuarios,
                                             ctx.FicheroRegistro);

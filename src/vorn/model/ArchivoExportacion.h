@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,26 @@ private:
     MotivoImportacion mMotivo;
     std::string mTitulo;
 };
+
+// The two readers of the program: the main window's (save point, messages off) and the
+// schematic catalogue's (user import, messages on).
+enum class LectorArchivo { Principal, Catalogo };
+
+// A message box for the user: text, caption (empty for a plain box) and whether it carries the
+// error icon.
+struct AvisoArchivo {
+    std::string texto;
+    std::string titulo;
+    bool error = false;
+};
+
+// What a failed import shows, or nothing when that reader stays silent (messages off); the
+// caller learns of the failure from the exception in any case. An unreadable archive is always
+// shown: the main window's reader with "La operación realizada no se ha podido ejecutar.", the
+// catalogue's with the error itself. Refusals of the content are shown only with messages on;
+// any other error always.
+std::optional<AvisoArchivo> AvisoFalloImportacion(const plataforma::Error& fallo,
+                                                  LectorArchivo lector, bool mensajes);
 
 // Field readers of an INFO.DAT line (the text after the tag's comma). The position is a 1-based
 // character index; each reader leaves it on the first character after the field's comma.

@@ -300,3 +300,38 @@ TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AvisoImportacion, EachReaderShowsWhatItShould) {
+    const ErrorImportacion ilegible(MotivoImportacion::ArchivoIlegible, "No se puede abrir el archivo x.VRN: está dañado.", {}, "x");
+    const ErrorImportacion formato(MotivoImportacion::FormatoIncorrecto, "El formato del archivo es incorrecto", {}, "x");
+    const ErrorImportacion existe(MotivoImportacion::EsquemaExiste, "El esquema AB ya existe.\nProceso anulado.", "Error en Importación", "x");
+    const plataforma::ErrorDatos datos("Error en la base de datos", "sql");
+
+    auto principal = AvisoFalloImportacion(ilegible, LectorArchivo::Principal, false);
+    ASSERT_TRUE(principal);
+    EXPECT_EQ(principal->texto, "La operación realizada no se ha podido ejecutar.");
+    EXPECT_EQ(principal->titulo, "");
+    EXPECT_FALSE(principal->error);
+    auto catalogo = AvisoFalloImportacion(ilegible, LectorArchivo::Catalogo, true);
+    ASSERT_TRUE(catalogo);
+    EXPECT_EQ(catalogo->texto, ilegible.mensaje());
+    EXPECT_TRUE(catalogo->error);
+
+    EXPECT_FALSE(AvisoFalloImportacion(formato, LectorArchivo::Principal, false));
+    EXPECT_FALSE(AvisoFalloImportacion(existe, LectorArchivo::Principal, false));
+    auto f = AvisoFalloImportacion(formato, LectorArchivo::Catalogo, true);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->texto, "El formato del archivo es incorrecto");
+    EXPECT_FALSE(f->error);
+    auto e = AvisoFalloImportacion(existe, LectorArchivo::Catalogo, true);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->titulo, "Error en Importación");
+    EXPECT_TRUE(e->error);
+    auto d = AvisoFalloImportacion(datos, LectorArchivo::Principal, false);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->texto, "Error en la base de datos");
+}
+
+} // namespace
