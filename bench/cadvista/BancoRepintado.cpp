@@ -178,14 +178,6 @@ void BM_PrimitivasDelDibujo(benchmark::State& estado)
     }
 }
 
-// The view's check for unannounced changes, run a few times a second while it is shown.
-void BM_HuellaDibujo(benchmark::State& estado)
-{
-    auto pagina = CrearPagina(int(estado.range(0)));
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(cadvista::HuellaDibujo(pagina->dibujo));
-}
-
 } // namespace
 
 BENCHMARK(BM_RepintadoCompleto)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -193,7 +185,6 @@ BENCHMARK(BM_PintarEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_PintarEscenaConPintor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstruirEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrimitivasDelDibujo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HuellaDibujo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,8 +3,6 @@
 #include "platform/cad/Dibujo.h"
 
 #include <algorithm>
-#include <bit>
-#include <functional>
 
 namespace plataforma::cadvista {
 
@@ -101,55 +99,6 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
         }
         }
     }
-}
-
-namespace {
-
-class Mezcla {
-public:
-    void operator()(std::uint64_t v) noexcept
-    {
-        mValor = (mValor ^ v) * 0x100000001b3ULL;
-        mValor ^= mValor >> 29;
-    }
-    void operator()(double v) noexcept { (*this)(std::bit_cast<std::uint64_t>(v)); }
-    std::uint64_t Valor() const noexcept { return mValor; }
-
-private:
-    std::uint64_t mValor = 0xcbf29ce484222325ULL;
-};
-
-} // namespace
-
-std::uint64_t HuellaDibujo(const cad::Dibujo& dibujo)
-{
-    Mezcla m;
-    const std::hash<std::string> hashTexto;
-    m(std::uint64_t(dibujo.Registros().size()));
-    for (const cad::Registro& r : dibujo.Registros()) {
-        m(std::uint64_t(r.tipo) | std::uint64_t(r.borrado) << 8 | std::uint64_t(r.colorFijado) << 9 |
-          std::uint64_t(std::uint32_t(r.capa)) << 16 | std::uint64_t(std::uint32_t(r.color)) << 32);
-        m(std::uint64_t(std::uint32_t(r.tipoLinea)) | std::uint64_t(std::uint32_t(r.estilo)) << 32);
-        m(r.vx1);
-        m(r.vy1);
-        m(r.vx2);
-        m(r.vy2);
-        m(r.rad);
-        m(r.giro);
-        m(r.factorAncho);
-        m(r.escalaX);
-        m(r.escalaY);
-        m(std::uint64_t(hashTexto(r.texto)));
-        m(std::uint64_t(hashTexto(r.justificacion)));
-    }
-    for (const cad::Capa& c : dibujo.Capas())
-        m(std::uint64_t(c.visible) | std::uint64_t(std::uint32_t(c.color)) << 8 |
-          std::uint64_t(std::uint32_t(c.tipoLinea)) << 40);
-    for (int i = 0; i <= 256; ++i)
-        m(std::uint64_t(Rgb(dibujo.ColorPaleta(i))));
-    m(std::uint64_t(Rgb(dibujo.ColorFondo())));
-    m(std::uint64_t(dibujo.Fondo().cacheKey()));
-    return m.Valor();
 }
 
 QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen)

@@ -7,8 +7,6 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <cstdint>
-
 namespace plataforma::cad {
 class Dibujo;
 }
@@ -25,11 +23,6 @@ QRectF HojaDe(const cad::Dibujo& dibujo);
 // Builds the picture of everything visible in the drawing (layers that are off left out,
 // colours, highlight and background resolved).
 void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena);
-
-// A fingerprint of what painting the drawing depends on (records, layers, palette, back
-// colour, background picture): it changes when the drawing changes in a way a view shows.
-// The transient highlight is not part of it.
-std::uint64_t HuellaDibujo(const cad::Dibujo& dibujo);
 
 // Map that shows sheet point esquina (the top-left corner of what is shown, mm) at device
 // point origen, at escala device pixels per mm, with y turned downwards.

@@ -59,7 +59,7 @@ VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mVigilante = new QTimer(this);
-    mVigilante->setInterval(250);
+    mVigilante->setInterval(100);
     connect(mVigilante, &QTimer::timeout, this, &VistaCad::Vigilar);
     AjustarBarras();
 }
@@ -152,7 +152,7 @@ const EscenaCad& VistaCad::Escena() const
     if (mEscenaSucia) {
         if (mDibujo) {
             ConstruirEscena(*mDibujo, mEscena);
-            mHuellaEscena = HuellaDibujo(*mDibujo);
+            mCambiosEscena = mDibujo->Cambios();
         } else {
             mEscena = EscenaCad();
         }
@@ -165,7 +165,7 @@ const EscenaCad& VistaCad::Escena() const
 
 void VistaCad::Vigilar()
 {
-    if (mDibujo && !mEscenaSucia && HuellaDibujo(*mDibujo) != mHuellaEscena)
+    if (mDibujo && !mEscenaSucia && mDibujo->Cambios() != mCambiosEscena)
         Refrescar();
 }
 

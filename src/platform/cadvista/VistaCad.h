@@ -15,7 +15,7 @@
 //
 // The painted picture is rebuilt lazily, at the next paint, after the drawing regenerates,
 // opens or closes, after a point input or a click handled by the program, and when the
-// drawing's fingerprint shows a change nobody announced (checked a few times a second).
+// drawing's change count shows a change made without a regen (checked a few times a second).
 
 #include "platform/cad/TiposCad.h"
 #include "platform/cadvista/EntradaPuntos.h"
@@ -156,14 +156,14 @@ private:
 
     mutable EscenaCad mEscena;
     mutable bool mEscenaSucia = true;
-    mutable std::uint64_t mHuellaEscena = 0;
+    mutable std::uint64_t mCambiosEscena = 0;   // the drawing's change count when built
     mutable std::uint64_t mGeneracionEscena = 0;
     // The picture at the current view, blitted by every paint until the view or picture moves.
     QImage mLienzo;
     QTransform mTransformacionLienzo;
     mutable bool mLienzoValido = false;
-    // Looks now and then for changes the drawing made without telling (a colour, an
-    // attribute): the picture is rebuilt when the drawing's fingerprint moved.
+    // Looks a few times a second for changes the drawing made without a regen (a colour, an
+    // attribute, the highlight): the picture is rebuilt when its change count moved.
     QTimer* mVigilante = nullptr;
 
     std::shared_ptr<FuenteEntradas> mFuente;

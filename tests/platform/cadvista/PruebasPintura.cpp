@@ -267,8 +267,13 @@ TEST(PinturaCad, LaVistaMuestraLosCambiosDelDibujo)
     EXPECT_EQ(regeneraciones, 1);
     EXPECT_TRUE(HayPixel(captura(), enLinea, 1, NoEsBlanco));
 
-    // Not announced: a colour given to an entity shows within a moment all the same.
+    // Without a regen: a colour given to an entity, and then the highlight, show within a
+    // moment all the same.
     p.dibujo.SetEntityColor(linea, 8);
-    esperar(600);
+    esperar(400);
     EXPECT_TRUE(HayPixel(captura(), enLinea, 1, EsRojo));
+    p.dibujo.Resaltar(linea, 5);
+    esperar(400);
+    EXPECT_TRUE(HayPixel(captura(), enLinea, 1, EsGris));
+    EXPECT_FALSE(HayPixel(captura(), enLinea, 1, EsRojo));
 }
