@@ -1,4 +1,5 @@
 #include "vorn/model/ArchivoExportacion.h"
+#include "vorn/model/CatalogoEsquemas.h"
 
 #include "PruebasArchivoComun.h"
 
@@ -332,6 +333,48 @@ TEST(AvisoImportacion, EachReaderShowsWhatItShould) {
     auto d = AvisoFalloImportacion(datos, LectorArchivo::Principal, false);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->texto, "Error en la base de datos");
+}
+
+} // namespace
+
+namespace {
+
+// Random damage to INFO.DAT: every archive is either read whole or refused with an error, and a
+// refused import leaves the destination as it was.
+TEST_F(PruebaImportacion, DamagedInfoDatNeverCrashesNorHalfImports) {
+    Exportar();
+    const std::string original = ArchivoZip::abrir(mArchivo).leer("INFO.DAT");
+    const auto filas = VolcadoTodo(*mDestino);
+    const auto ficheros = Ficheros(mDestino->carpeta());
+    std::uint32_t semilla = 12345;
+    auto azar = [&](std::uint32_t n) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) % n;
+    };
+    const std::string caracteres = "\"',\r\n\x1a -.0123456789EeTrueFalsePECA*";
+    int importados = 0;
+    for (int vuelta = 0; vuelta < 120; ++vuelta) {
+        std::string info = original;
+        const int cambios = 1 + static_cast<int>(azar(4));
+        for (int c = 0; c < cambios; ++c) {
+            const std::size_t p = azar(static_cast<std::uint32_t>(info.size()));
+            switch (azar(3)) {
+            case 0: info[p] = caracteres[azar(static_cast<std::uint32_t>(caracteres.size()))]; break;
+            case 1: info.erase(p, 1 + azar(20)); break;
+            default: info.resize(p); break;
+            }
+        }
+        Reempaquetar([&](std::string& i) { i = info; });
+        try {
+            const CodigoEsquema codigo = ArchivoExportacion(*mDestino).Importar(mArchivo);
+            ++importados;
+            EXPECT_TRUE(BorrarEsquema(*mDestino, codigo));  // back to the start for the next turn
+        } catch (const plataforma::Error&) {
+        }
+        ASSERT_EQ(VolcadoTodo(*mDestino), filas) << "vuelta " << vuelta;
+        ASSERT_EQ(Ficheros(mDestino->carpeta()), ficheros) << "vuelta " << vuelta;
+    }
+    EXPECT_LT(importados, 120);
 }
 
 } // namespace
