@@ -1,10 +1,62 @@
 #include "platform/ui/ServiciosUIGuion.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <cstdio>
 
 namespace plataforma::ui {
+
+// Watches every window shown while scripted services are installed.
+class VigiaModales : public QObject {
+public:
+    explicit VigiaModales(ServiciosUIGuion& guion) : mGuion(guion) {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+    }
+    ~VigiaModales() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show || !objeto->isWidgetType()) {
+            return false;
+        }
+        auto* w = static_cast<QWidget*>(objeto);
+        if (!w->isWindow() || !w->isModal() || mGuion.mConducidos.contains(qobject_cast<QDialog*>(w))) {
+            return false;
+        }
+        const QString que = QStringLiteral("%1 \"%2\"").arg(
+            QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+        if (!mGuion.mTolerarAjenos) {
+            qFatal("Modal abierto sin pasar por los servicios de interfaz: %s", qPrintable(que));
+        }
+        mGuion.mAjenos << que;
+        QPointer<QWidget> ventana(w);
+        QTimer::singleShot(0, [ventana] {
+            if (auto* d = qobject_cast<QDialog*>(ventana.data())) {
+                d->reject();
+            } else if (ventana) {
+                ventana->close();
+            }
+        });
+        return false;
+    }
+
+private:
+    ServiciosUIGuion& mGuion;
+};
+
+ServiciosUIGuion::ServiciosUIGuion() : mVigia(std::make_unique<VigiaModales>(*this)) {}
+
+ServiciosUIGuion::~ServiciosUIGuion() = default;
 
 void ServiciosUIGuion::inesperado(const QString& que) {
     const QString texto = QStringLiteral("Modal inesperado: ") + que;
@@ -134,6 +186,11 @@ int ServiciosUIGuion::ejecutar(QDialog& dialogo) {
         inesperado(QStringLiteral("diálogo %1 (%2) sin manejador").arg(visto, dialogo.windowTitle()));
     }
     dialogo.setResult(QDialog::Rejected);
+    mConducidos.append(&dialogo);
+    struct Fin {
+        QList<const QDialog*>& lista;
+        ~Fin() { lista.removeLast(); }
+    } fin{mConducidos};
     dialogo.show();
     int r = manejador(dialogo);
     if (r == kResultadoDelDialogo) {

@@ -13,8 +13,13 @@
 
 namespace plataforma::ui {
 
+class VigiaModales;
+
 class ServiciosUIGuion : public ServiciosUI {
 public:
+    ServiciosUIGuion();
+    ~ServiciosUIGuion() override;
+
     // A dialog handler drives the shown dialog (fills fields, clicks buttons) and returns its
     // result code; kResultadoDelDialogo takes the result the dialog itself set (accept/reject).
     using Manejador = std::function<int(QDialog&)>;
@@ -52,6 +57,11 @@ public:
     // Answers queued and never used: a test that expected a modal that never came.
     int respuestasPendientes() const;
     void olvidar(); // clears the records (not the answers)
+    // A modal window opened behind the services' back (a QMessageBox or QFileDialog run
+    // directly) stops the test binary with its title, since no script can answer it. A test
+    // that expects one may tolerate it: it is then recorded here and closed at once.
+    void tolerarModalesAjenos(bool tolerar) { mTolerarAjenos = tolerar; }
+    const QStringList& modalesAjenos() const { return mAjenos; }
 
     Boton mensaje(const Mensaje& m) override;
     std::optional<QString> pedirTexto(const QString& titulo, const QString& etiqueta,
@@ -82,6 +92,11 @@ private:
     QHash<QString, Manejador> mManejadores;
     QHash<QString, std::deque<Manejador>> mUnaVez;
     bool mResultadoPrograma = true;
+    bool mTolerarAjenos = false;
+    QStringList mAjenos;
+    QList<const QDialog*> mConducidos; // dialogs shown by ejecutar right now
+    std::unique_ptr<VigiaModales> mVigia;
+    friend class VigiaModales;
 
     std::vector<Mensaje> mMensajes;
     std::vector<Llamada> mLlamadas;

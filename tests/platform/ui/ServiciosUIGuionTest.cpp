@@ -146,4 +146,21 @@ TEST(CajaDeError, MuestraElMensajeDelUsuarioYCallaElAbandono) {
     ponerTituloAplicacion({});
 }
 
+
+
+TEST(ServiciosUIGuion, UnModalAjenoNoDejaLaPruebaEsperando) {
+    GuionInstalado guion;
+    guion->tolerarModalesAjenos(true);
+    QDialog ajeno;
+    ajeno.setWindowTitle("Directo");
+    EXPECT_EQ(ajeno.exec(), QDialog::Rejected); // closed at once instead of waiting for a human
+    ASSERT_EQ(guion->modalesAjenos().size(), 1);
+    EXPECT_TRUE(guion->modalesAjenos()[0].contains("Directo"));
+    // A modal dialog driven through the services is not foreign.
+    QDialog propio;
+    propio.setModal(true);
+    guion->manejar("QDialog", [](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(servicios().ejecutar(propio), QDialog::Accepted);
+    EXPECT_EQ(guion->modalesAjenos().size(), 1);
+}
 #include "ServiciosUIGuionTest.moc"
