@@ -149,7 +149,7 @@ void VistaCad::Refrescar()
 
 const EscenaCad& VistaCad::Escena() const
 {
-    if (mEscenaSucia) {
+    if (mEscenaSucia || (mDibujo && mDibujo->Cambios() != mCambiosEscena)) {
         if (mDibujo) {
             ConstruirEscena(*mDibujo, mEscena);
             mCambiosEscena = mDibujo->Cambios();
@@ -164,6 +164,11 @@ const EscenaCad& VistaCad::Escena() const
 }
 
 void VistaCad::Vigilar()
+{
+    ActualizarSiCambio();
+}
+
+void VistaCad::ActualizarSiCambio()
 {
     if (mDibujo && !mEscenaSucia && mDibujo->Cambios() != mCambiosEscena)
         Refrescar();
@@ -475,7 +480,7 @@ void VistaCad::PulsarBoton(int boton, double x, double y)
     if (guarda && mDibujo && mDibujo->Eventos().OnGrClick)
         mDibujo->Eventos().OnGrClick(boton, x, y);
     if (guarda)
-        Refrescar(); // what the click led to is shown at the next paint
+        ActualizarSiCambio(); // what the click led to
 }
 
 void VistaCad::PulsarTecla(int tecla)
@@ -581,7 +586,8 @@ int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double 
     mUltimaTecla = peticion.tecla;
     x = peticion.punto.x();
     y = peticion.punto.y();
-    Refrescar();
+    viewport()->update(); // the rubber band goes
+    ActualizarSiCambio();
     Q_EMIT EsperandoPuntoCambiado(false);
     return peticion.tecla;
 }

@@ -14,8 +14,8 @@
 // view, closing the drawing or destroying the view end a waiting input with 27.
 //
 // The painted picture is rebuilt lazily, at the next paint, after the drawing regenerates,
-// opens or closes, after a point input or a click handled by the program, and when the
-// drawing's change count shows a change made without a regen (checked a few times a second).
+// opens or closes, and whenever the drawing's change count moved (looked at after every
+// point input and click, and a few times a second).
 
 #include "platform/cad/TiposCad.h"
 #include "platform/cadvista/EntradaPuntos.h"
@@ -143,6 +143,7 @@ private:
     void Terminar(int tecla, const QPointF* punto);
     void SoltarDibujo();
     void Vigilar();
+    void ActualizarSiCambio();
     void AjustarBarras();
     void CambiarFactor(double factor, QPointF centro);
     void AvisarCambioVista();
