@@ -57,8 +57,17 @@ void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
         return;
     }
     for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx)
-            mCeldas[static_cast<std::size_t>(cy * kLado + cx)].push_back(posicion);
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            auto& celda = mCeldas[static_cast<std::size_t>(cy * kLado + cx)];
+            if (celda.empty()) {
+                mOcupadas.push_back(cy * kLado + cx);
+                if (mOcupadas.size() > mCeldas.size()) {   // cells emptied and filled again
+                    std::sort(mOcupadas.begin(), mOcupadas.end());
+                    mOcupadas.erase(std::unique(mOcupadas.begin(), mOcupadas.end()), mOcupadas.end());
+                }
+            }
+            celda.push_back(posicion);
+        }
 }
 
 void IndiceEspacial::Quitar(Posicion posicion)
@@ -81,8 +90,9 @@ void IndiceEspacial::Quitar(Posicion posicion)
 
 void IndiceEspacial::Vaciar()
 {
-    for (auto& c : mCeldas)
-        c.clear();
+    for (int c : mOcupadas)
+        mCeldas[static_cast<std::size_t>(c)].clear();
+    mOcupadas.clear();
     mGrandes.clear();
     mCajas.clear();
 }

@@ -41,6 +41,7 @@ private:
     static bool DentroRejilla(const Caja& caja);
 
     std::vector<std::vector<Posicion>> mCeldas;
+    std::vector<int> mOcupadas;   // cells that have held something since the last Vaciar
     std::vector<Posicion> mGrandes;
     std::vector<Caja> mCajas;   // by position; an empty box: not listed
 };

@@ -26,6 +26,7 @@ std::vector<std::uint8_t> Bytes(const std::string& ruta)
 
 void Escribir(const std::string& ruta, const std::vector<std::uint8_t>& datos)
 {
+    fs::remove(ruta);   // a new file: truncating one in place makes some file systems flush it
     std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(datos.data()), static_cast<std::streamsize>(datos.size()));
 }
