@@ -16,6 +16,8 @@ namespace plataforma::datos {
 
 namespace detalle {
 
+const char* const kMensajeDanado = "El fichero de la tabla está dañado o no es una tabla";
+
 std::string minusculas(std::string_view s)
 {
     std::string r(s);
@@ -54,7 +56,7 @@ void lanzarErrorSqlite(sqlite3* bd, int codigo, std::string_view sql)
         case SQLITE_READONLY: mensaje = "La tabla es de sólo lectura"; break;
         case SQLITE_CANTOPEN: mensaje = "No se puede abrir la base de datos"; break;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: mensaje = "El fichero de la tabla está dañado o no es una tabla"; break;
+        case SQLITE_NOTADB: mensaje = kMensajeDanado; break;
         case SQLITE_FULL: mensaje = "No queda espacio en el disco"; break;
         default: mensaje = "Error en la base de datos: " + texto; break;
         }
@@ -65,6 +67,7 @@ void lanzarErrorSqlite(sqlite3* bd, int codigo, std::string_view sql)
 } // namespace detalle
 
 using detalle::igualesSinMayusculas;
+using detalle::kMensajeDanado;
 using detalle::minusculas;
 
 const std::vector<std::string>& tablasEnFicheroPorDefecto()
@@ -170,8 +173,13 @@ Conexion::Conexion(std::filesystem::path carpetaDatos, std::vector<std::string> 
     try {
         ejecutar("PRAGMA journal_mode=WAL");
         ejecutar("PRAGMA synchronous=NORMAL");
-        for (const std::string& t : mTablasEnFichero)
-            adjuntarFichero(t);
+        // A damaged table file leaves only its own table unusable (tabla() names it).
+        for (const std::string& t : mTablasEnFichero) {
+            try {
+                adjuntarFichero(t);
+            } catch (const ErrorDatos&) {
+            }
+        }
     } catch (...) {
         sqlite3_close_v2(mBd);
         mBd = nullptr;
@@ -262,13 +270,27 @@ void Conexion::adjuntarFichero(std::string_view nombre)
     for (const std::string& t : mTablasEnFichero)
         if (minusculas(t) == claveTabla(nombre))
             esquema = t;
-    Consulta q(*this, "ATTACH DATABASE :fichero AS " + citar(esquema));
-    q.param("fichero", fichero.string());
-    q.ejecutar();
-    // A table file keeps no side files while idle, so it can be replaced as a file.
-    ejecutar("PRAGMA " + citar(esquema) + ".journal_mode=DELETE");
+    mDanados.erase(claveTabla(nombre));
     olvidarInfoTablas();
     ++mEpoca;
+    try {
+        Consulta q(*this, "ATTACH DATABASE :fichero AS " + citar(esquema));
+        q.param("fichero", fichero.string());
+        q.ejecutar();
+        // A table file keeps no side files while idle, so it can be replaced as a file. This
+        // first read of the file also shows whether it is a database at all.
+        ejecutar("PRAGMA " + citar(esquema) + ".journal_mode=DELETE");
+        Consulta(*this, "SELECT count(*) FROM " + citar(esquema) + ".sqlite_master").escalar();
+    } catch (const ErrorDatos& e) {
+        if (ficheroAdjunto(nombre))
+            sqlite3_exec(mBd, ("DETACH DATABASE " + citar(esquema)).c_str(), nullptr, nullptr, nullptr);
+        const std::string nombreFichero = fichero.filename().string();
+        const std::string mensaje = e.mensaje() == kMensajeDanado
+            ? "El fichero " + nombreFichero + " está dañado o no es una tabla"
+            : "No se puede abrir el fichero " + nombreFichero + ": " + e.mensaje();
+        mDanados[claveTabla(nombre)] = mensaje;
+        throw ErrorDatos(mensaje, fichero.string() + ": " + e.contexto());
+    }
 }
 
 void Conexion::separarFichero(std::string_view nombre)
@@ -285,6 +307,7 @@ void Conexion::separarFichero(std::string_view nombre)
         throw ErrorDatos("La tabla " + esquema + " está en uso y no se puede sustituir",
                          sql + " -> " + sqlite3_errmsg(mBd));
     olvidarInfoTablas();
+    mDanados.erase(claveTabla(nombre));
     ++mEpoca;
 }
 
@@ -303,6 +326,8 @@ std::shared_ptr<const InfoTabla> Conexion::infoTabla(std::string_view nombre)
     const std::string c = claveTabla(nombre);
     if (auto it = mInfo.find(c); it != mInfo.end())
         return it->second;
+    if (auto it = mDanados.find(c); it != mDanados.end())
+        throw ErrorDatos(it->second, ficheroDeTabla(c).string());
 
     // Where the table lives: its own file when attached, else the main database, else any
     // attached file holding a table of that name.

@@ -57,7 +57,8 @@ struct InfoTabla {
 class Conexion {
 public:
     // Opens (creating DbAppl.db when missing) the data folder and attaches each table file of
-    // tablasEnFichero that exists. A missing folder raises ErrorDatos.
+    // tablasEnFichero that exists. A missing folder raises ErrorDatos. A damaged table file is
+    // left out: using that table raises ErrorDatos naming the file.
     explicit Conexion(std::filesystem::path carpetaDatos,
                       std::vector<std::string> tablasEnFichero = tablasEnFicheroPorDefecto());
     ~Conexion();
@@ -89,7 +90,9 @@ public:
     bool esTablaEnFichero(std::string_view nombre) const;
     std::filesystem::path ficheroDeTabla(std::string_view nombre) const;
     void separarFichero(std::string_view nombre);
-    void adjuntarFichero(std::string_view nombre);   // no-op when the file is missing or attached
+    // No-op when the file is missing or attached; a file that is not a database raises
+    // ErrorDatos and stays detached.
+    void adjuntarFichero(std::string_view nombre);
     bool ficheroAdjunto(std::string_view nombre) const;
 
     std::int64_t ultimoIdInsertado() const noexcept;
@@ -116,6 +119,7 @@ private:
     std::map<std::string, std::shared_ptr<const InfoTabla>> mInfo;
     std::vector<std::string>* mRecogida = nullptr;  // tables written by the statement being prepared
     std::map<std::string, std::uint64_t> mVersiones;
+    std::map<std::string, std::string> mDanados;  // table files that could not be read: message
     std::uint64_t mEpoca = 0;
     int mProfundidad = 0;
 };

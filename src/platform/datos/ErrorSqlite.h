@@ -8,6 +8,9 @@ struct sqlite3;
 
 namespace plataforma::datos::detalle {
 
+// The message of a file that is not a database or is damaged.
+extern const char* const kMensajeDanado;
+
 [[noreturn]] void lanzarErrorSqlite(sqlite3* bd, int codigo, std::string_view sql);
 // Lower case of an ASCII name, for table and column names.
 std::string minusculas(std::string_view s);

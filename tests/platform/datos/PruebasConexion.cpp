@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+
 using namespace pruebas;
 using plataforma::ErrorDatos;
 
@@ -161,4 +163,26 @@ TEST(ConexionSinCarpeta, UnaCarpetaInexistenteEsUnErrorClaro)
     } catch (const ErrorDatos& e) {
         EXPECT_NE(e.mensaje().find("No existe la carpeta de datos"), std::string::npos);
     }
+}
+
+TEST_F(Conexion_, UnFicheroDeTablaDanadoSoloInutilizaSuTabla)
+{
+    elemento("EJ1", 1, "A1");
+    bd.reset();
+    {
+        std::ofstream f(mCarpeta / "Acabados.DB", std::ios::binary | std::ios::trunc);
+        f << std::string(4096, 'x');
+    }
+    bd = std::make_unique<Conexion>(mCarpeta);
+    EXPECT_EQ(contar(*bd, "Elementos"), 1);
+    EXPECT_EQ(contar(*bd, "Atenuac"), 0);
+    try {
+        bd->tabla("Acabados");
+        FAIL();
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.mensaje(), "El fichero Acabados.DB está dañado o no es una tabla");
+    }
+    EXPECT_THROW(bd->adjuntarFichero("Acabados"), ErrorDatos);
+    EXPECT_THROW(bd->crearTabla(definicionAcabados()), ErrorDatos);  // never written over
+    EXPECT_EQ(std::filesystem::file_size(mCarpeta / "Acabados.DB"), 4096u);
 }
