@@ -22,6 +22,9 @@ endfunction()
 function(vorn_prueba nombre)
   cmake_parse_arguments(A "" "" "FUENTES;DEPENDE" ${ARGN})
   add_executable(${nombre} ${A_FUENTES})
+  if(VORN_SANITIZE)
+    target_sources(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/asan_opciones.cpp)
+  endif()
   target_include_directories(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${nombre} PRIVATE vorn_comun ${A_DEPENDE} GTest::gtest GTest::gmock)
   target_compile_definitions(${nombre} PRIVATE
@@ -29,7 +32,7 @@ function(vorn_prueba nombre)
     VORN_DATA="${PROJECT_SOURCE_DIR}/data"
     VORN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
