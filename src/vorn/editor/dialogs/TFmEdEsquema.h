@@ -81,8 +81,8 @@ public:
     QPushButton* BuAyuda;
 
 protected:
-    void reject() override;  // the close box and Escape
-    void closeEvent(QCloseEvent* evento) override;
+    // The close box and Escape: refused until one of the buttons has run.
+    void reject() override;
 
 private:
     void AceptarClick();
@@ -93,6 +93,8 @@ private:
     void PasarAlRegistro();
     // Validates the code field; on a refusal shows why, focuses the field and returns false.
     bool CodigoValido();
+    // The background pictures against the orientation chosen; false after showing why.
+    bool FondosCorrectos();
     bool ExisteCodigo(const std::string& codigo);
     // Stores the row; on a database error shows "Error en la base de datos".
     bool Grabar();
