@@ -9,6 +9,8 @@
 #include "platform/datos/Transaccion.h"
 #include "shared/Numeros.h"
 
+#include <QImageReader>
+
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -82,6 +84,23 @@ bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo)
     transaccion.confirmar();
     movimientos.Confirmar();
     return encontrado;
+}
+
+bool ComprobarFondo(const std::string& fichero, bool apaisado) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fichero, ec))
+        throw plataforma::ErrorFichero("No se encuentra el archivo " + fichero + ".", fichero);
+    QImageReader lector(QString::fromStdString(fichero));
+    const QSize tamano = lector.size();
+    if (!tamano.isValid() || !lector.canRead())
+        throw plataforma::ErrorFichero("El archivo " + fichero + " no es una imagen válida.", fichero);
+    return apaisado ? tamano == QSize(1485, 1050) : tamano == QSize(1050, 1485);
+}
+
+std::string MensajeFondoIncorrecto(bool apaisado) {
+    return std::string("Las medidas del gráfico de fondo no son correctas.\n") +
+           (apaisado ? "Deberá utilizar 1485 pixel de ancho y 1050 de alto"
+                     : "Deberá utilizar 1485 pixel de alto y 1050 de ancho");
 }
 
 void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,

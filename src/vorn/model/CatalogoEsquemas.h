@@ -45,4 +45,11 @@ private:
 void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                    const CodigoEsquema& nuevo, int paginas);
 
+// The background picture check of the definition dialog: true when the bitmap is exactly
+// 1485 x 1050 pixels (landscape) or 1050 x 1485 (portrait). A missing file, or one that is not
+// a picture, raises plataforma::ErrorFichero.
+bool ComprobarFondo(const std::string& fichero, bool apaisado);
+// The text of the "Fondo Incorrecto" box for the orientation.
+std::string MensajeFondoIncorrecto(bool apaisado);
+
 } // namespace vorn

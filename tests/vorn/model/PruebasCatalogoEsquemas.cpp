@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace fs = std::filesystem;
 using namespace vorn;
 using namespace vorn::pruebas;
@@ -94,6 +96,35 @@ TEST_F(PruebaCatalogo, RefusedCopyChangesNothing) {
     }
     EXPECT_EQ(VolcadoTodo(*mBd), filas);
     EXPECT_EQ(Ficheros(mCarpetaDatos), ficheros);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PruebaCatalogo, BackgroundMustHaveTheSheetSizeOfItsOrientation) {
+    auto imagen = [&](const char* nombre, int ancho, int alto) {
+        QImage i(ancho, alto, QImage::Format_RGB32);
+        i.fill(Qt::white);
+        const std::string ruta = (mCarpetaDatos / nombre).string();
+        EXPECT_TRUE(i.save(QString::fromStdString(ruta), "BMP"));
+        return ruta;
+    };
+    const std::string apaisado = imagen("apaisado.bmp", 1485, 1050);
+    const std::string vertical = imagen("vertical.bmp", 1050, 1485);
+    const std::string otro = imagen("otro.bmp", 1485, 1049);
+    EXPECT_TRUE(ComprobarFondo(apaisado, true));
+    EXPECT_FALSE(ComprobarFondo(apaisado, false));
+    EXPECT_TRUE(ComprobarFondo(vertical, false));
+    EXPECT_FALSE(ComprobarFondo(vertical, true));
+    EXPECT_FALSE(ComprobarFondo(otro, true));
+    EscribirFichero(mCarpetaDatos / "texto.bmp", "no es una imagen");
+    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "texto.bmp").string(), true), plataforma::ErrorFichero);
+    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "falta.bmp").string(), true), plataforma::ErrorFichero);
+    EXPECT_EQ(MensajeFondoIncorrecto(true), "Las medidas del gráfico de fondo no son correctas.\n"
+                                            "Deberá utilizar 1485 pixel de ancho y 1050 de alto");
+    EXPECT_EQ(MensajeFondoIncorrecto(false), "Las medidas del gráfico de fondo no son correctas.\n"
+                                             "Deberá utilizar 1485 pixel de alto y 1050 de ancho");
 }
 
 } // namespace
