@@ -132,6 +132,7 @@ struct Tabla::Datos {
 
     std::map<int, std::function<void(Aviso)>> oyentes;
     int siguienteOyente = 1;
+    int avisosDesactivados = 0;
     std::shared_ptr<const int> vida = std::make_shared<const int>(0);
 };
 
@@ -1023,7 +1024,7 @@ void Tabla::grabar()
     mEstado = EstadoTabla::Navegando;
     mModificada = false;
     mEof = mBof = false;
-    if (!d->oyentes.empty() || !d->calculados.empty()) {
+    if ((!d->oyentes.empty() && d->avisosDesactivados == 0) || !d->calculados.empty()) {
         cargar(id, mPosicion);
         avisar(Aviso::EstadoCambiado);
         avisar(Aviso::Recargada);
@@ -1124,9 +1125,23 @@ std::weak_ptr<const void> Tabla::testigo() const noexcept
     return d->vida;
 }
 
+void Tabla::desactivarAvisos() noexcept
+{
+    ++d->avisosDesactivados;
+}
+
+void Tabla::activarAvisos()
+{
+    if (d->avisosDesactivados == 0 || --d->avisosDesactivados > 0)
+        return;
+    if (abierta() && d->recargaPendiente)
+        cargar(d->filaGrabada.id, mPosicion);
+    avisar(Aviso::Recargada);
+}
+
 void Tabla::avisar(Aviso a)
 {
-    if (d->oyentes.empty())
+    if (d->oyentes.empty() || d->avisosDesactivados > 0)
         return;
     std::vector<std::pair<int, std::function<void(Aviso)>>> copia(d->oyentes.begin(), d->oyentes.end());
     for (auto& [id, f] : copia)

@@ -168,6 +168,11 @@ public:
     };
     int escuchar(std::function<void(Aviso)> oyente);
     void dejarDeEscuchar(int id) noexcept;
+    // While disabled (calls nest), observers are told nothing: a walk over a table shown in a
+    // grid does not repaint it row by row, and detail tables do not follow. Enabling again
+    // tells them everything changed.
+    void desactivarAvisos() noexcept;
+    void activarAvisos();
     // Expires when the table is destroyed: an observer that may outlive the table (a grid
     // whose widget is freed after the form's members) checks it before touching the table.
     std::weak_ptr<const void> testigo() const noexcept;

@@ -91,3 +91,30 @@ TEST_F(ModeloPrueba, LaTablaPuedeDesaparecerAntesQueElModelo)
     EXPECT_FALSE(m.data(m.index(0, 0)).isValid());
     EXPECT_FALSE(m.setData(m.index(0, 0), "X"));
 }
+
+TEST_F(ModeloPrueba, AvisosDesactivadosDuranteUnRecorrido)
+{
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    ModeloTabla m(t);
+    int reinicios = 0, movimientos = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+    QObject::connect(&m, &ModeloTabla::filaActualCambiada, [&] { ++movimientos; });
+    t.desactivarAvisos();
+    t.desactivarAvisos();
+    for (int id = 3; id < 50; ++id) {
+        t.anadir();
+        t.ponerCampo("Esquema", "EJ2");
+        t.ponerCampo("ID", id);
+        t.grabar();
+    }
+    for (t.primero(); !t.eof(); t.siguiente()) {
+    }
+    t.activarAvisos();
+    EXPECT_EQ(reinicios + movimientos, 0);
+    EXPECT_EQ(m.rowCount(), 2);  // still the rows it was last told about
+    t.activarAvisos();
+    EXPECT_EQ(reinicios, 1);
+    EXPECT_EQ(m.rowCount(), 49);
+    EXPECT_EQ(m.data(m.index(48, 1)).toLongLong(), 49);
+}
