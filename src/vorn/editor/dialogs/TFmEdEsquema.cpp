@@ -1,8 +1,8 @@
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 
 #include "vorn/editor/dialogs/FechaCatalogo.h"
+#include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/CodigoEsquema.h"
-#include "vorn/model/Esquema.h"
 
 #include "platform/base/Error.h"
 #include "platform/datos/Consulta.h"
@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -59,16 +58,6 @@ void SoloLectura(QLineEdit* e) {
 }
 
 } // namespace
-
-bool ComprobarFondo(const std::string& fichero, bool apaisado) {
-    QImageReader lector(Q(fichero));
-    const QSize tam = lector.size();
-    if (!tam.isValid())
-        throw plataforma::ErrorFichero("No se puede leer el gráfico " + fichero + ".",
-                                       lector.errorString().toStdString());
-    return apaisado ? (tam.width() == kFondoLargo && tam.height() == kFondoCorto)
-                    : (tam.width() == kFondoCorto && tam.height() == kFondoLargo);
-}
 
 TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx, QWidget* padre)
     : QDialog(padre), mBd(bd), mCtx(ctx) {
@@ -252,9 +241,7 @@ bool TFmEdEsquema::FondosCorrectos() {
     for (QLineEdit* e : {DEdFolio1, DEdFolio})
         if (mAceptado && !e->text().trimmed().isEmpty()) mAceptado = ComprobarFondo(S(e->text()), mApaisado);
     if (mAceptado) return true;
-    const QString medida = mApaisado ? QStringLiteral("Deberá utilizar 1485 pixel de ancho y 1050 de alto")
-                                     : QStringLiteral("Deberá utilizar 1485 pixel de alto y 1050 de ancho");
-    ui::mostrarMensaje(QStringLiteral("Las medidas del gráfico de fondo no son correctas.\r") + medida,
+    ui::mostrarMensaje(Q(MensajeFondoIncorrecto(mApaisado)),
                        QStringLiteral("Fondo Incorrecto"), ui::Icono::Error);
     return false;
 }

@@ -28,10 +28,6 @@ class Conexion;
 
 namespace vorn {
 
-// Whether the bitmap has the size of a page background: 1485 x 1050 pixels landscape,
-// 1050 x 1485 portrait. A missing or unreadable picture raises plataforma::ErrorFichero.
-bool ComprobarFondo(const std::string& fichero, bool apaisado);
-
 class TFmEdEsquema : public QDialog {
     Q_OBJECT
 public:
