@@ -294,19 +294,12 @@ bool TFmSelEsquema::Importar(const std::string& archivo, bool mensajes) {
     try {
         ui::CursorEspera espera;
         codigo = ArchivoExportacion(mBd).Importar(archivo, ContrasenaExportacion(mCtx));
-    } catch (const ErrorImportacion& e) {
-        // A refused header or an existing code are told only with messages on; an unreadable
-        // archive always reaches the standard error box.
-        const bool siempre = e.Motivo() == MotivoImportacion::ArchivoIlegible ||
-                             e.Motivo() == MotivoImportacion::EntradaAjena;
-        if (siempre) {
-            ui::mostrarError(e);
-        } else if (mensajes) {
-            const bool conTitulo = !e.Titulo().empty();
-            ui::mostrarMensaje(QString::fromStdString(e.mensaje()),
-                               conTitulo ? QString::fromStdString(e.Titulo()) : ui::tituloAplicacion(),
-                               conTitulo ? ui::Icono::Error : ui::Icono::Ninguno);
-        }
+    } catch (const plataforma::Error& e) {
+        // The tables and the data folder are as they were; the reader's message, if any.
+        if (const auto aviso = AvisoFalloImportacion(e, LectorArchivo::Catalogo, mensajes))
+            ui::mostrarMensaje(QString::fromStdString(aviso->texto),
+                               aviso->titulo.empty() ? ui::tituloAplicacion() : QString::fromStdString(aviso->titulo),
+                               aviso->error ? ui::Icono::Error : ui::Icono::Ninguno);
         return false;
     }
     Refrescar();
