@@ -31,7 +31,7 @@ function(vorn_prueba nombre)
     VORN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VORN_DATA="${PROJECT_SOURCE_DIR}/data"
     VORN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()
