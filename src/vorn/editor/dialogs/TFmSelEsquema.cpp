@@ -272,7 +272,18 @@ void TFmSelEsquema::ExportarClick() {
     auto fichero = ui::servicios().guardarFichero(
         QStringLiteral("VORN 2.0: Creación de archivo de exportación"), FicheroInicial(), kFiltroVrn);
     if (!fichero || fichero->isEmpty()) return;
-    if (QFileInfo(*fichero).suffix().isEmpty()) *fichero += QStringLiteral(".VRN");
+    if (QFileInfo(*fichero).suffix().isEmpty()) {
+        // The file dialog asked about the name typed, not about the one with the extension.
+        *fichero += QStringLiteral(".VRN");
+        if (QFileInfo::exists(*fichero)) {
+            ui::Mensaje m;
+            m.texto = QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(*fichero);
+            m.titulo = QStringLiteral("Confirmar");
+            m.icono = ui::Icono::Pregunta;
+            m.botones = ui::BtSi | ui::BtNo;
+            if (ui::servicios().mensaje(m) != ui::BtSi) return;
+        }
+    }
     Exportar(codigo, fichero->toStdString(), true);
 }
 

@@ -283,6 +283,21 @@ TEST_F(SeleccionEsquema, ExportarEImportar) {
     ASSERT_EQ(guardar.size(), 1u);
     EXPECT_EQ(guardar[0].titulo, QStringLiteral("VORN 2.0: Creación de archivo de exportación"));
 
+    // The same name again: the extension added is asked about; No leaves the archive as it was.
+    const auto tamano = fs::file_size(archivo + ".VRN");
+    fs::resize_file(archivo + ".VRN", tamano + 7);
+    guion->olvidar();
+    guion->responderFichero(QString::fromStdString(archivo));
+    guion->responder(BtNo);
+    Pulsar(d.BuExportar);
+    ASSERT_EQ(guion->mensajes().size(), 1u);
+    EXPECT_EQ(guion->mensajes()[0].icono, Icono::Pregunta);
+    EXPECT_EQ(fs::file_size(archivo + ".VRN"), tamano + 7);
+    guion->responderFichero(QString::fromStdString(archivo));
+    guion->responder(BtSi);
+    Pulsar(d.BuExportar);
+    EXPECT_EQ(fs::file_size(archivo + ".VRN"), tamano);
+
     // Importing over the schematic itself is refused and changes nothing.
     guion->olvidar();
     guion->responderFichero(QString::fromStdString(archivo + ".VRN"));

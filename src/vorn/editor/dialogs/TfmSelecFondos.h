@@ -1,0 +1,29 @@
+#pragma once
+// "Selección de fondos del esquema": the two background pictures the open schematic shows for the
+// rest of the session (every page, and page 1). Created by "&Cambiar fondos", shown modally and
+// read by its caller; nothing is stored.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vorn {
+
+class TfmSelecFondos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmSelecFondos(QWidget* padre = nullptr);
+
+    QLineEdit* edFondo;
+    QLineEdit* edFondo1;
+    QPushButton* BuFondo;
+    QPushButton* BuFondo1;
+    QPushButton* BuAceptar;
+    QPushButton* BuCancelar;
+
+private:
+    void Elegir(QLineEdit* destino);
+};
+
+} // namespace vorn
