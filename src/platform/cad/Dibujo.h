@@ -1,7 +1,7 @@
 #pragma once
 // The drawing control, headless: the page drawing (records, layers, blocks with attributes,
 // polygons, handles), its record walk and hit tests, and its ".DBF"/".NDX" file pair.
-// A view (platform/cadvista) paints it through Primitivas() and serves point input and
+// A view (platform/cadvista) paints it through RecorrerPrimitivas() and serves point input and
 // zoom through an EntradaPuntos it installs; without one, input is cancelled at once (27).
 //
 // Control-level state (kept across drawings): background picture and calibration, back colour,
@@ -24,6 +24,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +181,9 @@ public:
 
     // ---- Read access for views, printing and tests ----------------------------------------
     std::vector<Primitiva> Primitivas() const;
+    // The same primitives, in the same order, handed one at a time without building the list:
+    // the primitive passed is only valid during the call (it is reused for the next one).
+    void RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const;
     const std::vector<Registro>& Registros() const noexcept { return mRegistros; }
     const Registro* RegistroEn(Posicion posicion) const;   // live or marked, not purged
     const std::vector<Capa>& Capas() const noexcept { return mCapas; }

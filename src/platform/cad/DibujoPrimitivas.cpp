@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace plataforma::cad {
 
@@ -174,12 +176,22 @@ std::vector<Primitiva> Dibujo::Primitivas() const
 {
     std::vector<Primitiva> salida;
     salida.reserve(mRegistros.size());
+    RecorrerPrimitivas([&salida](const Primitiva& p) { salida.push_back(p); });
+    return salida;
+}
 
-    // Vertices of every polygon, in drawing order.
-    std::unordered_map<Posicion, std::vector<std::array<double, 2>>> vertices;
+void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const
+{
+    // Vertices of every polygon, in drawing order within each polygon: one flat list sorted by
+    // polygon (stable, so each polygon keeps its vertex order), looked up by binary search.
+    std::vector<std::pair<Posicion, std::array<double, 2>>> vertices;
     for (const Registro& r : mRegistros)
         if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0)
-            vertices[r.padre].push_back({r.vx1, r.vy1});
+            vertices.push_back({r.padre, {r.vx1, r.vy1}});
+    // Vertices usually follow their polygon, so the list is most often sorted already.
+    auto menorPadre = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(vertices.begin(), vertices.end(), menorPadre))
+        std::stable_sort(vertices.begin(), vertices.end(), menorPadre);
 
     auto capaDe = [&](int capa) -> const Capa* {
         return capa >= 0 && capa < static_cast<int>(mCapas.size())
@@ -206,39 +218,60 @@ std::vector<Primitiva> Dibujo::Primitivas() const
         }
         return tipo == kTipoLineaDiscontinua;
     };
-    auto aplicarResaltado = [&](Primitiva& p, const std::string& id) {
+    // The highlight colour of an entity, if it has one.
+    auto resaltado = [&](const std::string& id) -> const int* {
+        if (mResaltado.empty())
+            return nullptr;
         auto it = mResaltado.find(id);
-        if (it != mResaltado.end()) {
-            p.color = ColorPaleta(it->second);
+        return it != mResaltado.end() ? &it->second : nullptr;
+    };
+    auto aplicarResaltado = [&](Primitiva& p, const int* color) {
+        if (color) {
+            p.color = ColorPaleta(*color);
             p.resaltada = true;
         }
     };
-    auto fuenteDe = [&](int estilo) {
+    static const std::string kFuentePorDefecto("Arial");
+    auto fuenteDe = [&](int estilo) -> const std::string& {
         return estilo >= 0 && estilo < static_cast<int>(mEstilos.size())
-                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente : std::string("Arial");
+                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente : kFuentePorDefecto;
+    };
+
+    // One primitive, filled afresh for each item and handed over: its strings and points keep
+    // their storage from item to item, so the walk allocates next to nothing.
+    Primitiva p;
+    auto empezar = [&p](const Registro& r, Primitiva::Clase clase) {
+        p.clase = clase;
+        p.puntos.clear();
+        p.radio = 0;
+        p.alto = 0;
+        p.giro = 0;
+        p.factorAncho = 1.0;
+        p.justificacion.clear();
+        p.texto.clear();
+        p.fuente.clear();
+        p.resaltada = false;
+        p.id = r.id;
+        p.posicion = r.posicion;
     };
 
     for (const Registro& r : mRegistros) {
         if (r.borrado || !CapaVisible(r.capa))
             continue;
-        Primitiva p;
-        p.id = r.id;
-        p.posicion = r.posicion;
-        p.color = resolverColor(r.color, r.capa, kColorPorCapa);
-        p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
         switch (r.tipo) {
         case TipoRegistro::Linea:
-            p.clase = Primitiva::Clase::Linea;
-            p.puntos = {{r.vx1, r.vy1}, {r.vx2, r.vy2}};
+            empezar(r, Primitiva::Clase::Linea);
+            p.puntos.push_back({r.vx1, r.vy1});
+            p.puntos.push_back({r.vx2, r.vy2});
             break;
         case TipoRegistro::Circulo:
-            p.clase = Primitiva::Clase::Circulo;
-            p.puntos = {{r.vx1, r.vy1}};
+            empezar(r, Primitiva::Clase::Circulo);
+            p.puntos.push_back({r.vx1, r.vy1});
             p.radio = std::abs(r.rad);
             break;
         case TipoRegistro::Texto:
-            p.clase = Primitiva::Clase::Texto;
-            p.puntos = {{r.vx1, r.vy1}};
+            empezar(r, Primitiva::Clase::Texto);
+            p.puntos.push_back({r.vx1, r.vy1});
             p.alto = std::abs(r.rad);
             p.giro = r.giro;
             p.factorAncho = r.factorAncho;
@@ -247,28 +280,35 @@ std::vector<Primitiva> Dibujo::Primitivas() const
             p.fuente = fuenteDe(r.estilo);
             break;
         case TipoRegistro::Poligono: {
-            auto it = vertices.find(r.posicion);
-            if (it == vertices.end() || it->second.size() < 2)
+            auto desde = std::lower_bound(vertices.begin(), vertices.end(), r.posicion,
+                                          [](const auto& v, Posicion q) { return v.first < q; });
+            auto hasta = desde;
+            while (hasta != vertices.end() && hasta->first == r.posicion)
+                ++hasta;
+            if (hasta - desde < 2)
                 continue;
-            p.clase = Primitiva::Clase::Poligono;
-            p.puntos = it->second;
+            empezar(r, Primitiva::Clase::Poligono);
+            for (auto it = desde; it != hasta; ++it)
+                p.puntos.push_back(it->second);
             break;
         }
         case TipoRegistro::Atributo: {
             const Registro* ins = RegistroEn(r.padre);
             if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty())
                 continue;
+            empezar(r, Primitiva::Clase::Texto);
             p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
-            p.clase = Primitiva::Clase::Texto;
-            const auto pos = PosicionAtributo(r);
-            p.puntos = {pos};
+            p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
+            p.puntos.push_back(PosicionAtributo(r));
             p.alto = std::abs(r.rad);
             p.giro = r.giro;
             p.factorAncho = r.factorAncho;
             p.justificacion = r.justificacion;
             p.texto = r.texto;
             p.fuente = fuenteDe(r.estilo);
-            break;
+            aplicarResaltado(p, resaltado(r.id));
+            visitar(p);
+            continue;
         }
         case TipoRegistro::Insercion: {
             if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size()))
@@ -279,51 +319,49 @@ std::vector<Primitiva> Dibujo::Primitivas() const
                 return {r.vx1 + g[0], r.vy1 + g[1]};
             };
             const double escala = std::sqrt(std::abs(r.escalaX * r.escalaY));
+            const int* colorResaltado = resaltado(r.id);
             for (const ElementoBloque& e : b.elementos) {
-                if (e.tipo == TipoRegistro::Atributo)
-                    continue;
-                Primitiva q;
-                q.id = r.id;
-                q.posicion = r.posicion;
-                // An insert coloured through SetEntityColor shows its whole symbol in that colour.
-                q.color = r.colorFijado ? resolverColor(r.color, r.capa, kColorPorCapa)
-                                        : resolverColor(e.color, r.capa, r.color);
-                q.discontinua = resolverLinea(e.tipoLinea, r.capa, r.tipoLinea);
                 switch (e.tipo) {
                 case TipoRegistro::Linea:
-                    q.clase = Primitiva::Clase::Linea;
-                    q.puntos = {transformar(e.x1, e.y1), transformar(e.x2, e.y2)};
+                    empezar(r, Primitiva::Clase::Linea);
+                    p.puntos.push_back(transformar(e.x1, e.y1));
+                    p.puntos.push_back(transformar(e.x2, e.y2));
                     break;
                 case TipoRegistro::Circulo:
-                    q.clase = Primitiva::Clase::Circulo;
-                    q.puntos = {transformar(e.x1, e.y1)};
-                    q.radio = std::abs(e.radio) * escala;
+                    empezar(r, Primitiva::Clase::Circulo);
+                    p.puntos.push_back(transformar(e.x1, e.y1));
+                    p.radio = std::abs(e.radio) * escala;
                     break;
                 case TipoRegistro::Texto:
-                    q.clase = Primitiva::Clase::Texto;
-                    q.puntos = {transformar(e.x1, e.y1)};
-                    q.alto = std::abs(e.radio) * escala;
-                    q.giro = e.giro + r.rad;
-                    q.factorAncho = e.factorAncho;
-                    q.justificacion = e.justificacion;
-                    q.texto = e.texto;
-                    q.fuente = fuenteDe(r.estilo);
+                    empezar(r, Primitiva::Clase::Texto);
+                    p.puntos.push_back(transformar(e.x1, e.y1));
+                    p.alto = std::abs(e.radio) * escala;
+                    p.giro = e.giro + r.rad;
+                    p.factorAncho = e.factorAncho;
+                    p.justificacion = e.justificacion;
+                    p.texto = e.texto;
+                    p.fuente = fuenteDe(r.estilo);
                     break;
                 default:
-                    continue;
+                    continue;   // attributes are records of their own
                 }
-                aplicarResaltado(q, r.id);
-                salida.push_back(std::move(q));
+                // An insert coloured through SetEntityColor shows its whole symbol in that colour.
+                p.color = r.colorFijado ? resolverColor(r.color, r.capa, kColorPorCapa)
+                                        : resolverColor(e.color, r.capa, r.color);
+                p.discontinua = resolverLinea(e.tipoLinea, r.capa, r.tipoLinea);
+                aplicarResaltado(p, colorResaltado);
+                visitar(p);
             }
             continue;
         }
         default:
             continue;   // vertices go with their polygon; block names are not drawn
         }
-        aplicarResaltado(p, r.id);
-        salida.push_back(std::move(p));
+        p.color = resolverColor(r.color, r.capa, kColorPorCapa);
+        p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
+        aplicarResaltado(p, resaltado(r.id));
+        visitar(p);
     }
-    return salida;
 }
 
 } // namespace plataforma::cad

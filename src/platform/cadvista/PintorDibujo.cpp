@@ -51,7 +51,7 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
     std::string fuenteAnteriorUtf8;
     bool hayFuente = false;
 
-    for (const cad::Primitiva& p : dibujo.Primitivas()) {
+    dibujo.RecorrerPrimitivas([&](const cad::Primitiva& p) {
         using Clase = cad::Primitiva::Clase;
         const QRgb color = Rgb(p.color);
         switch (p.clase) {
@@ -98,7 +98,7 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
             break;
         }
         }
-    }
+    });
 }
 
 QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen)

@@ -331,3 +331,52 @@ TEST(TextoDibujo, AnclaDeLasJustificaciones)
 }
 
 } // namespace
+
+// Primitives are handed one at a time through one reused object: nothing of a text may stay on
+// the line or polygon that follows it, and a polygon keeps its vertices in the order given,
+// even with other records between them.
+TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior)
+{
+    Elemento(d, 30, 30, "R1|D1");
+    d.AddText("", 10, 10, "CM", 2.5, 1, 0, "rotulo");
+    d.BeginPolygon("", 7);
+    const std::string poligono = d.GetHandle();
+    d.AddVertex(1, 1);
+    d.AddVertex(5, 1);
+    d.AddLine("", 0, 0, 9, 9);
+    d.AddVertex(5, 5);
+    d.AddCircle("", 50, 50, 3);
+
+    std::vector<Primitiva> vistas;
+    d.RecorrerPrimitivas([&](const Primitiva& p) { vistas.push_back(p); });
+    const std::vector<Primitiva> lista = d.Primitivas();
+    ASSERT_EQ(lista.size(), vistas.size());
+    int textos = 0, poligonos = 0;
+    for (std::size_t k = 0; k < lista.size(); ++k) {
+        const Primitiva& p = vistas[k];
+        EXPECT_EQ(lista[k].clase, p.clase);
+        EXPECT_EQ(lista[k].puntos, p.puntos);
+        EXPECT_EQ(lista[k].texto, p.texto);
+        EXPECT_EQ(lista[k].posicion, p.posicion);
+        if (p.clase == Primitiva::Clase::Texto) {
+            ++textos;
+            EXPECT_FALSE(p.texto.empty());
+            EXPECT_EQ("Arial", p.fuente);
+            continue;
+        }
+        EXPECT_TRUE(p.texto.empty() && p.fuente.empty() && p.justificacion.empty());
+        EXPECT_EQ(0, p.alto);
+        EXPECT_EQ(0, p.giro);
+        if (p.clase == Primitiva::Clase::Linea)
+            EXPECT_EQ(2u, p.puntos.size());
+        if (p.clase == Primitiva::Clase::Circulo)
+            EXPECT_EQ(1u, p.puntos.size());
+        if (p.clase == Primitiva::Clase::Poligono && p.id == poligono) {
+            ++poligonos;
+            const std::vector<std::array<double, 2>> esperados{{1, 1}, {5, 1}, {5, 5}};
+            EXPECT_EQ(esperados, p.puntos);
+        }
+    }
+    EXPECT_EQ(3, textos);   // the symbol's two filled attributes and the text
+    EXPECT_EQ(1, poligonos);
+}
