@@ -3,6 +3,7 @@
 #include "platform/instancia/InstanciaUnica.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/ConfiguracionRegional.h"
+#include "vorn/editor/MontajePrincipal.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/model/Configuracion.h"
@@ -103,6 +104,7 @@ void TFmLogo::Arrancar() {
             mGuardia.avisarALaPrimera();
             mPasos << QStringLiteral("OtraInstancia");
         } else {
+            MontarPrincipal(principal, mCtx);
             if (mAlCrearPrincipal) {
                 mAlCrearPrincipal(principal);
             }

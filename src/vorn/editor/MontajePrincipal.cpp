@@ -1,0 +1,11 @@
+#include "vorn/editor/MontajePrincipal.h"
+
+#include "vorn/editor/TFmPrincipal.h"
+
+namespace vorn {
+
+void MontarPrincipal(TFmPrincipal& /*ventana*/, ContextoConfiguracion& /*ctx*/) {
+    // Installers of the editor's parts, in the order they must register their handlers.
+}
+
+} // namespace vorn
