@@ -485,6 +485,9 @@ void TFmPrincipal::Iniciar() {
     mPasos << QStringLiteral("LeerRegistro");
 
     plataforma::ui::protegido([&] { CargarPrefijoDatos(mCtx); });
+    if (!mCtx.DirPrograma.empty()) {
+        plataforma::ui::ponerDirectorioAyuda(QString::fromStdString(mCtx.DirPrograma) + QStringLiteral("/Ayuda"));
+    }
     mPasos << QStringLiteral("CargarPrefijoDatos");
 
     bool recuperado = false;

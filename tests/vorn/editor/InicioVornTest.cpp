@@ -53,6 +53,7 @@ QWidget* ventana(const char* nombre) {
 } // namespace
 
 TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
+    escribir("VornDir", mEntorno.dir().toStdString());
     std::vector<std::chrono::milliseconds> esperas;
     bool logoVisibleAlEsperar = false;
     QStringList pasosPrincipal;
@@ -114,6 +115,8 @@ TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
     EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sShortDate"), "d/M/yyyy");
     EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sDecimal"), ".");
     EXPECT_EQ(leer(reg::Raiz::Usuarios, compartido::claves::Principal, "FinCorrecto"), "");
+    // Help pages come from the installation's Ayuda folder.
+    EXPECT_EQ(plataforma::ui::directorioAyuda(), mEntorno.dir() + "/Ayuda");
     // Only the exit question was shown: no error on the way.
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].titulo, "Salir de VORN 2.0");
