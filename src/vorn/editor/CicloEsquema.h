@@ -1,0 +1,95 @@
+#pragma once
+// The life cycle of the schematic open in the main window: "&Nuevo...", "&Abrir...", the save
+// point ("&Guardar"), "Deshacer", "&Cerrar" with its Yes/No/Cancel question, "&Cambiar fondos"
+// and the crash recovery at start-up.
+//
+// Rows are written to the tables as the user edits, so there is no document to save: the save
+// point is the exchange archive "$$BACKUP.ZIP" in the data folder. Opening a schematic and
+// answering Yes to "&Guardar" write it; "Deshacer" and closing without saving put the schematic
+// back as it holds it. The registry value "FinCorrecto" holds the code of the open schematic
+// from New or Open until it is closed; a start-up that finds it set restores that schematic.
+//
+// InstalarCicloEsquema registers the handlers with the main window; it must run before
+// TFmPrincipal::Iniciar reaches its recovery step.
+
+#include "vorn/model/Configuracion.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+class TFmPrincipal;
+
+class CicloEsquemaVentana : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char kPreguntaGuardar[] = "¿Desea Ud. guardar el esquema actual?";
+    static constexpr char kTituloGuardar[] = "Almacenar Esquema";
+    static constexpr char kCierreIncorrecto[] =
+        "Vorn 2.0 se ha cerrado de forma incorrecta la última vez. Quizas haya perdido las últimas "
+        "modificaciones hechas en el esquema que editaba.";
+
+    CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx);
+    ~CicloEsquemaVentana() override;
+
+    // ---- Commands
+    void imNuevoClick();
+    void imAbrirClick();
+    void imGuardarClick() { Guardar(); }
+    void imCerrarClick();
+    void imDeshacerClick();
+    void imCambiarfondosClick();
+
+    // The save question; true when the user answered Yes and the save point was written.
+    bool Guardar();
+    // The close question; true when the schematic was closed (Yes or No), false on Cancel.
+    bool Cerrar();
+    // Start-up: restores the schematic named by the crash marker. True when nothing is left to
+    // recover (the marker may be emptied), false when it must stay for the next start.
+    bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
+
+    // The outlet level window in force for the next solve (by band).
+    LimitesBanda NivelTomaMin{};
+    LimitesBanda NivelTomaMax{};
+
+    // Steps that belong to other commands, set by them. Each receives the main window.
+    // The page dialog for page 1 of a new schematic: true when accepted. Without it page 1 gets
+    // the row of an automatic MATV page.
+    std::function<bool(TFmPrincipal&)> EditarPrimeraPagina;
+    // Conversion of an old data file into the new schematic (page 1's row is written first).
+    std::function<void(TFmPrincipal&, const std::string& fichero)> ConvertirFichero12;
+    // The wizard's installation type ("F", "M" or "I") and the generator.
+    std::function<std::string()> TipoAsistente;
+    std::function<void(TFmPrincipal&)> GenerarEsquema;
+
+private:
+    plataforma::datos::Conexion& Bd();
+    void EscribirFinCorrecto(const std::string& codigo);
+    void VentanaPorDefecto();
+    // The shared part of New (nuevo), Open and Undo.
+    void MontarVista(const std::string& codigo, bool nuevo);
+    void PestanasPaginas();
+    void DibujarRejillasYCajetines();
+    void FilaPrimeraPagina(const std::string& codigo, const std::string& tipo);
+    bool EscribirPuntoGuardado(const std::string& codigo);
+    void Marcar(const char* accion, bool marcado);
+
+    TFmPrincipal& mVentana;
+    ContextoConfiguracion& mCtx;
+    std::unique_ptr<plataforma::datos::Conexion> mBd;
+    std::string mPrefijoBd;
+};
+
+// Creates the life cycle as a child of the window and registers its handlers ("imNuevo",
+// "imAbrir", "imGuardar", "imCerrar", "imDeshacer", "imCambiarfondos"), the close question and
+// the crash recovery hook.
+CicloEsquemaVentana& InstalarCicloEsquema(TFmPrincipal& ventana, ContextoConfiguracion& ctx);
+
+} // namespace vorn
