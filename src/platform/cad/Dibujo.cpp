@@ -48,6 +48,10 @@ Dibujo::~Dibujo()
     } catch (...) {
         // A destructor cannot report; the callers save explicitly before they let go.
     }
+    // Views still watching let go now, while the drawing is whole.
+    Notificar(ObservadorDibujo::Aviso::Destruido);
+    mObservadores.clear();
+    mEntrada = nullptr;
 }
 
 void Dibujo::Vaciar()

@@ -155,10 +155,12 @@ public:
     virtual void Overview() = 0;
 };
 
-// Changes a view follows to repaint.
+// Changes a view follows to repaint. Destruido comes last, from the drawing's destructor: the
+// observer lets go of the drawing then (it may still call QuitarObservador and PonerEntrada
+// during the notice, and nothing of the drawing after it).
 class ObservadorDibujo {
 public:
-    enum class Aviso { Regenerado, DibujoCambiado, FondoCambiado, Cerrado };
+    enum class Aviso { Regenerado, DibujoCambiado, FondoCambiado, Cerrado, Destruido };
     virtual ~ObservadorDibujo() = default;
     virtual void Notificar(Aviso aviso) = 0;
 };

@@ -125,6 +125,17 @@ void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso)
 {
     using A = cad::ObservadorDibujo::Aviso;
     mEscenaSucia = true;
+    if (aviso == A::Destruido) {
+        // The drawing is going away: end any point input, let go and show an empty sheet.
+        AbortarEntrada();
+        SoltarDibujo();
+        AjustarBarras();
+        viewport()->update();
+        if (mVentanaGeneral)
+            mVentanaGeneral->update();
+        Q_EMIT AreaVisibleCambiada();
+        return;
+    }
     if (aviso == A::Cerrado)
         AbortarEntrada();
     if (aviso == A::FondoCambiado || aviso == A::Cerrado) {

@@ -4,6 +4,7 @@
 // and the rubber band painted while the cursor moves.
 #include "ComunCadvista.h"
 
+#include "platform/cadvista/VentanaGeneral.h"
 #include "platform/cadvista/VistaCad.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace plataforma;
 using namespace plataforma::cadvista;
@@ -169,6 +172,36 @@ TEST(EntradaCadVida, DestruirLaVistaDuranteLaEntradaLaAnula)
     EXPECT_EQ(pagina.dibujo.GetPoint("", x, y), 27);
     // The drawing no longer reaches a view: further inputs are cancelled at once.
     EXPECT_EQ(pagina.dibujo.GetPoint("", x, y), 27);
+}
+
+TEST(EntradaCadVida, DestruirElDibujoSueltaLaVistaYAnulaSuEntrada)
+{
+    auto pagina = std::make_unique<PaginaPrueba>();
+    pagina->dibujo.AddLine("", 10, 10, 100, 100);
+    auto guion = std::make_shared<FuenteGuion>();
+    VistaCad vista(&pagina->dibujo);
+    vista.resize(400, 300);
+    vista.show();
+    VentanaGeneral general(vista);
+    general.resize(200, 280);
+    general.show();
+    vista.PonerFuente(guion);
+    (void)vista.grab();
+    (void)general.grab();
+    guion->Accion([&] { pagina.reset(); }).Punto(1, 1);
+    double x = 0, y = 0;
+    EXPECT_EQ(vista.GetPoint(QString(), x, y), 27);
+    EXPECT_EQ(vista.Dibujo(), nullptr);
+    // Painting and zooming no longer reach the destroyed drawing.
+    EXPECT_FALSE(vista.grab().isNull());
+    EXPECT_FALSE(general.grab().isNull());
+    vista.ZoomCommand(1);
+    EXPECT_FALSE(vista.grab().isNull());
+    // A view given a new drawing paints it as before.
+    PaginaPrueba otra;
+    vista.PonerDibujo(&otra.dibujo);
+    EXPECT_EQ(vista.Dibujo(), &otra.dibujo);
+    EXPECT_FALSE(vista.grab().isNull());
 }
 
 TEST(EntradaCadVida, SinVistaVisibleElRatonNoPuedeDarPuntos)
