@@ -3,6 +3,7 @@
 #include "vorn/editor/CicloEsquema.h"
 
 #include "EntornoPrueba.h"
+#include "platform/cad/Dibujo.h"
 #include "platform/datos/Consulta.h"
 #include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUIGuion.h"
@@ -12,11 +13,15 @@
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -28,12 +33,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char kVariableHijo[] = "VORN_CICLO_HIJO_DATOS";
+constexpr char kVariableRegistroHijo[] = "VORN_CICLO_HIJO_REGISTRO";
+
 class CicloEsquemaTest : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
 
-    void SetUp() override { mEntorno.ctx.PrefijoDatos = mEntorno.datos(); }
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        // A child process started by the kill test works on its parent's installation.
+        const QByteArray hijo = qgetenv(kVariableHijo);
+        if (!hijo.isEmpty()) {
+            mEntorno.ctx.PrefijoDatos = hijo.toStdString();
+            mEntorno.ctx.FicheroRegistro = qgetenv(kVariableRegistroHijo).toStdString();
+            qputenv("VORN_REGISTRO", qgetenv(kVariableRegistroHijo));
+        }
+    }
+    std::string Datos() const { return mEntorno.ctx.PrefijoDatos; }
 
     // A main window as Iniciar leaves it, with the life cycle installed.
     std::unique_ptr<TFmPrincipal> Ventana() {
@@ -69,14 +87,14 @@ protected:
 
     // An edit of the schematic: one element row.
     void Elemento(const char* codigo, int id) {
-        plataforma::datos::Conexion bd(mEntorno.datos());
+        plataforma::datos::Conexion bd(Datos());
         plataforma::datos::Consulta q(
             bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\") VALUES (?, ?, 'R2', 1)");
         q.param(1, plataforma::datos::Valor(std::string(codigo))).param(2, plataforma::datos::Valor(id));
         q.ejecutar();
     }
     std::vector<int> Elementos(const char* codigo) {
-        plataforma::datos::Conexion bd(mEntorno.datos());
+        plataforma::datos::Conexion bd(Datos());
         plataforma::datos::Consulta q(bd, "SELECT \"ID\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? ORDER BY \"ID\"");
         q.param(1, plataforma::datos::Valor(std::string(codigo)));
         std::vector<int> ids;
@@ -84,7 +102,7 @@ protected:
         return ids;
     }
     int Filas(const char* tabla, const char* codigo) {
-        plataforma::datos::Conexion bd(mEntorno.datos());
+        plataforma::datos::Conexion bd(Datos());
         const std::string columna = std::string(tabla) == "Esquemas" ? "Cod" : "Esquema";
         plataforma::datos::Consulta q(bd, "SELECT COUNT(*) FROM \"" + std::string(tabla) + "\" WHERE trim(\"" +
                                               columna + "\") = ?");
@@ -97,8 +115,19 @@ protected:
         r.abrirClave(compartido::claves::Principal, true);
         return r.leerTexto(compartido::valores::FinCorrecto);
     }
-    bool Salvaguarda() const { return fs::exists(mEntorno.datos() + "$$BACKUP.ZIP"); }
-    bool Dibujo(const char* codigo) const { return fs::exists(mEntorno.datos() + codigo + "00.DBF"); }
+    bool Salvaguarda() const { return fs::exists(Datos() + "$$BACKUP.ZIP"); }
+    bool Dibujo(const char* codigo) const { return fs::exists(Datos() + codigo + "00.DBF"); }
+    // Live records of the grid and the title block in page 1's drawing file.
+    int RegistrosRejilla(const char* codigo) const {
+        plataforma::cad::Dibujo d;
+        d.OpenDrawing(Datos() + codigo + "00");
+        int n = 0;
+        for (const auto& r : d.Registros()) {
+            const std::string& capa = d.Capas().at(std::size_t(r.capa)).nombre;
+            if (!r.borrado && (capa == "GRID" || capa == "CAJA")) ++n;
+        }
+        return n;
+    }
     static bool Habilitada(TFmPrincipal& w, const char* nombre) {
         QAction* a = w.Accion(QString::fromLatin1(nombre));
         return a != nullptr && a->isEnabled();
@@ -187,6 +216,7 @@ TEST_F(CicloEsquemaTest, CerrarConSiConservaYCancelarNoCambiaNada) {
     EXPECT_EQ(FinCorrecto(), "EJ1");
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
     EXPECT_TRUE(Salvaguarda());
+    EXPECT_GT(RegistrosRejilla("EJ1"), 0); // saved with grid and title block
 
     // The window's close request asks the same question.
     mGuion->responder(BtCancelar);
@@ -197,6 +227,7 @@ TEST_F(CicloEsquemaTest, CerrarConSiConservaYCancelarNoCambiaNada) {
     w->Ejecutar(QStringLiteral("imCerrar"));
     EXPECT_TRUE(w->Esquema()->Codigo.empty());
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{7});
+    EXPECT_EQ(RegistrosRejilla("EJ1"), 0); // stripped from the stored drawings
     EXPECT_EQ(Filas("Esquemas", "EJ1"), 1);
     EXPECT_FALSE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "");
@@ -284,11 +315,50 @@ TEST_F(CicloEsquemaTest, ArranqueConPuntoGuardadoDanadoNoBorraNada) {
         mGuion->responder(BtSi);
         w->Ejecutar(QStringLiteral("imGuardar"));
     }
-    fs::resize_file(mEntorno.datos() + "$$BACKUP.ZIP", 40);
+    fs::resize_file(Datos() + "$$BACKUP.ZIP", 40);
     mGuion->olvidar();
 
     Arrancar();
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
     EXPECT_TRUE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "EJ1");
+}
+
+// Runs only as the child of the test below: New, an edit, "&Guardar", another edit, and then the
+// process is killed with the schematic open.
+TEST_F(CicloEsquemaTest, DISABLED_ProcesoHijoMatadoConEsquemaAbierto) {
+    if (qgetenv(kVariableHijo).isEmpty()) GTEST_SKIP();
+    auto w = Ventana();
+    w->show();
+    Nuevo(*w, "EJ1");
+    Elemento("EJ1", 1);
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imGuardar"));
+    Elemento("EJ1", 2);
+    ::kill(::getpid(), SIGKILL);
+}
+
+TEST_F(CicloEsquemaTest, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableHijo), QString::fromStdString(Datos()));
+    entorno.insert(QString::fromLatin1(kVariableRegistroHijo), QString::fromStdString(mEntorno.registro()));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=CicloEsquemaTest.DISABLED_ProcesoHijoMatadoConEsquemaAbierto"),
+                QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    ASSERT_EQ(FinCorrecto(), "EJ1");
+    ASSERT_TRUE(Salvaguarda());
+    ASSERT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
+
+    Arrancar();
+    ASSERT_GE(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto.toStdString(), CicloEsquemaVentana::kCierreIncorrecto);
+    EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+    EXPECT_TRUE(Dibujo("EJ1"));
+    EXPECT_FALSE(Salvaguarda());
+    EXPECT_EQ(FinCorrecto(), "");
 }
