@@ -121,8 +121,13 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     connect(mModelo, &ModeloTabla::filaActualCambiada, this, [this](int fila) {
         if (fila >= 0 && Rejilla->currentIndex().row() != fila) Rejilla->selectRow(fila);
     });
-    connect(Rejilla, &QTableView::doubleClicked, this,
-            [this] { ui::protegido([this] { AceptarClick(); }); });
+    // Double-clicking a row opens that row.
+    connect(Rejilla, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        ui::protegido([this, i] {
+            if (i.isValid()) mModelo->irAFila(i.row());
+            AceptarClick();
+        });
+    });
 
     CbOrden = new QComboBox(this);
     for (const auto& o : kOrdenes) CbOrden->addItem(QString::fromUtf8(o.elemento));

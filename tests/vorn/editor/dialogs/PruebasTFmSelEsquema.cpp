@@ -100,6 +100,20 @@ TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
     EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
 }
 
+TEST_F(SeleccionEsquema, DobleClicAbreYAyudaConSuContexto) {
+    Esquema("A1", "Uno", "2025-01-01", "2025-01-02");
+    Esquema("B2", "Dos", "2025-01-01", "2025-01-02");
+    TFmSelEsquema d(*bd, entorno.ctx);
+    EXPECT_EQ(Elegir(d, [&] {
+                  Pulsar(d.BuAyuda);
+                  Q_EMIT d.Rejilla->doubleClicked(d.Rejilla->model()->index(1, 1));
+              }),
+              "B2");
+    const auto ayuda = guion->llamadas(QStringLiteral("ayuda"));
+    ASSERT_EQ(ayuda.size(), 1u);
+    EXPECT_EQ(ayuda[0].numero, 500);
+}
+
 TEST_F(SeleccionEsquema, CatalogoVacioAvisaYDesactivaComandos) {
     TFmSelEsquema d(*bd, entorno.ctx);
     ASSERT_EQ(guion->mensajes().size(), 1u);
