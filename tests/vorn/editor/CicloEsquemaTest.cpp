@@ -11,8 +11,10 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
+#include "vorn/editor/dialogs/TfmSelecFondos.h"
 
 #include <QAction>
+#include <QImage>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QLineEdit>
@@ -238,6 +240,10 @@ TEST_F(CicloEsquemaTest, NuevoCerradoSinGuardarDesaparece) {
     auto w = Ventana();
     Nuevo(*w, "EJ2");
     Elemento("EJ2", 1);
+    // Without a save point "Deshacer" has nothing to go back to and touches nothing.
+    w->Ejecutar(QStringLiteral("imDeshacer"));
+    EXPECT_EQ(Elementos("EJ2"), std::vector<int>{1});
+    EXPECT_EQ(w->Esquema()->Codigo, "EJ2");
     mGuion->responder(BtNo);
     w->Ejecutar(QStringLiteral("imCerrar"));
     for (const char* tabla : {"Esquemas", "Paginas", "Elementos"}) {
@@ -361,4 +367,63 @@ TEST_F(CicloEsquemaTest, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
     EXPECT_TRUE(Dibujo("EJ1"));
     EXPECT_FALSE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "");
+}
+
+TEST_F(CicloEsquemaTest, PrimeraPaginaHastaQueSeAcepte) {
+    auto w = Ventana();
+    auto& ciclo = *w->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
+    int veces = 0;
+    ciclo.EditarPrimeraPagina = [&](TFmPrincipal&) { return ++veces == 3; };
+    Nuevo(*w, "EJ3");
+    EXPECT_EQ(veces, 3);
+    int avisos = 0;
+    for (const auto& m : mGuion->mensajes()) {
+        avisos += m.texto == QStringLiteral("Deberá definir la primera página");
+    }
+    EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(w->Esquema()->Codigo, "EJ3");
+}
+
+TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
+    const QString bmp = QString::fromStdString(Datos() + "plano.bmp");
+    QImage imagen(20, 14, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    ASSERT_TRUE(imagen.save(bmp, "BMP"));
+    auto w = Ventana();
+    Nuevo(*w, "EJ1");
+
+    struct Caso {
+        bool aceptar;
+        std::string fondo, fondo1;
+    };
+    const Caso casos[] = {{true, bmp.toStdString(), "escrito.bmp"},
+                          // "Cancelar" empties the first edit only, and both are taken.
+                          {false, "", "escrito.bmp"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aceptar);
+        mGuion->manejarUnaVez(QStringLiteral("fmSelecFondos"), [&](QDialog& d) {
+            auto& f = static_cast<TfmSelecFondos&>(d);
+            EXPECT_EQ(f.windowTitle(), "Selección de fondos del esquema");
+            EXPECT_TRUE(f.edFondo->text().isEmpty());
+            EXPECT_TRUE(f.edFondo1->text().isEmpty());
+            // A file that does not exist is refused.
+            mGuion->responderFichero(QString::fromStdString(Datos() + "no_existe.bmp"));
+            f.BuFondo->click();
+            EXPECT_TRUE(f.edFondo->text().isEmpty());
+            mGuion->responderFichero(bmp);
+            f.BuFondo->click();
+            EXPECT_EQ(f.edFondo->text(), bmp);
+            f.edFondo1->setText(QStringLiteral("escrito.bmp"));
+            (c.aceptar ? f.BuAceptar : f.BuCancelar)->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        w->Ejecutar(QStringLiteral("imCambiarfondos"));
+        EXPECT_EQ(w->Esquema()->Folio, c.fondo);
+        EXPECT_EQ(w->Esquema()->Folio1, c.fondo1);
+    }
+    // The schematic's row keeps its own pictures.
+    plataforma::datos::Conexion bd(Datos());
+    plataforma::datos::Consulta q(bd, "SELECT \"Folio\" FROM \"Esquemas\" WHERE \"Cod\" = 'EJ1'");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoTexto(), "");
 }
