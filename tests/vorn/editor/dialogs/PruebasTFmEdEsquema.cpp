@@ -137,6 +137,23 @@ TEST_F(DefinicionEsquema, FondoIncorrectoNombraLaMedidaYBloqueaElCierre) {
     EXPECT_EQ(entorno.filas("Esquemas"), 0);
 }
 
+TEST_F(DefinicionEsquema, ExaminarPoneElFondoElegido) {
+    const std::string vertical = Bmp("vertical.bmp", 1050, 1485);
+    guion->responderFichero(QString::fromStdString(vertical));
+    guion->responderFichero(std::nullopt);
+    const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
+        d.DEdCod->setText(QStringLiteral("EX"));
+        d.BuFolio->click();
+        d.DEdFolio1->clear();
+        d.BuFolio1->click();  // cancelled: the field stays as it was
+        EXPECT_TRUE(d.DEdFolio1->text().isEmpty());
+        Pulsar(d.BuAceptar);
+    });
+    EXPECT_EQ(codigo, "EX");
+    EXPECT_EQ(Campo("EX", "Folio").comoTexto(), vertical);
+    EXPECT_EQ(guion->llamadas(QStringLiteral("abrir")).size(), 2u);
+}
+
 TEST_F(DefinicionEsquema, CancelarYCierreNoGuardanNada) {
     EXPECT_EQ(Nuevo([&](TFmEdEsquema& d) {
                   d.DEdCod->setText(QStringLiteral("EJ3"));
