@@ -199,6 +199,7 @@ void CicloEsquemaVentana::imNuevoClick() {
         // A new schematic has no save point: one left by an earlier failure must not be taken
         // for it by a later recovery.
         BorrarSalvaguarda(Bd());
+        mPuntoGuardado = false;
         mVentana.PonerDeshacer(false);
         EscribirFinCorrecto(codigo);
         MontarVista(codigo, true);
@@ -248,14 +249,18 @@ void CicloEsquemaVentana::imAbrirClick() {
     VentanaPorDefecto();
     if (codigo.empty() || !CodigoEsquema::EsValido(codigo)) return;
 
+    // The save point comes first and holds the page drawings as stored, without grid and title
+    // block. The crash marker follows it, so that a recovery always finds the archive of an
+    // opened schematic; without a save point the schematic is not opened at all.
+    if (!EscribirPuntoGuardado(codigo)) return;
+    mPuntoGuardado = true;
     mVentana.EsquemaConectado = conectado;
     ui::protegido([&] {
         EscribirFinCorrecto(codigo);
         MontarVista(codigo, false);
     });
     if (e->Codigo.empty()) return;
-    // The save point holds the page drawings as stored: without grid and title block.
-    mVentana.PonerDeshacer(EscribirPuntoGuardado(codigo));
+    mVentana.PonerDeshacer(true);
     ui::protegido([&] {
         DibujarRejillasYCajetines();
         e->IrAPagina(1);
@@ -281,6 +286,7 @@ bool CicloEsquemaVentana::Guardar() {
     }
     // The drawings now hold the grid and the title block, and so does the save point.
     if (!EscribirPuntoGuardado(codigo)) return false;
+    mPuntoGuardado = true;
     mVentana.PonerDeshacer(true);
     return true;
 }
@@ -306,16 +312,28 @@ bool CicloEsquemaVentana::Cerrar() {
         });
         if (!limpio) return false; // the schematic stays open
         mVentana.CerrarVista();
+        // The marker goes before the archive: a start-up must never find the marker of a kept
+        // schematic without its archive, or it would delete it.
+        ui::protegido([&] { EscribirFinCorrecto(""); });
         ui::protegido([&] { BorrarSalvaguarda(Bd()); });
     } else if (respuesta == ui::BtNo) {
         mVentana.CerrarVista();
-        // Back to the save point; without one the schematic, never saved, is deleted. A save
-        // point that cannot be read whole changes nothing and is kept.
-        ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), true); });
+        bool hay = false;
+        ui::protegido([&] { hay = ExisteSalvaguarda(Bd()); });
+        bool restaurado = false;
+        if (hay || !mPuntoGuardado) {
+            // Back to the save point; without one the schematic, never saved, is deleted. A save
+            // point that cannot be read whole changes nothing and is kept.
+            restaurado = ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), false); });
+        }
+        // A schematic whose save point has gone since keeps its rows: it is never deleted
+        // without its save point read back first.
+        ui::protegido([&] { EscribirFinCorrecto(""); });
+        if (restaurado) ui::protegido([&] { BorrarSalvaguarda(Bd()); });
     } else {
         return false;
     }
-    ui::protegido([&] { EscribirFinCorrecto(""); });
+    mPuntoGuardado = false;
     Marcar("Mostrargrid1", false);
     Marcar("Alinear", false);
     mVentana.PonerDeshacer(false);
@@ -386,7 +404,11 @@ bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto, const
         }
         // With the save point the schematic is put back and the archive deleted; without one
         // (created and never saved) it is deleted. An unreadable archive changes nothing.
-        RestaurarSalvaguarda(bd, *codigo, true);
+        RestaurarSalvaguarda(bd, *codigo, false);
+        // The marker goes before the archive, so that a failure in between cannot leave the
+        // marker without the archive and have the restored schematic deleted next time.
+        EscribirFinCorrecto("");
+        BorrarSalvaguarda(bd);
         return true;
     } catch (const std::exception& error) {
         ui::mostrarError(error);

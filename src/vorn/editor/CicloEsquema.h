@@ -85,6 +85,7 @@ private:
     ContextoConfiguracion& mCtx;
     std::unique_ptr<plataforma::datos::Conexion> mBd;
     std::string mPrefijoBd;
+    bool mPuntoGuardado = false; // a save point of the open schematic was written
 };
 
 // Creates the life cycle as a child of the window and registers its handlers ("imNuevo",

@@ -202,7 +202,18 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
     EXPECT_EQ(FinCorrecto(), "EJ1");
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
-    EXPECT_TRUE(mGuion->respuestasPendientes() == 0);
+
+    // An opened schematic whose save point has gone is never deleted by a No at the close.
+    fs::remove(Datos() + "$$BACKUP.ZIP");
+    Elemento("EJ1", 4);
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_EQ(Filas("Esquemas", "EJ1"), 1);
+    EXPECT_EQ(Elementos("EJ1"), (std::vector<int>{1, 4}));
+    EXPECT_TRUE(Dibujo("EJ1"));
+    EXPECT_EQ(FinCorrecto(), "");
+    EXPECT_EQ(mGuion->respuestasPendientes(), 0);
 }
 
 TEST_F(CicloEsquemaTest, CerrarConSiConservaYCancelarNoCambiaNada) {
