@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -120,9 +121,9 @@ protected:
     bool Salvaguarda() const { return fs::exists(Datos() + "$$BACKUP.ZIP"); }
     bool Dibujo(const char* codigo) const { return fs::exists(Datos() + codigo + "00.DBF"); }
     // Live records of the grid and the title block in page 1's drawing file.
-    int RegistrosRejilla(const char* codigo) const {
+    int RegistrosRejilla(const char* codigo, const char* pagina = "00") const {
         plataforma::cad::Dibujo d;
-        d.OpenDrawing(Datos() + codigo + "00");
+        d.OpenDrawing(Datos() + codigo + pagina);
         int n = 0;
         for (const auto& r : d.Registros()) {
             const std::string& capa = d.Capas().at(std::size_t(r.capa)).nombre;
@@ -437,4 +438,41 @@ TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
     plataforma::datos::Consulta q(bd, "SELECT \"Folio\" FROM \"Esquemas\" WHERE \"Cod\" = 'EJ1'");
     ASSERT_TRUE(q.siguiente());
     EXPECT_EQ(q.valor(0).comoTexto(), "");
+}
+
+TEST_F(CicloEsquemaTest, AbrirDibujaRejillaYCajetinUnaVezEnCadaPagina) {
+    auto w = Ventana();
+    mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
+        auto& f = static_cast<TFmEdEsquema&>(d);
+        f.DEdCod->setText(QStringLiteral("AP"));
+        f.DEdFolio->clear();
+        f.DEdFolio1->clear();
+        f.RbApaisado->click();
+        f.BuAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    w->Ejecutar(QStringLiteral("imNuevo"));
+    ASSERT_TRUE(w->Esquema()->Apaisado);
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imGuardar"));
+    const int unaVez = RegistrosRejilla("AP");
+    ASSERT_GT(unaVez, 0);
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    ASSERT_EQ(RegistrosRejilla("AP"), 0);
+
+    // A second page.
+    for (const char* ext : {".DBF", ".NDX"}) {
+        fs::copy_file(Datos() + "AP00" + ext, Datos() + "AP01" + ext);
+    }
+    {
+        plataforma::datos::Conexion bd(Datos());
+        bd.ejecutar("UPDATE \"Esquemas\" SET \"Paginas\" = 2 WHERE \"Cod\" = 'AP'");
+    }
+    Abrir(*w);
+    ASSERT_EQ(w->Esquema()->NumPaginas, 2);
+    EXPECT_EQ(w->tsCAD()->count(), 2);
+    EXPECT_EQ(RegistrosRejilla("AP", "00"), unaVez);
+    EXPECT_EQ(RegistrosRejilla("AP", "01"), unaVez);
+    EXPECT_FALSE(w->Accion(QStringLiteral("Mostrargrid1"))->isChecked());
 }
