@@ -34,29 +34,32 @@ using Posicion = std::int32_t;
 // One record of a page drawing. Fields named as the record fields they serve; the others
 // are the geometry and style the control keeps beside them.
 struct Registro {
-    TipoRegistro tipo = TipoRegistro::Linea;
+    // Laid out largest first (strings, doubles, then the small fields together), so a page of
+    // thousands of records wastes no padding.
     std::string id;        // ID: the entity's handle; an attribute's is its insert's key
     std::string descr;     // DESCR, raw: kind or tag; an insert's is "INSERT" padded to 10 + block id
     std::string texto;     // TEXT: a text's string, an attribute's value, an insert's key
+    std::string justificacion;  // texts and attributes: two letters, see AnclaTexto
     double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     double rad = 0;        // RAD: circle radius, text height, insert angle (degrees)
+    // Texts and attributes.
+    double factorAncho = 1.0;
+    double giro = 0.0;          // degrees
+    // Inserts: scale.
+    double escalaX = 1.0, escalaY = 1.0;
     int capa = 0;          // layer index in the drawing
     int color = kColorPorCapa;
     int tipoLinea = kTipoLineaPorCapa;
-    bool colorFijado = false;  // SetEntityColor gave it: an insert's colour then covers its symbol
-    // Texts and attributes.
-    std::string justificacion;  // two letters, see AnclaTexto
-    double factorAncho = 1.0;
-    double giro = 0.0;          // degrees
-    int estilo = 0;             // text style index
-    // Inserts: scale; inserts and attributes: the block (index) and, for an attribute, the
-    // index of its definition among the block's attributes.
-    double escalaX = 1.0, escalaY = 1.0;
+    int estilo = 0;             // texts and attributes: text style index
+    // Inserts and attributes: the block (index) and, for an attribute, the index of its
+    // definition among the block's attributes.
     int bloque = -1;
     int atributo = -1;
     // Vertices: their polygon; attributes: their insert (positions).
     Posicion padre = 0;
     Posicion posicion = 0;
+    TipoRegistro tipo = TipoRegistro::Linea;
+    bool colorFijado = false;  // SetEntityColor gave it: an insert's colour then covers its symbol
     bool borrado = false;   // DeleteRecord/DeleteEntity mark it; Purge removes it
     bool transitorio = false; // never written to the files (the selection window)
 };

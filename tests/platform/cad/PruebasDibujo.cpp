@@ -367,10 +367,12 @@ TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior)
         EXPECT_TRUE(p.texto.empty() && p.fuente.empty() && p.justificacion.empty());
         EXPECT_EQ(0, p.alto);
         EXPECT_EQ(0, p.giro);
-        if (p.clase == Primitiva::Clase::Linea)
+        if (p.clase == Primitiva::Clase::Linea) {
             EXPECT_EQ(2u, p.puntos.size());
-        if (p.clase == Primitiva::Clase::Circulo)
+        }
+        if (p.clase == Primitiva::Clase::Circulo) {
             EXPECT_EQ(1u, p.puntos.size());
+        }
         if (p.clase == Primitiva::Clase::Poligono && p.id == poligono) {
             ++poligonos;
             const std::vector<std::array<double, 2>> esperados{{1, 1}, {5, 1}, {5, 5}};
