@@ -1,11 +1,13 @@
 #include "vorn/editor/MontajePrincipal.h"
 
+#include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 
 namespace vorn {
 
-void MontarPrincipal(TFmPrincipal& /*ventana*/, ContextoConfiguracion& /*ctx*/) {
+void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     // Installers of the editor's parts, in the order they must register their handlers.
+    InstalarCicloEsquema(ventana, ctx);
 }
 
 } // namespace vorn

@@ -128,6 +128,8 @@ TEST_F(InicioVornTest, SinRecuperacionDisponibleSeConservaLaMarca) {
     OpcionesInicio op;
     op.espera = [](std::chrono::milliseconds) {};
     op.alCrearPrincipal = [&](TFmPrincipal& w) {
+        // A recovery that fails (here: none at all) must leave the marker for the next start.
+        w.CicloEsquema().RecuperarEsquema = nullptr;
         QTimer::singleShot(0, &w, [&] {
             mGuion->responder(plataforma::ui::BtSi);
             w.close();
