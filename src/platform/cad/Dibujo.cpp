@@ -326,9 +326,17 @@ std::size_t Dibujo::Anadir(Registro registro)
 
 std::size_t Dibujo::IndiceDe(Posicion posicion) const
 {
-    auto it = std::lower_bound(mRegistros.begin(), mRegistros.end(), posicion,
+    if (posicion <= 0)
+        return std::string::npos;
+    // Positions start at 1 and only grow, so a record sits at most at index posicion - 1, and
+    // exactly there until a purge takes records out before it.
+    const std::size_t tope = std::min(mRegistros.size(), static_cast<std::size_t>(posicion));
+    if (tope == static_cast<std::size_t>(posicion) && mRegistros[tope - 1].posicion == posicion)
+        return tope - 1;
+    const auto fin = mRegistros.begin() + static_cast<std::ptrdiff_t>(tope);
+    auto it = std::lower_bound(mRegistros.begin(), fin, posicion,
                                [](const Registro& r, Posicion p) { return r.posicion < p; });
-    if (it == mRegistros.end() || it->posicion != posicion)
+    if (it == fin || it->posicion != posicion)
         return std::string::npos;
     return static_cast<std::size_t>(it - mRegistros.begin());
 }

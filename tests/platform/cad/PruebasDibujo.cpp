@@ -382,3 +382,37 @@ TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior)
     EXPECT_EQ(3, textos);   // the symbol's two filled attributes and the text
     EXPECT_EQ(1, poligonos);
 }
+
+// Records are found by position before and after a purge takes some out of the middle.
+TEST_F(DibujoPrueba, RegistroPorPosicionAntesYDespuesDeUnPurge)
+{
+    std::vector<std::string> lineas;
+    std::vector<Posicion> posiciones;
+    for (int i = 0; i < 8; ++i) {
+        d.AddLine("", i, 0, i, 10);
+        lineas.push_back(d.GetHandle());
+        posiciones.push_back(d.GetPosition());
+    }
+    for (std::size_t k = 0; k < posiciones.size(); ++k) {
+        ASSERT_NE(nullptr, d.RegistroEn(posiciones[k]));
+        EXPECT_EQ(lineas[k], d.RegistroEn(posiciones[k])->id);
+    }
+    d.DeleteEntity("E", lineas[1]);
+    d.DeleteEntity("E", lineas[4]);
+    d.Purge();
+    for (std::size_t k = 0; k < posiciones.size(); ++k) {
+        const Registro* r = d.RegistroEn(posiciones[k]);
+        if (k == 1 || k == 4) {
+            EXPECT_EQ(nullptr, r) << k;
+            EXPECT_FALSE(d.Seek("E" + lineas[k]));
+        } else {
+            ASSERT_NE(nullptr, r) << k;
+            EXPECT_EQ(lineas[k], r->id);
+            EXPECT_EQ(posiciones[k], r->posicion);
+            EXPECT_TRUE(d.Seek("E" + lineas[k]));
+            EXPECT_EQ(posiciones[k], d.GetPosition());
+        }
+    }
+    EXPECT_EQ(nullptr, d.RegistroEn(0));
+    EXPECT_EQ(nullptr, d.RegistroEn(posiciones.back() + 1));
+}
