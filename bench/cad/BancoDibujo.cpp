@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +133,21 @@ void Reabrir(benchmark::State& estado)
     }
 }
 
+// The first page opened in a new control: the records' storage is fresh memory.
+void ReabrirEnControlNuevo(benchmark::State& estado)
+{
+    Pagina pagina(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto d = std::make_unique<Dibujo>();
+        estado.ResumeTiming();
+        d->OpenDrawing(pagina.fichero);
+        estado.PauseTiming();
+        d.reset();
+        estado.ResumeTiming();
+    }
+}
+
 void Seek(benchmark::State& estado)
 {
     Pagina pagina(static_cast<int>(estado.range(0)));
@@ -192,6 +208,7 @@ BENCHMARK(FindInPolygon)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Construir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reabrir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReabrirEnControlNuevo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Seek)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindAt)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,32 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace plataforma::cad {
 
 namespace {
+
+// Asks for large memory pages over a large block that is about to be filled: a page drawing of
+// tens of thousands of records then costs a few dozen page faults instead of thousands. Only a
+// hint; nothing changes when the system does not take it.
+void PedirPaginasGrandes(const void* datos, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kPagina = std::uintptr_t{2} << 20;
+    if (bytes < 2 * kPagina)
+        return;
+    const auto desde = reinterpret_cast<std::uintptr_t>(datos);
+    const std::uintptr_t inicio = (desde + kPagina - 1) & ~(kPagina - 1);
+    const std::uintptr_t fin = (desde + bytes) & ~(kPagina - 1);
+    if (fin > inicio)
+        (void)madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
+#else
+    (void)datos;
+    (void)bytes;
+#endif
+}
 
 constexpr char kMagiaDbf[8] = {'V', 'O', 'R', 'N', 'D', 'B', 'F', 0x1A};
 constexpr char kMagiaNdx[8] = {'V', 'O', 'R', 'N', 'N', 'D', 'X', 0x1A};
@@ -550,7 +572,10 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
                           totalBloques = d.mBloques.size();
 
         const std::uint32_t nRegistros = l.Cuenta(39);
-        registros.reserve(nRegistros);
+        if (registros.capacity() < nRegistros) {
+            registros.reserve(nRegistros);
+            PedirPaginasGrandes(registros.data(), registros.capacity() * sizeof(Registro));
+        }
         // Indexed while each record is fresh: by ID (a group's records come together, so the
         // last list is tried first) and by place; polygons once their vertices are known.
         std::vector<Posicion>* listaId = nullptr;
