@@ -310,6 +310,28 @@ std::string Dibujo::ResolverHandle(const std::string& h)
     return canonico;
 }
 
+bool Dibujo::AnadirABloque(ElementoBloque e)
+{
+    if (mBloqueEnCurso < 0)
+        return false;
+    e.color = mColorActual;
+    e.tipoLinea = mTipoLineaActual;
+    mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(std::move(e));
+    return true;
+}
+
+Registro Dibujo::NuevaEntidad(TipoRegistro tipo, const std::string& h, std::string descr)
+{
+    Registro r;
+    r.tipo = tipo;
+    r.id = ResolverHandle(h);
+    r.descr = std::move(descr);
+    r.capa = mCapaActual;
+    r.color = mColorActual;
+    r.tipoLinea = mTipoLineaActual;
+    return r;
+}
+
 std::size_t Dibujo::Anadir(Registro registro)
 {
     if (mUltimaPosicion == std::numeric_limits<Posicion>::max() - 1)
@@ -373,46 +395,26 @@ const Bloque* Dibujo::BuscarBloque(const std::string& nombre) const
 void Dibujo::AddLine(const std::string& h, double x1, double y1, double x2, double y2)
 {
     ExigirFinitos({x1, y1, x2, y2});
-    if (mBloqueEnCurso >= 0) {
-        ElementoBloque e;
-        e.tipo = TipoRegistro::Linea;
-        e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
-        e.color = mColorActual;
-        e.tipoLinea = mTipoLineaActual;
-        mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(e);
+    ElementoBloque e;
+    e.tipo = TipoRegistro::Linea;
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+    if (AnadirABloque(e))
         return;
-    }
-    Registro r;
-    r.tipo = TipoRegistro::Linea;
-    r.id = ResolverHandle(h);
-    r.descr = "LINE";
+    Registro r = NuevaEntidad(TipoRegistro::Linea, h, "LINE");
     r.vx1 = x1, r.vy1 = y1, r.vx2 = x2, r.vy2 = y2;
-    r.capa = mCapaActual;
-    r.color = mColorActual;
-    r.tipoLinea = mTipoLineaActual;
     Anadir(std::move(r));
 }
 
 void Dibujo::AddCircle(const std::string& h, double x, double y, double radio)
 {
     ExigirFinitos({x, y, radio});
-    if (mBloqueEnCurso >= 0) {
-        ElementoBloque e;
-        e.tipo = TipoRegistro::Circulo;
-        e.x1 = x, e.y1 = y, e.radio = radio;
-        e.color = mColorActual;
-        e.tipoLinea = mTipoLineaActual;
-        mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(e);
+    ElementoBloque e;
+    e.tipo = TipoRegistro::Circulo;
+    e.x1 = x, e.y1 = y, e.radio = radio;
+    if (AnadirABloque(e))
         return;
-    }
-    Registro r;
-    r.tipo = TipoRegistro::Circulo;
-    r.id = ResolverHandle(h);
-    r.descr = "CIRCLE";
+    Registro r = NuevaEntidad(TipoRegistro::Circulo, h, "CIRCLE");
     r.vx1 = x, r.vy1 = y, r.rad = radio;
-    r.capa = mCapaActual;
-    r.color = mColorActual;
-    r.tipoLinea = mTipoLineaActual;
     Anadir(std::move(r));
 }
 
@@ -420,28 +422,18 @@ void Dibujo::AddText(const std::string& h, double x, double y, const std::string
                      double alto, double a, double b, const std::string& cadena)
 {
     ExigirFinitos({x, y, alto, a, b});
-    if (mBloqueEnCurso >= 0) {
-        ElementoBloque e;
-        e.tipo = TipoRegistro::Texto;
-        e.x1 = x, e.y1 = y, e.radio = alto;
-        e.color = mColorActual;
-        e.tipoLinea = mTipoLineaActual;
-        e.justificacion = justificacion;
-        e.factorAncho = a > 0 ? a : 1.0;
-        e.giro = b;
-        e.texto = cadena;
-        mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(e);
+    ElementoBloque e;
+    e.tipo = TipoRegistro::Texto;
+    e.x1 = x, e.y1 = y, e.radio = alto;
+    e.justificacion = justificacion;
+    e.factorAncho = a > 0 ? a : 1.0;
+    e.giro = b;
+    e.texto = cadena;
+    if (AnadirABloque(std::move(e)))
         return;
-    }
-    Registro r;
-    r.tipo = TipoRegistro::Texto;
-    r.id = ResolverHandle(h);
-    r.descr = "TEXT";
+    Registro r = NuevaEntidad(TipoRegistro::Texto, h, "TEXT");
     r.texto = cadena;
     r.vx1 = x, r.vy1 = y, r.rad = alto;
-    r.capa = mCapaActual;
-    r.color = mColorActual;
-    r.tipoLinea = mTipoLineaActual;
     r.justificacion = justificacion;
     r.factorAncho = a > 0 ? a : 1.0;
     r.giro = b;
@@ -488,15 +480,13 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
     ElementoBloque e;
     e.tipo = TipoRegistro::Atributo;
     e.x1 = x, e.y1 = y, e.radio = alto;
-    e.color = mColorActual;
-    e.tipoLinea = mTipoLineaActual;
     e.justificacion = justificacion;
     e.factorAncho = a > 0 ? a : 1.0;
     e.giro = b;
     e.texto = cadena;
     e.etiqueta = texto::Recortar(etiqueta);
     bloque.atributos.push_back(static_cast<int>(bloque.elementos.size()));
-    bloque.elementos.push_back(e);
+    AnadirABloque(std::move(e));
 }
 
 void Dibujo::EndBlock()
@@ -540,18 +530,12 @@ void Dibujo::InsertBlock(const std::string& h, const std::string& nombreBloque, 
     if (ib < 0)
         throw Error("El bloque «" + nombreBloque + "» no está definido en el dibujo.", mFichero);
     const Bloque& bloque = mBloques[static_cast<std::size_t>(ib)];
-    Registro r;
-    r.tipo = TipoRegistro::Insercion;
-    r.id = ResolverHandle(h);
-    r.descr = Rellenar("INSERT", 10) + bloque.id;
+    Registro r = NuevaEntidad(TipoRegistro::Insercion, h, Rellenar("INSERT", 10) + bloque.id);
     r.texto = r.id;
     r.vx1 = x, r.vy1 = y, r.rad = angulo;
     r.escalaX = escalaX == 0 ? 1.0 : escalaX;
     r.escalaY = escalaY == 0 ? 1.0 : escalaY;
     r.bloque = ib;
-    r.capa = mCapaActual;
-    r.color = mColorActual;
-    r.tipoLinea = mTipoLineaActual;
     const std::string clave = r.id;
     const std::size_t indiceInsercion = Anadir(std::move(r));
     const Posicion posInsercion = mRegistros[indiceInsercion].posicion;
@@ -603,14 +587,8 @@ void Dibujo::SetAttributes(const std::string& h, const std::string& valores)
 
 void Dibujo::BeginPolygon(const std::string& propietario, int, const std::string&)
 {
-    Registro r;
-    r.tipo = TipoRegistro::Poligono;
+    Registro r = NuevaEntidad(TipoRegistro::Poligono, propietario, "POLYGON");
     r.transitorio = Canonico(propietario).empty();
-    r.id = ResolverHandle(propietario);
-    r.descr = "POLYGON";
-    r.capa = mCapaActual;
-    r.color = mColorActual;
-    r.tipoLinea = mTipoLineaActual;
     const std::size_t i = Anadir(std::move(r));
     mPoligonoEnCurso = mRegistros[i].posicion;
     if (mRegistros[i].transitorio)

@@ -212,6 +212,11 @@ private:
     std::string NuevoHandle();
     std::string ResolverHandle(const std::string& h);   // "" -> new, else canonical text
     std::size_t Anadir(Registro registro);      // appends, indexes; returns the index
+    // While a block is being defined an item goes into it, in the current colour and line type;
+    // false when no block is open.
+    bool AnadirABloque(ElementoBloque e);
+    // A new entity record on the current layer, in the current colour and line type.
+    Registro NuevaEntidad(TipoRegistro tipo, const std::string& h, std::string descr);
     std::size_t IndiceDe(Posicion posicion) const;      // npos if purged
     std::size_t Actual() const;                 // index of the current record or npos
     std::size_t SiguienteVivo(std::size_t desde) const;
