@@ -57,6 +57,17 @@ std::string textoLibzip(zip_error_t* error) {
     return t ? t : "";
 }
 
+// zip_open failed with this code: the Spanish reason, with libzip's own text as context.
+[[noreturn]] void errorAlAbrir(const char* verbo, const fs::path& ruta, int codigo) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, codigo);
+    const std::string tecnico = textoLibzip(&error);
+    zip_error_fini(&error);
+    throw ErrorFichero(std::string("No se puede ") + verbo + " el archivo " + ruta.string() + ": " +
+                           explicacion(codigo) + ".",
+                       tecnico);
+}
+
 struct CierreFichero {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
@@ -98,30 +109,16 @@ ArchivoZip ArchivoZip::crear(const fs::path& ruta, std::string contrasena) {
     int codigo = 0;
     // ZIP_TRUNCATE: an existing file is ignored and replaced when the archive is closed.
     zip* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-    if (!z) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, codigo);
-        const std::string tecnico = textoLibzip(&error);
-        zip_error_fini(&error);
-        throw ErrorFichero("No se puede crear el archivo " + ruta.string() + ": " +
-                               explicacion(codigo) + ".",
-                           tecnico);
-    }
+    if (!z)
+        errorAlAbrir("crear", ruta, codigo);
     return ArchivoZip(z, ruta, std::move(contrasena), true);
 }
 
 ArchivoZip ArchivoZip::abrir(const fs::path& ruta, std::string contrasena) {
     int codigo = 0;
     zip* z = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!z) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, codigo);
-        const std::string tecnico = textoLibzip(&error);
-        zip_error_fini(&error);
-        throw ErrorFichero("No se puede abrir el archivo " + ruta.string() + ": " +
-                               explicacion(codigo) + ".",
-                           tecnico);
-    }
+    if (!z)
+        errorAlAbrir("abrir", ruta, codigo);
     ArchivoZip archivo(z, ruta, std::move(contrasena), false);
     if (!archivo.mContrasena.empty() && zip_set_default_password(z, archivo.mContrasena.c_str()))
         archivo.fallo("abrir");
