@@ -85,7 +85,9 @@ struct Datos {
             const bool cable = id % 3 == 0;
             const int pagina = 1 + (id - 1) * kPaginas / kFilas;
             e.reiniciar();
-            e.param(1, id).param(2, cable ? "" : "D" + std::to_string(id)).param(3, cable ? "CC" : "D");
+            e.param(1, id)
+                .param(2, cable ? "" : "D" + std::to_string(id))
+                .param(3, cable ? "CC" : "D");
             e.param(4, id % 2).param(5, cable ? "C001" : "?").param(6, pagina);
             e.param(7, cable ? 0 : 10 + id % 180).param(8, cable ? 0 : 20 + id % 260);
             e.param(9, (id % 4) * 90).param(10, cable ? 10.5 + id % 40 : 0.0).param(11, id % 8);
@@ -93,7 +95,13 @@ struct Datos {
             e.ejecutar();
             if (!cable) continue;
             c.reiniciar();
-            c.param(1, id).param(2, pagina).param(3, id % 180).param(4, 40).param(5, id % 180 + 20).param(6, 40).ejecutar();
+            c.param(1, id)
+                .param(2, pagina)
+                .param(3, id % 180)
+                .param(4, 40)
+                .param(5, id % 180 + 20)
+                .param(6, 40)
+                .ejecutar();
             for (int punta = 1; punta <= 2; ++punta) {
                 a.reiniciar();
                 a.param(1, id - punta).param(2, id).param(3, punta - 1).param(4, punta).ejecutar();
@@ -109,7 +117,8 @@ struct Datos {
         d.BeginSession();
         d.SetCreateOption(1);
         for (int n = 1; n <= kPaginas; ++n) {
-            d.CreateDrawing((raiz / "origen" / (std::string(kCodigo) + CodigoDePagina(n))).string(), 20);
+            d.CreateDrawing((raiz / "origen" / (std::string(kCodigo) + CodigoDePagina(n))).string(),
+                            20);
             d.AddLayer("0", 7, 1);
             d.AddLayer("OBJECTS", 1, 1);
             d.BeginBlock("D");
@@ -146,7 +155,9 @@ Datos& LosDatos() {
 void BorrarDelDestino(Datos& d) {
     plataforma::datos::Transaccion t(*d.destino);
     for (const char* tabla : {"Paginas", "Elementos", "Cable", "CabElems"})
-        Consulta(*d.destino, std::string("DELETE FROM \"") + tabla + "\" WHERE \"Esquema\" = 'BANCO'").ejecutar();
+        Consulta(*d.destino,
+                 std::string("DELETE FROM \"") + tabla + "\" WHERE \"Esquema\" = 'BANCO'")
+            .ejecutar();
     Consulta(*d.destino, "DELETE FROM \"Esquemas\" WHERE \"Cod\" = 'BANCO'").ejecutar();
     t.confirmar();
     for (const auto& e : fs::directory_iterator(d.destino->carpeta()))

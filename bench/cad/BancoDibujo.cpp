@@ -17,8 +17,7 @@ using plataforma::cad::Dibujo;
 
 namespace {
 
-void DefinirBloque(Dibujo& d)
-{
+void DefinirBloque(Dibujo& d) {
     d.AddTextStyle("STANDARD", "Arial", 400, 0, 1.0);
     d.AddLayer("0", 7, 1);
     d.AddLayer("CAJA", 7, 1);
@@ -42,8 +41,7 @@ void DefinirBloque(Dibujo& d)
 }
 
 // Fills the sheet (210 x 297 mm) with n entities; returns their handles.
-std::vector<std::string> Poblar(Dibujo& d, int n)
-{
+std::vector<std::string> Poblar(Dibujo& d, int n) {
     std::vector<std::string> handles;
     handles.reserve(static_cast<std::size_t>(n));
     std::mt19937 azar(7);
@@ -81,8 +79,7 @@ struct Pagina {
     QTemporaryDir carpeta;
     std::string fichero;
     std::vector<std::string> handles;
-    explicit Pagina(int n)
-    {
+    explicit Pagina(int n) {
         fichero = carpeta.filePath("BN100").toStdString();
         Dibujo d;
         d.SetCreateOption(1);
@@ -93,8 +90,7 @@ struct Pagina {
     }
 };
 
-void Construir(benchmark::State& estado)
-{
+void Construir(benchmark::State& estado) {
     QTemporaryDir carpeta;
     for (auto _ : estado) {
         Dibujo d;
@@ -103,26 +99,24 @@ void Construir(benchmark::State& estado)
         DefinirBloque(d);
         benchmark::DoNotOptimize(Poblar(d, static_cast<int>(estado.range(0))));
         estado.PauseTiming();
-        d.CerrarDibujo();   // the save is measured on its own
+        d.CerrarDibujo(); // the save is measured on its own
         estado.ResumeTiming();
     }
 }
 
-void Guardar(benchmark::State& estado)
-{
+void Guardar(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     Dibujo d;
     d.OpenDrawing(pagina.fichero);
     bool capa = false;
     for (auto _ : estado) {
-        capa ? d.LayerOn("CAJA") : d.LayerOff("CAJA");   // one change, then the whole pair
+        capa ? d.LayerOn("CAJA") : d.LayerOff("CAJA"); // one change, then the whole pair
         capa = !capa;
         d.Guardar();
     }
 }
 
-void Reabrir(benchmark::State& estado)
-{
+void Reabrir(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     Dibujo d;
     for (auto _ : estado) {
@@ -134,8 +128,7 @@ void Reabrir(benchmark::State& estado)
 }
 
 // The first page opened in a new control: the records' storage is fresh memory.
-void ReabrirEnControlNuevo(benchmark::State& estado)
-{
+void ReabrirEnControlNuevo(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     for (auto _ : estado) {
         estado.PauseTiming();
@@ -148,34 +141,28 @@ void ReabrirEnControlNuevo(benchmark::State& estado)
     }
 }
 
-void Seek(benchmark::State& estado)
-{
+void Seek(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     Dibujo d;
     d.OpenDrawing(pagina.fichero);
     std::vector<std::string> claves;
-    for (const std::string& h : pagina.handles)
-        claves.push_back("E" + h);
+    for (const std::string& h : pagina.handles) claves.push_back("E" + h);
     std::mt19937 azar(3);
     std::vector<std::size_t> orden(4096);
-    for (auto& o : orden)
-        o = azar() % claves.size();
+    for (auto& o : orden) o = azar() % claves.size();
     std::size_t k = 0;
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(d.Seek(claves[orden[k++ % orden.size()]]));
+    for (auto _ : estado) benchmark::DoNotOptimize(d.Seek(claves[orden[k++ % orden.size()]]));
 }
 
-void FindAt(benchmark::State& estado)
-{
+void FindAt(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     Dibujo d;
     d.OpenDrawing(pagina.fichero);
-    d.SetAperture(10);   // 2 mm at 100 %
+    d.SetAperture(10); // 2 mm at 100 %
     std::mt19937 azar(5);
     std::uniform_real_distribution<double> x(0, 210), y(0, 297);
     std::vector<std::array<double, 2>> puntos(4096);
-    for (auto& p : puntos)
-        p = {x(azar), y(azar)};
+    for (auto& p : puntos) p = {x(azar), y(azar)};
     std::size_t k = 0;
     for (auto _ : estado) {
         const auto& p = puntos[k++ % puntos.size()];
@@ -184,8 +171,7 @@ void FindAt(benchmark::State& estado)
 }
 
 // A block search: snapshot of a 60 x 60 mm window and the walk of everything inside.
-void FindInPolygon(benchmark::State& estado)
-{
+void FindInPolygon(benchmark::State& estado) {
     Pagina pagina(static_cast<int>(estado.range(0)));
     Dibujo d;
     d.OpenDrawing(pagina.fichero);
@@ -196,8 +182,7 @@ void FindInPolygon(benchmark::State& estado)
     d.AddVertex(130, 100);
     for (auto _ : estado) {
         int n = 0;
-        for (bool hay = d.FindInPolygon(1, 0); hay; hay = d.FindInPolygon(1, d.GetPosition()))
-            ++n;
+        for (bool hay = d.FindInPolygon(1, 0); hay; hay = d.FindInPolygon(1, d.GetPosition())) ++n;
         benchmark::DoNotOptimize(n);
     }
 }

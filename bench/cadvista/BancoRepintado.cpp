@@ -28,8 +28,7 @@ struct Pagina {
     cad::Dibujo dibujo;
 };
 
-void DefinirSimbolo(cad::Dibujo& d)
-{
+void DefinirSimbolo(cad::Dibujo& d) {
     d.SetLayer("0");
     d.SetColor(0);
     d.SetLineType(0);
@@ -50,8 +49,7 @@ void DefinirSimbolo(cad::Dibujo& d)
 }
 
 // n entities spread over an A4 portrait sheet: n/2 symbols and n/2 cables.
-std::unique_ptr<Pagina> CrearPagina(int n)
-{
+std::unique_ptr<Pagina> CrearPagina(int n) {
     auto p = std::make_unique<Pagina>();
     cad::Dibujo& d = p->dibujo;
     d.BeginSession();
@@ -101,29 +99,27 @@ std::unique_ptr<Pagina> CrearPagina(int n)
     return p;
 }
 
-QImage Lienzo()
-{
+QImage Lienzo() {
     QImage imagen(1050, 1485, QImage::Format_RGB32);
     imagen.fill(Qt::white);
     return imagen;
 }
 
 // The view's road: straight into the image.
-void Pintar(const cadvista::EscenaCad& escena, QImage& imagen)
-{
-    escena.PintarEnImagen(imagen, cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm));
+void Pintar(const cadvista::EscenaCad& escena, QImage& imagen) {
+    escena.PintarEnImagen(imagen,
+                          cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm));
 }
 
 // The printer's road: everything through a painter.
-void PintarConPintor(const cadvista::EscenaCad& escena, QImage& imagen)
-{
+void PintarConPintor(const cadvista::EscenaCad& escena, QImage& imagen) {
     QPainter pintor(&imagen);
     const QRectF hoja(0, 0, 210, 297);
-    escena.Pintar(pintor, cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm), hoja);
+    escena.Pintar(pintor, cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm),
+                  hoja);
 }
 
-void BM_RepintadoCompleto(benchmark::State& estado)
-{
+void BM_RepintadoCompleto(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     QImage imagen = Lienzo();
     cadvista::EscenaCad escena;
@@ -135,8 +131,7 @@ void BM_RepintadoCompleto(benchmark::State& estado)
     estado.counters["primitivas"] = double(escena.Primitivas());
 }
 
-void BM_PintarEscena(benchmark::State& estado)
-{
+void BM_PintarEscena(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     QImage imagen = Lienzo();
     cadvista::EscenaCad escena;
@@ -147,8 +142,7 @@ void BM_PintarEscena(benchmark::State& estado)
     }
 }
 
-void BM_PintarEscenaConPintor(benchmark::State& estado)
-{
+void BM_PintarEscenaConPintor(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     QImage imagen = Lienzo();
     cadvista::EscenaCad escena;
@@ -159,8 +153,7 @@ void BM_PintarEscenaConPintor(benchmark::State& estado)
     }
 }
 
-void BM_ConstruirEscena(benchmark::State& estado)
-{
+void BM_ConstruirEscena(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     cadvista::EscenaCad escena;
     for (auto _ : estado) {
@@ -169,8 +162,7 @@ void BM_ConstruirEscena(benchmark::State& estado)
     }
 }
 
-void BM_PrimitivasDelDibujo(benchmark::State& estado)
-{
+void BM_PrimitivasDelDibujo(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     for (auto _ : estado) {
         auto primitivas = pagina->dibujo.Primitivas();
@@ -186,14 +178,11 @@ BENCHMARK(BM_PintarEscenaConPintor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMi
 BENCHMARK(BM_ConstruirEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrimitivasDelDibujo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,8 +7,7 @@
 
 namespace instalacion {
 
-void pasoRegistro(const Opciones& o)
-{
+void pasoRegistro(const Opciones& o) {
     const auto fichero = plataforma::registro::ficheroRegistro();
     const int escritos = compartido::SembrarRegistroInstalacion(o.datos, o.dirVorn, fichero);
     std::cout << "Registro " << fichero.string() << ": " << escritos << " valores nuevos.\n";

@@ -11,8 +11,7 @@ namespace instalacion {
 // The schematic and scratch tables in DbAppl.db, and each catalogue table in its own empty
 // file; a table that exists is left as it is, rows and all. The catalogue step fills the
 // empty catalogue tables afterwards.
-void pasoTablas(const Opciones& o)
-{
+void pasoTablas(const Opciones& o) {
     const std::filesystem::path carpeta = o.dirVorn / "Db";
     std::filesystem::create_directories(carpeta);
     plataforma::datos::Conexion bd(carpeta);

@@ -7,8 +7,8 @@
 namespace instalacion {
 
 struct Opciones {
-    std::filesystem::path dirVorn;  // installation folder (VornDir)
-    std::filesystem::path datos;    // the project's data/ folder: registry seed, catalogue sources
+    std::filesystem::path dirVorn; // installation folder (VornDir)
+    std::filesystem::path datos;   // the project's data/ folder: registry seed, catalogue sources
 };
 
 // Registry values "VornDir", "DataPrefix", "Licencia\Version", schematic defaults and default

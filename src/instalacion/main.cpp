@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     instalacion::Opciones o;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--dir") == 0)
@@ -16,7 +15,8 @@ int main(int argc, char** argv)
             o.datos = std::filesystem::absolute(argv[i + 1]);
     }
     if (o.dirVorn.empty() || o.datos.empty()) {
-        std::cerr << "Uso: vorn-instalacion --dir <carpeta de instalación> --datos <carpeta data>\n";
+        std::cerr
+            << "Uso: vorn-instalacion --dir <carpeta de instalación> --datos <carpeta data>\n";
         return 2;
     }
     try {

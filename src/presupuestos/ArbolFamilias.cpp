@@ -8,21 +8,16 @@ namespace presupuestos {
 
 namespace {
 
-int NivelDeCodigo(std::int32_t codigo)
-{
-    if (codigo % 1000 == 0)
-        return 0;
-    if (codigo % 100 == 0)
-        return 1;
-    if (codigo % 10 == 0)
-        return 2;
+int NivelDeCodigo(std::int32_t codigo) {
+    if (codigo % 1000 == 0) return 0;
+    if (codigo % 100 == 0) return 1;
+    if (codigo % 10 == 0) return 2;
     return 3;
 }
 
 } // namespace
 
-std::vector<NodoFamilia> ConstruirArbolFamilias(const std::vector<FamiliaLeida>& familias)
-{
+std::vector<NodoFamilia> ConstruirArbolFamilias(const std::vector<FamiliaLeida>& familias) {
     std::vector<NodoFamilia> nodos;
     nodos.reserve(familias.size());
     // The last node added at each level, -1 while none.
@@ -34,15 +29,13 @@ std::vector<NodoFamilia> ConstruirArbolFamilias(const std::vector<FamiliaLeida>&
         n.nivel = NivelDeCodigo(f.codigo);
         n.padre = n.nivel == 0 ? -1 : ultimo[static_cast<std::size_t>(n.nivel - 1)];
         const int indice = static_cast<int>(nodos.size());
-        if (n.nivel < 3)
-            ultimo[static_cast<std::size_t>(n.nivel)] = indice;
+        if (n.nivel < 3) ultimo[static_cast<std::size_t>(n.nivel)] = indice;
         nodos.push_back(std::move(n));
     }
     return nodos;
 }
 
-std::int32_t CodigoDeNodo(const std::string& texto)
-{
+std::int32_t CodigoDeNodo(const std::string& texto) {
     const auto n = EnteroDeTexto(texto.substr(0, 4));
     return n ? static_cast<std::int32_t>(*n) : 0;
 }

@@ -13,9 +13,9 @@ namespace presupuestos {
 
 struct NodoFamilia {
     std::int32_t codigo = 0;
-    std::string texto;  // code, two blanks, name: "1200  Amplificadores"
-    int nivel = 0;      // 0 group, 1 subgroup, 2 family, 3 subfamily
-    int padre = -1;     // index of the parent node in the list; -1 at the top level
+    std::string texto; // code, two blanks, name: "1200  Amplificadores"
+    int nivel = 0;     // 0 group, 1 subgroup, 2 family, 3 subfamily
+    int padre = -1;    // index of the parent node in the list; -1 at the top level
 };
 
 struct FamiliaLeida {

@@ -13,31 +13,25 @@ using plataforma::datos::Valor;
 
 namespace {
 
-std::optional<std::int32_t> Entero(const Valor& v)
-{
-    if (v.esNulo())
-        return std::nullopt;
+std::optional<std::int32_t> Entero(const Valor& v) {
+    if (v.esNulo()) return std::nullopt;
     return static_cast<std::int32_t>(v.comoEntero());
 }
 
-std::optional<double> Real(const Valor& v)
-{
-    if (v.esNulo())
-        return std::nullopt;
+std::optional<double> Real(const Valor& v) {
+    if (v.esNulo()) return std::nullopt;
     return v.comoReal();
 }
 
 } // namespace
 
-std::optional<FichaAcabado> CatalogoTablas::Acabado(const std::string& ref) const
-{
+std::optional<FichaAcabado> CatalogoTablas::Acabado(const std::string& ref) const {
     Consulta q(mConexion, "SELECT \"Ref\", \"Activo\", \"Familia\", \"Denominacion\", \"Tarifa\", "
-                          "\"Canales\", \"Embalaje\", \"Dto.Venta\" FROM "
-                              + mConexion.tabla("Acabados").nombreCalificado()
-                              + " WHERE \"Ref\" = :Ref");
+                          "\"Canales\", \"Embalaje\", \"Dto.Venta\" FROM " +
+                              mConexion.tabla("Acabados").nombreCalificado() +
+                              " WHERE \"Ref\" = :Ref");
     q.param("Ref", ref);
-    if (!q.siguiente())
-        return std::nullopt;
+    if (!q.siguiente()) return std::nullopt;
     FichaAcabado a;
     a.ref = q.valor(0).comoTexto();
     a.activo = q.valor(1).comoLogico();
@@ -50,14 +44,12 @@ std::optional<FichaAcabado> CatalogoTablas::Acabado(const std::string& ref) cons
     return a;
 }
 
-std::optional<FichaFamilia> CatalogoTablas::Familia(std::int32_t ref) const
-{
-    Consulta q(mConexion, "SELECT \"Ref\", \"Denominacion\", \"DtoCompra\", \"DtoVenta\" FROM "
-                              + mConexion.tabla("Familias").nombreCalificado()
-                              + " WHERE \"Ref\" = :Ref");
+std::optional<FichaFamilia> CatalogoTablas::Familia(std::int32_t ref) const {
+    Consulta q(mConexion, "SELECT \"Ref\", \"Denominacion\", \"DtoCompra\", \"DtoVenta\" FROM " +
+                              mConexion.tabla("Familias").nombreCalificado() +
+                              " WHERE \"Ref\" = :Ref");
     q.param("Ref", ref);
-    if (!q.siguiente())
-        return std::nullopt;
+    if (!q.siguiente()) return std::nullopt;
     FichaFamilia f;
     f.ref = static_cast<std::int32_t>(q.valor(0).comoEntero());
     f.denominacion = q.valor(1).comoTexto();
@@ -66,8 +58,7 @@ std::optional<FichaFamilia> CatalogoTablas::Familia(std::int32_t ref) const
     return f;
 }
 
-std::filesystem::path CarpetaDatos(const std::filesystem::path& ficheroRegistro)
-{
+std::filesystem::path CarpetaDatos(const std::filesystem::path& ficheroRegistro) {
     using plataforma::registro::Raiz;
     plataforma::registro::Registro reg(Raiz::Usuarios, ficheroRegistro.empty()
                                                            ? plataforma::registro::ficheroRegistro()

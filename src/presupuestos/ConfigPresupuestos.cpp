@@ -18,14 +18,12 @@ using plataforma::registro::Registro;
 
 namespace {
 
-std::filesystem::path Fichero(const std::filesystem::path& f)
-{
+std::filesystem::path Fichero(const std::filesystem::path& f) {
     return f.empty() ? plataforma::registro::ficheroRegistro() : f;
 }
 
 // The nine installer strings with the field each one fills.
-std::array<std::pair<const char*, std::string TConfig::*>, 9> CamposInstalador()
-{
+std::array<std::pair<const char*, std::string TConfig::*>, 9> CamposInstalador() {
     return {{{valores::Nombre, &TConfig::nombre},
              {valores::Direccion, &TConfig::direccion},
              {valores::Ciudad, &TConfig::ciudad},
@@ -37,16 +35,14 @@ std::array<std::pair<const char*, std::string TConfig::*>, 9> CamposInstalador()
              {valores::Cliente, &TConfig::cliente}}};
 }
 
-std::array<std::pair<const char*, double TConfig::*>, 3> Tasas()
-{
+std::array<std::pair<const char*, double TConfig::*>, 3> Tasas() {
     return {{{valores::Iva, &TConfig::iva},
              {valores::Igic, &TConfig::igic},
              {valores::Euro, &TConfig::euro}}};
 }
 
 // Reads every value; on a missing or bad tax value either raises (estricta) or marks it.
-LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta)
-{
+LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta) {
     LecturaConfig r;
     Registro reg(Raiz::Usuarios, Fichero(fichero));
 
@@ -74,19 +70,18 @@ LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta)
             try {
                 texto = reg.leerTexto(nombre);
             } catch (const plataforma::ErrorRegistro&) {
-                if (estricta)
-                    throw;
+                if (estricta) throw;
                 leido = false;
             }
             double valor = 0;
             if (!leido || !TasaDeTexto(texto, valor)) {
                 if (estricta)
                     throw plataforma::ErrorConversion(
-                        "El valor \"" + std::string(nombre)
-                            + "\" de la configuración de Presupuestos falta o no es un número "
-                              "válido. Introdúzcalo en la pantalla de Configuración.",
-                        "registro: " + std::string(claves::PresupuestosImpuestos) + "\\" + nombre
-                            + " = \"" + texto + "\"");
+                        "El valor \"" + std::string(nombre) +
+                            "\" de la configuración de Presupuestos falta o no es un número "
+                            "válido. Introdúzcalo en la pantalla de Configuración.",
+                        "registro: " + std::string(claves::PresupuestosImpuestos) + "\\" + nombre +
+                            " = \"" + texto + "\"");
                 *faltas[i] = true;
                 valor = 0;
             }
@@ -105,19 +100,16 @@ LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta)
 
 } // namespace
 
-TConfig LeerConfigPresupuestos(const std::filesystem::path& fichero)
-{
+TConfig LeerConfigPresupuestos(const std::filesystem::path& fichero) {
     return Leer(fichero, true).config;
 }
 
-LecturaConfig LeerConfigPresupuestosTolerante(const std::filesystem::path& fichero)
-{
+LecturaConfig LeerConfigPresupuestosTolerante(const std::filesystem::path& fichero) {
     return Leer(fichero, false);
 }
 
 void GrabarConfigPresupuestos(const TConfig& config, const std::filesystem::path& fichero,
-                              bool escribirEuro)
-{
+                              bool escribirEuro) {
     Registro reg(Raiz::Usuarios, Fichero(fichero));
     plataforma::registro::LoteRegistro lote(reg);
     if (reg.abrirClave(claves::PresupuestosInstalador, true)) {
@@ -128,8 +120,7 @@ void GrabarConfigPresupuestos(const TConfig& config, const std::filesystem::path
     if (reg.abrirClave(claves::PresupuestosImpuestos, true)) {
         reg.escribirEntero(valores::Tipo, config.tipo);
         for (const auto& [nombre, campo] : Tasas()) {
-            if (campo == &TConfig::euro && !escribirEuro)
-                continue;
+            if (campo == &TConfig::euro && !escribirEuro) continue;
             reg.escribirTexto(nombre, TextoTasa(config.*campo));
         }
         reg.cerrarClave();
@@ -141,12 +132,9 @@ void GrabarConfigPresupuestos(const TConfig& config, const std::filesystem::path
     lote.confirmar();
 }
 
-std::string TextoTasa(double valor)
-{
-    if (!std::isfinite(valor))
-        return "0";
-    if (valor == 0)
-        return "0";
+std::string TextoTasa(double valor) {
+    if (!std::isfinite(valor)) return "0";
+    if (valor == 0) return "0";
     const double absoluto = std::fabs(valor);
     char texto[64];
     if (absoluto < 1e-5 || absoluto >= 1e15) {
@@ -157,10 +145,8 @@ std::string TextoTasa(double valor)
         std::string mantisa = s.substr(0, e);
         const int exponente = std::stoi(s.substr(e + 1));
         if (mantisa.find('.') != std::string::npos) {
-            while (mantisa.back() == '0')
-                mantisa.pop_back();
-            if (mantisa.back() == '.')
-                mantisa.pop_back();
+            while (mantisa.back() == '0') mantisa.pop_back();
+            if (mantisa.back() == '.') mantisa.pop_back();
         }
         return mantisa + "E" + std::to_string(exponente);
     }
@@ -170,21 +156,16 @@ std::string TextoTasa(double valor)
     std::snprintf(texto, sizeof texto, "%.*f", decimales, valor);
     std::string s(texto);
     if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
     }
-    if (s == "-0")
-        s = "0";
+    if (s == "-0") s = "0";
     return s;
 }
 
-bool TasaDeTexto(const std::string& texto, double& valor)
-{
+bool TasaDeTexto(const std::string& texto, double& valor) {
     const auto r = RealDeTexto(texto);
-    if (!r)
-        return false;
+    if (!r) return false;
     valor = *r;
     return true;
 }

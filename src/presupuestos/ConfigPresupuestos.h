@@ -12,20 +12,20 @@
 namespace presupuestos {
 
 struct TConfig {
-    std::string nombre;     // installer's name
-    std::string direccion;  // street address
-    std::string ciudad;     // town
-    std::string telef;      // telephone
+    std::string nombre;    // installer's name
+    std::string direccion; // street address
+    std::string ciudad;    // town
+    std::string telef;     // telephone
     std::string fax;
-    std::string prov;       // province
-    std::string cp;         // postal code
-    std::string contacto;   // contact person
-    std::string cliente;    // the installer's customer number with the maker
-    double iva = 0;         // I.V.A. rate, percent
-    double igic = 0;        // I.G.I.C. rate, percent
-    std::int32_t tipo = 0;  // tax kind: 0 I.V.A., 1 I.G.I.C.
-    double euro = 0;        // pesetas per euro
-    std::string logotipo;   // default logo bitmap of printed quotes
+    std::string prov;      // province
+    std::string cp;        // postal code
+    std::string contacto;  // contact person
+    std::string cliente;   // the installer's customer number with the maker
+    double iva = 0;        // I.V.A. rate, percent
+    double igic = 0;       // I.G.I.C. rate, percent
+    std::int32_t tipo = 0; // tax kind: 0 I.V.A., 1 I.G.I.C.
+    double euro = 0;       // pesetas per euro
+    std::string logotipo;  // default logo bitmap of printed quotes
 
     // The tax rate in force: iva for tipo 0, igic otherwise.
     double TipoImpuesto() const { return tipo == 0 ? iva : igic; }
@@ -36,8 +36,7 @@ struct TConfig {
 // missing "tipo" raises plataforma::ErrorRegistro; an "iva", "igic" or "euro" that is missing,
 // empty or not a number raises plataforma::ErrorConversion naming the value. Windows that need
 // the rates call this and fail with that message.
-TConfig LeerConfigPresupuestos(
-    const std::filesystem::path& fichero = std::filesystem::path());
+TConfig LeerConfigPresupuestos(const std::filesystem::path& fichero = std::filesystem::path());
 
 // The settings dialog's reading: never fails on the tax values. A missing or unreadable value
 // reads as 0 and is marked, so the dialog can show it empty and the user can enter it.
@@ -48,8 +47,8 @@ struct LecturaConfig {
     bool faltaIgic = false;
     bool faltaEuro = false;
 };
-LecturaConfig LeerConfigPresupuestosTolerante(
-    const std::filesystem::path& fichero = std::filesystem::path());
+LecturaConfig
+LeerConfigPresupuestosTolerante(const std::filesystem::path& fichero = std::filesystem::path());
 
 // Writes the whole record (the logo under "Logotipo"). With escribirEuro false the "euro" value
 // is left as it is in the registry (the dialog cannot edit it and it may be missing).

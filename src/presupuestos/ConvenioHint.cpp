@@ -14,8 +14,7 @@ namespace presupuestos {
 
 namespace {
 
-ManejadorHint& Actual()
-{
+ManejadorHint& Actual() {
     static ManejadorHint manejador;
     return manejador;
 }
@@ -24,8 +23,7 @@ ManejadorHint& Actual()
 class FiltroHints : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::StatusTip && Actual()) {
             Actual()(static_cast<QStatusTipEvent*>(evento)->tip());
             return true;
@@ -34,8 +32,7 @@ public:
     }
 };
 
-void AsegurarFiltro()
-{
+void AsegurarFiltro() {
     static QObject* filtro = nullptr;
     if (!filtro && qApp) {
         filtro = new FiltroHints(qApp);
@@ -45,56 +42,50 @@ void AsegurarFiltro()
 
 } // namespace
 
-ManejadorHint ManejadorHintAplicacion() { return Actual(); }
+ManejadorHint ManejadorHintAplicacion() {
+    return Actual();
+}
 
-void PonerManejadorHint(ManejadorHint manejador)
-{
+void PonerManejadorHint(ManejadorHint manejador) {
     AsegurarFiltro();
     Actual() = std::move(manejador);
 }
 
-void PonerHint(QWidget* control, const QString& hint)
-{
+void PonerHint(QWidget* control, const QString& hint) {
     const int barra = hint.indexOf(QLatin1Char('|'));
     control->setToolTip(barra < 0 ? hint : hint.left(barra));
     control->setStatusTip(hint);
 }
 
-QString ParteLargaHint(const QString& hint)
-{
+QString ParteLargaHint(const QString& hint) {
     const int barra = hint.indexOf(QLatin1Char('|'));
     return barra < 0 ? hint : hint.mid(barra + 1);
 }
 
-HintVentana::HintVentana(QStatusBar* barra) : mBarra(barra), mAnterior(ManejadorHintAplicacion())
-{
+HintVentana::HintVentana(QStatusBar* barra) : mBarra(barra), mAnterior(ManejadorHintAplicacion()) {
     PonerManejadorHint([this](const QString& hint) { MostrarHint(hint); });
 }
 
-HintVentana::~HintVentana() { Restaurar(); }
-
-void HintVentana::MostrarHint(const QString& hint)
-{
-    if (mBarra)
-        mBarra->showMessage(ParteLargaHint(hint));
+HintVentana::~HintVentana() {
+    Restaurar();
 }
 
-void HintVentana::Restaurar()
-{
-    if (!mActivo)
-        return;
+void HintVentana::MostrarHint(const QString& hint) {
+    if (mBarra) mBarra->showMessage(ParteLargaHint(hint));
+}
+
+void HintVentana::Restaurar() {
+    if (!mActivo) return;
     mActivo = false;
     PonerManejadorHint(mAnterior);
 }
 
-void HintVentana::Quitar()
-{
+void HintVentana::Quitar() {
     mActivo = false;
     PonerManejadorHint(nullptr);
 }
 
-void AyudaConF1(QWidget* ventana, int contexto)
-{
+void AyudaConF1(QWidget* ventana, int contexto) {
     auto* atajo = new QShortcut(QKeySequence(Qt::Key_F1), ventana);
     atajo->setContext(Qt::WindowShortcut);
     QObject::connect(atajo, &QShortcut::activated, ventana, [contexto] {
@@ -102,8 +93,7 @@ void AyudaConF1(QWidget* ventana, int contexto)
     });
 }
 
-void MostrarAviso(const Aviso& aviso)
-{
+void MostrarAviso(const Aviso& aviso) {
     using plataforma::ui::Icono;
     Icono icono = Icono::Aviso;
     if (aviso.icono == IconoAviso::Error)

@@ -13,8 +13,7 @@ namespace {
 constexpr long double kCentesima = 0.01L;
 
 // Inserts "," every three digits of the integer part of a plain decimal text.
-std::string ConSeparadores(const std::string& texto)
-{
+std::string ConSeparadores(const std::string& texto) {
     std::string signo, entero, resto;
     std::size_t i = 0;
     if (!texto.empty() && texto[0] == '-') {
@@ -23,72 +22,63 @@ std::string ConSeparadores(const std::string& texto)
     }
     const std::size_t punto = texto.find('.', i);
     entero = texto.substr(i, punto == std::string::npos ? std::string::npos : punto - i);
-    if (punto != std::string::npos)
-        resto = texto.substr(punto);
+    if (punto != std::string::npos) resto = texto.substr(punto);
     std::string agrupado;
     const std::size_t n = entero.size();
     for (std::size_t k = 0; k < n; ++k) {
         agrupado += entero[k];
         const std::size_t quedan = n - k - 1;
-        if (quedan > 0 && quedan % 3 == 0)
-            agrupado += ',';
+        if (quedan > 0 && quedan % 3 == 0) agrupado += ',';
     }
     // "-0.00" reads as zero.
-    if (signo == "-" && agrupado.find_first_not_of("0,") == std::string::npos
-        && resto.find_first_not_of(".0") == std::string::npos)
+    if (signo == "-" && agrupado.find_first_not_of("0,") == std::string::npos &&
+        resto.find_first_not_of(".0") == std::string::npos)
         signo.clear();
     return signo + agrupado + resto;
 }
 
 } // namespace
 
-Pesetas RedondearPesetas(long double valor)
-{
+Pesetas RedondearPesetas(long double valor) {
     return compartido::Redondear(valor);
 }
 
-Pesetas SubtotalLinea(Pesetas tarifa, std::int32_t cantidad, std::optional<double> dtoVenta)
-{
-    if (!dtoVenta)
-        return tarifa * cantidad;
+Pesetas SubtotalLinea(Pesetas tarifa, std::int32_t cantidad, std::optional<double> dtoVenta) {
+    if (!dtoVenta) return tarifa * cantidad;
     const long double t = static_cast<long double>(tarifa);
     const long double unidad = t - static_cast<long double>(*dtoVenta) * t * kCentesima;
     return RedondearPesetas(static_cast<long double>(cantidad) * unidad);
 }
 
 Pesetas SubtotalLineaPedido(Pesetas tarifa, std::optional<std::int32_t> dtoCompra,
-                            std::int32_t unidades)
-{
+                            std::int32_t unidades) {
     const long double t = static_cast<long double>(tarifa);
     const Pesetas descuento =
         dtoCompra ? RedondearPesetas(t * static_cast<long double>(*dtoCompra) * kCentesima) : 0;
     return (tarifa - descuento) * unidades;
 }
 
-std::optional<std::int32_t> TotalManoObra(double horas, std::int32_t ptasHora)
-{
+std::optional<std::int32_t> TotalManoObra(double horas, std::int32_t ptasHora) {
     const long double producto = static_cast<long double>(horas) * ptasHora;
-    if (!std::isfinite(producto))
-        return std::nullopt;
+    if (!std::isfinite(producto)) return std::nullopt;
     const long double redondeado = std::nearbyintl(producto);
-    if (redondeado < std::numeric_limits<std::int32_t>::min()
-        || redondeado > std::numeric_limits<std::int32_t>::max())
+    if (redondeado < std::numeric_limits<std::int32_t>::min() ||
+        redondeado > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(redondeado);
 }
 
-ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas,
-                                   std::optional<double> dtoGlobal, double tipoImpuesto)
-{
+ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas, std::optional<double> dtoGlobal,
+                                   double tipoImpuesto) {
     ResumenPresupuesto r;
-    r.subtotal = sumas.captacion + sumas.distribucion + sumas.cabecera + sumas.manoObra
-                 + sumas.otros;
+    r.subtotal =
+        sumas.captacion + sumas.distribucion + sumas.cabecera + sumas.manoObra + sumas.otros;
     if (dtoGlobal)
-        r.descuento = RedondearPesetas(static_cast<long double>(*dtoGlobal)
-                                       * static_cast<long double>(r.subtotal) * kCentesima);
+        r.descuento = RedondearPesetas(static_cast<long double>(*dtoGlobal) *
+                                       static_cast<long double>(r.subtotal) * kCentesima);
     r.base = r.subtotal - r.descuento;
-    r.impuesto = static_cast<long double>(tipoImpuesto) * static_cast<long double>(r.base)
-                 * kCentesima;
+    r.impuesto =
+        static_cast<long double>(tipoImpuesto) * static_cast<long double>(r.base) * kCentesima;
     r.impuestoPesetas = RedondearPesetas(r.impuesto);
     r.total = r.impuestoPesetas + r.base;
     r.totalSinRedondear = r.impuesto + static_cast<long double>(r.base);
@@ -96,72 +86,61 @@ ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas,
 }
 
 TotalesImpresos CalcularTotalesImpresos(const SumasPresupuesto& sumas, double dtoGlobal,
-                                        double tipoImpuesto)
-{
+                                        double tipoImpuesto) {
     TotalesImpresos t;
     t.materiales = sumas.captacion + sumas.cabecera + sumas.distribucion;
     t.subtotalMateriales = t.materiales + sumas.otros;
     t.base = t.materiales + sumas.manoObra + sumas.otros;
-    t.descuento = RedondearPesetas(static_cast<long double>(dtoGlobal)
-                                   * static_cast<long double>(t.base) * kCentesima);
+    t.descuento = RedondearPesetas(static_cast<long double>(dtoGlobal) *
+                                   static_cast<long double>(t.base) * kCentesima);
     t.subtotal = t.base - t.descuento;
-    t.impuesto = RedondearPesetas(static_cast<long double>(tipoImpuesto)
-                                  * static_cast<long double>(t.subtotal) * kCentesima);
+    t.impuesto = RedondearPesetas(static_cast<long double>(tipoImpuesto) *
+                                  static_cast<long double>(t.subtotal) * kCentesima);
     t.total = t.subtotal + t.impuesto;
     return t;
 }
 
-TotalesPedido CalcularTotalesPedido(Pesetas base, double tipoImpuesto)
-{
+TotalesPedido CalcularTotalesPedido(Pesetas base, double tipoImpuesto) {
     TotalesPedido t;
     t.base = base;
-    t.impuesto = RedondearPesetas(static_cast<long double>(tipoImpuesto)
-                                  * static_cast<long double>(base) * kCentesima);
+    t.impuesto = RedondearPesetas(static_cast<long double>(tipoImpuesto) *
+                                  static_cast<long double>(base) * kCentesima);
     t.total = t.base + t.impuesto;
     return t;
 }
 
-std::optional<long double> AEuros(long double pesetas, double tasaEuro)
-{
-    if (tasaEuro == 0)
-        return std::nullopt;
+std::optional<long double> AEuros(long double pesetas, double tasaEuro) {
+    if (tasaEuro == 0) return std::nullopt;
     return pesetas / static_cast<long double>(tasaEuro);
 }
 
-std::string FormatoPesetas(Pesetas pesetas)
-{
+std::string FormatoPesetas(Pesetas pesetas) {
     return ConSeparadores(std::to_string(pesetas));
 }
 
-std::string FormatoEuros(long double euros)
-{
+std::string FormatoEuros(long double euros) {
     // printf rounds the exact binary value to two decimals; a tie goes to the even digit.
     char texto[64];
     std::snprintf(texto, sizeof texto, "%.2Lf", euros);
     return ConSeparadores(texto);
 }
 
-std::string FormatoDescuento(long double porcentaje)
-{
+std::string FormatoDescuento(long double porcentaje) {
     return FormatoEuros(porcentaje);
 }
 
-std::string Alinear22(const std::string& texto)
-{
+std::string Alinear22(const std::string& texto) {
     constexpr std::size_t ancho = 22;
     return texto.size() >= ancho ? texto : std::string(ancho - texto.size(), ' ') + texto;
 }
 
-std::string CeldaPesetas(Pesetas pesetas)
-{
+std::string CeldaPesetas(Pesetas pesetas) {
     return Alinear22(FormatoPesetas(pesetas));
 }
 
-std::optional<std::string> CeldaEuros(long double pesetas, double tasaEuro)
-{
+std::optional<std::string> CeldaEuros(long double pesetas, double tasaEuro) {
     const auto euros = AEuros(pesetas, tasaEuro);
-    if (!euros)
-        return std::nullopt;
+    if (!euros) return std::nullopt;
     return Alinear22(FormatoEuros(*euros));
 }
 

@@ -32,12 +32,12 @@ std::optional<std::int32_t> TotalManoObra(double horas, std::int32_t ptasHora);
 // The summary of a quote on screen. Every amount is whole pesetas except the tax, which keeps
 // its fraction: the euro figures of the tax and of the total use it unrounded.
 struct ResumenPresupuesto {
-    Pesetas subtotal = 0;     // the five sums together
-    Pesetas descuento = 0;    // round(percent x subtotal x 0.01); 0 with no global discount
-    Pesetas base = 0;         // subtotal - descuento
-    long double impuesto = 0; // rate x base x 0.01, unrounded
+    Pesetas subtotal = 0;        // the five sums together
+    Pesetas descuento = 0;       // round(percent x subtotal x 0.01); 0 with no global discount
+    Pesetas base = 0;            // subtotal - descuento
+    long double impuesto = 0;    // rate x base x 0.01, unrounded
     Pesetas impuestoPesetas = 0; // round(impuesto)
-    Pesetas total = 0;        // impuestoPesetas + base
+    Pesetas total = 0;           // impuestoPesetas + base
     long double totalSinRedondear = 0; // impuesto + base, for the euro figure of the total
 };
 
@@ -45,19 +45,19 @@ struct SumasPresupuesto {
     Pesetas captacion = 0, cabecera = 0, distribucion = 0, manoObra = 0, otros = 0;
 };
 
-ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas,
-                                   std::optional<double> dtoGlobal, double tipoImpuesto);
+ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas, std::optional<double> dtoGlobal,
+                                   double tipoImpuesto);
 
 // The figures of the printed quote, rounded at each step: the discount is taken from the base
 // and the tax, rounded, from what is left.
 struct TotalesImpresos {
-    Pesetas materiales = 0;          // sections 1 to 3
-    Pesetas subtotalMateriales = 0;  // materials + other lines
-    Pesetas base = 0;                // materials + labour + other lines
-    Pesetas descuento = 0;  // round(dtoGlobal x base x 0.01)
-    Pesetas subtotal = 0;   // base - descuento
-    Pesetas impuesto = 0;   // round(rate x subtotal x 0.01)
-    Pesetas total = 0;      // subtotal + impuesto
+    Pesetas materiales = 0;         // sections 1 to 3
+    Pesetas subtotalMateriales = 0; // materials + other lines
+    Pesetas base = 0;               // materials + labour + other lines
+    Pesetas descuento = 0;          // round(dtoGlobal x base x 0.01)
+    Pesetas subtotal = 0;           // base - descuento
+    Pesetas impuesto = 0;           // round(rate x subtotal x 0.01)
+    Pesetas total = 0;              // subtotal + impuesto
 };
 
 TotalesImpresos CalcularTotalesImpresos(const SumasPresupuesto& sumas, double dtoGlobal,

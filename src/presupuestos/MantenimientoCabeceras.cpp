@@ -4,13 +4,11 @@
 
 namespace presupuestos {
 
-std::array<int, 4> PosicionesBotonesMantenimiento(int anchoPanel)
-{
+std::array<int, 4> PosicionesBotonesMantenimiento(int anchoPanel) {
     const int hueco = compartido::RedondearEntero((anchoPanel - 316) * 0.2);
     std::array<int, 4> izquierda{};
     izquierda[0] = hueco;
-    for (std::size_t i = 1; i < izquierda.size(); ++i)
-        izquierda[i] = izquierda[i - 1] + 79 + hueco;
+    for (std::size_t i = 1; i < izquierda.size(); ++i) izquierda[i] = izquierda[i - 1] + 79 + hueco;
     return izquierda;
 }
 

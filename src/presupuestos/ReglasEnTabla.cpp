@@ -15,58 +15,44 @@ using plataforma::datos::Valor;
 
 namespace {
 
-bool Es(const Tabla& t, int campo, const char* nombre)
-{
+bool Es(const Tabla& t, int campo, const char* nombre) {
     return t.indiceCampo(nombre) == campo;
 }
 
-std::string Recortado(const std::string& s)
-{
+std::string Recortado(const std::string& s) {
     std::size_t i = 0, j = s.size();
-    while (i < j && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    while (j > i && std::isspace(static_cast<unsigned char>(s[j - 1])))
-        --j;
+    while (i < j && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (j > i && std::isspace(static_cast<unsigned char>(s[j - 1]))) --j;
     return s.substr(i, j - i);
 }
 
 // Applies a rule's verdict to the value being set; a value not assigned leaves the field as it was.
 template <class T>
-void Aplicar(const Entrada<T>& e, Valor& valor)
-{
-    if (e.aviso)
-        MostrarAviso(*e.aviso);
-    if (!e.asignar)
-        throw plataforma::Abortado();
+void Aplicar(const Entrada<T>& e, Valor& valor) {
+    if (e.aviso) MostrarAviso(*e.aviso);
+    if (!e.asignar) throw plataforma::Abortado();
     valor = e.valor ? Valor(*e.valor) : Valor();
 }
 
-std::optional<std::int32_t> EnteroOpc(const Tabla& t, const char* campo)
-{
+std::optional<std::int32_t> EnteroOpc(const Tabla& t, const char* campo) {
     const Valor v = t.campo(campo);
-    if (v.esNulo())
-        return std::nullopt;
+    if (v.esNulo()) return std::nullopt;
     return static_cast<std::int32_t>(v.comoEntero());
 }
 
-std::optional<double> RealOpc(const Tabla& t, const char* campo)
-{
+std::optional<double> RealOpc(const Tabla& t, const char* campo) {
     const Valor v = t.campo(campo);
-    if (v.esNulo())
-        return std::nullopt;
+    if (v.esNulo()) return std::nullopt;
     return v.comoReal();
 }
 
 void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
-                  const ConsultaCatalogo& catalogo)
-{
+                  const ConsultaCatalogo& catalogo) {
     // Only typed text goes through a rule; numbers the program assigns are plain assignments.
-    if (valor.tipo() != Valor::Tipo::Texto)
-        return;
+    if (valor.tipo() != Valor::Tipo::Texto) return;
     const std::string texto = valor.comoTexto();
     if (Es(t, campo, "Ref")) {
-        if (ventana != VentanaLineas::Otros)
-            Aplicar(ReglaReferencia(ventana, texto), valor);
+        if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor);
     } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
         bool deCatalogo = true;
         if (ventana == VentanaLineas::Otros) {
@@ -78,16 +64,15 @@ void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
         Aplicar(ReglaCantidad(ventana, texto), valor);
     } else if (Es(t, campo, "Unidades a pedir")) {
         Aplicar(ReglaUnidadesAPedir(texto), valor);
-    } else if ((ventana == VentanaLineas::Presupuesto || ventana == VentanaLineas::Otros)
-               && Es(t, campo, "DtoVenta")) {
+    } else if ((ventana == VentanaLineas::Presupuesto || ventana == VentanaLineas::Otros) &&
+               Es(t, campo, "DtoVenta")) {
         Aplicar(ReglaDescuento(ventana, texto), valor);
     } else if (ventana == VentanaLineas::Pedido && Es(t, campo, "DtoCompra")) {
         Aplicar(ReglaDescuento(ventana, texto), valor);
     }
 }
 
-Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo& catalogo)
-{
+Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo& catalogo) {
     const std::string canal1 = t.campo("Canal1").comoTexto();
     const std::string canal2 = t.campo("Canal2").comoTexto();
     switch (ventana) {
@@ -95,15 +80,17 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
         LineaPresupuesto l{EnteroOpc(t, "Ref"), EnteroOpc(t, "Cantidad"), RealOpc(t, "DtoVenta"),
                            canal1, canal2};
         Veredicto v = AntesDeGrabarLineaPresupuesto(l, catalogo);
-        if (l.cantidad)
-            t.ponerCampo("Cantidad", Valor(*l.cantidad));
-        if (v.grabar && l.dtoVenta)
-            t.ponerCampo("DtoVenta", Valor(*l.dtoVenta));
+        if (l.cantidad) t.ponerCampo("Cantidad", Valor(*l.cantidad));
+        if (v.grabar && l.dtoVenta) t.ponerCampo("DtoVenta", Valor(*l.dtoVenta));
         return v;
     }
     case VentanaLineas::Otros: {
-        LineaOtros l{t.campo("Ref").comoTexto(), t.campo("Descr").comoTexto(),
-                     EnteroOpc(t, "Cantidad"), RealOpc(t, "DtoVenta"), canal1, canal2};
+        LineaOtros l{t.campo("Ref").comoTexto(),
+                     t.campo("Descr").comoTexto(),
+                     EnteroOpc(t, "Cantidad"),
+                     RealOpc(t, "DtoVenta"),
+                     canal1,
+                     canal2};
         return AntesDeGrabarLineaOtros(l, catalogo);
     }
     case VentanaLineas::Cabecera: {
@@ -120,13 +107,11 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
 
 } // namespace
 
-void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo)
-{
+void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo) {
     // While the before-store rules complete the line, their assignments are plain ones.
     auto directa = std::make_shared<bool>(false);
     lineas.alPonerCampo = [ventana, &catalogo, directa](Tabla& t, int campo, Valor& valor) {
-        if (!*directa)
-            ReglaDeCampo(t, campo, valor, ventana, catalogo);
+        if (!*directa) ReglaDeCampo(t, campo, valor, ventana, catalogo);
     };
     lineas.antesDeGrabar = [ventana, &catalogo, directa](Tabla& t) {
         *directa = true;
@@ -134,8 +119,7 @@ void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCa
         try {
             // Empty channels are stored as "" so that they compare equal in the keys.
             for (const char* canal : {"Canal1", "Canal2"})
-                if (t.campo(canal).esNulo())
-                    t.ponerCampo(canal, Valor(std::string()));
+                if (t.campo(canal).esNulo()) t.ponerCampo(canal, Valor(std::string()));
             v = AntesDeGrabar(t, ventana, catalogo);
         } catch (...) {
             *directa = false;
@@ -143,15 +127,13 @@ void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCa
         }
         *directa = false;
         if (!v.grabar) {
-            if (v.aviso)
-                MostrarAviso(*v.aviso);
+            if (v.aviso) MostrarAviso(*v.aviso);
             throw plataforma::Abortado();
         }
     };
 }
 
-bool GrabarLinea(Tabla& lineas, VentanaLineas ventana)
-{
+bool GrabarLinea(Tabla& lineas, VentanaLineas ventana) {
     try {
         lineas.grabar();
         return true;

@@ -18,28 +18,22 @@ const char* const kError = "ERROR";
 const char* const kAtencion = "ATENCIÓN";
 const char* const kCanalesErroneos = "CANALES ERRÓNEOS";
 
-std::string_view Recortar(std::string_view t)
-{
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front())))
-        t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back())))
-        t.remove_suffix(1);
+std::string_view Recortar(std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
     return t;
 }
 
-bool EsCanalNumericoValido(std::int64_t n)
-{
+bool EsCanalNumericoValido(std::int64_t n) {
     return (n >= 2 && n <= 12) || (n >= 21 && n <= 69);
 }
 
 // The second and third characters of a text, as the class library's Copy(texto, 2, 2) gives them.
-std::string_view Caracteres2y3(std::string_view t)
-{
+std::string_view Caracteres2y3(std::string_view t) {
     return t.size() < 2 ? std::string_view() : t.substr(1, 2);
 }
 
-Aviso AvisoReferenciaRango(VentanaLineas v)
-{
+Aviso AvisoReferenciaRango(VentanaLineas v) {
     if (v == VentanaLineas::Pedido)
         return {"Referencia no válida. Las referencias están comprendidas entre 1000 y 9999, "
                 "introduzca por favor una referencia en este rango",
@@ -49,31 +43,33 @@ Aviso AvisoReferenciaRango(VentanaLineas v)
             kError, IconoAviso::Aviso};
 }
 
-Aviso AvisoCanalLinea()
-{
+Aviso AvisoCanalLinea() {
     return {"Los canales a especificar estarán comprendidos entre 2-12, 21-69 o S1-S38.",
             kCanalesErroneos, IconoAviso::Error};
 }
 
-Aviso AvisoCantidad() { return {"Cantidad no válida", kError, IconoAviso::Aviso}; }
-Aviso AvisoDescuento() { return {"Descuento no válido", kError, IconoAviso::Aviso}; }
-Aviso AvisoReferenciaDesconocida() { return {"Referencia no válida", kError, IconoAviso::Aviso}; }
-Aviso AvisoAcabadoInactivo()
-{
+Aviso AvisoCantidad() {
+    return {"Cantidad no válida", kError, IconoAviso::Aviso};
+}
+Aviso AvisoDescuento() {
+    return {"Descuento no válido", kError, IconoAviso::Aviso};
+}
+Aviso AvisoReferenciaDesconocida() {
+    return {"Referencia no válida", kError, IconoAviso::Aviso};
+}
+Aviso AvisoAcabadoInactivo() {
     return {"Referencia no válida.El acabado no está activo.", kError, IconoAviso::Error};
 }
 
 template <class T>
-Entrada<T> Rechazo(Aviso aviso)
-{
+Entrada<T> Rechazo(Aviso aviso) {
     Entrada<T> e;
     e.aviso = std::move(aviso);
     return e;
 }
 
 template <class T>
-Entrada<T> Asignacion(std::optional<T> valor)
-{
+Entrada<T> Asignacion(std::optional<T> valor) {
     Entrada<T> e;
     e.asignar = true;
     e.valor = std::move(valor);
@@ -82,30 +78,24 @@ Entrada<T> Asignacion(std::optional<T> valor)
 
 } // namespace
 
-std::optional<std::int64_t> EnteroDeTexto(std::string_view texto)
-{
+std::optional<std::int64_t> EnteroDeTexto(std::string_view texto) {
     std::string_view t = Recortar(texto);
     bool negativo = false;
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
         negativo = t.front() == '-';
         t.remove_prefix(1);
     }
-    if (t.empty())
-        return std::nullopt;
+    if (t.empty()) return std::nullopt;
     std::int64_t valor = 0;
     const auto [fin, error] = std::from_chars(t.data(), t.data() + t.size(), valor);
-    if (error != std::errc() || fin != t.data() + t.size())
-        return std::nullopt;
+    if (error != std::errc() || fin != t.data() + t.size()) return std::nullopt;
     return negativo ? -valor : valor;
 }
 
-std::optional<double> RealDeTexto(std::string_view texto)
-{
+std::optional<double> RealDeTexto(std::string_view texto) {
     std::string_view t = Recortar(texto);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return std::nullopt;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
     double valor = 0;
     const auto [fin, error] =
         std::from_chars(t.data(), t.data() + t.size(), valor, std::chars_format::general);
@@ -114,45 +104,35 @@ std::optional<double> RealDeTexto(std::string_view texto)
     return valor;
 }
 
-Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view texto)
-{
-    if (Recortar(texto).empty())
-        return Asignacion<std::int32_t>(std::nullopt);
+Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view texto) {
+    if (Recortar(texto).empty()) return Asignacion<std::int32_t>(std::nullopt);
     const auto n = EnteroDeTexto(texto);
     const bool valido = ventana == VentanaLineas::Pedido
                             ? n && *n >= kMinimoSmallint && *n <= kMaximoSmallint
                             : n && *n >= 1000 && *n <= 9999;
-    if (!valido)
-        return Rechazo<std::int32_t>(AvisoReferenciaRango(ventana));
+    if (!valido) return Rechazo<std::int32_t>(AvisoReferenciaRango(ventana));
     return Asignacion<std::int32_t>(static_cast<std::int32_t>(*n));
 }
 
 Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
-                                bool referenciaDeCatalogo)
-{
+                                bool referenciaDeCatalogo) {
     const std::string_view t = Recortar(texto);
     if (ventana == VentanaLineas::Otros && !referenciaDeCatalogo)
         return Asignacion<std::string>(std::string(t));
-    if (t.empty())
-        return {};
+    if (t.empty()) return {};
     if (const auto n = EnteroDeTexto(t)) {
-        if (EsCanalNumericoValido(*n))
-            return Asignacion<std::string>(std::string(t));
+        if (EsCanalNumericoValido(*n)) return Asignacion<std::string>(std::string(t));
         return Rechazo<std::string>(AvisoCanalLinea());
     }
     const std::string_view digitos = Caracteres2y3(t);
     const auto m = EnteroDeTexto(digitos);
-    if (!m)
-        return {};
-    if (*m >= 1 && *m <= 38)
-        return Asignacion<std::string>("S" + std::string(digitos));
+    if (!m) return {};
+    if (*m >= 1 && *m <= 38) return Asignacion<std::string>("S" + std::string(digitos));
     return Rechazo<std::string>(AvisoCanalLinea());
 }
 
-Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view texto)
-{
-    if (Recortar(texto).empty())
-        return Asignacion<std::int32_t>(std::nullopt);
+Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view texto) {
+    if (Recortar(texto).empty()) return Asignacion<std::int32_t>(std::nullopt);
     std::int64_t minimo = kMinimoSmallint, maximo = kMaximoSmallint;
     if (ventana == VentanaLineas::Presupuesto) {
         minimo = 1;
@@ -162,13 +142,11 @@ Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view text
         maximo = 32000;
     }
     const auto n = EnteroDeTexto(texto);
-    if (!n || *n < minimo || *n > maximo)
-        return Rechazo<std::int32_t>(AvisoCantidad());
+    if (!n || *n < minimo || *n > maximo) return Rechazo<std::int32_t>(AvisoCantidad());
     return Asignacion<std::int32_t>(static_cast<std::int32_t>(*n));
 }
 
-Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto)
-{
+Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto) {
     Entrada<std::int32_t> e = ReglaCantidad(VentanaLineas::Pedido, texto);
     if (e.asignar && e.valor && *e.valor <= 0) {
         e.valor = 1;
@@ -177,10 +155,8 @@ Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto)
     return e;
 }
 
-Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto)
-{
-    if (Recortar(texto).empty())
-        return Asignacion<double>(std::nullopt);
+Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto) {
+    if (Recortar(texto).empty()) return Asignacion<double>(std::nullopt);
     if (ventana == VentanaLineas::Pedido) {
         const auto n = EnteroDeTexto(texto);
         if (!n || *n < kMinimoSmallint || *n > kMaximoSmallint)
@@ -193,8 +169,7 @@ Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto)
     return Asignacion<double>(*x);
 }
 
-CanalExplorador ReglaCanalExplorador(std::string_view texto)
-{
+CanalExplorador ReglaCanalExplorador(std::string_view texto) {
     const std::string_view t = Recortar(texto);
     CanalExplorador r{std::string(texto), std::nullopt};
     if (t.empty()) {
@@ -204,31 +179,26 @@ CanalExplorador ReglaCanalExplorador(std::string_view texto)
     const Aviso aviso{"Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.",
                       "CANAL NO VÁLIDO", IconoAviso::Error};
     if (const auto n = EnteroDeTexto(t)) {
-        if (!EsCanalNumericoValido(*n))
-            r.aviso = aviso;
+        if (!EsCanalNumericoValido(*n)) r.aviso = aviso;
         return r;
     }
     const std::string_view digitos = Recortar(Caracteres2y3(t));
     const auto m = EnteroDeTexto(digitos);
     if (!m)
-        throw plataforma::ErrorConversion("'" + std::string(digitos)
-                                              + "' no es un valor entero válido",
+        throw plataforma::ErrorConversion("'" + std::string(digitos) +
+                                              "' no es un valor entero válido",
                                           "canal del explorador: " + std::string(texto));
-    if (*m < 1 || *m > 38)
-        r.aviso = aviso;
+    if (*m < 1 || *m > 38) r.aviso = aviso;
     return r;
 }
 
-std::string TextoReferencia(std::int32_t ref)
-{
+std::string TextoReferencia(std::int32_t ref) {
     return std::to_string(ref);
 }
 
-std::optional<Aviso> ComprobarCanales(std::optional<std::int32_t> canales,
-                                      std::string_view canal1, std::string_view canal2)
-{
-    if (!canales)
-        return std::nullopt;
+std::optional<Aviso> ComprobarCanales(std::optional<std::int32_t> canales, std::string_view canal1,
+                                      std::string_view canal2) {
+    if (!canales) return std::nullopt;
     const bool vacio1 = Recortar(canal1).empty();
     const bool vacio2 = Recortar(canal2).empty();
     switch (*canales) {
@@ -256,52 +226,39 @@ std::optional<Aviso> ComprobarCanales(std::optional<std::int32_t> canales,
 }
 
 std::optional<Aviso> ComprobarCanales(const std::string& ref, std::string_view canal1,
-                                      std::string_view canal2, const ConsultaCatalogo& catalogo)
-{
+                                      std::string_view canal2, const ConsultaCatalogo& catalogo) {
     const auto acabado = catalogo.Acabado(std::string(Recortar(ref)));
-    if (!acabado)
-        return std::nullopt;
+    if (!acabado) return std::nullopt;
     // A finish with no channel count behaves as one whose count is not 0, 1 or 2.
     return ComprobarCanales(acabado->canales ? acabado->canales : std::optional<std::int32_t>(-1),
                             canal1, canal2);
 }
 
-double DescuentoVenta(std::int32_t ref, const ConsultaCatalogo& catalogo)
-{
+double DescuentoVenta(std::int32_t ref, const ConsultaCatalogo& catalogo) {
     const auto acabado = catalogo.Acabado(TextoReferencia(ref));
-    if (!acabado)
-        return 0;
-    if (acabado->dtoVenta)
-        return *acabado->dtoVenta;
-    if (!acabado->familia)
-        return 0;
+    if (!acabado) return 0;
+    if (acabado->dtoVenta) return *acabado->dtoVenta;
+    if (!acabado->familia) return 0;
     const std::int32_t f = *acabado->familia;
     for (const std::int32_t codigo : {f, f / 10 * 10, f / 100 * 100, f / 1000 * 1000}) {
         const auto familia = catalogo.Familia(codigo);
-        if (familia && familia->dtoVenta)
-            return *familia->dtoVenta;
+        if (familia && familia->dtoVenta) return *familia->dtoVenta;
     }
     return 0;
 }
 
-Veredicto AntesDeGrabarLineaPresupuesto(LineaPresupuesto& linea, const ConsultaCatalogo& catalogo)
-{
-    if (!linea.cantidad)
-        linea.cantidad = 1;
+Veredicto AntesDeGrabarLineaPresupuesto(LineaPresupuesto& linea, const ConsultaCatalogo& catalogo) {
+    if (!linea.cantidad) linea.cantidad = 1;
     if (!linea.ref || *linea.ref == 0)
         return {false, Aviso{"Es necesario introducir la referencia", kError, IconoAviso::Aviso}};
     const auto acabado = catalogo.Acabado(TextoReferencia(*linea.ref));
-    if (!acabado)
-        return {false, AvisoReferenciaDesconocida()};
-    if (!acabado->activo)
-        return {false, AvisoAcabadoInactivo()};
-    if (!linea.dtoVenta)
-        linea.dtoVenta = DescuentoVenta(*linea.ref, catalogo);
+    if (!acabado) return {false, AvisoReferenciaDesconocida()};
+    if (!acabado->activo) return {false, AvisoAcabadoInactivo()};
+    if (!linea.dtoVenta) linea.dtoVenta = DescuentoVenta(*linea.ref, catalogo);
     return {};
 }
 
-Veredicto AntesDeGrabarLineaOtros(LineaOtros& linea, const ConsultaCatalogo& catalogo)
-{
+Veredicto AntesDeGrabarLineaOtros(LineaOtros& linea, const ConsultaCatalogo& catalogo) {
     if (Recortar(linea.ref).empty() && Recortar(linea.descr).empty())
         return {false, Aviso{"Es necesario introducir una referencia o una descripción ", kAtencion,
                              IconoAviso::Aviso}};
@@ -310,35 +267,27 @@ Veredicto AntesDeGrabarLineaOtros(LineaOtros& linea, const ConsultaCatalogo& cat
     return {};
 }
 
-Veredicto AntesDeGrabarLineaCabecera(LineaCabecera& linea, const ConsultaCatalogo& catalogo)
-{
-    if (!linea.ref)
-        return {false, std::nullopt};
+Veredicto AntesDeGrabarLineaCabecera(LineaCabecera& linea, const ConsultaCatalogo& catalogo) {
+    if (!linea.ref) return {false, std::nullopt};
     if (!catalogo.Acabado(TextoReferencia(*linea.ref)))
         return {false, AvisoReferenciaDesconocida()};
     return {};
 }
 
-Veredicto AntesDeGrabarLineaPedido(LineaPedido& linea, const ConsultaCatalogo& catalogo)
-{
-    if (!linea.ref)
-        return {false, AvisoReferenciaDesconocida()};
+Veredicto AntesDeGrabarLineaPedido(LineaPedido& linea, const ConsultaCatalogo& catalogo) {
+    if (!linea.ref) return {false, AvisoReferenciaDesconocida()};
     const auto acabado = catalogo.Acabado(TextoReferencia(*linea.ref));
-    if (!acabado)
-        return {false, AvisoReferenciaDesconocida()};
-    if (!acabado->activo)
-        return {false, AvisoAcabadoInactivo()};
-    if (auto aviso = ComprobarCanales(acabado->canales ? acabado->canales
-                                                       : std::optional<std::int32_t>(-1),
-                                      linea.canal1, linea.canal2))
+    if (!acabado) return {false, AvisoReferenciaDesconocida()};
+    if (!acabado->activo) return {false, AvisoAcabadoInactivo()};
+    if (auto aviso =
+            ComprobarCanales(acabado->canales ? acabado->canales : std::optional<std::int32_t>(-1),
+                             linea.canal1, linea.canal2))
         return {false, std::move(aviso)};
     return {};
 }
 
-Aviso AvisoDuplicado(VentanaLineas ventana)
-{
-    if (ventana == VentanaLineas::Otros)
-        return {"Datos duplicados", kError, IconoAviso::Error};
+Aviso AvisoDuplicado(VentanaLineas ventana) {
+    if (ventana == VentanaLineas::Otros) return {"Datos duplicados", kError, IconoAviso::Error};
     return {"Referencia duplicada", "¡¡ ATENCIÓN !!", IconoAviso::Aviso};
 }
 

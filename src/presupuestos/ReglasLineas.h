@@ -56,7 +56,7 @@ Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view te
 // reference is not a catalogue finish (referenciaDeCatalogo false) the text is stored as typed.
 // Blanks around the typed text are dropped.
 Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
-                                 bool referenciaDeCatalogo = true);
+                                bool referenciaDeCatalogo = true);
 
 // Quantity typed: "Cantidad" of quote (1-32700), template (1-32000) and other lines (any small
 // integer), or "Unidades necesarias" of order lines (any small integer).
@@ -78,21 +78,21 @@ CanalExplorador ReglaCanalExplorador(std::string_view texto);
 
 // What the line rules need of a finish in the catalogue.
 struct FichaAcabado {
-    std::string ref;                  // 4 characters
+    std::string ref; // 4 characters
     bool activo = false;
     std::optional<std::int32_t> familia;
     std::string denominacion;
     std::optional<double> tarifa;
     std::optional<std::int32_t> canales;
     std::optional<double> embalaje;
-    std::optional<double> dtoVenta;   // the finish's own default sales discount; empty: none
+    std::optional<double> dtoVenta; // the finish's own default sales discount; empty: none
 };
 
 struct FichaFamilia {
     std::int32_t ref = 0;
     std::string denominacion;
     std::optional<std::int32_t> dtoCompra;
-    std::optional<std::int32_t> dtoVenta;   // empty: the family has no default discount
+    std::optional<std::int32_t> dtoVenta; // empty: the family has no default discount
 };
 
 // Catalogue look-ups (Acabados by its text key, Familias by code).
@@ -108,8 +108,8 @@ std::string TextoReferencia(std::int32_t ref);
 
 // Channel-count rule on the number of channels of the finish (nullopt when the reference is not
 // in the catalogue: accepted). Channels are trimmed first. nullopt when accepted.
-std::optional<Aviso> ComprobarCanales(std::optional<std::int32_t> canales,
-                                      std::string_view canal1, std::string_view canal2);
+std::optional<Aviso> ComprobarCanales(std::optional<std::int32_t> canales, std::string_view canal1,
+                                      std::string_view canal2);
 // The same on the catalogue: the reference as text, looked up in Acabados.
 std::optional<Aviso> ComprobarCanales(const std::string& ref, std::string_view canal1,
                                       std::string_view canal2, const ConsultaCatalogo& catalogo);
@@ -127,7 +127,7 @@ struct LineaPresupuesto {
     std::string canal1, canal2;
 };
 struct LineaOtros {
-    std::string ref;   // catalogue reference as text, or any text of a free item
+    std::string ref; // catalogue reference as text, or any text of a free item
     std::string descr;
     std::optional<std::int32_t> cantidad;
     std::optional<double> dtoVenta;

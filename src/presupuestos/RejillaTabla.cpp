@@ -14,16 +14,14 @@ namespace {
 class DelegadoPesetas : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& valor, const QLocale& locale) const override
-    {
+    QString displayText(const QVariant& valor, const QLocale& locale) const override {
         bool ok = false;
         const double v = valor.toDouble(&ok);
         if (!valor.isValid() || !ok || !std::isfinite(v))
             return QStyledItemDelegate::displayText(valor, locale);
         return QString::fromStdString(FormatoPesetas(RedondearPesetas(v)));
     }
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
-    {
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
         QStyledItemDelegate::initStyleOption(opcion, indice);
         opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
@@ -32,8 +30,7 @@ public:
 class DelegadoCentrado : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
-    {
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
         QStyledItemDelegate::initStyleOption(opcion, indice);
         opcion->displayAlignment = Qt::AlignCenter;
     }
@@ -43,11 +40,9 @@ public:
 
 RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna> columnas,
                            QWidget* padre)
-    : QTableView(padre)
-{
+    : QTableView(padre) {
     std::vector<plataforma::datos::ModeloTabla::Columna> cols;
-    for (const Columna& c : columnas)
-        cols.push_back(c.columna);
+    for (const Columna& c : columnas) cols.push_back(c.columna);
     mModelo = std::make_unique<plataforma::datos::ModeloTabla>(tabla, cols);
     setModel(mModelo.get());
     verticalHeader()->setVisible(false);
@@ -66,8 +61,7 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
     // The selection moves the table; the table's moves move the selection.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) {
-                if (!mSiguiendo && actual.isValid())
-                    mModelo->irAFila(actual.row());
+                if (!mSiguiendo && actual.isValid()) mModelo->irAFila(actual.row());
             });
     connect(mModelo.get(), &plataforma::datos::ModeloTabla::filaActualCambiada, this,
             [this](int fila) {
@@ -81,17 +75,14 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
                 mSiguiendo = false;
             });
     const int fila = mModelo->filaActual();
-    if (fila >= 0)
-        setCurrentIndex(mModelo->index(fila, 0));
+    if (fila >= 0) setCurrentIndex(mModelo->index(fila, 0));
 }
 
-RejillaTabla::~RejillaTabla()
-{
+RejillaTabla::~RejillaTabla() {
     setModel(nullptr);
 }
 
-void RejillaTabla::focusInEvent(QFocusEvent* evento)
-{
+void RejillaTabla::focusInEvent(QFocusEvent* evento) {
     QTableView::focusInEvent(evento);
     Q_EMIT entrada();
 }

@@ -18,7 +18,7 @@ public:
         plataforma::datos::ModeloTabla::Columna columna;
         int ancho = 60;
         bool centrada = false;
-        bool pesetas = false;   // shown as "#,##0"
+        bool pesetas = false; // shown as "#,##0"
     };
 
     RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna> columnas,

@@ -13,31 +13,33 @@ using plataforma::datos::TipoCampo;
 
 namespace {
 
-DefinicionCampo Texto(std::string nombre, int tamano, bool requerido = false)
-{
+DefinicionCampo Texto(std::string nombre, int tamano, bool requerido = false) {
     return {std::move(nombre), TipoCampo::Texto, tamano, requerido};
 }
-DefinicionCampo Corto(std::string nombre, bool requerido = false)
-{
+DefinicionCampo Corto(std::string nombre, bool requerido = false) {
     return {std::move(nombre), TipoCampo::Entero16, 0, requerido};
 }
-DefinicionCampo Entero(std::string nombre, bool requerido = false)
-{
+DefinicionCampo Entero(std::string nombre, bool requerido = false) {
     return {std::move(nombre), TipoCampo::Entero32, 0, requerido};
 }
-DefinicionCampo Real(std::string nombre) { return {std::move(nombre), TipoCampo::Real, 0, false}; }
-DefinicionCampo Fecha(std::string nombre) { return {std::move(nombre), TipoCampo::Fecha, 0, false}; }
-DefinicionCampo Memo(std::string nombre) { return {std::move(nombre), TipoCampo::Memo, 0, false}; }
+DefinicionCampo Real(std::string nombre) {
+    return {std::move(nombre), TipoCampo::Real, 0, false};
+}
+DefinicionCampo Fecha(std::string nombre) {
+    return {std::move(nombre), TipoCampo::Fecha, 0, false};
+}
+DefinicionCampo Memo(std::string nombre) {
+    return {std::move(nombre), TipoCampo::Memo, 0, false};
+}
 
-std::vector<DefinicionTabla> Construir()
-{
+std::vector<DefinicionTabla> Construir() {
     std::vector<DefinicionTabla> t;
-    t.push_back({"Presupuestos",
-                 {Corto("Numero", true), Corto("CodCli"), Fecha("Fecha"), Corto("Estado"),
-                  Memo("TextoCab"), Memo("TextoObs"), Memo("TextoPie"), Real("DtoGlobal"),
-                  Texto("Logotipo", 255)},
-                 {"Numero"},
-                 {}});
+    t.push_back(
+        {"Presupuestos",
+         {Corto("Numero", true), Corto("CodCli"), Fecha("Fecha"), Corto("Estado"), Memo("TextoCab"),
+          Memo("TextoObs"), Memo("TextoPie"), Real("DtoGlobal"), Texto("Logotipo", 255)},
+         {"Numero"},
+         {}});
     t.push_back({"PresupDet",
                  {Corto("Numero", true), Corto("Ref"), Corto("Seccion"), Corto("Cantidad"),
                   Real("DtoVenta"), Texto("Canal1", 3), Texto("Canal2", 3)},
@@ -65,12 +67,12 @@ std::vector<DefinicionTabla> Construir()
                  {Corto("Codigo", true), Texto("Descripcion", 40)},
                  {"Codigo"},
                  {{"descripcion", {"Descripcion"}, true}}});
-    t.push_back({"CabeceraDet",
-                 {Corto("Codigo", true), Corto("Seccion", true), Corto("Ref", true),
-                  Corto("Cantidad"), Texto("Canal1", 3), Texto("Canal2", 3), Corto("DtoCompra"),
-                  Corto("DtoVenta")},
-                 {"Codigo", "Seccion", "Ref", "Canal1", "Canal2"},
-                 {{"cod", {"Codigo"}, false}, {"cod_secc", {"Codigo", "Seccion"}, false}}});
+    t.push_back(
+        {"CabeceraDet",
+         {Corto("Codigo", true), Corto("Seccion", true), Corto("Ref", true), Corto("Cantidad"),
+          Texto("Canal1", 3), Texto("Canal2", 3), Corto("DtoCompra"), Corto("DtoVenta")},
+         {"Codigo", "Seccion", "Ref", "Canal1", "Canal2"},
+         {{"cod", {"Codigo"}, false}, {"cod_secc", {"Codigo", "Seccion"}, false}}});
     t.push_back({"Pedidos",
                  {Texto("NumeroPedido", 10, true), Corto("NumeroPresupuesto"), Fecha("Fecha"),
                   Corto("ModoEnvio"), Memo("Observaciones")},
@@ -92,8 +94,7 @@ struct TextosClave {
     std::vector<std::string> campos;
 };
 
-std::vector<TextosClave> TextosDeClave()
-{
+std::vector<TextosClave> TextosDeClave() {
     return {{"PresupDet", {"Canal1", "Canal2"}},
             {"PresupOtros", {"Ref", "Descr", "Canal1", "Canal2"}},
             {"CabeceraDet", {"Canal1", "Canal2"}},
@@ -102,8 +103,7 @@ std::vector<TextosClave> TextosDeClave()
 
 // After an insert or an update, NULL key texts become "". The update runs inside the writing
 // statement, so a row that then duplicates a stored key makes the whole statement fail.
-std::string SentenciasDisparadores(const TextosClave& t)
-{
+std::string SentenciasDisparadores(const TextosClave& t) {
     using plataforma::datos::citar;
     std::string asignaciones, condicion, columnas;
     for (std::size_t i = 0; i < t.campos.size(); ++i) {
@@ -113,46 +113,39 @@ std::string SentenciasDisparadores(const TextosClave& t)
         columnas += (i ? ", " : "") + c;
     }
     const std::string tabla = citar(t.tabla);
-    const std::string cuerpo = " WHEN " + condicion + " BEGIN UPDATE " + tabla + " SET "
-                               + asignaciones + " WHERE rowid = NEW.rowid; END;";
-    return "CREATE TRIGGER IF NOT EXISTS " + citar(std::string(t.tabla) + ".textos_alta")
-           + " AFTER INSERT ON " + tabla + cuerpo + "CREATE TRIGGER IF NOT EXISTS "
-           + citar(std::string(t.tabla) + ".textos_cambio") + " AFTER UPDATE OF " + columnas
-           + " ON " + tabla + cuerpo;
+    const std::string cuerpo = " WHEN " + condicion + " BEGIN UPDATE " + tabla + " SET " +
+                               asignaciones + " WHERE rowid = NEW.rowid; END;";
+    return "CREATE TRIGGER IF NOT EXISTS " + citar(std::string(t.tabla) + ".textos_alta") +
+           " AFTER INSERT ON " + tabla + cuerpo + "CREATE TRIGGER IF NOT EXISTS " +
+           citar(std::string(t.tabla) + ".textos_cambio") + " AFTER UPDATE OF " + columnas +
+           " ON " + tabla + cuerpo;
 }
 
 } // namespace
 
-const std::vector<DefinicionTabla>& DefinicionesTablasPresupuestos()
-{
+const std::vector<DefinicionTabla>& DefinicionesTablasPresupuestos() {
     static const std::vector<DefinicionTabla> definiciones = Construir();
     return definiciones;
 }
 
-void CrearTablasPresupuestos(plataforma::datos::Conexion& conexion)
-{
-    for (const DefinicionTabla& d : DefinicionesTablasPresupuestos())
-        conexion.crearTabla(d);
-    for (const TextosClave& t : TextosDeClave())
-        conexion.ejecutar(SentenciasDisparadores(t));
+void CrearTablasPresupuestos(plataforma::datos::Conexion& conexion) {
+    for (const DefinicionTabla& d : DefinicionesTablasPresupuestos()) conexion.crearTabla(d);
+    for (const TextosClave& t : TextosDeClave()) conexion.ejecutar(SentenciasDisparadores(t));
 }
 
-std::string NombreEstado(int estado)
-{
-    static const std::array<const char*, 7> nombres{
-        "Sin Definir", "En elaboración", "Entregado", "Confirmado",
-        "Rechazado",   "En ejecución",   "Finalizado"};
+std::string NombreEstado(int estado) {
+    static const std::array<const char*, 7> nombres{"Sin Definir", "En elaboración", "Entregado",
+                                                    "Confirmado",  "Rechazado",      "En ejecución",
+                                                    "Finalizado"};
     return estado >= 1 && estado <= 7 ? nombres[estado - 1] : "";
 }
 
-std::string NombreSeccion(int seccion)
-{
+std::string NombreSeccion(int seccion) {
     static const std::array<const char*, 3> nombres{"Captación", "Cabecera", "Distribución"};
     return seccion >= 1 && seccion <= 3 ? nombres[seccion - 1] : "";
 }
 
-std::string NombreModoEnvio(int modo)
-{
+std::string NombreModoEnvio(int modo) {
     static const std::array<const char*, 4> nombres{"Correo", "Transporte Ordinario",
                                                     "Transporte Urgente", "Otros"};
     return modo >= 1 && modo <= 4 ? nombres[modo - 1] : "";

@@ -23,17 +23,19 @@ using plataforma::ui::mostrarMensaje;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* e) {
+    return e->text().toStdString();
+}
 
-bool ExisteFichero(const QString& ruta)
-{
+bool ExisteFichero(const QString& ruta) {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(ruta.toStdString()), ec);
 }
 
-bool EsReal(const QLineEdit* e)
-{
+bool EsReal(const QLineEdit* e) {
     double v = 0;
     return TasaDeTexto(S(e), v);
 }
@@ -42,12 +44,11 @@ bool EsReal(const QLineEdit* e)
 
 TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()> conexion,
                                    QWidget* padre)
-    : QDialog(padre), mConexion(std::move(conexion))
-{
+    : QDialog(padre), mConexion(std::move(conexion)) {
     setObjectName("fmConfiguracion");
     setWindowTitle(QStringLiteral("Configuración"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(473, 401);
 
     auto* raiz = new QVBoxLayout(this);
@@ -62,8 +63,7 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
                     int maximo = 0) {
         auto* e = new QLineEdit(instalador);
         e->setObjectName(nombre);
-        if (maximo > 0)
-            e->setMaxLength(maximo);
+        if (maximo > 0) e->setMaxLength(maximo);
         auto* l = new QLabel(etiqueta, instalador);
         l->setBuddy(e);
         rejilla->addWidget(l, fila, columna);
@@ -124,7 +124,8 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     buMas = new QPushButton(QStringLiteral("..."), logos);
     buMas->setObjectName("buMas");
     buMas->setFixedWidth(28);
-    PonerHint(buMas, QStringLiteral("Seleccionar fichero|Abre el diálogo para la selección del logotipo"));
+    PonerHint(buMas,
+              QStringLiteral("Seleccionar fichero|Abre el diálogo para la selección del logotipo"));
     filaLogo->addWidget(buMas);
     raiz->addWidget(logos);
 
@@ -160,8 +161,7 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
 
 TfmConfiguracion::~TfmConfiguracion() = default;
 
-void TfmConfiguracion::FormCreate()
-{
+void TfmConfiguracion::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     const LecturaConfig l = LeerConfigPresupuestosTolerante();
     mConfig = l.config;
@@ -178,16 +178,13 @@ void TfmConfiguracion::FormCreate()
     // A value missing from the registry shows empty, for the user to enter.
     edIgic->setText(l.faltaIgic ? QString() : Q(TextoTasa(mConfig.igic)));
     edIva->setText(l.faltaIva ? QString() : Q(TextoTasa(mConfig.iva)));
-    if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0))
-        b->setChecked(true);
+    if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0)) b->setChecked(true);
     edTipo->setText(l.faltaEuro ? QString() : Q(TextoTasa(mConfig.euro)));
     edFichero->setText(Q(mConfig.logotipo));
 }
 
-void TfmConfiguracion::ComprobarTasa(QLineEdit* edit)
-{
-    if (mComprobando || mCerrada || EsReal(edit))
-        return;
+void TfmConfiguracion::ComprobarTasa(QLineEdit* edit) {
+    if (mComprobando || mCerrada || EsReal(edit)) return;
     mComprobando = true;
     mostrarMensaje(QStringLiteral("El número introducido no es válido"),
                    plataforma::ui::tituloAplicacion(), Icono::Ninguno);
@@ -195,13 +192,15 @@ void TfmConfiguracion::ComprobarTasa(QLineEdit* edit)
     mComprobando = false;
 }
 
-void TfmConfiguracion::edIvaExit() { ComprobarTasa(edIva); }
-void TfmConfiguracion::edIgicExit() { ComprobarTasa(edIgic); }
+void TfmConfiguracion::edIvaExit() {
+    ComprobarTasa(edIva);
+}
+void TfmConfiguracion::edIgicExit() {
+    ComprobarTasa(edIgic);
+}
 
-void TfmConfiguracion::edFicheroExit()
-{
-    if (mComprobando || mCerrada)
-        return;
+void TfmConfiguracion::edFicheroExit() {
+    if (mComprobando || mCerrada) return;
     const QString texto = edFichero->text();
     if (!texto.isEmpty() && !ExisteFichero(texto)) {
         mComprobando = true;
@@ -212,25 +211,23 @@ void TfmConfiguracion::edFicheroExit()
     }
 }
 
-void TfmConfiguracion::buMasClick()
-{
+void TfmConfiguracion::buMasClick() {
     const auto ruta = plataforma::ui::servicios().abrirFichero(
         QStringLiteral("Selección de Logotipo"), QFileInfo(edFichero->text()).absolutePath(),
         QStringLiteral("Archivos de logotipos (*.bmp)"));
-    if (ruta)
-        edFichero->setText(*ruta);
+    if (ruta) edFichero->setText(*ruta);
 }
 
-void TfmConfiguracion::buDescuentosClick()
-{
+void TfmConfiguracion::buDescuentosClick() {
     TfmDescuentos descuentos(mConexion(), this);
     plataforma::ui::servicios().ejecutar(descuentos);
 }
 
-void TfmConfiguracion::buCerrarClick() { reject(); }
+void TfmConfiguracion::buCerrarClick() {
+    reject();
+}
 
-bool TfmConfiguracion::FormCloseQuery()
-{
+bool TfmConfiguracion::FormCloseQuery() {
     bool valido = true;
     auto error = [&](const QString& texto, const QString& titulo, QLineEdit* foco) {
         mostrarMensaje(texto, titulo, Icono::Aviso);
@@ -239,7 +236,8 @@ bool TfmConfiguracion::FormCloseQuery()
     };
     mComprobando = true;
     if (!EsReal(edIgic))
-        error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"), edIgic);
+        error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"),
+              edIgic);
     if (!EsReal(edIva))
         error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"), edIva);
     // The euro rate cannot be edited here: when the registry has none there is nothing to check
@@ -253,8 +251,7 @@ bool TfmConfiguracion::FormCloseQuery()
     return valido;
 }
 
-void TfmConfiguracion::FormClose()
-{
+void TfmConfiguracion::FormClose() {
     mConfig.nombre = S(edNombre);
     mConfig.direccion = S(edDireccion);
     mConfig.ciudad = S(edCiudad);
@@ -273,12 +270,10 @@ void TfmConfiguracion::FormClose()
     mHint->Restaurar();
 }
 
-void TfmConfiguracion::done(int resultado)
-{
+void TfmConfiguracion::done(int resultado) {
     if (!mCerrada) {
-        if (!FormCloseQuery())
-            return;
-        FormClose();   // a registry that cannot be written keeps the dialog open
+        if (!FormCloseQuery()) return;
+        FormClose(); // a registry that cannot be written keeps the dialog open
         mCerrada = true;
     }
     QDialog::done(resultado);

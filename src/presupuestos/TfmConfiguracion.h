@@ -70,7 +70,7 @@ private:
     QPushButton* buCerrar = nullptr;
     QStatusBar* mBarra = nullptr;
     std::unique_ptr<HintVentana> mHint;
-    bool mComprobando = false;   // a message of an exit check is up
+    bool mComprobando = false; // a message of an exit check is up
     bool mCerrada = false;
 };
 

@@ -8,8 +8,8 @@
 #include "presupuestos/VistaFamilias.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,14 +25,12 @@ using plataforma::datos::OpcionesLocalizar;
 using plataforma::datos::Valor;
 using plataforma::ui::Icono;
 
-
 TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mAcabados(conexion, "Acabados"), mFamilias(conexion, "Familias")
-{
+    : QDialog(padre), mAcabados(conexion, "Acabados"), mFamilias(conexion, "Familias") {
     setObjectName("fmDatos");
     setWindowTitle(QStringLiteral("Familias de Acabados"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(503, 420);
 
     mAcabados.ponerSoloLectura(true);
@@ -124,8 +122,7 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     PonerHint(buAyuda, QStringLiteral("Ayuda"));
     for (QPushButton* b : {buBuscar, buAceptar, buCancelar, buAyuda}) {
         b->setAutoDefault(false);
-        if (b != buBuscar)
-            botones->addWidget(b);
+        if (b != buBuscar) botones->addWidget(b);
     }
     buAceptar->setDefault(true);
     raiz->addLayout(botones);
@@ -153,16 +150,13 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     FormCreate();
 }
 
-TfmDatos::~TfmDatos()
-{
-    if (mHint)
-        mHint->Restaurar();
+TfmDatos::~TfmDatos() {
+    if (mHint) mHint->Restaurar();
     // The grid watches the tables, which go before the dialog's children do.
     delete dbgAcabados;
 }
 
-void TfmDatos::FormCreate()
-{
+void TfmDatos::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     LlenarArbolFamilias(tvFamilias, mFamilias);
     tvFamilias->setCurrentItem(nullptr);
@@ -170,8 +164,7 @@ void TfmDatos::FormCreate()
     mAcabados.primero();
 }
 
-void TfmDatos::MostrarCanales(int cuantos)
-{
+void TfmDatos::MostrarCanales(int cuantos) {
     mCanal1Visible = cuantos >= 1;
     mCanal2Visible = cuantos >= 2;
     lbCanales->setVisible(cuantos >= 1);
@@ -185,30 +178,23 @@ void TfmDatos::MostrarCanales(int cuantos)
         lbCanales->setText(QStringLiteral("Especifique los canales"));
 }
 
-void TfmDatos::tvFamiliasChange()
-{
+void TfmDatos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     mFamilias.primero();
     FiltrarFamilia(mAcabados, CodigoDeNodo(item->text(0).toStdString()));
     SeleccionAcabados();
 }
 
-void TfmDatos::SeleccionAcabados()
-{
+void TfmDatos::SeleccionAcabados() {
     const Valor canales = mAcabados.campo("Canales");
-    if (canales.esNulo())
-        return;
+    if (canales.esNulo()) return;
     const auto n = canales.comoEntero();
-    if (n >= 0 && n <= 2)
-        MostrarCanales(static_cast<int>(n));
+    if (n >= 0 && n <= 2) MostrarCanales(static_cast<int>(n));
 }
 
-void TfmDatos::SalirCanal(QLineEdit* caja)
-{
-    if (mSaliendoCanal)
-        return;
+void TfmDatos::SalirCanal(QLineEdit* caja) {
+    if (mSaliendoCanal) return;
     mSaliendoCanal = true;
     try {
         const CanalExplorador r = ReglaCanalExplorador(caja->text().toStdString());
@@ -224,11 +210,14 @@ void TfmDatos::SalirCanal(QLineEdit* caja)
     mSaliendoCanal = false;
 }
 
-void TfmDatos::edCanal1Exit() { SalirCanal(edCanal1); }
-void TfmDatos::edCanal2Exit() { SalirCanal(edCanal2); }
+void TfmDatos::edCanal1Exit() {
+    SalirCanal(edCanal1);
+}
+void TfmDatos::edCanal2Exit() {
+    SalirCanal(edCanal2);
+}
 
-void TfmDatos::buBuscarClick()
-{
+void TfmDatos::buBuscarClick() {
     const std::string texto = edBusca->text().toStdString();
     tvFamilias->collapseAll();
     mAcabados.quitarFiltro();
@@ -236,8 +225,8 @@ void TfmDatos::buBuscarClick()
     OpcionesLocalizar parcial;
     parcial.sinMayusculas = true;
     parcial.parcial = true;
-    if (!mAcabados.localizar("Denominacion", Valor(texto), parcial)
-        && !mAcabados.localizar("Ref", Valor(texto), parcial)) {
+    if (!mAcabados.localizar("Denominacion", Valor(texto), parcial) &&
+        !mAcabados.localizar("Ref", Valor(texto), parcial)) {
         plataforma::ui::mostrarMensaje(QStringLiteral("No se encuentra coinicidencia"),
                                        QStringLiteral("ATENCIÓN"), Icono::Informacion);
         tvFamilias->collapseAll();
@@ -245,8 +234,8 @@ void TfmDatos::buBuscarClick()
     }
     const Valor familia = mAcabados.campo("Familia");
     if (mFamilias.buscarClave({familia})) {
-        const QString nodo = QString::number(familia.comoEntero()) + QStringLiteral("  ")
-                             + QString::fromStdString(mFamilias.campo("Denominacion").comoTexto());
+        const QString nodo = QString::number(familia.comoEntero()) + QStringLiteral("  ") +
+                             QString::fromStdString(mFamilias.campo("Denominacion").comoTexto());
         for (QTreeWidgetItemIterator it(tvFamilias); *it; ++it) {
             if ((*it)->text(0) == nodo) {
                 if (tvFamilias->currentItem() == *it)
@@ -265,13 +254,11 @@ void TfmDatos::buBuscarClick()
     }
 }
 
-void TfmDatos::buAyudaClick()
-{
+void TfmDatos::buAyudaClick() {
     plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 800);
 }
 
-void TfmDatos::buAceptarClick()
-{
+void TfmDatos::buAceptarClick() {
     // The boxes are checked as when they are left, also when Enter accepts from inside one.
     for (QLineEdit* caja : {edCanal1, edCanal2}) {
         if ((caja == edCanal1 ? mCanal1Visible : mCanal2Visible)) {
@@ -287,18 +274,17 @@ void TfmDatos::buAceptarClick()
     accept();
 }
 
-std::string TfmDatos::ElegirAcabado()
-{
+std::string TfmDatos::ElegirAcabado() {
     const int resultado = plataforma::ui::servicios().ejecutar(*this);
     std::string eleccion = kNingunAcabado;
     if (resultado == QDialog::Accepted) {
         const std::string ref = mAcabados.campo("Ref").comoTexto();
         const std::string texto1 = edCanal1->text().toStdString();
         const std::string texto2 = edCanal2->text().toStdString();
-        const auto parte1 = ParteCanal(mCanal1Visible ? std::optional<std::string_view>(texto1)
-                                                      : std::nullopt);
-        const auto parte2 = ParteCanal(mCanal2Visible ? std::optional<std::string_view>(texto2)
-                                                      : std::nullopt);
+        const auto parte1 =
+            ParteCanal(mCanal1Visible ? std::optional<std::string_view>(texto1) : std::nullopt);
+        const auto parte2 =
+            ParteCanal(mCanal2Visible ? std::optional<std::string_view>(texto2) : std::nullopt);
         const auto codigo =
             parte1 && parte2 ? CodificarEleccion(ref, *parte1, *parte2) : std::nullopt;
         if (codigo)
@@ -312,8 +298,7 @@ std::string TfmDatos::ElegirAcabado()
     return eleccion;
 }
 
-bool TfmDatos::eventFilter(QObject* objeto, QEvent* evento)
-{
+bool TfmDatos::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == edBusca && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -324,16 +309,13 @@ bool TfmDatos::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TfmDatos::done(int resultado)
-{
+void TfmDatos::done(int resultado) {
     FormClose();
     QDialog::done(resultado);
 }
 
-void TfmDatos::FormClose()
-{
-    if (mHint)
-        mHint->Restaurar();
+void TfmDatos::FormClose() {
+    if (mHint) mHint->Restaurar();
 }
 
 } // namespace presupuestos

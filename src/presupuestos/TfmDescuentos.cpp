@@ -29,39 +29,33 @@ namespace {
 const Aviso kDescuentoNoValido{"Descuento no válido", "ERROR", IconoAviso::Aviso};
 
 // A finish's discount as typed in the grid: empty, or a real from 0 to 100.
-Valor DescuentoAcabado(const Valor& tecleado)
-{
-    if (tecleado.esNulo())
-        return tecleado;
+Valor DescuentoAcabado(const Valor& tecleado) {
+    if (tecleado.esNulo()) return tecleado;
     if (tecleado.tipo() == Valor::Tipo::Texto) {
         const std::string texto = tecleado.comoTexto();
-        if (texto.find_first_not_of(' ') == std::string::npos)
-            return Valor();
+        if (texto.find_first_not_of(' ') == std::string::npos) return Valor();
         const auto x = RealDeTexto(texto);
         if (!x || *x < 0 || *x > 100)
             throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta = " + texto);
         return Valor(*x);
     }
     const double x = tecleado.comoReal();
-    if (x < 0 || x > 100)
-        throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta");
+    if (x < 0 || x > 100) throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta");
     return Valor(x);
 }
 
 } // namespace
 
 TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mAcabados(conexion, "Acabados"), mFamilias(conexion, "Familias")
-{
+    : QDialog(padre), mAcabados(conexion, "Acabados"), mFamilias(conexion, "Familias") {
     setObjectName("fmDescuentos");
     setWindowTitle(QStringLiteral("Descuentos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(608, 360);
 
     mAcabados.alPonerCampo = [](Tabla& t, int campo, Valor& valor) {
-        if (t.indiceCampo("Dto.Venta") == campo)
-            valor = DescuentoAcabado(valor);
+        if (t.indiceCampo("Dto.Venta") == campo) valor = DescuentoAcabado(valor);
     };
     mAcabados.abrir();
     mFamilias.abrir();
@@ -106,9 +100,9 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
          {{"Dto.Venta", QStringLiteral("Dto.Venta"), false}, 52, false, false}},
         this);
     dbgAcabados->setObjectName("dbgAcabados");
-    dbgAcabados->setEditTriggers(QAbstractItemView::AnyKeyPressed
-                                 | QAbstractItemView::DoubleClicked
-                                 | QAbstractItemView::EditKeyPressed);
+    dbgAcabados->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                 QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed);
     derecha->addWidget(dbgAcabados, 1);
     arriba->addLayout(derecha, 2);
     raiz->addLayout(arriba, 1);
@@ -144,58 +138,46 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     connect(mNavegador[2], &QToolButton::clicked, this, [this] { mAcabados.siguiente(); });
     connect(mNavegador[3], &QToolButton::clicked, this, [this] { mAcabados.ultimo(); });
     connect(mNavegador[4], &QToolButton::clicked, this, [this] {
-        if (mAcabados.estado() == EstadoTabla::Navegando && !mAcabados.vacia())
-            mAcabados.editar();
+        if (mAcabados.estado() == EstadoTabla::Navegando && !mAcabados.vacia()) mAcabados.editar();
     });
     connect(mNavegador[5], &QToolButton::clicked, this, [this] {
-        if (mAcabados.estado() == EstadoTabla::Editando)
-            mAcabados.grabar();
+        if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.grabar();
     });
     connect(mNavegador[6], &QToolButton::clicked, this, [this] {
-        if (mAcabados.estado() == EstadoTabla::Editando)
-            mAcabados.cancelar();
+        if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.cancelar();
     });
     AyudaConF1(this, 4002);
 
     FormCreate();
 }
 
-TfmDescuentos::~TfmDescuentos()
-{
-    if (mHint)
-        mHint->Restaurar();
+TfmDescuentos::~TfmDescuentos() {
+    if (mHint) mHint->Restaurar();
     // The grid watches the tables, which go before the dialog's children do.
     delete dbgAcabados;
 }
 
-void TfmDescuentos::FormCreate()
-{
+void TfmDescuentos::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     LlenarArbolFamilias(tvFamilias, mFamilias);
     tvFamilias->setCurrentItem(nullptr);
-    for (QToolButton* b : mNavegador)
-        b->setVisible(false);
+    for (QToolButton* b : mNavegador) b->setVisible(false);
     MostrarDescuentoFamilia();
 }
 
-void TfmDescuentos::MostrarDescuentoFamilia()
-{
+void TfmDescuentos::MostrarDescuentoFamilia() {
     const Valor dto = mFamilias.campo("DtoVenta");
     edFamilia->setText(dto.esNulo() ? QString() : QString::number(dto.comoEntero()));
 }
 
-void TfmDescuentos::MostrarNavegador()
-{
+void TfmDescuentos::MostrarNavegador() {
     const bool hay = !mAcabados.vacia();
-    for (QToolButton* b : mNavegador)
-        b->setVisible(hay);
+    for (QToolButton* b : mNavegador) b->setVisible(hay);
 }
 
-void TfmDescuentos::tvFamiliasChange()
-{
+void TfmDescuentos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     mFamilias.primero();
     const QString texto = item->text(0);
     const std::int32_t codigo = CodigoDeNodo(texto.toStdString());
@@ -206,16 +188,12 @@ void TfmDescuentos::tvFamiliasChange()
     MostrarNavegador();
 }
 
-void TfmDescuentos::edFamiliaEnter()
-{
-    if (mFamilias.estado() == EstadoTabla::Navegando && !mFamilias.vacia())
-        mFamilias.editar();
+void TfmDescuentos::edFamiliaEnter() {
+    if (mFamilias.estado() == EstadoTabla::Navegando && !mFamilias.vacia()) mFamilias.editar();
 }
 
-void TfmDescuentos::edFamiliaExit()
-{
-    if (mFamilias.estado() != EstadoTabla::Editando)
-        return;
+void TfmDescuentos::edFamiliaExit() {
+    if (mFamilias.estado() != EstadoTabla::Editando) return;
     const std::string texto = edFamilia->text().toStdString();
     Valor valor;
     if (texto.find_first_not_of(' ') != std::string::npos) {
@@ -232,25 +210,22 @@ void TfmDescuentos::edFamiliaExit()
     mFamilias.grabar();
 }
 
-bool TfmDescuentos::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == edFamilia && evento->type() == QEvent::FocusIn)
-        edFamiliaEnter();
+bool TfmDescuentos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == edFamilia && evento->type() == QEvent::FocusIn) edFamiliaEnter();
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TfmDescuentos::buCerrarClick() { reject(); }
+void TfmDescuentos::buCerrarClick() {
+    reject();
+}
 
-void TfmDescuentos::done(int resultado)
-{
+void TfmDescuentos::done(int resultado) {
     FormClose();
     QDialog::done(resultado);
 }
 
-void TfmDescuentos::FormClose()
-{
-    if (mCerrada)
-        return;
+void TfmDescuentos::FormClose() {
+    if (mCerrada) return;
     mCerrada = true;
     mHint->Restaurar();
     // A discount typed and not yet stored is kept, as the family discount is on leaving its edit.

@@ -35,8 +35,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient degradado(0, 0, 0, height());
         degradado.setColorAt(0, QColor(24, 52, 104));
@@ -46,8 +45,7 @@ protected:
         // Rings of a reception dish, faintly, behind the title.
         p.setPen(QPen(QColor(255, 255, 255, 40), 3));
         const QPointF centro(width() * 0.78, height() * 0.62);
-        for (int r = 40; r < 400; r += 36)
-            p.drawEllipse(centro, r, r);
+        for (int r = 40; r < 400; r += 36) p.drawEllipse(centro, r, r);
         QFont grande = font();
         grande.setPointSize(std::max(20, height() / 14));
         grande.setBold(true);
@@ -65,8 +63,7 @@ protected:
 
 } // namespace
 
-TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
-{
+TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
     setObjectName("fmMain");
     setWindowTitle(QStringLiteral("VORN 2.0: Presupuestos y Pedidos"));
     resize(800, 600);
@@ -78,18 +75,17 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
                          QKeySequence atajo = {}) {
         auto* a = menu->addAction(texto);
         a->setStatusTip(hint);
-        if (!atajo.isEmpty())
-            a->setShortcut(atajo);
+        if (!atajo.isEmpty()) a->setShortcut(atajo);
         connect(a, &QAction::triggered, this, manejador);
         return a;
     };
     QMenu* proceso = menuBar()->addMenu(QStringLiteral("&Proceso"));
-    accion(proceso, QStringLiteral("&Presupuestos"), QStringLiteral("Activa la edición de presupuestos"),
-           &TfmMain::buPresupuestosClick);
+    accion(proceso, QStringLiteral("&Presupuestos"),
+           QStringLiteral("Activa la edición de presupuestos"), &TfmMain::buPresupuestosClick);
     accion(proceso, QStringLiteral("Pe&didos"), QStringLiteral("Activa la edición de pedidos"),
            &TfmMain::buPedidosClick);
-    accion(proceso, QStringLiteral("Ca&beceras"), QStringLiteral("Da paso a la edición de cabeceras"),
-           &TfmMain::buCabecerasClick);
+    accion(proceso, QStringLiteral("Ca&beceras"),
+           QStringLiteral("Da paso a la edición de cabeceras"), &TfmMain::buCabecerasClick);
     proceso->addSeparator();
     accion(proceso, QStringLiteral("&Configuración"),
            QStringLiteral("Activa la pantalla de configuración"), &TfmMain::buConfiguracionClick);
@@ -121,8 +117,7 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
         b->setIcon(style()->standardIcon(icono));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setFocusPolicy(Qt::NoFocus);
-        if (!hint.isEmpty())
-            PonerHint(b, hint);
+        if (!hint.isEmpty()) PonerHint(b, hint);
         connect(b, &QToolButton::clicked, this, manejador);
         botones->addWidget(b);
         return b;
@@ -152,7 +147,7 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
     auto* capas = new QVBoxLayout(centro);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
-    auto* tira = new QLabel(centro);   // the empty label strip under the button bar
+    auto* tira = new QLabel(centro); // the empty label strip under the button bar
     tira->setFixedHeight(6);
     capas->addWidget(tira);
     capas->addWidget(new Fondo(centro), 1);
@@ -163,17 +158,14 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre)
 
 TfmMain::~TfmMain() = default;
 
-void TfmMain::FormCreate()
-{
+void TfmMain::FormCreate() {
     mHint = std::make_unique<HintVentana>(statusBar());
     // The regional values go to the registry only, for programs started later.
     compartido::EscribirConfiguracionRegional(false);
 }
 
-plataforma::datos::Conexion& TfmMain::Conexion()
-{
-    if (!mConexion)
-        mConexion = std::make_unique<plataforma::datos::Conexion>(CarpetaDatos());
+plataforma::datos::Conexion& TfmMain::Conexion() {
+    if (!mConexion) mConexion = std::make_unique<plataforma::datos::Conexion>(CarpetaDatos());
     return *mConexion;
 }
 
@@ -183,50 +175,45 @@ void TfmMain::buPresupuestosClick() {}
 void TfmMain::buPedidosClick() {}
 void TfmMain::buCabecerasClick() {}
 
-void TfmMain::buConfiguracionClick()
-{
+void TfmMain::buConfiguracionClick() {
     TfmConfiguracion configuracion([this]() -> plataforma::datos::Conexion& { return Conexion(); },
                                    this);
     plataforma::ui::servicios().ejecutar(configuracion);
 }
 
-void TfmMain::buCerrarClick() { close(); }
-void TfmMain::SpeedButton1Click() { close(); }
+void TfmMain::buCerrarClick() {
+    close();
+}
+void TfmMain::SpeedButton1Click() {
+    close();
+}
 
-void TfmMain::imTemasdeAyudaClick()
-{
+void TfmMain::imTemasdeAyudaClick() {
     plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 0);
 }
 
-void TfmMain::imAyudaSobreLaAyudaClick()
-{
+void TfmMain::imAyudaSobreLaAyudaClick() {
     plataforma::ui::servicios().abrirAyuda(QStringLiteral("AYUDASOBREAYUDA.HLP"), 0);
 }
 
-void TfmMain::imAcercadeClick()
-{
+void TfmMain::imAcercadeClick() {
     compartido::TFmAcercade acercade(compartido::TFmAcercade::kLineaPresupuestos, kDireccionWeb,
                                      this);
     plataforma::ui::servicios().ejecutar(acercade);
 }
 
-bool TfmMain::FormCloseQuery()
-{
+bool TfmMain::FormCloseQuery() {
     return plataforma::ui::mostrarMensaje(
                QStringLiteral("¿Desea Ud. terminar la ejecución de la aplicación?"),
                QStringLiteral("Salir de Presupuestos y Pedidos"), Icono::Pregunta,
-               plataforma::ui::BtSi | plataforma::ui::BtNo)
-           == plataforma::ui::BtSi;
+               plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
 }
 
-void TfmMain::FormClose()
-{
-    if (mHint)
-        mHint->Quitar();
+void TfmMain::FormClose() {
+    if (mHint) mHint->Quitar();
 }
 
-void TfmMain::closeEvent(QCloseEvent* evento)
-{
+void TfmMain::closeEvent(QCloseEvent* evento) {
     if (!FormCloseQuery()) {
         evento->ignore();
         return;

@@ -10,8 +10,7 @@
 #include <QScreen>
 
 // InicioPresupuestos
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     plataforma::ui::Aplicacion aplicacion(argc, argv);
     const QString titulo = QString::fromUtf8(presupuestos::kTituloAplicacion);
     // The title names the program in message boxes; it is not added to the window captions.

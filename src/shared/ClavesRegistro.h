@@ -8,10 +8,13 @@ namespace compartido::claves {
 inline constexpr char Principal[] = ".Default\\Software\\Quorlan\\VORN\\2.00";
 inline constexpr char Esquema[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Esquema";
 inline constexpr char Licencia[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Licencia";
-inline constexpr char CalculoNiveles[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Calculo\\Niveles";
+inline constexpr char CalculoNiveles[] =
+    ".Default\\Software\\Quorlan\\VORN\\2.00\\Calculo\\Niveles";
 inline constexpr char Presupuestos[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos";
-inline constexpr char PresupuestosInstalador[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Instalador";
-inline constexpr char PresupuestosImpuestos[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Impuestos";
+inline constexpr char PresupuestosInstalador[] =
+    ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Instalador";
+inline constexpr char PresupuestosImpuestos[] =
+    ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Impuestos";
 
 // HKEY_CURRENT_USER: the user's regional settings.
 inline constexpr char Internacional[] = "Control Panel\\International\\";

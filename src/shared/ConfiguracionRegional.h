@@ -15,10 +15,11 @@ inline constexpr char SeparadorDecimal[] = ".";
 // vorn and presupuestos: "sShortDate" and "sDecimal" under HKEY_CURRENT_USER
 // "Control Panel\International\". With crearClave false nothing is written when the key is
 // missing (presupuestos); vorn opens its keys with creation. Returns whether the key opened.
-bool EscribirConfiguracionRegional(bool crearClave,
-                                   const std::filesystem::path& fichero = plataforma::registro::ficheroRegistro());
+bool EscribirConfiguracionRegional(bool crearClave, const std::filesystem::path& fichero =
+                                                        plataforma::registro::ficheroRegistro());
 
 // Setup: "sDecimal" only, and only when the key exists. Returns whether the key opened.
-bool EscribirSeparadorDecimal(const std::filesystem::path& fichero = plataforma::registro::ficheroRegistro());
+bool EscribirSeparadorDecimal(
+    const std::filesystem::path& fichero = plataforma::registro::ficheroRegistro());
 
 } // namespace compartido

@@ -10,16 +10,17 @@ namespace compartido {
 
 namespace {
 
-template <class Real> [[noreturn]] void fueraDeRango(Real valor)
-{
+template <class Real>
+[[noreturn]] void fueraDeRango(Real valor) {
     std::ostringstream s;
     s.precision(17);
     s << static_cast<long double>(valor);
-    throw plataforma::ErrorConversion("El número " + s.str() + " no se puede convertir en un entero.", s.str());
+    throw plataforma::ErrorConversion(
+        "El número " + s.str() + " no se puede convertir en un entero.", s.str());
 }
 
-template <class Real> Real alMasCercano(Real valor)
-{
+template <class Real>
+Real alMasCercano(Real valor) {
     // nearbyint follows the current rounding mode; nothing in the programs changes it from
     // the default (to nearest, halves to even).
     return std::nearbyint(valor);
@@ -27,27 +28,23 @@ template <class Real> Real alMasCercano(Real valor)
 
 } // namespace
 
-std::int64_t Redondear(double valor)
-{
+std::int64_t Redondear(double valor) {
     double r = alMasCercano(valor);
     // 2^63 is exact in a double; every double below it fits an int64.
-    if (!(r >= -0x1p63 && r < 0x1p63))
-        fueraDeRango(valor);
+    if (!(r >= -0x1p63 && r < 0x1p63)) fueraDeRango(valor);
     return static_cast<std::int64_t>(r);
 }
 
-std::int64_t Redondear(long double valor)
-{
+std::int64_t Redondear(long double valor) {
     long double r = alMasCercano(valor);
-    if (!(r >= -0x1p63L && r < 0x1p63L))
-        fueraDeRango(valor);
+    if (!(r >= -0x1p63L && r < 0x1p63L)) fueraDeRango(valor);
     return static_cast<std::int64_t>(r);
 }
 
-std::int32_t RedondearEntero(double valor)
-{
+std::int32_t RedondearEntero(double valor) {
     double r = alMasCercano(valor);
-    if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
+          r <= std::numeric_limits<std::int32_t>::max()))
         fueraDeRango(valor);
     return static_cast<std::int32_t>(r);
 }

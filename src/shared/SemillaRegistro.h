@@ -28,7 +28,8 @@ std::vector<std::filesystem::path> SemillasInstalacion(const std::filesystem::pa
 
 // Sows every seed of the data folder for an installation in dirVorn; returns how many values
 // were written.
-int SembrarRegistroInstalacion(const std::filesystem::path& datos, const std::filesystem::path& dirVorn,
+int SembrarRegistroInstalacion(const std::filesystem::path& datos,
+                               const std::filesystem::path& dirVorn,
                                const std::filesystem::path& fichero);
 
 } // namespace compartido

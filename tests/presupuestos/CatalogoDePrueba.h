@@ -1,6 +1,6 @@
 #pragma once
-// A data folder with small Acabados and Familias tables (the catalogue's own definitions), for the tests of the catalogue windows
-// and look-ups.
+// A data folder with small Acabados and Familias tables (the catalogue's own definitions), for the
+// tests of the catalogue windows and look-ups.
 
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -13,13 +13,12 @@
 
 namespace presupuestos::prueba {
 
-inline void CrearCatalogo(plataforma::datos::Conexion& bd)
-{
+inline void CrearCatalogo(plataforma::datos::Conexion& bd) {
     using namespace plataforma::datos;
     compartido::tablas::CrearTablasCatalogo(bd);
     auto fam = [&](int ref, const char* nombre, Valor dto) {
-        Consulta q(bd, "INSERT INTO " + bd.tabla("Familias").nombreCalificado()
-                           + " (\"Ref\", \"Denominacion\", \"DtoCompra\", \"DtoVenta\")"
+        Consulta q(bd, "INSERT INTO " + bd.tabla("Familias").nombreCalificado() +
+                           " (\"Ref\", \"Denominacion\", \"DtoCompra\", \"DtoVenta\")"
                            " VALUES (:r, :n, 0, :d)");
         q.param("r", ref).param("n", nombre).param("d", dto).ejecutar();
     };
@@ -32,10 +31,10 @@ inline void CrearCatalogo(plataforma::datos::Conexion& bd)
     fam(2100, "Derivadores", 5);
     auto acab = [&](const char* ref, int familia, const char* nombre, double tarifa, int canales,
                     Valor dto, bool activo = true) {
-        Consulta q(bd, "INSERT INTO " + bd.tabla("Acabados").nombreCalificado()
-                           + " (\"Ref\", \"Activo\", \"Familia\", \"Denominacion\", \"Tarifa\","
-                             " \"Canales\", \"Embalaje\", \"Dto.Venta\")"
-                             " VALUES (:r, :a, :f, :n, :t, :c, 10, :d)");
+        Consulta q(bd, "INSERT INTO " + bd.tabla("Acabados").nombreCalificado() +
+                           " (\"Ref\", \"Activo\", \"Familia\", \"Denominacion\", \"Tarifa\","
+                           " \"Canales\", \"Embalaje\", \"Dto.Venta\")"
+                           " VALUES (:r, :a, :f, :n, :t, :c, 10, :d)");
         q.param("r", ref).param("a", activo).param("f", familia).param("n", nombre);
         q.param("t", tarifa).param("c", canales).param("d", dto).ejecutar();
     };
@@ -53,8 +52,7 @@ struct CarpetaConCatalogo {
     QTemporaryDir dir;
     std::unique_ptr<plataforma::datos::Conexion> bd;
 
-    CarpetaConCatalogo()
-    {
+    CarpetaConCatalogo() {
         bd = std::make_unique<plataforma::datos::Conexion>(
             std::filesystem::path(dir.path().toStdString()));
         CrearCatalogo(*bd);

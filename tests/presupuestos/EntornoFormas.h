@@ -12,8 +12,7 @@ namespace presupuestos::prueba {
 
 class EntornoFormas : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(mRegistro.isValid());
         mFicheroRegistro = std::filesystem::path(mRegistro.path().toStdString()) / "registro.reg";
         qputenv("VORN_REGISTRO", QByteArray::fromStdString(mFicheroRegistro.string()));
@@ -22,8 +21,7 @@ protected:
         ui = guion.get();
         mAnteriores = plataforma::ui::instalar(std::move(guion));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         plataforma::ui::instalar(std::move(mAnteriores));
         qunsetenv("VORN_REGISTRO");
     }
@@ -31,11 +29,9 @@ protected:
     plataforma::datos::Conexion& Bd() { return *mDatos.bd; }
 
     // The texts of the messages shown, in order.
-    std::vector<std::string> Textos() const
-    {
+    std::vector<std::string> Textos() const {
         std::vector<std::string> r;
-        for (const auto& m : ui->mensajes())
-            r.push_back(m.texto.toStdString());
+        for (const auto& m : ui->mensajes()) r.push_back(m.texto.toStdString());
         return r;
     }
 

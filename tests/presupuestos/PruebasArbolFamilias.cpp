@@ -7,8 +7,7 @@ namespace presupuestos {
 namespace {
 
 // The code of each node's parent (0 at the top level), in the order read.
-std::vector<std::pair<int, int>> Padres(const std::vector<FamiliaLeida>& familias)
-{
+std::vector<std::pair<int, int>> Padres(const std::vector<FamiliaLeida>& familias) {
     const auto nodos = ConstruirArbolFamilias(familias);
     std::vector<std::pair<int, int>> r;
     for (const NodoFamilia& n : nodos)
@@ -16,13 +15,22 @@ std::vector<std::pair<int, int>> Padres(const std::vector<FamiliaLeida>& familia
     return r;
 }
 
-TEST(ArbolDeFamilias, NivelesPorElCodigoYOrdenDeLectura)
-{
+TEST(ArbolDeFamilias, NivelesPorElCodigoYOrdenDeLectura) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(Padres({{1000, "A"}, {1100, "B"}, {1110, "C"}, {1111, "D"}, {1112, "E"},
-                      {1120, "F"}, {2000, "G"}}),
-              (P{{1000, 0}, {1100, 1000}, {1110, 1100}, {1111, 1110}, {1112, 1110},
-                 {1120, 1100}, {2000, 0}}));
+    EXPECT_EQ(Padres({{1000, "A"},
+                      {1100, "B"},
+                      {1110, "C"},
+                      {1111, "D"},
+                      {1112, "E"},
+                      {1120, "F"},
+                      {2000, "G"}}),
+              (P{{1000, 0},
+                 {1100, 1000},
+                 {1110, 1100},
+                 {1111, 1110},
+                 {1112, 1110},
+                 {1120, 1100},
+                 {2000, 0}}));
     // A subfamily read before any family goes to the top level.
     EXPECT_EQ(Padres({{1111, "D"}, {1000, "A"}}), (P{{1111, 0}, {1000, 0}}));
     // A code hangs under the last node of the level above, whatever its digits.
@@ -34,8 +42,7 @@ TEST(ArbolDeFamilias, NivelesPorElCodigoYOrdenDeLectura)
     EXPECT_EQ(CodigoDeNodo(nodos[0].texto), 1200);
 }
 
-TEST(EleccionDeAcabado, CodificacionDeCanales)
-{
+TEST(EleccionDeAcabado, CodificacionDeCanales) {
     EXPECT_EQ(*CodificarEleccion("2345", *ParteCanal("21"), *ParteCanal(std::nullopt)),
               "2345 21   ");
     EXPECT_EQ(*ParteCanal("5"), " 5 ");
@@ -65,8 +72,7 @@ TEST(EleccionDeAcabado, CodificacionDeCanales)
 namespace presupuestos {
 namespace {
 
-TEST(MantenimientoDeCabeceras, BotonesRepartidos)
-{
+TEST(MantenimientoDeCabeceras, BotonesRepartidos) {
     EXPECT_EQ(PosicionesBotonesMantenimiento(432), (std::array<int, 4>{23, 125, 227, 329}));
     // A narrow panel: gap round(1.8) = 2; no gap at 316.
     EXPECT_EQ(PosicionesBotonesMantenimiento(325)[0], 2);

@@ -17,22 +17,19 @@ using plataforma::registro::Registro;
 
 class ConfigEnRegistro : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(mDir.isValid());
         mFichero = std::filesystem::path(mDir.path().toStdString()) / "registro.reg";
     }
 
     // Writes values of a key as the installation or the update installer would.
-    void Escribir(const char* clave, std::initializer_list<std::pair<const char*, const char*>> textos)
-    {
+    void Escribir(const char* clave,
+                  std::initializer_list<std::pair<const char*, const char*>> textos) {
         Registro r(Raiz::Usuarios, mFichero);
         ASSERT_TRUE(r.abrirClave(clave, true));
-        for (const auto& [n, v] : textos)
-            r.escribirTexto(n, v);
+        for (const auto& [n, v] : textos) r.escribirTexto(n, v);
     }
-    void EscribirTipo(std::int32_t tipo)
-    {
+    void EscribirTipo(std::int32_t tipo) {
         Registro r(Raiz::Usuarios, mFichero);
         ASSERT_TRUE(r.abrirClave(compartido::claves::PresupuestosImpuestos, true));
         r.escribirEntero("tipo", tipo);
@@ -42,8 +39,7 @@ protected:
     std::filesystem::path mFichero;
 };
 
-TEST_F(ConfigEnRegistro, GrabarYLeerDevuelveElMismoRegistro)
-{
+TEST_F(ConfigEnRegistro, GrabarYLeerDevuelveElMismoRegistro) {
     TConfig c;
     c.nombre = "Antenas Núñez S.L.";
     c.direccion = "C/ Mayor, 12";
@@ -74,8 +70,7 @@ TEST_F(ConfigEnRegistro, GrabarYLeerDevuelveElMismoRegistro)
     EXPECT_NE(std::find(nombres.begin(), nombres.end(), "Logotipo"), nombres.end());
 }
 
-TEST_F(ConfigEnRegistro, ValoresDelInstaladorDeActualizaciones)
-{
+TEST_F(ConfigEnRegistro, ValoresDelInstaladorDeActualizaciones) {
     EscribirTipo(0);
     Escribir(compartido::claves::PresupuestosImpuestos,
              {{"iva", "16"}, {"igic", "4.5"}, {"euro", "166.386"}});
@@ -83,12 +78,11 @@ TEST_F(ConfigEnRegistro, ValoresDelInstaladorDeActualizaciones)
     EXPECT_DOUBLE_EQ(c.euro, 166.386);
     EXPECT_DOUBLE_EQ(c.igic, 4.5);
     EXPECT_DOUBLE_EQ(c.TipoImpuesto(), 16);
-    EXPECT_EQ(c.nombre, "");   // missing strings read as empty
+    EXPECT_EQ(c.nombre, ""); // missing strings read as empty
     EXPECT_EQ(c.logotipo, "");
 }
 
-TEST_F(ConfigEnRegistro, RegistroVacioCreaLasClavesYFallaPorElTipo)
-{
+TEST_F(ConfigEnRegistro, RegistroVacioCreaLasClavesYFallaPorElTipo) {
     EXPECT_THROW(LeerConfigPresupuestos(mFichero), plataforma::ErrorRegistro);
     Registro r(Raiz::Usuarios, mFichero);
     EXPECT_TRUE(r.existeClave(compartido::claves::PresupuestosInstalador));
@@ -109,8 +103,7 @@ TEST_F(ConfigEnRegistro, RegistroVacioCreaLasClavesYFallaPorElTipo)
     EXPECT_THROW(LeerConfigPresupuestos(mFichero), plataforma::ErrorConversion);
 }
 
-TEST_F(ConfigEnRegistro, LecturaToleranteMarcaLoQueFalta)
-{
+TEST_F(ConfigEnRegistro, LecturaToleranteMarcaLoQueFalta) {
     Escribir(compartido::claves::PresupuestosInstalador, {{"nombre", "Instalaciones Sol"}});
     Escribir(compartido::claves::PresupuestosImpuestos, {{"igic", "4.5"}, {"iva", "x"}});
     const LecturaConfig l = LeerConfigPresupuestosTolerante(mFichero);
@@ -132,17 +125,16 @@ TEST_F(ConfigEnRegistro, LecturaToleranteMarcaLoQueFalta)
     EXPECT_DOUBLE_EQ(otra.config.iva, 21);
 }
 
-TEST(TextoDeTasa, DecimalMasCorto)
-{
+TEST(TextoDeTasa, DecimalMasCorto) {
     struct Caso {
         double valor;
         const char* texto;
     };
-    for (const Caso& c : {Caso{16, "16"}, Caso{4.5, "4.5"}, Caso{166.386, "166.386"},
-                          Caso{0.1 + 0.2, "0.3"}, Caso{0, "0"}, Caso{-2.25, "-2.25"},
-                          Caso{1e20, "1E20"}, Caso{0.00001, "0.00001"}, Caso{1.5e-6, "1.5E-6"},
-                          Caso{123456789012345.0, "123456789012345"},
-                          Caso{1.0 / 3, "0.333333333333333"}}) {
+    for (const Caso& c :
+         {Caso{16, "16"}, Caso{4.5, "4.5"}, Caso{166.386, "166.386"}, Caso{0.1 + 0.2, "0.3"},
+          Caso{0, "0"}, Caso{-2.25, "-2.25"}, Caso{1e20, "1E20"}, Caso{0.00001, "0.00001"},
+          Caso{1.5e-6, "1.5E-6"}, Caso{123456789012345.0, "123456789012345"},
+          Caso{1.0 / 3, "0.333333333333333"}}) {
         EXPECT_EQ(TextoTasa(c.valor), c.texto) << c.valor;
         double vuelta = -1;
         ASSERT_TRUE(TasaDeTexto(TextoTasa(c.valor), vuelta));

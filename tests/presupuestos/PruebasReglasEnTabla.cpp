@@ -14,17 +14,14 @@ using plataforma::datos::Valor;
 class ReglasEnLineas : public prueba::EntornoFormas {
 protected:
     // Types a text into a field as a grid does: the rule may refuse it silently after its box.
-    static void Teclear(Tabla& t, const char* campo, const char* texto)
-    {
+    static void Teclear(Tabla& t, const char* campo, const char* texto) {
         try {
             t.ponerCampo(campo, Valor(texto));
-        } catch (const plataforma::Abortado&) {
-        }
+        } catch (const plataforma::Abortado&) {}
     }
 };
 
-TEST_F(ReglasEnLineas, LineaDePresupuesto)
-{
+TEST_F(ReglasEnLineas, LineaDePresupuesto) {
     CatalogoTablas catalogo(Bd());
     Tabla det(Bd(), "PresupDet");
     VincularReglasLineas(det, VentanaLineas::Presupuesto, catalogo);
@@ -32,13 +29,13 @@ TEST_F(ReglasEnLineas, LineaDePresupuesto)
     det.anadir();
     det.ponerCampo("Numero", 1);
     det.ponerCampo("Seccion", 2);
-    Teclear(det, "Ref", "999");          // refused: the field keeps its value
+    Teclear(det, "Ref", "999"); // refused: the field keeps its value
     EXPECT_TRUE(det.campo("Ref").esNulo());
     Teclear(det, "Ref", "2345");
-    Teclear(det, "Canal1", "13");        // refused
-    Teclear(det, "Canal1", "X12");       // stored as S12
-    Teclear(det, "Cantidad", "0");       // refused
-    Teclear(det, "DtoVenta", "");        // no discount chosen yet
+    Teclear(det, "Canal1", "13");  // refused
+    Teclear(det, "Canal1", "X12"); // stored as S12
+    Teclear(det, "Cantidad", "0"); // refused
+    Teclear(det, "DtoVenta", "");  // no discount chosen yet
     EXPECT_EQ(det.campo("Ref"), Valor(2345));
     EXPECT_EQ(det.campo("Canal1"), Valor("S12"));
     EXPECT_EQ(Textos(), (std::vector<std::string>{
@@ -71,8 +68,7 @@ TEST_F(ReglasEnLineas, LineaDePresupuesto)
               std::vector<std::string>{"Referencia no válida.El acabado no está activo."});
 }
 
-TEST_F(ReglasEnLineas, LineaOtrosYPedido)
-{
+TEST_F(ReglasEnLineas, LineaOtrosYPedido) {
     CatalogoTablas catalogo(Bd());
     Tabla otros(Bd(), "PresupOtros");
     VincularReglasLineas(otros, VentanaLineas::Otros, catalogo);
@@ -80,12 +76,12 @@ TEST_F(ReglasEnLineas, LineaOtrosYPedido)
     otros.anadir();
     otros.ponerCampo("Numero", 1);
     Teclear(otros, "Ref", "MASTIL");
-    Teclear(otros, "Canal1", "70");   // a free item takes any text
+    Teclear(otros, "Canal1", "70"); // a free item takes any text
     EXPECT_EQ(otros.campo("Canal1"), Valor("70"));
     EXPECT_TRUE(GrabarLinea(otros, VentanaLineas::Otros));
     otros.anadir();
     otros.ponerCampo("Numero", 1);
-    Teclear(otros, "Ref", "2350");    // a two-channel finish with one channel
+    Teclear(otros, "Ref", "2350"); // a two-channel finish with one channel
     Teclear(otros, "Canal1", "21");
     EXPECT_FALSE(GrabarLinea(otros, VentanaLineas::Otros));
     EXPECT_EQ(Textos(), std::vector<std::string>{
@@ -98,11 +94,11 @@ TEST_F(ReglasEnLineas, LineaOtrosYPedido)
     ped.abrir();
     ped.anadir();
     ped.ponerCampo("NumeroPedido", "P-1");
-    Teclear(ped, "Ref", "999");       // taken while typing ...
+    Teclear(ped, "Ref", "999"); // taken while typing ...
     EXPECT_EQ(ped.campo("Ref"), Valor(999));
     Teclear(ped, "Unidades a pedir", "0");
     EXPECT_EQ(ped.campo("Unidades a pedir"), Valor(1));
-    EXPECT_FALSE(GrabarLinea(ped, VentanaLineas::Pedido));   // ... refused on store
+    EXPECT_FALSE(GrabarLinea(ped, VentanaLineas::Pedido)); // ... refused on store
     EXPECT_EQ(Textos(), (std::vector<std::string>{"Cantidad no válida", "Referencia no válida"}));
 }
 

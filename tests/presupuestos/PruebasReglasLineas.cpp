@@ -22,15 +22,13 @@ struct CasoCanal {
 
 class ReglaDeCanal : public ::testing::TestWithParam<CasoCanal> {};
 
-TEST_P(ReglaDeCanal, EnLineasDePresupuesto)
-{
+TEST_P(ReglaDeCanal, EnLineasDePresupuesto) {
     const CasoCanal& c = GetParam();
     for (VentanaLineas v : {VentanaLineas::Presupuesto, VentanaLineas::Otros,
                             VentanaLineas::Cabecera, VentanaLineas::Pedido}) {
         std::string campo = "OLD";
         const Entrada<std::string> e = ReglaCanal(v, c.tecleado);
-        if (e.asignar)
-            campo = e.valor.value_or("");
+        if (e.asignar) campo = e.valor.value_or("");
         EXPECT_EQ(campo, c.resultado) << c.tecleado;
         EXPECT_EQ(e.aviso.has_value(), c.mensaje) << c.tecleado;
         if (e.aviso) {
@@ -52,16 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCanal{"SAB", "OLD", false}, CasoCanal{"", "OLD", false},
                       CasoCanal{" 21 ", "21", false}));
 
-TEST(ReglaDeCanalOtros, ArticuloLibreGuardaLoTecleado)
-{
+TEST(ReglaDeCanalOtros, ArticuloLibreGuardaLoTecleado) {
     const Entrada<std::string> e = ReglaCanal(VentanaLineas::Otros, "70", false);
     EXPECT_TRUE(e.asignar);
     EXPECT_EQ(e.valor, "70");
     EXPECT_FALSE(e.aviso);
 }
 
-TEST(ReglaDeReferencia, RangoPorVentana)
-{
+TEST(ReglaDeReferencia, RangoPorVentana) {
     const Aviso presupuesto{"Referencia no válida. Las referencias están comprendidas entre 1000 y "
                             "9999. Por favor introduzca una referencia en ese rango.",
                             "ERROR", IconoAviso::Aviso};
@@ -87,8 +83,7 @@ TEST(ReglaDeReferencia, RangoPorVentana)
     EXPECT_FALSE(vacia.valor);
 }
 
-TEST(ReglaDeCantidadYDescuento, RangosPorVentana)
-{
+TEST(ReglaDeCantidadYDescuento, RangosPorVentana) {
     const Aviso cantidad{"Cantidad no válida", "ERROR", IconoAviso::Aviso};
     const Aviso descuento{"Descuento no válido", "ERROR", IconoAviso::Aviso};
     struct Caso {
@@ -96,16 +91,14 @@ TEST(ReglaDeCantidadYDescuento, RangosPorVentana)
         const char* texto;
         bool aceptado;
     };
-    for (const Caso& c : {Caso{VentanaLineas::Presupuesto, "0", false},
-                          Caso{VentanaLineas::Presupuesto, "1", true},
-                          Caso{VentanaLineas::Presupuesto, "32700", true},
-                          Caso{VentanaLineas::Presupuesto, "32701", false},
-                          Caso{VentanaLineas::Cabecera, "32000", true},
-                          Caso{VentanaLineas::Cabecera, "32001", false},
-                          Caso{VentanaLineas::Otros, "-3", true},
-                          Caso{VentanaLineas::Otros, "32767", true},
-                          Caso{VentanaLineas::Otros, "32768", false},
-                          Caso{VentanaLineas::Pedido, "1.5", false}}) {
+    for (const Caso& c :
+         {Caso{VentanaLineas::Presupuesto, "0", false}, Caso{VentanaLineas::Presupuesto, "1", true},
+          Caso{VentanaLineas::Presupuesto, "32700", true},
+          Caso{VentanaLineas::Presupuesto, "32701", false},
+          Caso{VentanaLineas::Cabecera, "32000", true},
+          Caso{VentanaLineas::Cabecera, "32001", false}, Caso{VentanaLineas::Otros, "-3", true},
+          Caso{VentanaLineas::Otros, "32767", true}, Caso{VentanaLineas::Otros, "32768", false},
+          Caso{VentanaLineas::Pedido, "1.5", false}}) {
         const auto e = ReglaCantidad(c.v, c.texto);
         EXPECT_EQ(e.asignar, c.aceptado) << c.texto;
         EXPECT_EQ(e.aviso.has_value(), !c.aceptado) << c.texto;
@@ -127,8 +120,7 @@ TEST(ReglaDeCantidadYDescuento, RangosPorVentana)
     EXPECT_FALSE(vacio.valor);
 }
 
-TEST(ReglaDeUnidadesAPedir, NoPositivoPasaAUno)
-{
+TEST(ReglaDeUnidadesAPedir, NoPositivoPasaAUno) {
     const auto cero = ReglaUnidadesAPedir("0");
     EXPECT_TRUE(cero.asignar);
     EXPECT_EQ(cero.valor, 1);
@@ -140,8 +132,7 @@ TEST(ReglaDeUnidadesAPedir, NoPositivoPasaAUno)
               (Aviso{"Cantidad no válida", "ERROR", IconoAviso::Aviso}));
 }
 
-TEST(CanalesDelExplorador, ValidacionAlSalir)
-{
+TEST(CanalesDelExplorador, ValidacionAlSalir) {
     const Aviso aviso{"Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.",
                       "CANAL NO VÁLIDO", IconoAviso::Error};
     EXPECT_EQ(ReglaCanalExplorador("").texto, "2");
@@ -152,7 +143,7 @@ TEST(CanalesDelExplorador, ValidacionAlSalir)
     for (const char* malo : {"1", "13", "70", "S0", "S39"}) {
         const CanalExplorador r = ReglaCanalExplorador(malo);
         EXPECT_EQ(r.aviso, aviso) << malo;
-        EXPECT_EQ(r.texto, malo);   // the text stays for the user to correct
+        EXPECT_EQ(r.texto, malo); // the text stays for the user to correct
     }
     EXPECT_THROW(ReglaCanalExplorador("S"), plataforma::ErrorConversion);
     EXPECT_THROW(ReglaCanalExplorador("SAB"), plataforma::ErrorConversion);
@@ -164,19 +155,16 @@ public:
     std::map<std::string, FichaAcabado> acabados;
     std::map<std::int32_t, FichaFamilia> familias;
 
-    std::optional<FichaAcabado> Acabado(const std::string& ref) const override
-    {
+    std::optional<FichaAcabado> Acabado(const std::string& ref) const override {
         auto it = acabados.find(ref);
         return it == acabados.end() ? std::nullopt : std::optional(it->second);
     }
-    std::optional<FichaFamilia> Familia(std::int32_t ref) const override
-    {
+    std::optional<FichaFamilia> Familia(std::int32_t ref) const override {
         auto it = familias.find(ref);
         return it == familias.end() ? std::nullopt : std::optional(it->second);
     }
     void Anadir(const char* ref, std::optional<int> canales, bool activo = true,
-                std::optional<int> familia = 1234, std::optional<double> dto = std::nullopt)
-    {
+                std::optional<int> familia = 1234, std::optional<double> dto = std::nullopt) {
         FichaAcabado a;
         a.ref = ref;
         a.canales = canales;
@@ -185,8 +173,7 @@ public:
         a.dtoVenta = dto;
         acabados[ref] = a;
     }
-    void AnadirFamilia(std::int32_t ref, std::optional<int> dto)
-    {
+    void AnadirFamilia(std::int32_t ref, std::optional<int> dto) {
         FichaFamilia f;
         f.ref = ref;
         f.dtoVenta = dto;
@@ -194,8 +181,7 @@ public:
     }
 };
 
-TEST(ComprobarCanalesEnCatalogo, PorNumeroDeCanales)
-{
+TEST(ComprobarCanalesEnCatalogo, PorNumeroDeCanales) {
     CatalogoPrueba cat;
     cat.Anadir("1000", 0);
     cat.Anadir("1001", 1);
@@ -210,16 +196,14 @@ TEST(ComprobarCanalesEnCatalogo, PorNumeroDeCanales)
         const char* ref;
         const char* c1;
         const char* c2;
-        std::string mensaje;   // "" accepted
+        std::string mensaje; // "" accepted
     };
-    for (const Caso& c : {Caso{"1000", "", "", ""}, Caso{"1000", "21", "", nada},
-                          Caso{"1000", "", "21", nada}, Caso{"1000", "  ", " ", ""},
-                          Caso{"1001", "", "", mono}, Caso{"1001", "21", "", ""},
-                          Caso{"1001", "", "21", ""}, Caso{"1001", "21", "22", ""},
-                          Caso{"1002", "21", "", dos}, Caso{"1002", "", "22", dos},
-                          Caso{"1002", "21", "22", ""}, Caso{"1003", "", "", ""},
-                          Caso{"1003", "5", "6", ""}, Caso{"9999", "5", "", ""},
-                          Caso{"LIBRE", "x", "", ""}}) {
+    for (const Caso& c :
+         {Caso{"1000", "", "", ""}, Caso{"1000", "21", "", nada}, Caso{"1000", "", "21", nada},
+          Caso{"1000", "  ", " ", ""}, Caso{"1001", "", "", mono}, Caso{"1001", "21", "", ""},
+          Caso{"1001", "", "21", ""}, Caso{"1001", "21", "22", ""}, Caso{"1002", "21", "", dos},
+          Caso{"1002", "", "22", dos}, Caso{"1002", "21", "22", ""}, Caso{"1003", "", "", ""},
+          Caso{"1003", "5", "6", ""}, Caso{"9999", "5", "", ""}, Caso{"LIBRE", "x", "", ""}}) {
         const auto aviso = ComprobarCanales(c.ref, c.c1, c.c2, cat);
         EXPECT_EQ(aviso ? aviso->texto : "", c.mensaje) << c.ref << " " << c.c1 << "/" << c.c2;
         if (aviso) {
@@ -229,27 +213,25 @@ TEST(ComprobarCanalesEnCatalogo, PorNumeroDeCanales)
     }
 }
 
-TEST(DescuentoVentaDeReferencia, PropioYPorFamilias)
-{
+TEST(DescuentoVentaDeReferencia, PropioYPorFamilias) {
     CatalogoPrueba cat;
     cat.Anadir("2345", 0, true, 1234);
     cat.AnadirFamilia(1234, std::nullopt);
     cat.AnadirFamilia(1200, 15);
     cat.AnadirFamilia(1000, 40);
-    EXPECT_EQ(DescuentoVenta(2345, cat), 15);   // 1234 none, 1230 missing, 1200 has 15
+    EXPECT_EQ(DescuentoVenta(2345, cat), 15); // 1234 none, 1230 missing, 1200 has 15
     cat.Anadir("2346", 0, true, 1234, 0.0);
-    EXPECT_EQ(DescuentoVenta(2346, cat), 0);    // its own 0 wins over the family
+    EXPECT_EQ(DescuentoVenta(2346, cat), 0); // its own 0 wins over the family
     cat.Anadir("2347", 0, true, 1234, 7.5);
     EXPECT_EQ(DescuentoVenta(2347, cat), 7.5);
     cat.AnadirFamilia(1230, 0);
-    EXPECT_EQ(DescuentoVenta(2345, cat), 0);    // a family discount of 0 is a discount
+    EXPECT_EQ(DescuentoVenta(2345, cat), 0); // a family discount of 0 is a discount
     EXPECT_EQ(DescuentoVenta(9999, cat), 0);
     cat.Anadir("3000", 0, true, 5555);
     EXPECT_EQ(DescuentoVenta(3000, cat), 0);
 }
 
-TEST(AntesDeGrabar, LineasDePresupuesto)
-{
+TEST(AntesDeGrabar, LineasDePresupuesto) {
     CatalogoPrueba cat;
     cat.Anadir("1500", 1, true, 1200);
     cat.Anadir("1501", 1, false, 1200);
@@ -258,7 +240,8 @@ TEST(AntesDeGrabar, LineasDePresupuesto)
     LineaPresupuesto sinRef;
     Veredicto v = AntesDeGrabarLineaPresupuesto(sinRef, cat);
     EXPECT_FALSE(v.grabar);
-    EXPECT_EQ(v.aviso, (Aviso{"Es necesario introducir la referencia", "ERROR", IconoAviso::Aviso}));
+    EXPECT_EQ(v.aviso,
+              (Aviso{"Es necesario introducir la referencia", "ERROR", IconoAviso::Aviso}));
 
     LineaPresupuesto desconocida{1999, 2, std::nullopt, "", ""};
     v = AntesDeGrabarLineaPresupuesto(desconocida, cat);
@@ -283,8 +266,7 @@ TEST(AntesDeGrabar, LineasDePresupuesto)
     EXPECT_EQ(conCero.cantidad, 4);
 }
 
-TEST(AntesDeGrabar, OtrasCabeceraYPedido)
-{
+TEST(AntesDeGrabar, OtrasCabeceraYPedido) {
     CatalogoPrueba cat;
     cat.Anadir("1500", 2, true);
     cat.Anadir("1501", 0, false);
@@ -318,9 +300,9 @@ TEST(AntesDeGrabar, OtrasCabeceraYPedido)
     EXPECT_TRUE(AntesDeGrabarLineaCabecera(inactiva, cat).grabar);
 
     // Order lines: 999 taken while typing is refused on store; 0 and empty too.
-    for (std::optional<std::int32_t> ref : {std::optional<std::int32_t>(999),
-                                            std::optional<std::int32_t>(0),
-                                            std::optional<std::int32_t>()}) {
+    for (std::optional<std::int32_t> ref :
+         {std::optional<std::int32_t>(999), std::optional<std::int32_t>(0),
+          std::optional<std::int32_t>()}) {
         LineaPedido l{ref, "", ""};
         v = AntesDeGrabarLineaPedido(l, cat);
         EXPECT_FALSE(v.grabar);
@@ -331,8 +313,7 @@ TEST(AntesDeGrabar, OtrasCabeceraYPedido)
               "Referencia no válida.El acabado no está activo.");
 }
 
-TEST(MensajeDeDuplicado, PorVentana)
-{
+TEST(MensajeDeDuplicado, PorVentana) {
     const Aviso referencia{"Referencia duplicada", "¡¡ ATENCIÓN !!", IconoAviso::Aviso};
     EXPECT_EQ(AvisoDuplicado(VentanaLineas::Presupuesto), referencia);
     EXPECT_EQ(AvisoDuplicado(VentanaLineas::Cabecera), referencia);
@@ -341,8 +322,7 @@ TEST(MensajeDeDuplicado, PorVentana)
               (Aviso{"Datos duplicados", "ERROR", IconoAviso::Error}));
 }
 
-TEST(NumerosEnTexto, EnterosYReales)
-{
+TEST(NumerosEnTexto, EnterosYReales) {
     EXPECT_EQ(EnteroDeTexto(" 42 "), 42);
     EXPECT_EQ(EnteroDeTexto("-5"), -5);
     EXPECT_FALSE(EnteroDeTexto(""));

@@ -14,8 +14,7 @@ using plataforma::datos::Consulta;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 
-TEST(TablasDePresupuestos, ColumnasClavesEIndices)
-{
+TEST(TablasDePresupuestos, ColumnasClavesEIndices) {
     prueba::CarpetaConCatalogo c;
     CrearTablasPresupuestos(*c.bd);
     for (const char* nombre : {"Presupuestos", "PresupDet", "ManoObra", "PresupOtros", "Clientes",
@@ -29,8 +28,7 @@ TEST(TablasDePresupuestos, ColumnasClavesEIndices)
     EXPECT_EQ(c.bd->tabla("Pedidos").indices.count("numpresup"), 1u);
 }
 
-TEST(TablasDePresupuestos, CanalesVaciosSonIgualesEnLaClave)
-{
+TEST(TablasDePresupuestos, CanalesVaciosSonIgualesEnLaClave) {
     prueba::CarpetaConCatalogo c;
     CrearTablasPresupuestos(*c.bd);
     Tabla t(*c.bd, "PresupDet");
@@ -52,7 +50,7 @@ TEST(TablasDePresupuestos, CanalesVaciosSonIgualesEnLaClave)
     t.cancelar();
     EXPECT_THROW(alta(Valor()), plataforma::ErrorDatos);
     t.cancelar();
-    alta(Valor("21"));   // another channel is another line
+    alta(Valor("21")); // another channel is another line
     EXPECT_EQ(t.numRegistros(), 2);
 
     // The same on the other lines, whose reference and description are part of the key too.
@@ -72,8 +70,7 @@ TEST(TablasDePresupuestos, CanalesVaciosSonIgualesEnLaClave)
     EXPECT_EQ(o.numRegistros(), 1);
 }
 
-TEST(TablasDePresupuestos, CrearDeNuevoNoTocaLasFilas)
-{
+TEST(TablasDePresupuestos, CrearDeNuevoNoTocaLasFilas) {
     prueba::CarpetaConCatalogo c;
     CrearTablasPresupuestos(*c.bd);
     Consulta(*c.bd, "INSERT INTO \"Presupuestos\" (\"Numero\", \"DtoGlobal\") VALUES (7, 12.5)")
@@ -84,8 +81,7 @@ TEST(TablasDePresupuestos, CrearDeNuevoNoTocaLasFilas)
               Valor(12.5));
 }
 
-TEST(TablasDePresupuestos, NombresDeEstadosSeccionesYEnvios)
-{
+TEST(TablasDePresupuestos, NombresDeEstadosSeccionesYEnvios) {
     EXPECT_EQ(NombreEstado(1), "Sin Definir");
     EXPECT_EQ(NombreEstado(6), "En ejecución");
     EXPECT_EQ(NombreEstado(8), "");
@@ -94,8 +90,7 @@ TEST(TablasDePresupuestos, NombresDeEstadosSeccionesYEnvios)
     EXPECT_EQ(NombreModoEnvio(0), "");
 }
 
-TEST(CatalogoEnTablas, FichasYDescuentoDeVenta)
-{
+TEST(CatalogoEnTablas, FichasYDescuentoDeVenta) {
     prueba::CarpetaConCatalogo c;
     CatalogoTablas cat(*c.bd);
     const auto a = cat.Acabado("2350");
@@ -104,10 +99,10 @@ TEST(CatalogoEnTablas, FichasYDescuentoDeVenta)
     EXPECT_EQ(a->dtoVenta, 7.5);
     EXPECT_EQ(a->familia, 1210);
     EXPECT_FALSE(cat.Acabado("9999"));
-    EXPECT_FALSE(cat.Familia(1110)->dtoVenta.has_value());   // NULL is no discount, not 0
-    EXPECT_EQ(DescuentoVenta(2345, cat), 15);   // 1210 none -> 1200 has 15
-    EXPECT_EQ(DescuentoVenta(2360, cat), 0);    // its own 0
-    EXPECT_EQ(DescuentoVenta(1101, cat), 10);   // 1110 none, 1100 has 10
+    EXPECT_FALSE(cat.Familia(1110)->dtoVenta.has_value()); // NULL is no discount, not 0
+    EXPECT_EQ(DescuentoVenta(2345, cat), 15);              // 1210 none -> 1200 has 15
+    EXPECT_EQ(DescuentoVenta(2360, cat), 0);               // its own 0
+    EXPECT_EQ(DescuentoVenta(1101, cat), 10);              // 1110 none, 1100 has 10
     EXPECT_FALSE(ComprobarCanales("2350", "21", "", cat) == std::nullopt);
 }
 

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QPushButton>
 #include <fstream>
 
 namespace presupuestos {
@@ -18,19 +18,16 @@ namespace {
 
 class Configuracion : public prueba::EntornoFormas {
 protected:
-    std::unique_ptr<TfmConfiguracion> Crear()
-    {
+    std::unique_ptr<TfmConfiguracion> Crear() {
         return std::make_unique<TfmConfiguracion>(
             [this]() -> plataforma::datos::Conexion& { return Bd(); });
     }
-    static QLineEdit* Edit(QWidget& w, const char* nombre)
-    {
+    static QLineEdit* Edit(QWidget& w, const char* nombre) {
         auto* e = w.findChild<QLineEdit*>(nombre);
         EXPECT_NE(e, nullptr) << nombre;
         return e;
     }
-    TConfig Completa()
-    {
+    TConfig Completa() {
         TConfig c;
         c.nombre = "Antenas Sol";
         c.telef = "976123456";
@@ -42,8 +39,7 @@ protected:
     }
 };
 
-TEST_F(Configuracion, IdaYVueltaConEscape)
-{
+TEST_F(Configuracion, IdaYVueltaConEscape) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
     EXPECT_EQ(Edit(*f, "edNombre")->text(), "Antenas Sol");
@@ -59,8 +55,8 @@ TEST_F(Configuracion, IdaYVueltaConEscape)
     Edit(*f, "edIva")->setText("21");
     auto radios = f->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
-    radios[1]->setChecked(true);   // I.G.I.C.
-    f->reject();                    // Escape: the cancel button, which saves
+    radios[1]->setChecked(true); // I.G.I.C.
+    f->reject();                 // Escape: the cancel button, which saves
     EXPECT_TRUE(ui->mensajes().empty());
 
     const TConfig c = LeerConfigPresupuestos();
@@ -72,8 +68,7 @@ TEST_F(Configuracion, IdaYVueltaConEscape)
     EXPECT_DOUBLE_EQ(c.euro, 166.386);
 }
 
-TEST_F(Configuracion, ComprobacionesAlCerrar)
-{
+TEST_F(Configuracion, ComprobacionesAlCerrar) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
     Edit(*f, "edIgic")->setText("");
@@ -103,8 +98,7 @@ TEST_F(Configuracion, ComprobacionesAlCerrar)
     EXPECT_EQ(LeerConfigPresupuestos().logotipo, logo.toStdString());
 }
 
-TEST_F(Configuracion, SalidaDeLasCasillas)
-{
+TEST_F(Configuracion, SalidaDeLasCasillas) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
     Edit(*f, "edIva")->setText("16,5");
@@ -115,11 +109,10 @@ TEST_F(Configuracion, SalidaDeLasCasillas)
                                                   "El fichero no existe"}));
     EXPECT_EQ(ui->mensajes()[1].titulo, "ATENCIÓN");
     EXPECT_EQ(ui->mensajes()[1].icono, plataforma::ui::Icono::Aviso);
-    EXPECT_EQ(Edit(*f, "edFichero")->text(), "");   // back to the path read at creation
+    EXPECT_EQ(Edit(*f, "edFichero")->text(), ""); // back to the path read at creation
 }
 
-TEST_F(Configuracion, SinImpuestosElDialogoAbreYGuarda)
-{
+TEST_F(Configuracion, SinImpuestosElDialogoAbreYGuarda) {
     // A first start: nothing in the registry. The windows that need the rates refuse ...
     EXPECT_THROW(LeerConfigPresupuestos(), plataforma::ErrorRegistro);
     // ... but the settings dialog opens, with the rates empty for the user to enter.
@@ -134,11 +127,10 @@ TEST_F(Configuracion, SinImpuestosElDialogoAbreYGuarda)
     EXPECT_FALSE(l.faltaTipo);
     EXPECT_FALSE(l.faltaIva);
     EXPECT_DOUBLE_EQ(l.config.igic, 4.5);
-    EXPECT_TRUE(l.faltaEuro);   // not editable here: left for the installation to write
+    EXPECT_TRUE(l.faltaEuro); // not editable here: left for the installation to write
 }
 
-TEST_F(Configuracion, HintEnLaBarraYRestauracion)
-{
+TEST_F(Configuracion, HintEnLaBarraYRestauracion) {
     GrabarConfigPresupuestos(Completa());
     QString recibido;
     PonerManejadorHint([&](const QString& h) { recibido = h; });
@@ -159,12 +151,11 @@ TEST_F(Configuracion, HintEnLaBarraYRestauracion)
     }
     QStatusTipEvent ev("otro");
     QApplication::sendEvent(qApp, &ev);
-    EXPECT_EQ(recibido, "otro");   // the previous handler is back
+    EXPECT_EQ(recibido, "otro"); // the previous handler is back
     PonerManejadorHint(nullptr);
 }
 
-TEST_F(Configuracion, DescuentosSeAbrenDesdeAqui)
-{
+TEST_F(Configuracion, DescuentosSeAbrenDesdeAqui) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
     QString barraDescuentos;

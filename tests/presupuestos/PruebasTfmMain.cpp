@@ -16,17 +16,14 @@ using plataforma::registro::Raiz;
 using plataforma::registro::Registro;
 using VentanaPrincipal = prueba::EntornoFormas;
 
-QAction* Accion(QMainWindow& w, const QString& texto)
-{
+QAction* Accion(QMainWindow& w, const QString& texto) {
     for (QAction* menu : w.menuBar()->actions())
         for (QAction* a : menu->menu()->actions())
-            if (a->text() == texto)
-                return a;
+            if (a->text() == texto) return a;
     return nullptr;
 }
 
-TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida)
-{
+TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida) {
     TfmMain w;
     EXPECT_EQ(w.windowTitle(), "VORN 2.0: Presupuestos y Pedidos");
     for (const char* t : {"&Presupuestos", "Pe&didos", "Ca&beceras", "&Configuración", "&Salir",
@@ -34,7 +31,8 @@ TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida)
         EXPECT_NE(Accion(w, t), nullptr) << t;
     EXPECT_EQ(Accion(w, "&Salir")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     EXPECT_EQ(Accion(w, "&Configuración")->statusTip(), "Activa la pantalla de configuración");
-    for (const char* b : {"SpeedButton1", "buPresupuestos", "buPedidos", "buCabeceras", "buConfigurar"}) {
+    for (const char* b :
+         {"SpeedButton1", "buPresupuestos", "buPedidos", "buCabeceras", "buConfigurar"}) {
         auto* boton = w.findChild<QToolButton*>(b);
         ASSERT_NE(boton, nullptr) << b;
         EXPECT_EQ(boton->focusPolicy(), Qt::NoFocus);
@@ -48,11 +46,10 @@ TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida)
     EXPECT_EQ(ui->mensajes().back().titulo, "Salir de Presupuestos y Pedidos");
     ui->responder(plataforma::ui::BtSi);
     EXPECT_TRUE(w.close());
-    EXPECT_FALSE(ManejadorHintAplicacion());   // the main window leaves no hint handler
+    EXPECT_FALSE(ManejadorHintAplicacion()); // the main window leaves no hint handler
 }
 
-TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe)
-{
+TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {
     TfmMain w;
     ui->manejar("fmConfiguracion", [](QDialog&) { return int(QDialog::Rejected); });
     w.findChild<QToolButton*>("buConfigurar")->click();
@@ -67,8 +64,7 @@ TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe)
     EXPECT_EQ(static_cast<int>(ui->dialogos().size()), antes + 1);
 }
 
-TEST_F(VentanaPrincipal, ValoresRegionalesSoloEnElRegistro)
-{
+TEST_F(VentanaPrincipal, ValoresRegionalesSoloEnElRegistro) {
     {
         Registro r(Raiz::UsuarioActual, mFicheroRegistro);
         ASSERT_TRUE(r.abrirClave(compartido::claves::Internacional, true));

@@ -14,8 +14,7 @@ namespace {
 
 class PruebaRegional : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char plantilla[] = "/tmp/vorn-regional-XXXXXX";
         ASSERT_NE(::mkdtemp(plantilla), nullptr);
         mCarpeta = plantilla;
@@ -27,8 +26,7 @@ protected:
     fs::path mFichero;
 };
 
-TEST_F(PruebaRegional, SinLaClaveSoloEscribeQuienLaCrea)
-{
+TEST_F(PruebaRegional, SinLaClaveSoloEscribeQuienLaCrea) {
     EXPECT_FALSE(compartido::EscribirConfiguracionRegional(false, mFichero));
     EXPECT_FALSE(compartido::EscribirSeparadorDecimal(mFichero));
     EXPECT_FALSE(fs::exists(mFichero));
@@ -42,8 +40,7 @@ TEST_F(PruebaRegional, SinLaClaveSoloEscribeQuienLaCrea)
     EXPECT_FALSE(usuarios.existeClave("Control Panel"));
 }
 
-TEST_F(PruebaRegional, ElInstaladorSoloCambiaElSeparadorDecimal)
-{
+TEST_F(PruebaRegional, ElInstaladorSoloCambiaElSeparadorDecimal) {
     Registro r(Raiz::UsuarioActual, mFichero);
     ASSERT_TRUE(r.abrirClave("Control Panel\\International", true));
     r.escribirTexto("sDecimal", ",");

@@ -13,14 +13,14 @@ using plataforma::ErrorConversion;
 
 namespace {
 
-TEST(Redondeo, MitadesAlParYFueraDeRango)
-{
+TEST(Redondeo, MitadesAlParYFueraDeRango) {
     struct Caso {
         double valor;
         std::int64_t esperado;
     };
-    for (const Caso& c : {Caso{0.5, 0}, Caso{1.5, 2}, Caso{2.5, 2}, Caso{3.5, 4}, Caso{-2.5, -2}, Caso{-3.5, -4},
-                          Caso{2.4999999, 2}, Caso{2.5000001, 3}, Caso{-0.4, 0}, Caso{1e15 + 0.5, 1000000000000000}})
+    for (const Caso& c : {Caso{0.5, 0}, Caso{1.5, 2}, Caso{2.5, 2}, Caso{3.5, 4}, Caso{-2.5, -2},
+                          Caso{-3.5, -4}, Caso{2.4999999, 2}, Caso{2.5000001, 3}, Caso{-0.4, 0},
+                          Caso{1e15 + 0.5, 1000000000000000}})
         EXPECT_EQ(Redondear(c.valor), c.esperado) << c.valor;
     EXPECT_EQ(Redondear(12.5L), 12);
     EXPECT_EQ(Redondear(13.5L), 14);
@@ -35,24 +35,27 @@ TEST(Redondeo, MitadesAlParYFueraDeRango)
     EXPECT_THROW(RedondearEntero(-2147483649.0), ErrorConversion);
 }
 
-TEST(Numeros, TextoARealYTextoAEntero)
-{
+TEST(Numeros, TextoARealYTextoAEntero) {
     struct Caso {
         const char* texto;
         double real;
         std::int32_t entero;
     };
     const Caso casos[] = {
-        {" 12,5 ", 12.5, 12},  {"", 0, 0},       {" \t\r\n", 0, 0}, {"2,5", 2.5, 2},     {"3,5", 3.5, 4},
-        {"-2,5", -2.5, -2},    {"+7", 7, 7},      {".5", 0.5, 0},    {"5.", 5, 5},        {"1e3", 1000, 1000},
-        {"-0,75", -0.75, -1},  {"70", 70, 70},    {"1,5E2", 150, 150}, {"2147483647", 2147483647, 2147483647},
+        {" 12,5 ", 12.5, 12}, {"", 0, 0},
+        {" \t\r\n", 0, 0},    {"2,5", 2.5, 2},
+        {"3,5", 3.5, 4},      {"-2,5", -2.5, -2},
+        {"+7", 7, 7},         {".5", 0.5, 0},
+        {"5.", 5, 5},         {"1e3", 1000, 1000},
+        {"-0,75", -0.75, -1}, {"70", 70, 70},
+        {"1,5E2", 150, 150},  {"2147483647", 2147483647, 2147483647},
     };
     for (const Caso& c : casos) {
         EXPECT_DOUBLE_EQ(TextoAReal(c.texto), c.real) << '"' << c.texto << '"';
         EXPECT_EQ(TextoAEntero(c.texto), c.entero) << '"' << c.texto << '"';
     }
-    for (const char* malo : {"1.000,5", "12abc", "abc", "1 2", "--1", "+-1", "inf", "nan", "0x10", ",", "1e400",
-                             "1,000,000", "e5"}) {
+    for (const char* malo : {"1.000,5", "12abc", "abc", "1 2", "--1", "+-1", "inf", "nan", "0x10",
+                             ",", "1e400", "1,000,000", "e5"}) {
         try {
             TextoAReal(malo);
             ADD_FAILURE() << "se aceptó \"" << malo << '"';
@@ -64,33 +67,31 @@ TEST(Numeros, TextoARealYTextoAEntero)
         EXPECT_THROW(TextoAEntero(grande), ErrorConversion) << grande;
 }
 
-TEST(Numeros, ManejadoresHexadecimales)
-{
+TEST(Numeros, ManejadoresHexadecimales) {
     struct Caso {
         const char* texto;
         std::int32_t valor;
     };
-    for (const Caso& c : {Caso{"1f", 31}, Caso{" 1F ", 31}, Caso{"1G", 0}, Caso{"", 0}, Caso{"FF", 255},
-                          Caso{"7FFFFFFF", 2147483647}, Caso{"80000000", 0}, Caso{"100000000", 0},
-                          Caso{"00000000001", 1}, Caso{"-1", 0}, Caso{"1 F", 0}})
+    for (const Caso& c :
+         {Caso{"1f", 31}, Caso{" 1F ", 31}, Caso{"1G", 0}, Caso{"", 0}, Caso{"FF", 255},
+          Caso{"7FFFFFFF", 2147483647}, Caso{"80000000", 0}, Caso{"100000000", 0},
+          Caso{"00000000001", 1}, Caso{"-1", 0}, Caso{"1 F", 0}})
         EXPECT_EQ(HexAEntero(c.texto), c.valor) << '"' << c.texto << '"';
     EXPECT_EQ(EnteroAHex(31), "1F");
     EXPECT_EQ(EnteroAHex(255), "FF");
     EXPECT_EQ(EnteroAHex(0), "");
     EXPECT_EQ(EnteroAHex(-5), "");
     EXPECT_EQ(EnteroAHex(2147483647), "7FFFFFFF");
-    for (std::int32_t v : {1, 15, 16, 4095, 123456789})
-        EXPECT_EQ(HexAEntero(EnteroAHex(v)), v);
+    for (std::int32_t v : {1, 15, 16, 4095, 123456789}) EXPECT_EQ(HexAEntero(EnteroAHex(v)), v);
 }
 
-TEST(Numeros, CodigoPagina)
-{
+TEST(Numeros, CodigoPagina) {
     struct Caso {
         int pagina;
         const char* codigo;
     };
-    for (const Caso& c : {Caso{1, "00"}, Caso{10, "09"}, Caso{11, "0A"}, Caso{36, "0Z"}, Caso{37, "10"},
-                          Caso{1296, "ZZ"}})
+    for (const Caso& c : {Caso{1, "00"}, Caso{10, "09"}, Caso{11, "0A"}, Caso{36, "0Z"},
+                          Caso{37, "10"}, Caso{1296, "ZZ"}})
         EXPECT_EQ(CodigoPagina(c.pagina), c.codigo) << c.pagina;
     std::set<std::string> codigos;
     for (int p = 1; p <= 1296; ++p) {
@@ -99,8 +100,7 @@ TEST(Numeros, CodigoPagina)
         codigos.insert(c);
     }
     EXPECT_EQ(codigos.size(), 1296u);
-    for (int fuera : {0, -1, 1297})
-        EXPECT_THROW(CodigoPagina(fuera), plataforma::Error) << fuera;
+    for (int fuera : {0, -1, 1297}) EXPECT_THROW(CodigoPagina(fuera), plataforma::Error) << fuera;
 }
 
 } // namespace

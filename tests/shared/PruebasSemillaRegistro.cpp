@@ -19,8 +19,7 @@ namespace {
 
 class PruebaSemilla : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char plantilla[] = "/tmp/vorn-semilla-XXXXXX";
         ASSERT_NE(::mkdtemp(plantilla), nullptr);
         mCarpeta = plantilla;
@@ -28,20 +27,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(mCarpeta); }
 
-    int sembrar() const
-    {
+    int sembrar() const {
         return compartido::SembrarRegistro(fs::path(VORN_DATA) / "registro-inicial.reg",
-                                           compartido::SustitucionesInstalacion("/opt/vorn/"), mFichero);
+                                           compartido::SustitucionesInstalacion("/opt/vorn/"),
+                                           mFichero);
     }
-    std::string contenido() const
-    {
+    std::string contenido() const {
         std::ifstream f(mFichero, std::ios::binary);
         std::ostringstream s;
         s << f.rdbuf();
         return s.str();
     }
-    ino_t inodo() const
-    {
+    ino_t inodo() const {
         struct stat st {};
         ::stat(mFichero.c_str(), &st);
         return st.st_ino;
@@ -51,8 +48,7 @@ protected:
     fs::path mFichero;
 };
 
-TEST_F(PruebaSemilla, LaPrimeraInstalacionEscribeTodoYLaSiguienteNada)
-{
+TEST_F(PruebaSemilla, LaPrimeraInstalacionEscribeTodoYLaSiguienteNada) {
     EXPECT_GT(sembrar(), 20);
     Registro r(Raiz::Usuarios, mFichero);
     ASSERT_TRUE(r.abrirClave(compartido::claves::Principal, false));
@@ -77,8 +73,7 @@ TEST_F(PruebaSemilla, LaPrimeraInstalacionEscribeTodoYLaSiguienteNada)
     EXPECT_EQ(inodo(), inodoAntes);
 }
 
-TEST_F(PruebaSemilla, NuncaSustituyeUnValorDelUsuario)
-{
+TEST_F(PruebaSemilla, NuncaSustituyeUnValorDelUsuario) {
     Registro r(Raiz::Usuarios, mFichero);
     ASSERT_TRUE(r.abrirClave(compartido::claves::Principal, true));
     r.escribirTexto("DataPrefix", "/home/ana/datos/");
@@ -100,8 +95,7 @@ TEST_F(PruebaSemilla, NuncaSustituyeUnValorDelUsuario)
     EXPECT_EQ(r.leerTexto("Logotipo"), "/home/ana/logo.bmp");
 }
 
-TEST_F(PruebaSemilla, UnRegistroDanadoNoSeToca)
-{
+TEST_F(PruebaSemilla, UnRegistroDanadoNoSeToca) {
     {
         std::ofstream f(mFichero, std::ios::binary);
         f << "REGEDIT4\n\n[HKEY_USERS\\x]\n\"a\"=\n";
@@ -116,8 +110,7 @@ TEST_F(PruebaSemilla, UnRegistroDanadoNoSeToca)
 namespace {
 
 // Splits one CSV line; fields may be quoted and hold commas.
-std::vector<std::string> campos(const std::string& linea)
-{
+std::vector<std::string> campos(const std::string& linea) {
     std::vector<std::string> r(1);
     bool comillas = false;
     for (char c : linea) {
@@ -131,8 +124,7 @@ std::vector<std::string> campos(const std::string& linea)
     return r;
 }
 
-TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
-{
+TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra) {
     auto valores = plataforma::registro::valoresDeTextoReg(
         [] {
             std::ifstream f(fs::path(VORN_DATA) / "registro-inicial.reg", std::ios::binary);
@@ -143,10 +135,8 @@ TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
         "registro-inicial.reg");
     std::string interior, exterior;
     for (const auto& v : valores) {
-        if (v.nombre == "CableInt")
-            interior = v.texto;
-        if (v.nombre == "CableExt")
-            exterior = v.texto;
+        if (v.nombre == "CableInt") interior = v.texto;
+        if (v.nombre == "CableExt") exterior = v.texto;
     }
     std::ifstream csv(fs::path(VORN_DATA) / "catalogo" / "Acabados.csv");
     ASSERT_TRUE(csv) << "falta el catálogo de muestra";
@@ -155,8 +145,7 @@ TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
     const std::vector<std::string> cabecera = campos(linea);
     auto columna = [&](const char* nombre) {
         for (std::size_t i = 0; i < cabecera.size(); ++i)
-            if (cabecera[i] == nombre)
-                return i;
+            if (cabecera[i] == nombre) return i;
         ADD_FAILURE() << "sin columna " << nombre;
         return std::size_t{0};
     };
@@ -165,8 +154,7 @@ TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
     bool hayInterior = false, hayExterior = false;
     while (std::getline(csv, linea)) {
         std::vector<std::string> f = campos(linea);
-        if (f.size() < cabecera.size() || f[activo] != "1" || f[clase] != "CC")
-            continue;
+        if (f.size() < cabecera.size() || f[activo] != "1" || f[clase] != "CC") continue;
         hayInterior = hayInterior || (f[ref] == interior && f[ext] == "0");
         hayExterior = hayExterior || (f[ref] == exterior && f[ext] == "1");
     }
@@ -178,8 +166,7 @@ TEST(SemillaYCatalogo, LosCablesPorDefectoExistenEnElCatalogoDeMuestra)
 
 namespace {
 
-TEST_F(PruebaSemilla, LaInstalacionSiembraTodasLasSemillasDeLaCarpeta)
-{
+TEST_F(PruebaSemilla, LaInstalacionSiembraTodasLasSemillasDeLaCarpeta) {
     const fs::path datos = mCarpeta / "data";
     fs::create_directories(datos);
     fs::copy_file(fs::path(VORN_DATA) / "registro-inicial.reg", datos / "registro-inicial.reg");
@@ -205,7 +192,8 @@ TEST_F(PruebaSemilla, LaInstalacionSiembraTodasLasSemillasDeLaCarpeta)
     EXPECT_EQ(contenido(), antes);
 
     fs::remove(datos / "registro-inicial.reg");
-    EXPECT_THROW(compartido::SembrarRegistroInstalacion(datos, "/opt/vorn", mFichero), plataforma::ErrorRegistro);
+    EXPECT_THROW(compartido::SembrarRegistroInstalacion(datos, "/opt/vorn", mFichero),
+                 plataforma::ErrorRegistro);
 }
 
 } // namespace

@@ -109,16 +109,14 @@ ArchivoZip ArchivoZip::crear(const fs::path& ruta, std::string contrasena) {
     int codigo = 0;
     // ZIP_TRUNCATE: an existing file is ignored and replaced when the archive is closed.
     zip* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-    if (!z)
-        errorAlAbrir("crear", ruta, codigo);
+    if (!z) errorAlAbrir("crear", ruta, codigo);
     return ArchivoZip(z, ruta, std::move(contrasena), true);
 }
 
 ArchivoZip ArchivoZip::abrir(const fs::path& ruta, std::string contrasena) {
     int codigo = 0;
     zip* z = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!z)
-        errorAlAbrir("abrir", ruta, codigo);
+    if (!z) errorAlAbrir("abrir", ruta, codigo);
     ArchivoZip archivo(z, ruta, std::move(contrasena), false);
     if (!archivo.mContrasena.empty() && zip_set_default_password(z, archivo.mContrasena.c_str()))
         archivo.fallo("abrir");
@@ -225,8 +223,7 @@ std::string ArchivoZip::leer(const std::string& nombre) const {
         throw ErrorFichero("El archivo " + mRuta.string() + " no está abierto para leer.", nombre);
     const zip_int64_t indice = zip_name_locate(mZip, nombre.c_str(), ZIP_FL_ENC_RAW);
     if (indice < 0)
-        throw ErrorFichero("El archivo " + mRuta.string() + " no contiene " + nombre + ".",
-                           nombre);
+        throw ErrorFichero("El archivo " + mRuta.string() + " no contiene " + nombre + ".", nombre);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(mZip, static_cast<zip_uint64_t>(indice), 0, &st) != 0) fallo("leer");
@@ -259,7 +256,8 @@ void ArchivoZip::extraer(const std::string& nombre, const fs::path& destino,
                          bool sobrescribir) const {
     std::error_code ec;
     if (!sobrescribir && fs::exists(destino, ec))
-        throw ErrorFichero("No se puede extraer " + nombre + ": ya existe " + destino.string() + ".",
+        throw ErrorFichero("No se puede extraer " + nombre + ": ya existe " + destino.string() +
+                               ".",
                            mRuta.string());
     const std::string datos = leer(nombre);
     const fs::path temporal = crearFicheroTemporal(destino.parent_path(), ".extraer");

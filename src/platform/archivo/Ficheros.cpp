@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string textoError(int codigo) { return std::system_category().message(codigo); }
+std::string textoError(int codigo) {
+    return std::system_category().message(codigo);
+}
 
 [[noreturn]] void falloMover(const fs::path& origen, const fs::path& destino, int codigo) {
     if (codigo == EEXIST)

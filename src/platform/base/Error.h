@@ -25,13 +25,21 @@ private:
 };
 
 // A registry value missing, of the wrong type, or the registry file unreadable or unwritable.
-class ErrorRegistro : public Error { using Error::Error; };
+class ErrorRegistro : public Error {
+    using Error::Error;
+};
 // A table, query or constraint failure in the data folder.
-class ErrorDatos : public Error { using Error::Error; };
+class ErrorDatos : public Error {
+    using Error::Error;
+};
 // A file that cannot be read, written, or whose content is damaged or foreign.
-class ErrorFichero : public Error { using Error::Error; };
+class ErrorFichero : public Error {
+    using Error::Error;
+};
 // A text that is not a valid number (the class library's conversion error).
-class ErrorConversion : public Error { using Error::Error; };
+class ErrorConversion : public Error {
+    using Error::Error;
+};
 
 // The silent abort: the operation was abandoned after its own message; nothing more is shown.
 class Abortado : public std::exception {

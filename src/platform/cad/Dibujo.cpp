@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 
 namespace plataforma::cad {
@@ -20,29 +20,23 @@ namespace {
 constexpr std::uint32_t kMaxHandle = 0x7FFFFFFFu;
 
 // Geometry must be finite: the files never hold anything else.
-void ExigirFinitos(std::initializer_list<double> valores)
-{
+void ExigirFinitos(std::initializer_list<double> valores) {
     for (double v : valores)
-        if (!std::isfinite(v))
-            throw ErrorConversion("Coordenada no válida en el dibujo.");
+        if (!std::isfinite(v)) throw ErrorConversion("Coordenada no válida en el dibujo.");
 }
 
-std::string Rellenar(std::string s, std::size_t ancho)
-{
-    if (s.size() < ancho)
-        s.append(ancho - s.size(), ' ');
+std::string Rellenar(std::string s, std::size_t ancho) {
+    if (s.size() < ancho) s.append(ancho - s.size(), ' ');
     return s;
 }
 
 } // namespace
 
-Dibujo::Dibujo() : mEspacial(std::make_unique<IndiceEspacial>())
-{
+Dibujo::Dibujo() : mEspacial(std::make_unique<IndiceEspacial>()) {
     Vaciar();
 }
 
-Dibujo::~Dibujo()
-{
+Dibujo::~Dibujo() {
     try {
         Guardar();
     } catch (...) {
@@ -54,8 +48,7 @@ Dibujo::~Dibujo()
     mEntrada = nullptr;
 }
 
-void Dibujo::Vaciar()
-{
+void Dibujo::Vaciar() {
     ++mCambios;
     mRegistros.clear();
     mCapas.clear();
@@ -80,48 +73,39 @@ void Dibujo::Vaciar()
     mCapaActual = 0;
 }
 
-void Dibujo::Notificar(ObservadorDibujo::Aviso aviso)
-{
+void Dibujo::Notificar(ObservadorDibujo::Aviso aviso) {
     const auto copia = mObservadores;
-    for (ObservadorDibujo* o : copia)
-        o->Notificar(aviso);
+    for (ObservadorDibujo* o : copia) o->Notificar(aviso);
 }
 
-void Dibujo::AnadirObservador(ObservadorDibujo* observador)
-{
-    if (observador && std::find(mObservadores.begin(), mObservadores.end(), observador) ==
-                          mObservadores.end())
+void Dibujo::AnadirObservador(ObservadorDibujo* observador) {
+    if (observador &&
+        std::find(mObservadores.begin(), mObservadores.end(), observador) == mObservadores.end())
         mObservadores.push_back(observador);
 }
 
-void Dibujo::QuitarObservador(ObservadorDibujo* observador)
-{
+void Dibujo::QuitarObservador(ObservadorDibujo* observador) {
     std::erase(mObservadores, observador);
 }
 
 // ---- Sessions and files -------------------------------------------------------------------
 
-void Dibujo::BeginSession()
-{
+void Dibujo::BeginSession() {
     mSesion = true;
 }
 
-void Dibujo::EndSession()
-{
+void Dibujo::EndSession() {
     CerrarDibujo();
     mSesion = false;
 }
 
-void Dibujo::SetCreateOption(int opcion)
-{
+void Dibujo::SetCreateOption(int opcion) {
     mOpcionCrear = opcion;
 }
 
-void Dibujo::CreateDrawing(const std::string& fichero, int)
-{
+void Dibujo::CreateDrawing(const std::string& fichero, int) {
     CerrarDibujo();
-    if (fichero.empty())
-        throw ErrorFichero("No se ha indicado el nombre del dibujo.");
+    if (fichero.empty()) throw ErrorFichero("No se ha indicado el nombre del dibujo.");
     std::error_code ec;
     if (mOpcionCrear != 1 && (std::filesystem::exists(fichero + ".DBF", ec) ||
                               std::filesystem::exists(fichero + ".NDX", ec)))
@@ -140,10 +124,9 @@ void Dibujo::CreateDrawing(const std::string& fichero, int)
     Notificar(ObservadorDibujo::Aviso::DibujoCambiado);
 }
 
-void Dibujo::OpenDrawing(const std::string& fichero)
-{
+void Dibujo::OpenDrawing(const std::string& fichero) {
     CerrarDibujo();
-    FicheroDibujo::Leer(fichero, *this);   // fills this drawing only when the whole pair is sound
+    FicheroDibujo::Leer(fichero, *this); // fills this drawing only when the whole pair is sound
     mFichero = fichero;
     const int capa = IndiceCapa(mNombreCapaActual);
     mCapaActual = capa >= 0 ? capa : 0;
@@ -152,38 +135,30 @@ void Dibujo::OpenDrawing(const std::string& fichero)
 
 void Dibujo::PrepareDrawing(int) {}
 
-void Dibujo::ResetDrawing()
-{
+void Dibujo::ResetDrawing() {
     CerrarDibujo();
 }
 
-void Dibujo::Regen()
-{
+void Dibujo::Regen() {
     Notificar(ObservadorDibujo::Aviso::Regenerado);
-    if (mEventos.OnRegen)
-        mEventos.OnRegen();
+    if (mEventos.OnRegen) mEventos.OnRegen();
 }
 
-void Dibujo::SetDisplayMode(int modo)
-{
+void Dibujo::SetDisplayMode(int modo) {
     mModoPresentacion = modo;
 }
 
-void Dibujo::SetInputMode(int modo)
-{
+void Dibujo::SetInputMode(int modo) {
     mModoEntrada = modo;
 }
 
-void Dibujo::Guardar()
-{
-    if (mFichero.empty() || !mModificado)
-        return;
+void Dibujo::Guardar() {
+    if (mFichero.empty() || !mModificado) return;
     FicheroDibujo::Escribir(mFichero, *this);
     mModificado = false;
 }
 
-void Dibujo::CerrarDibujo()
-{
+void Dibujo::CerrarDibujo() {
     if (mFichero.empty()) {
         Vaciar();
         return;
@@ -194,34 +169,28 @@ void Dibujo::CerrarDibujo()
     Notificar(ObservadorDibujo::Aviso::Cerrado);
 }
 
-void Dibujo::DescartarDibujo()
-{
+void Dibujo::DescartarDibujo() {
     const bool habia = !mFichero.empty();
     mFichero.clear();
     Vaciar();
-    if (habia)
-        Notificar(ObservadorDibujo::Aviso::Cerrado);
+    if (habia) Notificar(ObservadorDibujo::Aviso::Cerrado);
 }
 
 // ---- Style --------------------------------------------------------------------------------
 
-int Dibujo::IndiceCapa(const std::string& nombre) const
-{
+int Dibujo::IndiceCapa(const std::string& nombre) const {
     const std::string buscado = Canonico(nombre);
     for (std::size_t i = 0; i < mCapas.size(); ++i)
-        if (Canonico(mCapas[i].nombre) == buscado)
-            return static_cast<int>(i);
+        if (Canonico(mCapas[i].nombre) == buscado) return static_cast<int>(i);
     return -1;
 }
 
-bool Dibujo::CapaVisible(int capa) const
-{
+bool Dibujo::CapaVisible(int capa) const {
     return capa < 0 || capa >= static_cast<int>(mCapas.size()) ||
            mCapas[static_cast<std::size_t>(capa)].visible;
 }
 
-void Dibujo::AddLayer(const std::string& nombre, int color, int tipoLinea)
-{
+void Dibujo::AddLayer(const std::string& nombre, int color, int tipoLinea) {
     const int i = IndiceCapa(nombre);
     if (i >= 0) {
         mCapas[static_cast<std::size_t>(i)].color = color;
@@ -232,8 +201,7 @@ void Dibujo::AddLayer(const std::string& nombre, int color, int tipoLinea)
     Modificado();
 }
 
-void Dibujo::SetLayer(const std::string& nombre)
-{
+void Dibujo::SetLayer(const std::string& nombre) {
     int i = IndiceCapa(nombre);
     if (i < 0) {
         AddLayer(nombre, 7, 1);
@@ -243,8 +211,7 @@ void Dibujo::SetLayer(const std::string& nombre)
     mNombreCapaActual = mCapas[static_cast<std::size_t>(i)].nombre;
 }
 
-void Dibujo::LayerOn(const std::string& nombre)
-{
+void Dibujo::LayerOn(const std::string& nombre) {
     const int i = IndiceCapa(nombre);
     if (i >= 0 && !mCapas[static_cast<std::size_t>(i)].visible) {
         mCapas[static_cast<std::size_t>(i)].visible = true;
@@ -252,8 +219,7 @@ void Dibujo::LayerOn(const std::string& nombre)
     }
 }
 
-void Dibujo::LayerOff(const std::string& nombre)
-{
+void Dibujo::LayerOff(const std::string& nombre) {
     const int i = IndiceCapa(nombre);
     if (i >= 0 && mCapas[static_cast<std::size_t>(i)].visible) {
         mCapas[static_cast<std::size_t>(i)].visible = false;
@@ -262,8 +228,7 @@ void Dibujo::LayerOff(const std::string& nombre)
 }
 
 void Dibujo::AddTextStyle(const std::string& nombre, const std::string& fuente, int peso,
-                          double opcion, double factorAncho)
-{
+                          double opcion, double factorAncho) {
     EstiloTexto estilo{texto::Recortar(nombre), fuente, peso, opcion,
                        factorAncho > 0 ? factorAncho : 1.0};
     for (std::size_t i = 0; i < mEstilos.size(); ++i)
@@ -278,50 +243,40 @@ void Dibujo::AddTextStyle(const std::string& nombre, const std::string& fuente, 
     Modificado();
 }
 
-void Dibujo::SetColor(int indice)
-{
+void Dibujo::SetColor(int indice) {
     mColorActual = indice;
 }
 
-void Dibujo::SetLineType(int tipo)
-{
+void Dibujo::SetLineType(int tipo) {
     mTipoLineaActual = tipo;
 }
 
 // ---- Handles and records ------------------------------------------------------------------
 
-std::string Dibujo::NuevoHandle()
-{
-    if (mUltimoHandle >= kMaxHandle)
-        throw Error("El dibujo no admite más entidades.", mFichero);
+std::string Dibujo::NuevoHandle() {
+    if (mUltimoHandle >= kMaxHandle) throw Error("El dibujo no admite más entidades.", mFichero);
     ++mUltimoHandle;
     return texto::EnteroAHex(mUltimoHandle);
 }
 
-std::string Dibujo::ResolverHandle(const std::string& h)
-{
+std::string Dibujo::ResolverHandle(const std::string& h) {
     const std::string canonico = Canonico(h);
-    if (canonico.empty())
-        return NuevoHandle();
+    if (canonico.empty()) return NuevoHandle();
     // A handle given by the caller is never handed out again.
     const std::uint32_t valor = texto::HexAValor(canonico);
-    if (valor > mUltimoHandle)
-        mUltimoHandle = valor;
+    if (valor > mUltimoHandle) mUltimoHandle = valor;
     return canonico;
 }
 
-bool Dibujo::AnadirABloque(ElementoBloque e)
-{
-    if (mBloqueEnCurso < 0)
-        return false;
+bool Dibujo::AnadirABloque(ElementoBloque e) {
+    if (mBloqueEnCurso < 0) return false;
     e.color = mColorActual;
     e.tipoLinea = mTipoLineaActual;
     mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(std::move(e));
     return true;
 }
 
-Registro Dibujo::NuevaEntidad(TipoRegistro tipo, const std::string& h, std::string descr)
-{
+Registro Dibujo::NuevaEntidad(TipoRegistro tipo, const std::string& h, std::string descr) {
     Registro r;
     r.tipo = tipo;
     r.id = ResolverHandle(h);
@@ -332,8 +287,7 @@ Registro Dibujo::NuevaEntidad(TipoRegistro tipo, const std::string& h, std::stri
     return r;
 }
 
-std::size_t Dibujo::Anadir(Registro registro)
-{
+std::size_t Dibujo::Anadir(Registro registro) {
     if (mUltimaPosicion == std::numeric_limits<Posicion>::max() - 1)
         throw Error("El dibujo no admite más registros.", mFichero);
     registro.posicion = ++mUltimaPosicion;
@@ -346,10 +300,8 @@ std::size_t Dibujo::Anadir(Registro registro)
     return indice;
 }
 
-std::size_t Dibujo::IndiceDe(Posicion posicion) const
-{
-    if (posicion <= 0)
-        return std::string::npos;
+std::size_t Dibujo::IndiceDe(Posicion posicion) const {
+    if (posicion <= 0) return std::string::npos;
     // Positions start at 1 and only grow, so a record sits at most at index posicion - 1, and
     // exactly there until a purge takes records out before it.
     const std::size_t tope = std::min(mRegistros.size(), static_cast<std::size_t>(posicion));
@@ -358,69 +310,58 @@ std::size_t Dibujo::IndiceDe(Posicion posicion) const
     const auto fin = mRegistros.begin() + static_cast<std::ptrdiff_t>(tope);
     auto it = std::lower_bound(mRegistros.begin(), fin, posicion,
                                [](const Registro& r, Posicion p) { return r.posicion < p; });
-    if (it == fin || it->posicion != posicion)
-        return std::string::npos;
+    if (it == fin || it->posicion != posicion) return std::string::npos;
     return static_cast<std::size_t>(it - mRegistros.begin());
 }
 
-const Registro* Dibujo::RegistroEn(Posicion posicion) const
-{
+const Registro* Dibujo::RegistroEn(Posicion posicion) const {
     const std::size_t i = IndiceDe(posicion);
     return i == std::string::npos ? nullptr : &mRegistros[i];
 }
 
-std::size_t Dibujo::NumeroRegistrosVivos() const
-{
-    return static_cast<std::size_t>(std::count_if(
-        mRegistros.begin(), mRegistros.end(), [](const Registro& r) { return !r.borrado; }));
+std::size_t Dibujo::NumeroRegistrosVivos() const {
+    return static_cast<std::size_t>(std::count_if(mRegistros.begin(), mRegistros.end(),
+                                                  [](const Registro& r) { return !r.borrado; }));
 }
 
-int Dibujo::IndiceBloque(const std::string& nombre) const
-{
+int Dibujo::IndiceBloque(const std::string& nombre) const {
     const std::string buscado = Canonico(nombre);
     for (std::size_t i = 0; i < mBloques.size(); ++i)
-        if (Canonico(mBloques[i].nombre) == buscado)
-            return static_cast<int>(i);
+        if (Canonico(mBloques[i].nombre) == buscado) return static_cast<int>(i);
     return -1;
 }
 
-const Bloque* Dibujo::BuscarBloque(const std::string& nombre) const
-{
+const Bloque* Dibujo::BuscarBloque(const std::string& nombre) const {
     const int i = IndiceBloque(nombre);
     return i < 0 ? nullptr : &mBloques[static_cast<std::size_t>(i)];
 }
 
 // ---- Creation -----------------------------------------------------------------------------
 
-void Dibujo::AddLine(const std::string& h, double x1, double y1, double x2, double y2)
-{
+void Dibujo::AddLine(const std::string& h, double x1, double y1, double x2, double y2) {
     ExigirFinitos({x1, y1, x2, y2});
     ElementoBloque e;
     e.tipo = TipoRegistro::Linea;
     e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
-    if (AnadirABloque(e))
-        return;
+    if (AnadirABloque(e)) return;
     Registro r = NuevaEntidad(TipoRegistro::Linea, h, "LINE");
     r.vx1 = x1, r.vy1 = y1, r.vx2 = x2, r.vy2 = y2;
     Anadir(std::move(r));
 }
 
-void Dibujo::AddCircle(const std::string& h, double x, double y, double radio)
-{
+void Dibujo::AddCircle(const std::string& h, double x, double y, double radio) {
     ExigirFinitos({x, y, radio});
     ElementoBloque e;
     e.tipo = TipoRegistro::Circulo;
     e.x1 = x, e.y1 = y, e.radio = radio;
-    if (AnadirABloque(e))
-        return;
+    if (AnadirABloque(e)) return;
     Registro r = NuevaEntidad(TipoRegistro::Circulo, h, "CIRCLE");
     r.vx1 = x, r.vy1 = y, r.rad = radio;
     Anadir(std::move(r));
 }
 
 void Dibujo::AddText(const std::string& h, double x, double y, const std::string& justificacion,
-                     double alto, double a, double b, const std::string& cadena)
-{
+                     double alto, double a, double b, const std::string& cadena) {
     ExigirFinitos({x, y, alto, a, b});
     ElementoBloque e;
     e.tipo = TipoRegistro::Texto;
@@ -429,8 +370,7 @@ void Dibujo::AddText(const std::string& h, double x, double y, const std::string
     e.factorAncho = a > 0 ? a : 1.0;
     e.giro = b;
     e.texto = cadena;
-    if (AnadirABloque(std::move(e)))
-        return;
+    if (AnadirABloque(std::move(e))) return;
     Registro r = NuevaEntidad(TipoRegistro::Texto, h, "TEXT");
     r.texto = cadena;
     r.vx1 = x, r.vy1 = y, r.rad = alto;
@@ -441,8 +381,7 @@ void Dibujo::AddText(const std::string& h, double x, double y, const std::string
     Anadir(std::move(r));
 }
 
-void Dibujo::BeginBlock(const std::string& nombre)
-{
+void Dibujo::BeginBlock(const std::string& nombre) {
     const int existente = IndiceBloque(nombre);
     if (existente >= 0) {
         Bloque& b = mBloques[static_cast<std::size_t>(existente)];
@@ -470,8 +409,7 @@ void Dibujo::BeginBlock(const std::string& nombre)
 
 void Dibujo::AddAttribute(const std::string&, double x, double y, const std::string& justificacion,
                           double alto, double a, double b, const std::string& cadena,
-                          const std::string& etiqueta)
-{
+                          const std::string& etiqueta) {
     ExigirFinitos({x, y, alto, a, b});
     if (mBloqueEnCurso < 0)
         throw Error("No se puede añadir un atributo fuera de la definición de un bloque.",
@@ -489,10 +427,8 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
     AnadirABloque(std::move(e));
 }
 
-void Dibujo::EndBlock()
-{
-    if (mBloqueEnCurso < 0)
-        return;
+void Dibujo::EndBlock() {
+    if (mBloqueEnCurso < 0) return;
     Bloque& b = mBloques[static_cast<std::size_t>(mBloqueEnCurso)];
     b.caja = Caja{};
     for (const ElementoBloque& e : b.elementos) {
@@ -506,8 +442,8 @@ void Dibujo::EndBlock()
             b.caja.Incluir(e.x1 + e.radio, e.y1 + e.radio);
             break;
         case TipoRegistro::Texto:
-            for (const auto& p : CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho,
-                                           e.giro, e.texto))
+            for (const auto& p :
+                 CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho, e.giro, e.texto))
                 b.caja.Incluir(p[0], p[1]);
             break;
         default:
@@ -523,8 +459,8 @@ void Dibujo::EndBlock()
 }
 
 void Dibujo::InsertBlock(const std::string& h, const std::string& nombreBloque, double x, double y,
-                         double escalaX, double escalaY, double angulo, const std::string& valores)
-{
+                         double escalaX, double escalaY, double angulo,
+                         const std::string& valores) {
     ExigirFinitos({x, y, escalaX, escalaY, angulo});
     const int ib = IndiceBloque(nombreBloque);
     if (ib < 0)
@@ -564,19 +500,15 @@ void Dibujo::InsertBlock(const std::string& h, const std::string& nombreBloque, 
     mActual = posInsercion;
 }
 
-void Dibujo::SetAttributes(const std::string& h, const std::string& valores)
-{
+void Dibujo::SetAttributes(const std::string& h, const std::string& valores) {
     auto it = mPorId.find(Canonico(h));
-    if (it == mPorId.end())
-        return;
+    if (it == mPorId.end()) return;
     const std::vector<std::string> partes = texto::Partir(valores);
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
-        if (i == std::string::npos)
-            continue;
+        if (i == std::string::npos) continue;
         Registro& r = mRegistros[i];
-        if (r.borrado || r.tipo != TipoRegistro::Atributo || r.atributo < 0)
-            continue;
+        if (r.borrado || r.tipo != TipoRegistro::Atributo || r.atributo < 0) continue;
         const auto k = static_cast<std::size_t>(r.atributo);
         if (k < partes.size() && !partes[k].empty() && r.texto != partes[k]) {
             r.texto = partes[k];
@@ -585,22 +517,18 @@ void Dibujo::SetAttributes(const std::string& h, const std::string& valores)
     }
 }
 
-void Dibujo::BeginPolygon(const std::string& propietario, int, const std::string&)
-{
+void Dibujo::BeginPolygon(const std::string& propietario, int, const std::string&) {
     Registro r = NuevaEntidad(TipoRegistro::Poligono, propietario, "POLYGON");
     r.transitorio = Canonico(propietario).empty();
     const std::size_t i = Anadir(std::move(r));
     mPoligonoEnCurso = mRegistros[i].posicion;
-    if (mRegistros[i].transitorio)
-        mPoligonoBusqueda = mRegistros[i].id;
+    if (mRegistros[i].transitorio) mPoligonoBusqueda = mRegistros[i].id;
 }
 
-void Dibujo::AddVertex(double x, double y)
-{
+void Dibujo::AddVertex(double x, double y) {
     ExigirFinitos({x, y});
     const std::size_t ip = IndiceDe(mPoligonoEnCurso);
-    if (ip == std::string::npos || mRegistros[ip].borrado)
-        return;
+    if (ip == std::string::npos || mRegistros[ip].borrado) return;
     Registro v;
     v.tipo = TipoRegistro::Vertice;
     v.id = mRegistros[ip].id;
@@ -615,14 +543,11 @@ void Dibujo::AddVertex(double x, double y)
     IndexarGeometria(IndiceDe(mPoligonoEnCurso));
 }
 
-void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y)
-{
+void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y) {
     ExigirFinitos({x, y});
-    if (modo != 1 && modo != 3)
-        return;
+    if (modo != 1 && modo != 3) return;
     auto it = mPorId.find(Canonico(h));
-    if (it == mPorId.end())
-        return;
+    if (it == mPorId.end()) return;
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
         if (i != std::string::npos && !mRegistros[i].borrado &&
@@ -635,11 +560,9 @@ void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y
     }
 }
 
-void Dibujo::UpdatePolygon(const std::string& h)
-{
+void Dibujo::UpdatePolygon(const std::string& h) {
     auto it = mPorId.find(Canonico(h));
-    if (it == mPorId.end())
-        return;
+    if (it == mPorId.end()) return;
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
         if (i != std::string::npos && !mRegistros[i].borrado &&
@@ -648,124 +571,98 @@ void Dibujo::UpdatePolygon(const std::string& h)
     }
 }
 
-std::string Dibujo::GetHandle() const
-{
+std::string Dibujo::GetHandle() const {
     const std::size_t i = Actual();
     return i == std::string::npos ? std::string() : mRegistros[i].id;
 }
 
 // ---- Editing ------------------------------------------------------------------------------
 
-void Dibujo::SetEntityColor(const std::string& h, int color)
-{
+void Dibujo::SetEntityColor(const std::string& h, int color) {
     auto it = mPorId.find(Canonico(h));
-    if (it == mPorId.end())
-        return;
+    if (it == mPorId.end()) return;
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
-        if (i == std::string::npos || mRegistros[i].borrado)
-            continue;
+        if (i == std::string::npos || mRegistros[i].borrado) continue;
         mRegistros[i].color = color;
         mRegistros[i].colorFijado = color != kColorPorCapa;
     }
     Modificado();
 }
 
-void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h)
-{
+void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h) {
     auto it = mPorId.find(Canonico(h));
-    if (it == mPorId.end())
-        return;
+    if (it == mPorId.end()) return;
     const std::string s = Canonico(seccion);
     const char letra = s.empty() ? 'E' : s[0];
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
-        if (i == std::string::npos || mRegistros[i].borrado)
-            continue;
-        if (letra != 'E' && SeccionDe(mRegistros[i].tipo) != letra)
-            continue;
-        if (mRegistros[i].tipo == TipoRegistro::NombreBloque)
-            continue;
+        if (i == std::string::npos || mRegistros[i].borrado) continue;
+        if (letra != 'E' && SeccionDe(mRegistros[i].tipo) != letra) continue;
+        if (mRegistros[i].tipo == TipoRegistro::NombreBloque) continue;
         DesindexarGeometria(i);
         mRegistros[i].borrado = true;
         Modificado();
     }
 }
 
-void Dibujo::DeleteRecord()
-{
+void Dibujo::DeleteRecord() {
     const std::size_t i = Actual();
-    if (i == std::string::npos || mRegistros[i].borrado)
-        return;
+    if (i == std::string::npos || mRegistros[i].borrado) return;
     DesindexarGeometria(i);
     mRegistros[i].borrado = true;
     Modificado();
 }
 
-void Dibujo::Purge()
-{
+void Dibujo::Purge() {
     bool alguno = false;
     for (const Registro& r : mRegistros) {
-        if (!r.borrado)
-            continue;
+        if (!r.borrado) continue;
         alguno = true;
         auto it = mPorId.find(r.id);
-        if (it == mPorId.end())
-            continue;
+        if (it == mPorId.end()) continue;
         std::erase(it->second, r.posicion);
-        if (it->second.empty())
-            mPorId.erase(it);
+        if (it->second.empty()) mPorId.erase(it);
     }
-    if (!alguno)
-        return;
+    if (!alguno) return;
     std::erase_if(mRegistros, [](const Registro& r) { return r.borrado; });
     Modificado();
 }
 
-void Dibujo::Resaltar(const std::string& h, int color)
-{
+void Dibujo::Resaltar(const std::string& h, int color) {
     mResaltado[Canonico(h)] = color;
     ++mCambios;
 }
 
-void Dibujo::ClearHighlight()
-{
+void Dibujo::ClearHighlight() {
     mResaltado.clear();
     ++mCambios;
 }
 
 // ---- Input and view -----------------------------------------------------------------------
 
-int Dibujo::GetPoint(const std::string& aviso, double& x, double& y)
-{
+int Dibujo::GetPoint(const std::string& aviso, double& x, double& y) {
     mUltimaTecla = mEntrada ? mEntrada->PedirPunto(aviso, x, y, 0, 0, 0) : 27;
     return mUltimaTecla;
 }
 
-int Dibujo::GetPointFrom(const std::string& aviso, double& x, double& y, double baseX,
-                         double baseY, int modo)
-{
+int Dibujo::GetPointFrom(const std::string& aviso, double& x, double& y, double baseX, double baseY,
+                         int modo) {
     mUltimaTecla = mEntrada ? mEntrada->PedirPunto(aviso, x, y, baseX, baseY, modo) : 27;
     return mUltimaTecla;
 }
 
-void Dibujo::ZoomCommand(int orden)
-{
-    if (mEntrada)
-        mEntrada->ZoomCommand(orden);
+void Dibujo::ZoomCommand(int orden) {
+    if (mEntrada) mEntrada->ZoomCommand(orden);
 }
 
-std::array<double, 6> Dibujo::GetView() const
-{
-    if (mEntrada)
-        return mEntrada->GetView();
+std::array<double, 6> Dibujo::GetView() const {
+    if (mEntrada) return mEntrada->GetView();
     return {0, 0, 297, 297, 0, 0};
 }
 
-void Dibujo::Overview()
-{
-    if (mEntrada)
-        mEntrada->Overview();
+void Dibujo::Overview() {
+    if (mEntrada) mEntrada->Overview();
 }
 
 } // namespace plataforma::cad

@@ -45,17 +45,17 @@ public:
 
     // ---- Sessions and files -------------------------------------------------------------
     void BeginSession();
-    void EndSession();                       // saves and closes the current drawing
-    void SetCreateOption(int opcion);        // 1: CreateDrawing overwrites an existing pair
+    void EndSession();                // saves and closes the current drawing
+    void SetCreateOption(int opcion); // 1: CreateDrawing overwrites an existing pair
     // Creates fichero + ".DBF"/".NDX" (name given without extension) and makes it current.
     // Without create option 1, an existing pair is refused with ErrorFichero.
     void CreateDrawing(const std::string& fichero, int parametro = 20);
     // Saves the current drawing, then loads fichero's pair. A missing, damaged, foreign or newer
     // pair throws ErrorFichero and leaves no drawing current (the files are not touched).
     void OpenDrawing(const std::string& fichero);
-    void PrepareDrawing(int parametro);      // kept; no effect on the drawing
-    void ResetDrawing();                     // saves and drops the current drawing; keeps background and palette
-    void Regen();                            // tells the observers to repaint, then raises OnRegen
+    void PrepareDrawing(int parametro); // kept; no effect on the drawing
+    void ResetDrawing(); // saves and drops the current drawing; keeps background and palette
+    void Regen();        // tells the observers to repaint, then raises OnRegen
     void SetDisplayMode(int modo);
     void SetInputMode(int modo);
     int ModoPresentacion() const noexcept { return mModoPresentacion; }
@@ -68,25 +68,25 @@ public:
     // or replaced).
     void DescartarDibujo();
     bool HayDibujo() const noexcept { return !mFichero.empty(); }
-    const std::string& Fichero() const noexcept { return mFichero; }   // without extension
+    const std::string& Fichero() const noexcept { return mFichero; } // without extension
 
     // ---- Background, colours ------------------------------------------------------------
-    void NewBackground(int ancho, int alto);             // blank (white) raster in pixels
+    void NewBackground(int ancho, int alto); // blank (white) raster in pixels
     // Loads a picture; false (and a blank raster of the same size as before) when unreadable.
     bool LoadBackground(const std::string& fichero);
     // Two raster points (pixels, y down) and the sheet points they fall on (mm, y up).
-    void CalibrateBackground(double px1, double py1, double px2, double py2,
-                             double sx1, double sy1, double sx2, double sy2);
+    void CalibrateBackground(double px1, double py1, double px2, double py2, double sx1, double sy1,
+                             double sx2, double sy2);
     void SetBackColor(int rojo, int verde, int azul);
     void SetPaletteColor(int indice, int rojo, int verde, int azul);
 
     // ---- Style ----------------------------------------------------------------------------
     void AddLayer(const std::string& nombre, int color, int tipoLinea);
-    void SetLayer(const std::string& nombre);   // an unknown name is added as a layer (7, 1)
+    void SetLayer(const std::string& nombre); // an unknown name is added as a layer (7, 1)
     void LayerOn(const std::string& nombre);
     void LayerOff(const std::string& nombre);
-    void AddTextStyle(const std::string& nombre, const std::string& fuente, int peso,
-                      double opcion, double factorAncho);
+    void AddTextStyle(const std::string& nombre, const std::string& fuente, int peso, double opcion,
+                      double factorAncho);
     void SetColor(int indice);
     void SetLineType(int tipo);
 
@@ -99,14 +99,15 @@ public:
     // a: width factor (0 = 1), b: rotation in degrees.
     void AddText(const std::string& h, double x, double y, const std::string& justificacion,
                  double alto, double a, double b, const std::string& texto);
-    void BeginBlock(const std::string& nombre);   // redefining a name replaces its items
+    void BeginBlock(const std::string& nombre); // redefining a name replaces its items
     // As AddText, with the tag; texto is the attribute's default value.
     void AddAttribute(const std::string& h, double x, double y, const std::string& justificacion,
                       double alto, double a, double b, const std::string& texto,
                       const std::string& etiqueta);
     void EndBlock();
-    // Values joined by "|" fill the block's tags in definition order; missing ones stay empty. The insert's TEXT is its key (its handle); attributes carry it as ID.
-    // An unknown block throws plataforma::Error.
+    // Values joined by "|" fill the block's tags in definition order; missing ones stay empty. The
+    // insert's TEXT is its key (its handle); attributes carry it as ID. An unknown block throws
+    // plataforma::Error.
     void InsertBlock(const std::string& h, const std::string& bloque, double x, double y,
                      double escalaX, double escalaY, double angulo, const std::string& valores);
     // Values joined by "|" for the attributes of insert h, in tag order; an empty or missing
@@ -120,15 +121,15 @@ public:
     // Modes 1 and 3 set the polygon's reference point (VX1/VY1); other modes are ignored.
     void TransformPolygon(const std::string& h, int modo, double x, double y);
     void UpdatePolygon(const std::string& h);
-    std::string GetHandle() const;    // the current record's ID
+    std::string GetHandle() const; // the current record's ID
 
     // ---- Editing --------------------------------------------------------------------------
-    void SetEntityColor(const std::string& h, int color);  // every record of h; 256 by layer
+    void SetEntityColor(const std::string& h, int color); // every record of h; 256 by layer
     // Section "E": marks every record of entity h (attributes and vertices too); another
     // section marks only h's records of that section. Silent when h is not in the drawing.
     void DeleteEntity(const std::string& seccion, const std::string& h);
-    void DeleteRecord();                                   // marks the current record
-    void Purge();                                          // removes the marked records
+    void DeleteRecord(); // marks the current record
+    void Purge();        // removes the marked records
     // Our own: transient highlight of entity h in a palette colour; not saved.
     void Resaltar(const std::string& h, int color = 5);
     void ClearHighlight();
@@ -154,8 +155,8 @@ public:
     // current is the group's first "E" record, or in mode 2 its POLYGON when it has one.
     bool FindInPolygon(int modo, Posicion desde);
     bool FindInPolygon(int modo, Posicion desde, const std::string& poligono);
-    void PonerPoligonoBusqueda(const std::string& h);  // our own: the polygon searched
-    void SetAperture(int pixeles);   // tolerance in mm = pixels / (5 * zoom / 100); 0 exact
+    void PonerPoligonoBusqueda(const std::string& h); // our own: the polygon searched
+    void SetAperture(int pixeles); // tolerance in mm = pixels / (5 * zoom / 100); 0 exact
     int Aperture() const noexcept { return mApertura; }
     bool Found() const noexcept { return mEncontrado; }
     // Field text: SECTION, ID, DESCR (raw), TEXT, VX1, VY1, VX2, VY2, RAD (numbers in C-locale
@@ -185,7 +186,7 @@ public:
     // the primitive passed is only valid during the call (it is reused for the next one).
     void RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const;
     const std::vector<Registro>& Registros() const noexcept { return mRegistros; }
-    const Registro* RegistroEn(Posicion posicion) const;   // live or marked, not purged
+    const Registro* RegistroEn(Posicion posicion) const; // live or marked, not purged
     const std::vector<Capa>& Capas() const noexcept { return mCapas; }
     const std::vector<EstiloTexto>& EstilosTexto() const noexcept { return mEstilos; }
     const std::vector<Bloque>& Bloques() const noexcept { return mBloques; }
@@ -206,19 +207,22 @@ public:
 private:
     friend class FicheroDibujo;
 
-    void Modificado() noexcept { mModificado = true; ++mCambios; }
+    void Modificado() noexcept {
+        mModificado = true;
+        ++mCambios;
+    }
     void Notificar(ObservadorDibujo::Aviso aviso);
-    void Vaciar();                               // drawing-level state back to empty
+    void Vaciar(); // drawing-level state back to empty
     std::string NuevoHandle();
-    std::string ResolverHandle(const std::string& h);   // "" -> new, else canonical text
-    std::size_t Anadir(Registro registro);      // appends, indexes; returns the index
+    std::string ResolverHandle(const std::string& h); // "" -> new, else canonical text
+    std::size_t Anadir(Registro registro);            // appends, indexes; returns the index
     // While a block is being defined an item goes into it, in the current colour and line type;
     // false when no block is open.
     bool AnadirABloque(ElementoBloque e);
     // A new entity record on the current layer, in the current colour and line type.
     Registro NuevaEntidad(TipoRegistro tipo, const std::string& h, std::string descr);
-    std::size_t IndiceDe(Posicion posicion) const;      // npos if purged
-    std::size_t Actual() const;                 // index of the current record or npos
+    std::size_t IndiceDe(Posicion posicion) const; // npos if purged
+    std::size_t Actual() const;                    // index of the current record or npos
     std::size_t SiguienteVivo(std::size_t desde) const;
     Registro* RegistroActual();
     int IndiceCapa(const std::string& nombre) const;
@@ -236,7 +240,7 @@ private:
 
     // Drawing-level state.
     std::string mFichero;
-    std::vector<Registro> mRegistros;            // drawing order, posicion ascending
+    std::vector<Registro> mRegistros; // drawing order, posicion ascending
     std::vector<Capa> mCapas;
     std::vector<EstiloTexto> mEstilos;
     std::vector<Bloque> mBloques;
@@ -245,7 +249,7 @@ private:
     std::uint64_t mGeneracion = 0;
     bool mModificado = false;
     std::uint64_t mCambios = 0;
-    std::unordered_map<std::string, std::vector<Posicion>> mPorId;   // ID -> positions
+    std::unordered_map<std::string, std::vector<Posicion>> mPorId; // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
 
     // Walk and searches.
@@ -253,7 +257,10 @@ private:
     bool mEncontrado = false;
     int mApertura = 0;
     std::string mPoligonoBusqueda;
-    struct Hallazgo { Posicion representante; std::string id; };
+    struct Hallazgo {
+        Posicion representante;
+        std::string id;
+    };
     std::vector<Hallazgo> mSnapshot;
     int mModoSnapshot = 0;
     std::size_t mSiguienteSnapshot = 0;
@@ -275,7 +282,7 @@ private:
     std::map<int, ColorRGB> mPaleta;
     ColorRGB mColorFondo{255, 255, 255};
     QImage mFondo;
-    std::array<double, 4> mCalibracion{1, 0, 1, 0};  // sheet = a*px + b (x), c*py + d (y)
+    std::array<double, 4> mCalibracion{1, 0, 1, 0}; // sheet = a*px + b (x), c*py + d (y)
     std::unordered_map<std::string, int> mResaltado;
     EntradaPuntos* mEntrada = nullptr;
     int mUltimaTecla = 0;

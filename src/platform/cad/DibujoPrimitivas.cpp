@@ -18,49 +18,72 @@ constexpr std::size_t npos = std::string::npos;
 constexpr int kMaxLadoFondo = 20000;
 
 // Palette entries the program does not set: black for 0 and 7, a visible colour for the rest.
-ColorRGB PaletaPorDefecto(int indice)
-{
+ColorRGB PaletaPorDefecto(int indice) {
     switch (indice) {
-    case 0: return {0, 0, 0};
-    case 1: return {255, 0, 0};
-    case 2: return {255, 255, 0};
-    case 3: return {0, 255, 0};
-    case 4: return {0, 255, 255};
-    case 5: return {0, 0, 255};
-    case 6: return {255, 0, 255};
-    case 7: return {0, 0, 0};
-    case 8: return {128, 128, 128};
-    case 9: return {192, 192, 192};
-    case 10: return {255, 0, 0};
-    case 11: return {0, 170, 170};    // cyan-like
-    case 12: return {0, 0, 255};
-    case 13: return {200, 0, 200};    // magenta-like
-    default: return {128, 128, 128};
+    case 0:
+        return {0, 0, 0};
+    case 1:
+        return {255, 0, 0};
+    case 2:
+        return {255, 255, 0};
+    case 3:
+        return {0, 255, 0};
+    case 4:
+        return {0, 255, 255};
+    case 5:
+        return {0, 0, 255};
+    case 6:
+        return {255, 0, 255};
+    case 7:
+        return {0, 0, 0};
+    case 8:
+        return {128, 128, 128};
+    case 9:
+        return {192, 192, 192};
+    case 10:
+        return {255, 0, 0};
+    case 11:
+        return {0, 170, 170}; // cyan-like
+    case 12:
+        return {0, 0, 255};
+    case 13:
+        return {200, 0, 200}; // magenta-like
+    default:
+        return {128, 128, 128};
     }
 }
 
-std::uint8_t Canal(int v)
-{
+std::uint8_t Canal(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
 } // namespace
 
-std::array<double, 2> AnclaTexto(const std::string& justificacion)
-{
+std::array<double, 2> AnclaTexto(const std::string& justificacion) {
     // fx: 0 left .. 1 right of the box; fy: 0 bottom .. 1 top. L, R, T and B fix their axis;
     // each C or M then centres the first axis still free, horizontal first.
     double fx = -1, fy = -1;
     int centros = 0;
     for (char c : texto::Mayusculas(justificacion)) {
         switch (c) {
-        case 'L': fx = 0; break;
-        case 'R': fx = 1; break;
-        case 'T': fy = 1; break;
-        case 'B': fy = 0; break;
+        case 'L':
+            fx = 0;
+            break;
+        case 'R':
+            fx = 1;
+            break;
+        case 'T':
+            fy = 1;
+            break;
+        case 'B':
+            fy = 0;
+            break;
         case 'C':
-        case 'M': ++centros; break;
-        default: break;
+        case 'M':
+            ++centros;
+            break;
+        default:
+            break;
         }
     }
     for (int k = 0; k < centros; ++k) {
@@ -74,15 +97,14 @@ std::array<double, 2> AnclaTexto(const std::string& justificacion)
 
 std::array<std::array<double, 2>, 4> CajaTexto(double x, double y, const std::string& justificacion,
                                                double alto, double factorAncho, double giro,
-                                               std::string_view cadena)
-{
+                                               std::string_view cadena) {
     // Characters, not bytes: UTF-8 continuation bytes do not count.
     std::size_t caracteres = 0;
     for (unsigned char c : cadena)
-        if ((c & 0xC0) != 0x80)
-            ++caracteres;
+        if ((c & 0xC0) != 0x80) ++caracteres;
     const double h = std::abs(alto);
-    const double w = static_cast<double>(caracteres) * h * 0.7 * (factorAncho > 0 ? factorAncho : 1.0);
+    const double w =
+        static_cast<double>(caracteres) * h * 0.7 * (factorAncho > 0 ? factorAncho : 1.0);
     const auto a = AnclaTexto(justificacion);
     const double x0 = -a[0] * w, y0 = -a[1] * h;
     const double esquinas[4][2] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
@@ -96,8 +118,7 @@ std::array<std::array<double, 2>, 4> CajaTexto(double x, double y, const std::st
 
 // ---- Background and colours ---------------------------------------------------------------
 
-void Dibujo::NewBackground(int ancho, int alto)
-{
+void Dibujo::NewBackground(int ancho, int alto) {
     ++mCambios;
     if (ancho <= 0 || alto <= 0 || ancho > kMaxLadoFondo || alto > kMaxLadoFondo) {
         mFondo = QImage();
@@ -108,8 +129,7 @@ void Dibujo::NewBackground(int ancho, int alto)
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
-bool Dibujo::LoadBackground(const std::string& fichero)
-{
+bool Dibujo::LoadBackground(const std::string& fichero) {
     ++mCambios;
     QImage imagen;
     if (!imagen.load(QString::fromStdString(fichero)) || imagen.width() > kMaxLadoFondo ||
@@ -127,61 +147,51 @@ bool Dibujo::LoadBackground(const std::string& fichero)
 }
 
 void Dibujo::CalibrateBackground(double px1, double py1, double px2, double py2, double sx1,
-                                 double sy1, double sx2, double sy2)
-{
-    if (px2 == px1 || py2 == py1)
-        return;
+                                 double sy1, double sx2, double sy2) {
+    if (px2 == px1 || py2 == py1) return;
     const double a = (sx2 - sx1) / (px2 - px1);
     const double c = (sy2 - sy1) / (py2 - py1);
-    if (!std::isfinite(a) || !std::isfinite(c))
-        return;
+    if (!std::isfinite(a) || !std::isfinite(c)) return;
     mCalibracion = {a, sx1 - a * px1, c, sy1 - c * py1};
     ++mCambios;
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
-Caja Dibujo::RectanguloFondo() const
-{
+Caja Dibujo::RectanguloFondo() const {
     Caja c;
-    if (mFondo.isNull())
-        return c;
+    if (mFondo.isNull()) return c;
     const double w = mFondo.width() - 1, h = mFondo.height() - 1;
     c.Incluir(mCalibracion[0] * 0 + mCalibracion[1], mCalibracion[2] * 0 + mCalibracion[3]);
     c.Incluir(mCalibracion[0] * w + mCalibracion[1], mCalibracion[2] * h + mCalibracion[3]);
     return c;
 }
 
-void Dibujo::SetBackColor(int rojo, int verde, int azul)
-{
+void Dibujo::SetBackColor(int rojo, int verde, int azul) {
     mColorFondo = {Canal(rojo), Canal(verde), Canal(azul)};
     ++mCambios;
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
-void Dibujo::SetPaletteColor(int indice, int rojo, int verde, int azul)
-{
+void Dibujo::SetPaletteColor(int indice, int rojo, int verde, int azul) {
     mPaleta[indice] = {Canal(rojo), Canal(verde), Canal(azul)};
     ++mCambios;
 }
 
-ColorRGB Dibujo::ColorPaleta(int indice) const
-{
+ColorRGB Dibujo::ColorPaleta(int indice) const {
     auto it = mPaleta.find(indice);
     return it != mPaleta.end() ? it->second : PaletaPorDefecto(indice);
 }
 
 // ---- Primitives ---------------------------------------------------------------------------
 
-std::vector<Primitiva> Dibujo::Primitivas() const
-{
+std::vector<Primitiva> Dibujo::Primitivas() const {
     std::vector<Primitiva> salida;
     salida.reserve(mRegistros.size());
     RecorrerPrimitivas([&salida](const Primitiva& p) { salida.push_back(p); });
     return salida;
 }
 
-void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const
-{
+void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const {
     // Vertices of every polygon, in drawing order within each polygon: one flat list sorted by
     // polygon (stable, so each polygon keeps its vertex order), looked up by binary search.
     std::vector<std::pair<Posicion, std::array<double, 2>>> vertices;
@@ -195,23 +205,21 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
 
     auto capaDe = [&](int capa) -> const Capa* {
         return capa >= 0 && capa < static_cast<int>(mCapas.size())
-                   ? &mCapas[static_cast<std::size_t>(capa)] : nullptr;
+                   ? &mCapas[static_cast<std::size_t>(capa)]
+                   : nullptr;
     };
     // Colour index to RGB: 0 takes the block's colour (black outside a block), 256 the layer's.
     auto resolverColor = [&](int color, int capa, int colorBloque) {
-        if (color == kColorPorBloque)
-            color = colorBloque;
+        if (color == kColorPorBloque) color = colorBloque;
         if (color == kColorPorCapa) {
             const Capa* c = capaDe(capa);
             color = c ? c->color : 7;
         }
-        if (color == kColorPorBloque)
-            return ColorRGB{0, 0, 0};
+        if (color == kColorPorBloque) return ColorRGB{0, 0, 0};
         return ColorPaleta(color);
     };
     auto resolverLinea = [&](int tipo, int capa, int tipoBloque) {
-        if (tipo == kTipoLineaPorBloque)
-            tipo = tipoBloque;
+        if (tipo == kTipoLineaPorBloque) tipo = tipoBloque;
         if (tipo == kTipoLineaPorCapa) {
             const Capa* c = capaDe(capa);
             tipo = c ? c->tipoLinea : 1;
@@ -220,8 +228,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
     };
     // The highlight colour of an entity, if it has one.
     auto resaltado = [&](const std::string& id) -> const int* {
-        if (mResaltado.empty())
-            return nullptr;
+        if (mResaltado.empty()) return nullptr;
         auto it = mResaltado.find(id);
         return it != mResaltado.end() ? &it->second : nullptr;
     };
@@ -234,7 +241,8 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
     static const std::string kFuentePorDefecto("Arial");
     auto fuenteDe = [&](int estilo) -> const std::string& {
         return estilo >= 0 && estilo < static_cast<int>(mEstilos.size())
-                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente : kFuentePorDefecto;
+                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente
+                   : kFuentePorDefecto;
     };
 
     // One primitive, filled afresh for each item and handed over: its strings and points keep
@@ -256,8 +264,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
     };
 
     for (const Registro& r : mRegistros) {
-        if (r.borrado || !CapaVisible(r.capa))
-            continue;
+        if (r.borrado || !CapaVisible(r.capa)) continue;
         switch (r.tipo) {
         case TipoRegistro::Linea:
             empezar(r, Primitiva::Clase::Linea);
@@ -283,19 +290,15 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
             auto desde = std::lower_bound(vertices.begin(), vertices.end(), r.posicion,
                                           [](const auto& v, Posicion q) { return v.first < q; });
             auto hasta = desde;
-            while (hasta != vertices.end() && hasta->first == r.posicion)
-                ++hasta;
-            if (hasta - desde < 2)
-                continue;
+            while (hasta != vertices.end() && hasta->first == r.posicion) ++hasta;
+            if (hasta - desde < 2) continue;
             empezar(r, Primitiva::Clase::Poligono);
-            for (auto it = desde; it != hasta; ++it)
-                p.puntos.push_back(it->second);
+            for (auto it = desde; it != hasta; ++it) p.puntos.push_back(it->second);
             break;
         }
         case TipoRegistro::Atributo: {
             const Registro* ins = RegistroEn(r.padre);
-            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty())
-                continue;
+            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty()) continue;
             empezar(r, Primitiva::Clase::Texto);
             p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
             p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
@@ -311,8 +314,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
             continue;
         }
         case TipoRegistro::Insercion: {
-            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size()))
-                continue;
+            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size())) continue;
             const Bloque& b = mBloques[static_cast<std::size_t>(r.bloque)];
             auto transformar = [&](double x, double y) -> std::array<double, 2> {
                 const auto g = geometria::Girar(x * r.escalaX, y * r.escalaY, r.rad);
@@ -343,7 +345,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
                     p.fuente = fuenteDe(r.estilo);
                     break;
                 default:
-                    continue;   // attributes are records of their own
+                    continue; // attributes are records of their own
                 }
                 // An insert coloured through SetEntityColor shows its whole symbol in that colour.
                 p.color = r.colorFijado ? resolverColor(r.color, r.capa, kColorPorCapa)
@@ -355,7 +357,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
             continue;
         }
         default:
-            continue;   // vertices go with their polygon; block names are not drawn
+            continue; // vertices go with their polygon; block names are not drawn
         }
         p.color = resolverColor(r.color, r.capa, kColorPorCapa);
         p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);

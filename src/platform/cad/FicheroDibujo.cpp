@@ -27,17 +27,14 @@ namespace {
 // Asks for large memory pages over a large block that is about to be filled: a page drawing of
 // tens of thousands of records then costs a few dozen page faults instead of thousands. Only a
 // hint; nothing changes when the system does not take it.
-void PedirPaginasGrandes(const void* datos, std::size_t bytes)
-{
+void PedirPaginasGrandes(const void* datos, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kPagina = std::uintptr_t{2} << 20;
-    if (bytes < 2 * kPagina)
-        return;
+    if (bytes < 2 * kPagina) return;
     const auto desde = reinterpret_cast<std::uintptr_t>(datos);
     const std::uintptr_t inicio = (desde + kPagina - 1) & ~(kPagina - 1);
     const std::uintptr_t fin = (desde + bytes) & ~(kPagina - 1);
-    if (fin > inicio)
-        (void)madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
+    if (fin > inicio) (void)madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
 #else
     (void)datos;
     (void)bytes;
@@ -46,7 +43,8 @@ void PedirPaginasGrandes(const void* datos, std::size_t bytes)
 
 constexpr char kMagiaDbf[8] = {'V', 'O', 'R', 'N', 'D', 'B', 'F', 0x1A};
 constexpr char kMagiaNdx[8] = {'V', 'O', 'R', 'N', 'N', 'D', 'X', 0x1A};
-constexpr std::size_t kCabecera = 8 + 2 + 2 + 8 + 8 + 4;    // magic, version, flags, generation, length, crc
+constexpr std::size_t kCabecera =
+    8 + 2 + 2 + 8 + 8 + 4; // magic, version, flags, generation, length, crc
 constexpr std::size_t kMaxFichero = std::size_t{1} << 30;
 constexpr std::uint32_t kMaxCadena = 1u << 20;
 
@@ -74,14 +72,12 @@ public:
     void U32(std::uint32_t v) { Entero(v, 4); }
     void I32(std::int32_t v) { Entero(static_cast<std::uint32_t>(v), 4); }
     void U64(std::uint64_t v) { Entero(v, 8); }
-    void F64(double v)
-    {
+    void F64(double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         U64(bits);
     }
-    void Cadena(const std::string& s)
-    {
+    void Cadena(const std::string& s) {
         // Never write what the reader would refuse.
         if (s.size() > kMaxCadena)
             throw ErrorFichero("Un texto del dibujo es demasiado largo para guardarlo.",
@@ -89,25 +85,22 @@ public:
         U32(static_cast<std::uint32_t>(s.size()));
         mDatos.insert(mDatos.end(), s.begin(), s.end());
     }
-    void Bytes(const void* p, std::size_t n)
-    {
+    void Bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const std::uint8_t*>(p);
         mDatos.insert(mDatos.end(), b, b + n);
     }
     std::vector<std::uint8_t>& Datos() { return mDatos; }
 
 private:
-    void Entero(std::uint64_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            mDatos.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    void Entero(std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) mDatos.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     std::vector<std::uint8_t> mDatos;
 };
 
 // ---- Reading ------------------------------------------------------------------------------
 
-struct Danado {};   // thrown inside the reader, turned into ErrorFichero with the file's name
+struct Danado {}; // thrown inside the reader, turned into ErrorFichero with the file's name
 
 class Lector {
 public:
@@ -117,39 +110,31 @@ public:
     std::uint32_t U32() { return static_cast<std::uint32_t>(Entero(4)); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
     std::uint64_t U64() { return Entero(8); }
-    double F64()
-    {
+    double F64() {
         const std::uint64_t bits = U64();
         double v;
         std::memcpy(&v, &bits, sizeof v);
-        if (!std::isfinite(v))
-            throw Danado{};
+        if (!std::isfinite(v)) throw Danado{};
         return v;
     }
-    std::string Cadena()
-    {
+    std::string Cadena() {
         const std::uint32_t n = U32();
-        if (n > kMaxCadena || n > Quedan())
-            throw Danado{};
+        if (n > kMaxCadena || n > Quedan()) throw Danado{};
         std::string s(reinterpret_cast<const char*>(mDatos + mPos), n);
         mPos += n;
         return s;
     }
     // A count of items each at least minimo bytes long: never more than the bytes left allow.
-    std::uint32_t Cuenta(std::size_t minimo)
-    {
+    std::uint32_t Cuenta(std::size_t minimo) {
         const std::uint32_t n = U32();
-        if (minimo > 0 && n > Quedan() / minimo)
-            throw Danado{};
+        if (minimo > 0 && n > Quedan() / minimo) throw Danado{};
         return n;
     }
     std::size_t Quedan() const { return mLargo - mPos; }
 
 private:
-    std::uint64_t Entero(int bytes)
-    {
-        if (Quedan() < static_cast<std::size_t>(bytes))
-            throw Danado{};
+    std::uint64_t Entero(int bytes) {
+        if (Quedan() < static_cast<std::size_t>(bytes)) throw Danado{};
         std::uint64_t v = 0;
         for (int i = 0; i < bytes; ++i)
             v |= static_cast<std::uint64_t>(mDatos[mPos + static_cast<std::size_t>(i)]) << (8 * i);
@@ -161,30 +146,25 @@ private:
     std::size_t mPos = 0;
 };
 
-std::string Nombre(const std::string& fichero, const char* extension)
-{
+std::string Nombre(const std::string& fichero, const char* extension) {
     return fichero + extension;
 }
 
-[[noreturn]] void FalloEscritura(const std::string& ruta, int codigo)
-{
+[[noreturn]] void FalloEscritura(const std::string& ruta, int codigo) {
     throw ErrorFichero("No se puede guardar el dibujo «" + ruta + "».",
                        ruta + ": " + std::strerror(codigo));
 }
 
 // Writes datos to ruta + ".tmp" and fsyncs it.
-void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& datos)
-{
+void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& datos) {
     const std::string temporal = ruta + ".tmp";
     const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        FalloEscritura(ruta, errno);
+    if (fd < 0) FalloEscritura(ruta, errno);
     std::size_t escrito = 0;
     while (escrito < datos.size()) {
         const ssize_t n = ::write(fd, datos.data() + escrito, datos.size() - escrito);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             const int codigo = errno;
             ::close(fd);
             ::unlink(temporal.c_str());
@@ -199,8 +179,7 @@ void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& 
     }
 }
 
-void Renombrar(const std::string& ruta)
-{
+void Renombrar(const std::string& ruta) {
     const std::string temporal = ruta + ".tmp";
     if (::rename(temporal.c_str(), ruta.c_str()) != 0) {
         const int codigo = errno;
@@ -209,11 +188,9 @@ void Renombrar(const std::string& ruta)
     }
 }
 
-void SincronizarCarpeta(const std::string& ruta)
-{
+void SincronizarCarpeta(const std::string& ruta) {
     std::string carpeta = std::filesystem::path(ruta).parent_path().string();
-    if (carpeta.empty())
-        carpeta = ".";
+    if (carpeta.empty()) carpeta = ".";
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -221,19 +198,15 @@ void SincronizarCarpeta(const std::string& ruta)
     }
 }
 
-bool LeerFichero(const std::string& ruta, std::vector<std::uint8_t>& datos, bool& existe)
-{
+bool LeerFichero(const std::string& ruta, std::vector<std::uint8_t>& datos, bool& existe) {
     std::error_code ec;
     existe = std::filesystem::is_regular_file(ruta, ec);
-    if (!existe)
-        return false;
+    if (!existe) return false;
     std::ifstream f(ruta, std::ios::binary);
-    if (!f)
-        return false;
+    if (!f) return false;
     f.seekg(0, std::ios::end);
     const std::streamoff largo = f.tellg();
-    if (largo < 0 || static_cast<std::size_t>(largo) > kMaxFichero)
-        return false;
+    if (largo < 0 || static_cast<std::size_t>(largo) > kMaxFichero) return false;
     f.seekg(0);
     datos.resize(static_cast<std::size_t>(largo));
     f.read(reinterpret_cast<char*>(datos.data()), largo);
@@ -249,8 +222,7 @@ struct Cabecera {
 };
 
 void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generacion,
-                      const std::vector<std::uint8_t>& carga, std::uint32_t crc)
-{
+                      const std::vector<std::uint8_t>& carga, std::uint32_t crc) {
     e.Bytes(magia, 8);
     e.U16(FicheroDibujo::kVersion);
     e.U16(0);
@@ -262,32 +234,25 @@ void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generac
 
 enum class Lectura { Bien, Ajeno, Posterior, Danado };
 
-Lectura LeerCabecera(const std::vector<std::uint8_t>& datos, const char (&magia)[8], Cabecera& c)
-{
-    if (datos.size() < 8 || std::memcmp(datos.data(), magia, 8) != 0)
-        return Lectura::Ajeno;
-    if (datos.size() < kCabecera)
-        return Lectura::Danado;
+Lectura LeerCabecera(const std::vector<std::uint8_t>& datos, const char (&magia)[8], Cabecera& c) {
+    if (datos.size() < 8 || std::memcmp(datos.data(), magia, 8) != 0) return Lectura::Ajeno;
+    if (datos.size() < kCabecera) return Lectura::Danado;
     Lector l(datos.data() + 8, kCabecera - 8);
     c.version = l.U16();
     l.U16();
     c.generacion = l.U64();
     const std::uint64_t largo = l.U64();
     c.crc = l.U32();
-    if (c.version > FicheroDibujo::kVersion)
-        return Lectura::Posterior;
-    if (c.version == 0 || largo != datos.size() - kCabecera)
-        return Lectura::Danado;
+    if (c.version > FicheroDibujo::kVersion) return Lectura::Posterior;
+    if (c.version == 0 || largo != datos.size() - kCabecera) return Lectura::Danado;
     c.carga = datos.data() + kCabecera;
     c.largo = static_cast<std::size_t>(largo);
-    if (FicheroDibujo::Crc32(c.carga, c.largo) != c.crc)
-        return Lectura::Danado;
+    if (FicheroDibujo::Crc32(c.carga, c.largo) != c.crc) return Lectura::Danado;
     return Lectura::Bien;
 }
 
 // A block's box: its lines, circles and texts (attributes do not count).
-Caja CajaBloque(const Bloque& b)
-{
+Caja CajaBloque(const Bloque& b) {
     Caja caja;
     for (const ElementoBloque& e : b.elementos) {
         if (e.tipo == TipoRegistro::Linea) {
@@ -297,30 +262,27 @@ Caja CajaBloque(const Bloque& b)
             caja.Incluir(e.x1 - e.radio, e.y1 - e.radio);
             caja.Incluir(e.x1 + e.radio, e.y1 + e.radio);
         } else if (e.tipo == TipoRegistro::Texto) {
-            for (const auto& p : CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho,
-                                           e.giro, e.texto))
+            for (const auto& p :
+                 CajaTexto(e.x1, e.y1, e.justificacion, e.radio, e.factorAncho, e.giro, e.texto))
                 caja.Incluir(p[0], p[1]);
         }
     }
     return caja;
 }
 
-bool TipoValido(std::uint8_t t)
-{
+bool TipoValido(std::uint8_t t) {
     return t <= static_cast<std::uint8_t>(TipoRegistro::NombreBloque);
 }
 
 } // namespace
 
-std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept
-{
+std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept {
     // CRC-32 (IEEE, reflected), eight bytes per step.
     static const auto tablas = [] {
         std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[0][i] = c;
         }
         for (std::uint32_t i = 0; i < 256; ++i)
@@ -339,13 +301,11 @@ std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo)
             tablas[4][a >> 24] ^ tablas[3][datos[i + 4]] ^ tablas[2][datos[i + 5]] ^
             tablas[1][datos[i + 6]] ^ tablas[0][datos[i + 7]];
     }
-    for (; i < largo; ++i)
-        c = tablas[0][(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
+    for (; i < largo; ++i) c = tablas[0][(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
-void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
-{
+void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d) {
     // The records that go to the files: live and not transient; ordinals renumber them.
     std::unordered_map<Posicion, std::uint32_t> ordinal;
     std::vector<const Registro*> guardados;
@@ -420,13 +380,19 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
         carga.I32(r->color);
         carga.I32(r->tipoLinea);
         if (mascara & kConTexto) carga.Cadena(r->texto);
-        if (mascara & kConPunto2) { carga.F64(r->vx2); carga.F64(r->vy2); }
+        if (mascara & kConPunto2) {
+            carga.F64(r->vx2);
+            carga.F64(r->vy2);
+        }
         if (mascara & kConRad) carga.F64(r->rad);
         if (mascara & kConJustificacion) carga.Cadena(r->justificacion);
         if (mascara & kConFactor) carga.F64(r->factorAncho);
         if (mascara & kConGiro) carga.F64(r->giro);
         if (mascara & kConEstilo) carga.I32(r->estilo);
-        if (mascara & kConEscala) { carga.F64(r->escalaX); carga.F64(r->escalaY); }
+        if (mascara & kConEscala) {
+            carga.F64(r->escalaX);
+            carga.F64(r->escalaY);
+        }
         if (mascara & kConBloque) carga.I32(r->bloque);
         if (mascara & kConAtributo) carga.I32(r->atributo);
         if (mascara & kConPadre) carga.U32(it->second + 1);
@@ -434,8 +400,7 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
 
     // The index: every ID with the ordinals of its records, IDs in text order.
     std::map<std::string, std::vector<std::uint32_t>> porId;
-    for (std::uint32_t k = 0; k < guardados.size(); ++k)
-        porId[guardados[k]->id].push_back(k);
+    for (std::uint32_t k = 0; k < guardados.size(); ++k) porId[guardados[k]->id].push_back(k);
     Escritor cargaNdx;
     const std::uint32_t crcDbf = Crc32(carga.Datos().data(), carga.Datos().size());
     cargaNdx.U32(crcDbf);
@@ -444,8 +409,7 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
     for (const auto& [id, lista] : porId) {
         cargaNdx.Cadena(id);
         cargaNdx.U32(static_cast<std::uint32_t>(lista.size()));
-        for (std::uint32_t k : lista)
-            cargaNdx.U32(k);
+        for (std::uint32_t k : lista) cargaNdx.U32(k);
     }
 
     const std::uint64_t generacion = d.mGeneracion + 1;
@@ -466,16 +430,14 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d)
     d.mGeneracion = generacion;
 }
 
-void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
-{
+void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
     const std::string rutaDbf = Nombre(fichero, ".DBF");
     d.Vaciar();
 
     std::vector<std::uint8_t> datos;
     bool existe = false;
     if (!LeerFichero(rutaDbf, datos, existe)) {
-        if (!existe)
-            throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
+        if (!existe) throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
         throw ErrorFichero("No se puede leer el dibujo «" + rutaDbf + "».", rutaDbf);
     }
     Cabecera cab;
@@ -505,11 +467,9 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
     try {
         Lector l(cab.carga, cab.largo);
         ultimoHandle = l.U32();
-        if (ultimoHandle > 0x7FFFFFFFu)
-            throw Danado{};
+        if (ultimoHandle > 0x7FFFFFFFu) throw Danado{};
         const std::uint32_t nCapas = l.Cuenta(13);
-        if (nCapas == 0)
-            throw Danado{};
+        if (nCapas == 0) throw Danado{};
         for (std::uint32_t i = 0; i < nCapas; ++i) {
             Capa c;
             c.nombre = l.Cadena();
@@ -562,11 +522,9 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             bloques.push_back(std::move(b));
         }
         // Layers, styles and blocks go in first: indexing the records needs them.
-        for (Bloque& b : bloques)
-            b.caja = CajaBloque(b);
+        for (Bloque& b : bloques) b.caja = CajaBloque(b);
         d.mCapas = std::move(capas);
-        if (!estilos.empty())
-            d.mEstilos = std::move(estilos);
+        if (!estilos.empty()) d.mEstilos = std::move(estilos);
         d.mBloques = std::move(bloques);
         const std::size_t totalCapas = d.mCapas.size(), totalEstilos = d.mEstilos.size(),
                           totalBloques = d.mBloques.size();
@@ -584,12 +542,10 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
             Registro& r = registros.emplace_back();
             const std::uint8_t t = l.U8();
-            if (!TipoValido(t))
-                throw Danado{};
+            if (!TipoValido(t)) throw Danado{};
             r.tipo = static_cast<TipoRegistro>(t);
             const std::uint16_t mascara = l.U16();
-            if (mascara & ~kMascaraConocida)
-                throw Danado{};
+            if (mascara & ~kMascaraConocida) throw Danado{};
             r.id = l.Cadena();
             r.descr = l.Cadena();
             r.vx1 = l.F64();
@@ -598,57 +554,58 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             r.color = l.I32();
             r.tipoLinea = l.I32();
             if (mascara & kConTexto) r.texto = l.Cadena();
-            if (mascara & kConPunto2) { r.vx2 = l.F64(); r.vy2 = l.F64(); }
+            if (mascara & kConPunto2) {
+                r.vx2 = l.F64();
+                r.vy2 = l.F64();
+            }
             if (mascara & kConRad) r.rad = l.F64();
             if (mascara & kConJustificacion) r.justificacion = l.Cadena();
             if (mascara & kConFactor) r.factorAncho = l.F64();
             if (mascara & kConGiro) r.giro = l.F64();
             if (mascara & kConEstilo) r.estilo = l.I32();
-            if (mascara & kConEscala) { r.escalaX = l.F64(); r.escalaY = l.F64(); }
+            if (mascara & kConEscala) {
+                r.escalaX = l.F64();
+                r.escalaY = l.F64();
+            }
             if (mascara & kConBloque) r.bloque = l.I32();
             if (mascara & kConAtributo) r.atributo = l.I32();
             const std::uint32_t padre = (mascara & kConPadre) ? l.U32() : 0;
-            if ((mascara & kConPadre) && padre == 0)
-                throw Danado{};
+            if ((mascara & kConPadre) && padre == 0) throw Danado{};
             r.colorFijado = (mascara & kColorFijado) != 0;
             r.posicion = static_cast<Posicion>(k + 1);
-            if (r.capa < 0 || static_cast<std::size_t>(r.capa) >= totalCapas)
+            if (r.capa < 0 || static_cast<std::size_t>(r.capa) >= totalCapas) throw Danado{};
+            if (r.estilo < 0 ||
+                (r.estilo > 0 && static_cast<std::size_t>(r.estilo) >= totalEstilos))
                 throw Danado{};
-            if (r.estilo < 0 || (r.estilo > 0 && static_cast<std::size_t>(r.estilo) >= totalEstilos))
-                throw Danado{};
-            if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0)
-                throw Danado{};
+            if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0) throw Danado{};
             const bool conBloque = r.tipo == TipoRegistro::Insercion ||
                                    r.tipo == TipoRegistro::Atributo ||
                                    r.tipo == TipoRegistro::NombreBloque;
             if (conBloque && (r.bloque < 0 || static_cast<std::size_t>(r.bloque) >= totalBloques))
                 throw Danado{};
-            if (!conBloque)
-                r.bloque = -1;
+            if (!conBloque) r.bloque = -1;
             // An attribute whose tag its block no longer defines (the block was redefined) is
             // kept, undrawn, as the drawing had it.
             if (r.tipo == TipoRegistro::Atributo &&
                 (r.atributo < 0 ||
-                 r.atributo >= static_cast<int>(d.mBloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
+                 r.atributo >=
+                     static_cast<int>(
+                         d.mBloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
                 r.atributo = -1;
-            if (r.tipo != TipoRegistro::Atributo)
-                r.atributo = -1;
+            if (r.tipo != TipoRegistro::Atributo) r.atributo = -1;
             // A parent comes earlier and is what the record hangs from.
             if (padre != 0) {
-                if (padre > k)
-                    throw Danado{};
+                if (padre > k) throw Danado{};
                 const Registro& p = registros[padre - 1];
                 const bool valido =
                     (r.tipo == TipoRegistro::Vertice && p.tipo == TipoRegistro::Poligono) ||
                     (r.tipo == TipoRegistro::Atributo && p.tipo == TipoRegistro::Insercion);
-                if (!valido)
-                    throw Danado{};
+                if (!valido) throw Danado{};
                 r.padre = static_cast<Posicion>(padre);
             }
             // The counter stays above every handle in use, so none is handed out twice.
             ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
-            if (!ultimoId || *ultimoId != r.id)
-                listaId = &d.mPorId[r.id];
+            if (!ultimoId || *ultimoId != r.id) listaId = &d.mPorId[r.id];
             listaId->push_back(r.posicion);
             ultimoId = &r.id;
             if (r.tipo == TipoRegistro::Vertice && r.padre != 0)
@@ -656,10 +613,8 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d)
             else if (SeccionDe(r.tipo) == 'E' && r.tipo != TipoRegistro::Poligono)
                 d.mEspacial->Insertar(r.posicion, d.CajaRegistro(r));
         }
-        if (l.Quedan() != 0)
-            throw Danado{};
-        for (const auto& [posicion, caja] : cajasPoligono)
-            d.mEspacial->Insertar(posicion, caja);
+        if (l.Quedan() != 0) throw Danado{};
+        for (const auto& [posicion, caja] : cajasPoligono) d.mEspacial->Insertar(posicion, caja);
     } catch (const Danado&) {
         d.Vaciar();
         throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",

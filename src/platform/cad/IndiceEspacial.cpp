@@ -7,8 +7,7 @@ namespace plataforma::cad {
 
 namespace {
 
-void QuitarDe(std::vector<Posicion>& lista, Posicion posicion)
-{
+void QuitarDe(std::vector<Posicion>& lista, Posicion posicion) {
     auto it = std::find(lista.begin(), lista.end(), posicion);
     if (it != lista.end()) {
         *it = lista.back();
@@ -21,11 +20,9 @@ void QuitarDe(std::vector<Posicion>& lista, Posicion posicion)
 IndiceEspacial::IndiceEspacial() : mCeldas(static_cast<std::size_t>(kLado * kLado)) {}
 
 bool IndiceEspacial::Celdas(double x0, double y0, double x1, double y1, int& cx0, int& cy0,
-                            int& cx1, int& cy1)
-{
+                            int& cx1, int& cy1) {
     const double limite = kOrigen + kLado * kCelda;
-    if (!(x1 >= kOrigen && y1 >= kOrigen && x0 < limite && y0 < limite))
-        return false;
+    if (!(x1 >= kOrigen && y1 >= kOrigen && x0 < limite && y0 < limite)) return false;
     auto celda = [](double v) {
         return std::clamp(static_cast<int>(std::floor((v - kOrigen) / kCelda)), 0, kLado - 1);
     };
@@ -36,19 +33,17 @@ bool IndiceEspacial::Celdas(double x0, double y0, double x1, double y1, int& cx0
     return true;
 }
 
-bool IndiceEspacial::DentroRejilla(const Caja& caja)
-{
+bool IndiceEspacial::DentroRejilla(const Caja& caja) {
     const double limite = kOrigen + kLado * kCelda;
     return caja.x0 >= kOrigen && caja.y0 >= kOrigen && caja.x1 < limite && caja.y1 < limite;
 }
 
-void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
-{
+void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
     Quitar(posicion);
-    if (caja.vacia || posicion <= 0)
-        return;
+    if (caja.vacia || posicion <= 0) return;
     if (static_cast<std::size_t>(posicion) >= mCajas.size())
-        mCajas.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1, mCajas.size() * 3 / 2));
+        mCajas.resize(
+            std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1, mCajas.size() * 3 / 2));
     mCajas[static_cast<std::size_t>(posicion)] = caja;
     int cx0, cy0, cx1, cy1;
     if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
@@ -61,17 +56,17 @@ void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja)
             auto& celda = mCeldas[static_cast<std::size_t>(cy * kLado + cx)];
             if (celda.empty()) {
                 mOcupadas.push_back(cy * kLado + cx);
-                if (mOcupadas.size() > mCeldas.size()) {   // cells emptied and filled again
+                if (mOcupadas.size() > mCeldas.size()) { // cells emptied and filled again
                     std::sort(mOcupadas.begin(), mOcupadas.end());
-                    mOcupadas.erase(std::unique(mOcupadas.begin(), mOcupadas.end()), mOcupadas.end());
+                    mOcupadas.erase(std::unique(mOcupadas.begin(), mOcupadas.end()),
+                                    mOcupadas.end());
                 }
             }
             celda.push_back(posicion);
         }
 }
 
-void IndiceEspacial::Quitar(Posicion posicion)
-{
+void IndiceEspacial::Quitar(Posicion posicion) {
     if (posicion <= 0 || static_cast<std::size_t>(posicion) >= mCajas.size() ||
         mCajas[static_cast<std::size_t>(posicion)].vacia)
         return;
@@ -88,10 +83,8 @@ void IndiceEspacial::Quitar(Posicion posicion)
             QuitarDe(mCeldas[static_cast<std::size_t>(cy * kLado + cx)], posicion);
 }
 
-void IndiceEspacial::Vaciar()
-{
-    for (int c : mOcupadas)
-        mCeldas[static_cast<std::size_t>(c)].clear();
+void IndiceEspacial::Vaciar() {
+    for (int c : mOcupadas) mCeldas[static_cast<std::size_t>(c)].clear();
     mOcupadas.clear();
     mGrandes.clear();
     mCajas.clear();

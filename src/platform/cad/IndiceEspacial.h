@@ -16,24 +16,20 @@ public:
     void Vaciar();
     // Every record whose box may meet [x0, x1] x [y0, y1]; a record may be given twice.
     template <class F>
-    void Candidatos(double x0, double y0, double x1, double y1, F&& funcion) const
-    {
-        for (Posicion p : mGrandes)
-            funcion(p);
+    void Candidatos(double x0, double y0, double x1, double y1, F&& funcion) const {
+        for (Posicion p : mGrandes) funcion(p);
         int cx0, cy0, cx1, cy1;
-        if (!Celdas(x0, y0, x1, y1, cx0, cy0, cx1, cy1))
-            return;
+        if (!Celdas(x0, y0, x1, y1, cx0, cy0, cx1, cy1)) return;
         for (int cy = cy0; cy <= cy1; ++cy)
             for (int cx = cx0; cx <= cx1; ++cx)
-                for (Posicion p : mCeldas[static_cast<std::size_t>(cy * kLado + cx)])
-                    funcion(p);
+                for (Posicion p : mCeldas[static_cast<std::size_t>(cy * kLado + cx)]) funcion(p);
     }
 
 private:
-    static constexpr double kOrigen = -60.0;   // mm
-    static constexpr double kCelda = 4.0;      // mm
-    static constexpr int kLado = 105;          // cells per side: -60 .. 360 mm
-    static constexpr int kMaxCeldas = 48;      // larger boxes go to mGrandes
+    static constexpr double kOrigen = -60.0; // mm
+    static constexpr double kCelda = 4.0;    // mm
+    static constexpr int kLado = 105;        // cells per side: -60 .. 360 mm
+    static constexpr int kMaxCeldas = 48;    // larger boxes go to mGrandes
 
     // Clamped cell range of a box; false when the box misses the grid entirely.
     static bool Celdas(double x0, double y0, double x1, double y1, int& cx0, int& cy0, int& cx1,
@@ -41,9 +37,9 @@ private:
     static bool DentroRejilla(const Caja& caja);
 
     std::vector<std::vector<Posicion>> mCeldas;
-    std::vector<int> mOcupadas;   // cells that have held something since the last Vaciar
+    std::vector<int> mOcupadas; // cells that have held something since the last Vaciar
     std::vector<Posicion> mGrandes;
-    std::vector<Caja> mCajas;   // by position; an empty box: not listed
+    std::vector<Caja> mCajas; // by position; an empty box: not listed
 };
 
 } // namespace plataforma::cad

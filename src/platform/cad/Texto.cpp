@@ -5,29 +5,25 @@
 
 namespace plataforma::cad::texto {
 
-std::string Recortar(std::string_view s)
-{
+std::string Recortar(std::string_view s) {
     std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
     return std::string(s.substr(a, b - a));
 }
 
-std::string Mayusculas(std::string_view s)
-{
+std::string Mayusculas(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 
-std::string Canonico(std::string_view handle) { return Mayusculas(Recortar(handle)); }
+std::string Canonico(std::string_view handle) {
+    return Mayusculas(Recortar(handle));
+}
 
-std::vector<std::string> Partir(std::string_view valores, char separador)
-{
+std::vector<std::string> Partir(std::string_view valores, char separador) {
     std::vector<std::string> partes;
     std::size_t inicio = 0;
     while (true) {
@@ -41,50 +37,38 @@ std::vector<std::string> Partir(std::string_view valores, char separador)
     }
 }
 
-std::string Numero(double valor)
-{
-    if (valor == 0.0 || !std::isfinite(valor))
-        return "0";
+std::string Numero(double valor) {
+    if (valor == 0.0 || !std::isfinite(valor)) return "0";
     char buffer[400];
     auto [fin, ec] = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed);
-    if (ec != std::errc())
-        return "0";
+    if (ec != std::errc()) return "0";
     return std::string(buffer, fin);
 }
 
-bool LeerNumero(std::string_view s, double& valor)
-{
+bool LeerNumero(std::string_view s, double& valor) {
     std::string t = Recortar(s);
     for (char& c : t)
-        if (c == ',')
-            c = '.';
-    if (t.empty())
-        return false;
+        if (c == ',') c = '.';
+    if (t.empty()) return false;
     const char* inicio = t.data();
-    if (*inicio == '+')
-        ++inicio;
+    if (*inicio == '+') ++inicio;
     double v = 0;
     auto [fin, ec] = std::from_chars(inicio, t.data() + t.size(), v, std::chars_format::general);
-    if (ec != std::errc() || fin != t.data() + t.size() || !std::isfinite(v))
-        return false;
+    if (ec != std::errc() || fin != t.data() + t.size() || !std::isfinite(v)) return false;
     valor = v;
     return true;
 }
 
-std::string EnteroAHex(std::uint32_t valor)
-{
-    if (valor == 0)
-        return {};
+std::string EnteroAHex(std::uint32_t valor) {
+    if (valor == 0) return {};
     char buffer[16];
     auto [fin, ec] = std::to_chars(buffer, buffer + sizeof buffer, valor, 16);
     (void)ec;
     return Mayusculas(std::string_view(buffer, static_cast<std::size_t>(fin - buffer)));
 }
 
-std::uint32_t HexAValor(std::string_view s)
-{
-    if (s.empty() || s.size() > 8)
-        return 0;
+std::uint32_t HexAValor(std::string_view s) {
+    if (s.empty() || s.size() > 8) return 0;
     std::uint64_t v = 0;
     for (char c : s) {
         int d;

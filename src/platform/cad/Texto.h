@@ -8,14 +8,14 @@
 
 namespace plataforma::cad::texto {
 
-std::string Recortar(std::string_view s);             // strips characters <= space at both ends
-std::string Mayusculas(std::string_view s);           // ASCII upper case
-std::string Canonico(std::string_view handle);        // trimmed, upper case
+std::string Recortar(std::string_view s);      // strips characters <= space at both ends
+std::string Mayusculas(std::string_view s);    // ASCII upper case
+std::string Canonico(std::string_view handle); // trimmed, upper case
 std::vector<std::string> Partir(std::string_view valores, char separador = '|');
-std::string Numero(double valor);                     // shortest fixed form, "." decimal, no "-0"
+std::string Numero(double valor); // shortest fixed form, "." decimal, no "-0"
 // Parses a number written with "." (or ","); false for anything else, or not finite.
 bool LeerNumero(std::string_view s, double& valor);
-std::string EnteroAHex(std::uint32_t valor);          // upper case, no leading zeros
+std::string EnteroAHex(std::uint32_t valor); // upper case, no leading zeros
 // Handle text to number; 0 when it is not canonical-looking hex or exceeds 0x7FFFFFFF.
 std::uint32_t HexAValor(std::string_view s);
 

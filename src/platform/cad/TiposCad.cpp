@@ -4,18 +4,20 @@
 
 namespace plataforma::cad {
 
-char SeccionDe(TipoRegistro tipo) noexcept
-{
+char SeccionDe(TipoRegistro tipo) noexcept {
     switch (tipo) {
-    case TipoRegistro::Atributo: return 'A';
-    case TipoRegistro::Vertice: return 'P';
-    case TipoRegistro::NombreBloque: return 'N';
-    default: return 'E';
+    case TipoRegistro::Atributo:
+        return 'A';
+    case TipoRegistro::Vertice:
+        return 'P';
+    case TipoRegistro::NombreBloque:
+        return 'N';
+    default:
+        return 'E';
     }
 }
 
-void Caja::Incluir(double x, double y) noexcept
-{
+void Caja::Incluir(double x, double y) noexcept {
     if (vacia) {
         x0 = x1 = x;
         y0 = y1 = y;
@@ -28,10 +30,8 @@ void Caja::Incluir(double x, double y) noexcept
     y1 = std::max(y1, y);
 }
 
-void Caja::Incluir(const Caja& otra) noexcept
-{
-    if (otra.vacia)
-        return;
+void Caja::Incluir(const Caja& otra) noexcept {
+    if (otra.vacia) return;
     Incluir(otra.x0, otra.y0);
     Incluir(otra.x1, otra.y1);
 }

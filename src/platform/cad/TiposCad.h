@@ -15,14 +15,21 @@ namespace plataforma::cad {
 // What a record is. SECTION is derived from it: lines, circles, texts, inserts and polygons are
 // "E", attributes "A", vertices "P", block names "N".
 enum class TipoRegistro : std::uint8_t {
-    Linea, Circulo, Texto, Insercion, Poligono, Vertice, Atributo, NombreBloque
+    Linea,
+    Circulo,
+    Texto,
+    Insercion,
+    Poligono,
+    Vertice,
+    Atributo,
+    NombreBloque
 };
 
 char SeccionDe(TipoRegistro tipo) noexcept;
 
 // Colour and line-type values with a meaning of their own.
-inline constexpr int kColorPorBloque = 0;    // items of a block: the insert's colour
-inline constexpr int kColorPorCapa = 256;    // the layer's colour
+inline constexpr int kColorPorBloque = 0; // items of a block: the insert's colour
+inline constexpr int kColorPorCapa = 256; // the layer's colour
 inline constexpr int kTipoLineaPorBloque = 0;
 inline constexpr int kTipoLineaPorCapa = 256;
 inline constexpr int kTipoLineaDiscontinua = -2;
@@ -36,21 +43,21 @@ using Posicion = std::int32_t;
 struct Registro {
     // Laid out largest first (strings, doubles, then the small fields together), so a page of
     // thousands of records wastes no padding.
-    std::string id;        // ID: the entity's handle; an attribute's is its insert's key
-    std::string descr;     // DESCR, raw: kind or tag; an insert's is "INSERT" padded to 10 + block id
-    std::string texto;     // TEXT: a text's string, an attribute's value, an insert's key
-    std::string justificacion;  // texts and attributes: two letters, see AnclaTexto
+    std::string id;    // ID: the entity's handle; an attribute's is its insert's key
+    std::string descr; // DESCR, raw: kind or tag; an insert's is "INSERT" padded to 10 + block id
+    std::string texto; // TEXT: a text's string, an attribute's value, an insert's key
+    std::string justificacion; // texts and attributes: two letters, see AnclaTexto
     double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
-    double rad = 0;        // RAD: circle radius, text height, insert angle (degrees)
+    double rad = 0; // RAD: circle radius, text height, insert angle (degrees)
     // Texts and attributes.
     double factorAncho = 1.0;
-    double giro = 0.0;          // degrees
+    double giro = 0.0; // degrees
     // Inserts: scale.
     double escalaX = 1.0, escalaY = 1.0;
-    int capa = 0;          // layer index in the drawing
+    int capa = 0; // layer index in the drawing
     int color = kColorPorCapa;
     int tipoLinea = kTipoLineaPorCapa;
-    int estilo = 0;             // texts and attributes: text style index
+    int estilo = 0; // texts and attributes: text style index
     // Inserts and attributes: the block (index) and, for an attribute, the index of its
     // definition among the block's attributes.
     int bloque = -1;
@@ -59,8 +66,8 @@ struct Registro {
     Posicion padre = 0;
     Posicion posicion = 0;
     TipoRegistro tipo = TipoRegistro::Linea;
-    bool colorFijado = false;  // SetEntityColor gave it: an insert's colour then covers its symbol
-    bool borrado = false;   // DeleteRecord/DeleteEntity mark it; Purge removes it
+    bool colorFijado = false; // SetEntityColor gave it: an insert's colour then covers its symbol
+    bool borrado = false;     // DeleteRecord/DeleteEntity mark it; Purge removes it
     bool transitorio = false; // never written to the files (the selection window)
 };
 
@@ -81,16 +88,16 @@ struct EstiloTexto {
 
 // An item of a block definition, in block coordinates (before the insert's transform).
 struct ElementoBloque {
-    TipoRegistro tipo = TipoRegistro::Linea;  // Linea, Circulo, Texto or Atributo
+    TipoRegistro tipo = TipoRegistro::Linea; // Linea, Circulo, Texto or Atributo
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    double radio = 0;         // circle radius, or text height
+    double radio = 0; // circle radius, or text height
     int color = kColorPorCapa;
     int tipoLinea = kTipoLineaPorCapa;
     std::string justificacion;
     double factorAncho = 1.0;
     double giro = 0.0;
-    std::string texto;        // text, or the attribute's default value
-    std::string etiqueta;     // attribute tag
+    std::string texto;    // text, or the attribute's default value
+    std::string etiqueta; // attribute tag
 };
 
 struct Caja {
@@ -101,10 +108,10 @@ struct Caja {
 };
 
 struct Bloque {
-    std::string nombre;       // the block name (for the element symbols, the class code)
-    std::string id;           // block id, characters 11-20 of an insert's DESCR
+    std::string nombre; // the block name (for the element symbols, the class code)
+    std::string id;     // block id, characters 11-20 of an insert's DESCR
     std::vector<ElementoBloque> elementos;
-    Caja caja;                // bounding box of its lines, circles and texts
+    Caja caja; // bounding box of its lines, circles and texts
     // Indexes into elementos of the attribute definitions, in definition order: the order in
     // which the "|"-separated values of InsertBlock and SetAttributes fill the tags.
     std::vector<int> atributos;
@@ -119,19 +126,20 @@ struct ColorRGB {
 // (highlight applied, "by block" and "by layer" resolved). Produced by Dibujo::Primitivas.
 struct Primitiva {
     enum class Clase : std::uint8_t { Linea, Circulo, Texto, Poligono } clase = Clase::Linea;
-    std::vector<std::array<double, 2>> puntos;  // line: 2; circle: centre; text: anchor; polygon: vertices
-    double radio = 0;            // circle radius
-    double alto = 0;             // text height (mm)
-    double giro = 0;             // text rotation (degrees)
+    std::vector<std::array<double, 2>>
+        puntos;       // line: 2; circle: centre; text: anchor; polygon: vertices
+    double radio = 0; // circle radius
+    double alto = 0;  // text height (mm)
+    double giro = 0;  // text rotation (degrees)
     double factorAncho = 1.0;
     std::string justificacion;
     std::string texto;
-    std::string fuente;          // text style's font
+    std::string fuente; // text style's font
     ColorRGB color;
-    bool discontinua = false;    // dashed line type
+    bool discontinua = false; // dashed line type
     bool resaltada = false;
-    std::string id;              // the entity's handle
-    Posicion posicion = 0;       // record it comes from
+    std::string id;        // the entity's handle
+    Posicion posicion = 0; // record it comes from
 };
 
 // Events of the control (sheet mm). The view raises the first three; Dibujo::Regen raises OnRegen.
@@ -148,8 +156,8 @@ public:
     virtual ~EntradaPuntos() = default;
     // Modal point input in sheet mm. With a base, a rubber band is drawn from it: modo 1 a
     // line, 2 a rectangle (0: no base). Returns the key that ended it: 13 accepted, 27 cancelled.
-    virtual int PedirPunto(const std::string& aviso, double& x, double& y,
-                           double baseX, double baseY, int modo) = 0;
+    virtual int PedirPunto(const std::string& aviso, double& x, double& y, double baseX,
+                           double baseY, int modo) = 0;
     // ZoomCommand(1 in, -1 out, 100 normal, 2 window dragged by the user).
     virtual void ZoomCommand(int orden) = 0;
     // The six view values; the fifth is the zoom factor f (zoom % = (f+1)*100 for f >= 0,

@@ -58,13 +58,13 @@ public:
     FuenteGuion();
     ~FuenteGuion() override;
 
-    FuenteGuion& Punto(double x, double y);          // left click: accepted with the point
-    FuenteGuion& Mover(double x, double y);          // cursor move, answers nothing
+    FuenteGuion& Punto(double x, double y);            // left click: accepted with the point
+    FuenteGuion& Mover(double x, double y);            // cursor move, answers nothing
     FuenteGuion& Boton(int boton, double x, double y); // any button
-    FuenteGuion& Anular();                           // right button: cancelled
-    FuenteGuion& Tecla(int tecla);                   // 13 or 27 from the keyboard
+    FuenteGuion& Anular();                             // right button: cancelled
+    FuenteGuion& Tecla(int tecla);                     // 13 or 27 from the keyboard
     FuenteGuion& Accion(std::function<void()> accion); // runs inside the pending input
-    FuenteGuion& Esperar();                          // stops playing; the input stays pending
+    FuenteGuion& Esperar();                            // stops playing; the input stays pending
 
     std::size_t Pendientes() const { return mPasos.size(); }
     // Inputs started so far.

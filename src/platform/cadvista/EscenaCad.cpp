@@ -4,9 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +17,12 @@ namespace plataforma::cadvista {
 
 namespace {
 
-QRectF Caja(const QLineF& l)
-{
+QRectF Caja(const QLineF& l) {
     return QRectF(l.p1(), l.p2()).normalized();
 }
 
 // Uniform scale of a map (the view never stretches one axis more than the other).
-double EscalaDe(const QTransform& t)
-{
+double EscalaDe(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
 }
 
@@ -32,14 +30,13 @@ double EscalaDe(const QTransform& t)
 struct FuenteRaster {
     QFont fuente;
     QRawFont cruda;
-    double mayusculas = 0;   // height of the capitals, pixels
+    double mayusculas = 0; // height of the capitals, pixels
 };
 
 // Fonts by family, pixel size and width, kept for one painting.
 class CacheFuentes {
 public:
-    const FuenteRaster& Dar(const QString& familia, int pixeles, int estiramiento)
-    {
+    const FuenteRaster& Dar(const QString& familia, int pixeles, int estiramiento) {
         const auto clave = std::make_tuple(familia, pixeles, estiramiento);
         auto it = mFuentes.find(clave);
         if (it == mFuentes.end()) {
@@ -47,25 +44,21 @@ public:
             f.fuente = QFont(familia);
             f.fuente.setStyleHint(QFont::SansSerif);
             f.fuente.setPixelSize(pixeles);
-            if (estiramiento != 100)
-                f.fuente.setStretch(estiramiento);
+            if (estiramiento != 100) f.fuente.setStretch(estiramiento);
             f.cruda = QRawFont::fromFont(f.fuente);
             f.mayusculas = f.cruda.isValid() ? f.cruda.capHeight() : 0;
-            if (!(f.mayusculas > 0))
-                f.mayusculas = QFontMetricsF(f.fuente).capHeight();
+            if (!(f.mayusculas > 0)) f.mayusculas = QFontMetricsF(f.fuente).capHeight();
             it = mFuentes.emplace(clave, std::move(f)).first;
         }
         return it->second;
     }
 
     // Height of the capitals as a share of the pixel size of a family.
-    double ProporcionMayusculas(const QString& familia)
-    {
+    double ProporcionMayusculas(const QString& familia) {
         auto it = mProporcion.find(familia);
         if (it == mProporcion.end()) {
             double p = Dar(familia, 100, 100).mayusculas / 100.0;
-            if (!(p > 0.3 && p < 1.0))
-                p = 0.72;
+            if (!(p > 0.3 && p < 1.0)) p = 0.72;
             it = mProporcion.insert(familia, p);
         }
         return *it;
@@ -87,66 +80,53 @@ struct Tanda {
 
 } // namespace
 
-void EscenaCad::Limpiar()
-{
+void EscenaCad::Limpiar() {
     mGrupos.clear();
     mTextos.clear();
 }
 
-GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo)
-{
+GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo) {
     for (auto& g : mGrupos)
-        if (g.color == color && g.discontinuo == discontinuo)
-            return g;
+        if (g.color == color && g.discontinuo == discontinuo) return g;
     GrupoTrazos& g = mGrupos.emplace_back();
     g.color = color;
     g.discontinuo = discontinuo;
     return g;
 }
 
-void EscenaCad::AnadirTexto(TextoEscena texto)
-{
+void EscenaCad::AnadirTexto(TextoEscena texto) {
     mTextos.push_back(std::move(texto));
 }
 
-void EscenaCad::PonerFondo(QImage imagen, const QTransform& pixelAHoja)
-{
+void EscenaCad::PonerFondo(QImage imagen, const QTransform& pixelAHoja) {
     mFondo = std::move(imagen);
     mFondoAHoja = pixelAHoja;
 }
 
-std::size_t EscenaCad::Primitivas() const
-{
+std::size_t EscenaCad::Primitivas() const {
     std::size_t n = mTextos.size();
-    for (const auto& g : mGrupos)
-        n += g.lineas.size() + g.circulos.size() + g.poligonos.size();
+    for (const auto& g : mGrupos) n += g.lineas.size() + g.circulos.size() + g.poligonos.size();
     return n;
 }
 
-QRectF EscenaCad::Extension() const
-{
+QRectF EscenaCad::Extension() const {
     QRectF r;
     auto unir = [&r](const QRectF& c) { r = r.isNull() ? c : r.united(c); };
     for (const auto& g : mGrupos) {
-        for (const auto& l : g.lineas)
-            unir(Caja(l));
+        for (const auto& l : g.lineas) unir(Caja(l));
         for (const auto& c : g.circulos)
             unir(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio, 2 * c.radio));
-        for (const auto& p : g.poligonos)
-            unir(p.boundingRect());
+        for (const auto& p : g.poligonos) unir(p.boundingRect());
     }
-    for (const auto& t : mTextos)
-        unir(QRectF(t.punto, QSizeF(0, 0)));
+    for (const auto& t : mTextos) unir(QRectF(t.punto, QSizeF(0, 0)));
     return r;
 }
 
 void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visible,
-                       bool conColorFondo) const
-{
+                       bool conColorFondo) const {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing, false);
-    if (conColorFondo)
-        pintor.fillRect(t.mapRect(visible), mColorFondo);
+    if (conColorFondo) pintor.fillRect(t.mapRect(visible), mColorFondo);
 
     if (!mFondo.isNull()) {
         pintor.setTransform(mFondoAHoja * t);
@@ -163,30 +143,27 @@ void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visi
         QPen pluma(QColor::fromRgb(g.color), 0, g.discontinuo ? Qt::DashLine : Qt::SolidLine);
         pluma.setCosmetic(true);
         pintor.setPen(pluma);
-        if (!g.lineas.empty())
-            pintor.drawLines(g.lineas.data(), int(g.lineas.size()));
+        if (!g.lineas.empty()) pintor.drawLines(g.lineas.data(), int(g.lineas.size()));
         puntos.clear();
         for (const auto& c : g.circulos) {
-            if (!zona.contains(c.centro) && !zona.intersects(QRectF(
-                    c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio, 2 * c.radio)))
+            if (!zona.contains(c.centro) &&
+                !zona.intersects(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio,
+                                        2 * c.radio)))
                 continue;
             if (c.radio * escala < 1.0)
                 puntos.push_back(c.centro); // smaller than a pixel: a dot
             else
                 pintor.drawEllipse(c.centro, c.radio, c.radio);
         }
-        if (!puntos.empty())
-            pintor.drawPoints(puntos.data(), int(puntos.size()));
+        if (!puntos.empty()) pintor.drawPoints(puntos.data(), int(puntos.size()));
         for (const auto& p : g.poligonos)
-            if (p.size() > 1)
-                pintor.drawPolyline(p);
+            if (p.size() > 1) pintor.drawPolyline(p);
     }
     PintarTextos(pintor, t, zona);
     pintor.restore();
 }
 
-void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const
-{
+void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const {
     const QRectF visible = t.inverted().mapRect(QRectF(imagen.rect()));
     if (!RasterLineas::Admite(imagen) || t.type() > QTransform::TxScale) {
         QPainter pintor(&imagen);
@@ -216,11 +193,9 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const
     std::vector<Grande> grandes;
     for (const auto& g : mGrupos) {
         raster.PonerColor(g.color, g.discontinuo);
-        for (const auto& l : g.lineas)
-            raster.Linea(map(l.p1()), map(l.p2()));
+        for (const auto& l : g.lineas) raster.Linea(map(l.p1()), map(l.p2()));
         for (const auto& p : g.poligonos)
-            for (qsizetype k = 1; k < p.size(); ++k)
-                raster.Linea(map(p[k - 1]), map(p[k]));
+            for (qsizetype k = 1; k < p.size(); ++k) raster.Linea(map(p[k - 1]), map(p[k]));
         for (const auto& c : g.circulos) {
             if (c.radio * escala < 1.0)
                 raster.Punto(map(c.centro));
@@ -245,10 +220,8 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const
     PintarTextos(pintor, t, zona);
 }
 
-void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zona) const
-{
-    if (mTextos.empty())
-        return;
+void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zona) const {
+    if (mTextos.empty()) return;
     const double escala = EscalaDe(t);
     CacheFuentes fuentes;
     pintor.setTransform(QTransform());
@@ -259,8 +232,7 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
     std::vector<Tanda> tandas;
     auto tandaDe = [&tandas](const FuenteRaster* f, QRgb color) -> Tanda& {
         for (auto& t : tandas)
-            if (t.fuente == f && t.color == color)
-                return t;
+            if (t.fuente == f && t.color == color) return t;
         Tanda& nueva = tandas.emplace_back();
         nueva.fuente = f;
         nueva.color = color;
@@ -270,15 +242,13 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
     QList<QPointF> avances;
 
     for (const auto& tx : mTextos) {
-        if (tx.texto.isEmpty())
-            continue;
+        if (tx.texto.isEmpty()) continue;
         const double altoPx = tx.alto * escala;
-        if (altoPx < 1.0)
-            continue; // below a pixel: nothing legible to paint
+        if (altoPx < 1.0) continue; // below a pixel: nothing legible to paint
         // A cheap reach test: a text runs at most about its length in heights from its anchor.
         const double alcance = tx.alto * (tx.texto.size() + 1) * std::max(1.0, tx.ancho);
-        if (!zona.intersects(QRectF(tx.punto.x() - alcance, tx.punto.y() - alcance,
-                                    2 * alcance, 2 * alcance)))
+        if (!zona.intersects(
+                QRectF(tx.punto.x() - alcance, tx.punto.y() - alcance, 2 * alcance, 2 * alcance)))
             continue;
         const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
         const double proporcion = fuentes.ProporcionMayusculas(familia);
@@ -303,14 +273,12 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
 
         int n = int(tx.texto.size());
         glifos.resize(n);
-        if (!f.cruda.glyphIndexesForChars(tx.texto.constData(), n, glifos.data(), &n))
-            continue;
+        if (!f.cruda.glyphIndexesForChars(tx.texto.constData(), n, glifos.data(), &n)) continue;
         glifos.resize(n);
         avances.resize(n);
         f.cruda.advancesForGlyphIndexes(glifos.constData(), avances.data(), n);
         double ancho = 0;
-        for (int k = 0; k < n; ++k)
-            ancho += avances[k].x();
+        for (int k = 0; k < n; ++k) ancho += avances[k].x();
         // Baseline start relative to the anchor, in text pixels.
         const double x0 = -tx.fraccionX * ancho;
         const double y0 = tx.fraccionY * f.mayusculas;

@@ -33,14 +33,14 @@ struct GrupoTrazos {
 };
 
 struct TextoEscena {
-    QPointF punto;          // anchor, mm
-    double alto = 2;        // mm, height of the capitals
-    double angulo = 0;      // degrees, counter-clockwise
-    double ancho = 1;       // width factor
-    double fraccionX = 0;   // where the anchor lies across the text: 0 left end, 1 right end
-    double fraccionY = 0;   // and up it: 0 baseline, 1 top of the capitals
+    QPointF punto;        // anchor, mm
+    double alto = 2;      // mm, height of the capitals
+    double angulo = 0;    // degrees, counter-clockwise
+    double ancho = 1;     // width factor
+    double fraccionX = 0; // where the anchor lies across the text: 0 left end, 1 right end
+    double fraccionY = 0; // and up it: 0 baseline, 1 top of the capitals
     QRgb color = 0;
-    QString fuente;         // family; empty for the default sans
+    QString fuente; // family; empty for the default sans
     QString texto;
 };
 

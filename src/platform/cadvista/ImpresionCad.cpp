@@ -12,12 +12,10 @@
 namespace plataforma::cadvista {
 
 void PintarPagina(QPainter& pintor, const cad::Dibujo& dibujo, QSizeF paginaMm, double pixelesPorMm,
-                  const OpcionesImpresion& opciones)
-{
+                  const OpcionesImpresion& opciones) {
     EscenaCad escena;
     ConstruirEscena(dibujo, escena);
-    if (!opciones.fuente.isEmpty())
-        escena.PonerFuentePorDefecto(opciones.fuente);
+    if (!opciones.fuente.isEmpty()) escena.PonerFuentePorDefecto(opciones.fuente);
 
     const QRectF hoja = HojaDe(dibujo);
     const QRectF ventana = opciones.ventana.isEmpty() ? hoja : opciones.ventana.normalized();
@@ -40,20 +38,22 @@ void PintarPagina(QPainter& pintor, const cad::Dibujo& dibujo, QSizeF paginaMm, 
     pintor.restore();
 }
 
-void ImprimirDibujo(const cad::Dibujo& dibujo, QPrinter& impresora, const OpcionesImpresion& opciones)
-{
+void ImprimirDibujo(const cad::Dibujo& dibujo, QPrinter& impresora,
+                    const OpcionesImpresion& opciones) {
     // The paper itself is the reference, not its printable area.
     impresora.setFullPage(true);
     QPainter pintor;
     if (!pintor.begin(&impresora))
         throw Error("No se puede imprimir en la impresora seleccionada.",
-                    impresora.printerName().toStdString() + " " + impresora.outputFileName().toStdString());
+                    impresora.printerName().toStdString() + " " +
+                        impresora.outputFileName().toStdString());
     const QRectF papel = impresora.paperRect(QPrinter::Millimeter);
     const QRectF papelPx = impresora.paperRect(QPrinter::DevicePixel);
     const double pixelesPorMm = papel.width() > 0 ? papelPx.width() / papel.width() : 1;
     PintarPagina(pintor, dibujo, papel.size(), pixelesPorMm, opciones);
     if (!pintor.end())
-        throw Error("No se ha podido terminar la impresión.", impresora.printerName().toStdString());
+        throw Error("No se ha podido terminar la impresión.",
+                    impresora.printerName().toStdString());
 }
 
 } // namespace plataforma::cadvista

@@ -16,11 +16,11 @@ class Dibujo;
 namespace plataforma::cadvista {
 
 struct OpcionesImpresion {
-    double desplazamientoX = 0;   // mm on the paper, to the right
-    double desplazamientoY = 0;   // mm on the paper, upwards
-    double escala = 1;            // paper mm per sheet mm; 0 fits the sheet into the page
-    QRectF ventana;               // part of the sheet to print (mm); empty: the whole sheet
-    QString fuente = QStringLiteral("Arial");  // font of texts whose style names none
+    double desplazamientoX = 0; // mm on the paper, to the right
+    double desplazamientoY = 0; // mm on the paper, upwards
+    double escala = 1;          // paper mm per sheet mm; 0 fits the sheet into the page
+    QRectF ventana;             // part of the sheet to print (mm); empty: the whole sheet
+    QString fuente = QStringLiteral("Arial"); // font of texts whose style names none
 };
 
 // Paints the drawing on pintor, whose device has the given size in mm and resolution

@@ -8,20 +8,17 @@ namespace plataforma::cadvista {
 
 namespace {
 
-QRgb Rgb(const cad::ColorRGB& c)
-{
+QRgb Rgb(const cad::ColorRGB& c) {
     return qRgb(c.r, c.g, c.b);
 }
 
-QString Texto(const std::string& s)
-{
+QString Texto(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 } // namespace
 
-QRectF HojaDe(const cad::Dibujo& dibujo)
-{
+QRectF HojaDe(const cad::Dibujo& dibujo) {
     if (!dibujo.Fondo().isNull()) {
         const cad::Caja c = dibujo.RectanguloFondo();
         if (!c.vacia && c.x1 > c.x0 && c.y1 > c.y0)
@@ -30,8 +27,7 @@ QRectF HojaDe(const cad::Dibujo& dibujo)
     return QRectF(0, 0, 210, 297);
 }
 
-void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
-{
+void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena) {
     escena.Limpiar();
     escena.PonerColorFondo(QColor::fromRgb(Rgb(dibujo.ColorFondo())));
     if (!dibujo.Fondo().isNull()) {
@@ -57,27 +53,25 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
         switch (p.clase) {
         case Clase::Linea:
             if (p.puntos.size() >= 2)
-                escena.Grupo(color, p.discontinua).lineas.emplace_back(
-                    p.puntos[0][0], p.puntos[0][1], p.puntos[1][0], p.puntos[1][1]);
+                escena.Grupo(color, p.discontinua)
+                    .lineas.emplace_back(p.puntos[0][0], p.puntos[0][1], p.puntos[1][0],
+                                         p.puntos[1][1]);
             break;
         case Clase::Circulo:
             if (!p.puntos.empty())
-                escena.Grupo(color, p.discontinua).circulos.push_back(
-                    {QPointF(p.puntos[0][0], p.puntos[0][1]), p.radio});
+                escena.Grupo(color, p.discontinua)
+                    .circulos.push_back({QPointF(p.puntos[0][0], p.puntos[0][1]), p.radio});
             break;
         case Clase::Poligono: {
-            if (p.puntos.size() < 2)
-                break;
+            if (p.puntos.size() < 2) break;
             QPolygonF poligono;
             poligono.reserve(qsizetype(p.puntos.size()));
-            for (const auto& v : p.puntos)
-                poligono.append(QPointF(v[0], v[1]));
+            for (const auto& v : p.puntos) poligono.append(QPointF(v[0], v[1]));
             escena.Grupo(color, p.discontinua).poligonos.push_back(std::move(poligono));
             break;
         }
         case Clase::Texto: {
-            if (p.puntos.empty() || p.texto.empty())
-                break;
+            if (p.puntos.empty() || p.texto.empty()) break;
             TextoEscena t;
             t.punto = QPointF(p.puntos[0][0], p.puntos[0][1]);
             t.alto = p.alto;
@@ -101,18 +95,16 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena)
     });
 }
 
-QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen)
-{
+QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen) {
     // x' = (x - esquina.x) * escala + origen.x ; y' = (esquina.y - y) * escala + origen.y
     return QTransform(escala, 0, 0, -escala, origen.x() - esquina.x() * escala,
                       origen.y() + esquina.y() * escala);
 }
 
-QTransform AjustarHoja(const QRectF& hoja, const QRectF& destino)
-{
-    if (hoja.width() <= 0 || hoja.height() <= 0)
-        return QTransform();
-    const double escala = std::min(destino.width() / hoja.width(), destino.height() / hoja.height());
+QTransform AjustarHoja(const QRectF& hoja, const QRectF& destino) {
+    if (hoja.width() <= 0 || hoja.height() <= 0) return QTransform();
+    const double escala =
+        std::min(destino.width() / hoja.width(), destino.height() / hoja.height());
     const QPointF origen(destino.center().x() - hoja.width() * escala / 2,
                          destino.center().y() - hoja.height() * escala / 2);
     return HojaADispositivo(QPointF(hoja.left(), hoja.bottom()), escala, origen);

@@ -5,8 +5,7 @@
 
 namespace plataforma::cadvista {
 
-bool RasterLineas::Admite(const QImage& imagen)
-{
+bool RasterLineas::Admite(const QImage& imagen) {
     const auto f = imagen.format();
     return !imagen.isNull() && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
                                 f == QImage::Format_ARGB32_Premultiplied);
@@ -14,27 +13,20 @@ bool RasterLineas::Admite(const QImage& imagen)
 
 RasterLineas::RasterLineas(QImage& imagen)
     : mFilas(reinterpret_cast<QRgb*>(imagen.bits())),
-      mPaso(imagen.bytesPerLine() / qsizetype(sizeof(QRgb))),
-      mAncho(imagen.width()),
-      mAlto(imagen.height())
-{
-}
+      mPaso(imagen.bytesPerLine() / qsizetype(sizeof(QRgb))), mAncho(imagen.width()),
+      mAlto(imagen.height()) {}
 
-void RasterLineas::PonerColor(QRgb color, bool discontinuo)
-{
+void RasterLineas::PonerColor(QRgb color, bool discontinuo) {
     mColor = color | 0xff000000u;
     mDiscontinuo = discontinuo;
 }
 
-void RasterLineas::Punto(QPointF p)
-{
+void RasterLineas::Punto(QPointF p) {
     const double x = std::floor(p.x()), y = std::floor(p.y());
-    if (x >= 0 && y >= 0 && x < mAncho && y < mAlto)
-        Pixel(int(x), int(y));
+    if (x >= 0 && y >= 0 && x < mAncho && y < mAlto) Pixel(int(x), int(y));
 }
 
-void RasterLineas::Linea(QPointF a, QPointF b)
-{
+void RasterLineas::Linea(QPointF a, QPointF b) {
     // Pixel centres sit at half coordinates: a point maps to the pixel that contains it.
     double x0 = a.x() - 0.5, y0 = a.y() - 0.5, x1 = b.x() - 0.5, y1 = b.y() - 0.5;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
@@ -44,19 +36,14 @@ void RasterLineas::Linea(QPointF a, QPointF b)
     const double dx = x1 - x0, dy = y1 - y0;
     double t0 = 0, t1 = 1;
     auto recortar = [&t0, &t1](double p, double q) {
-        if (p == 0)
-            return q >= 0;
+        if (p == 0) return q >= 0;
         const double r = q / p;
         if (p < 0) {
-            if (r > t1)
-                return false;
-            if (r > t0)
-                t0 = r;
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
         } else {
-            if (r < t0)
-                return false;
-            if (r < t1)
-                t1 = r;
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
         }
         return true;
     };
@@ -73,12 +60,9 @@ void RasterLineas::Linea(QPointF a, QPointF b)
     int error = ax - ay;
     int fase = 0;
     while (true) {
-        if (!mDiscontinuo || fase < 4)
-            Pixel(xa, ya);
-        if (++fase == 6)
-            fase = 0;
-        if (xa == xb && ya == yb)
-            break;
+        if (!mDiscontinuo || fase < 4) Pixel(xa, ya);
+        if (++fase == 6) fase = 0;
+        if (xa == xb && ya == yb) break;
         const int e2 = 2 * error;
         if (e2 > -ay) {
             error -= ay;

@@ -22,13 +22,10 @@ public:
     void Punto(QPointF p);
 
 private:
-    void Pixel(int x, int y)
-    {
-        mFilas[static_cast<qsizetype>(y) * mPaso + x] = mColor;
-    }
+    void Pixel(int x, int y) { mFilas[static_cast<qsizetype>(y) * mPaso + x] = mColor; }
 
     QRgb* mFilas = nullptr;
-    qsizetype mPaso = 0;   // pixels per row
+    qsizetype mPaso = 0; // pixels per row
     int mAncho = 0;
     int mAlto = 0;
     QRgb mColor = 0xff000000;

@@ -9,8 +9,7 @@
 namespace plataforma::cadvista {
 
 VentanaGeneral::VentanaGeneral(VistaCad& vista, QWidget* padre)
-    : QWidget(padre, Qt::Tool), mVista(&vista)
-{
+    : QWidget(padre, Qt::Tool), mVista(&vista) {
     setWindowTitle(QStringLiteral("Ventana Auxiliar"));
     setObjectName(QStringLiteral("VentanaGeneral"));
     setMinimumSize(120, 120);
@@ -20,31 +19,24 @@ VentanaGeneral::VentanaGeneral(VistaCad& vista, QWidget* padre)
     connect(&vista, &VistaCad::OnRegen, this, repintar);
 }
 
-QTransform VentanaGeneral::Transformacion() const
-{
-    if (!mVista)
-        return QTransform();
+QTransform VentanaGeneral::Transformacion() const {
+    if (!mVista) return QTransform();
     return AjustarHoja(mVista->Hoja(), QRectF(rect()).adjusted(4, 4, -4, -4));
 }
 
-QRectF VentanaGeneral::MarcoVisible() const
-{
-    if (!mVista)
-        return QRectF();
+QRectF VentanaGeneral::MarcoVisible() const {
+    if (!mVista) return QRectF();
     return Transformacion().mapRect(mVista->AreaVisible());
 }
 
-QPointF VentanaGeneral::PixelAHoja(QPointF pixel) const
-{
+QPointF VentanaGeneral::PixelAHoja(QPointF pixel) const {
     return Transformacion().inverted().map(pixel);
 }
 
-void VentanaGeneral::paintEvent(QPaintEvent*)
-{
+void VentanaGeneral::paintEvent(QPaintEvent*) {
     QPainter pintor(this);
     pintor.fillRect(rect(), palette().window());
-    if (!mVista)
-        return;
+    if (!mVista) return;
     const QTransform t = Transformacion();
     const QRectF hoja = mVista->Hoja();
     const EscenaCad& escena = mVista->Escena();
@@ -64,24 +56,18 @@ void VentanaGeneral::paintEvent(QPaintEvent*)
     pintor.drawRect(MarcoVisible().intersected(QRectF(rect()).adjusted(0, 0, -1, -1)));
 }
 
-void VentanaGeneral::CentrarEn(QPointF pixel)
-{
-    if (!mVista)
-        return;
+void VentanaGeneral::CentrarEn(QPointF pixel) {
+    if (!mVista) return;
     const QPointF p = PixelAHoja(pixel);
     mVista->Centrar(p.x(), p.y());
 }
 
-void VentanaGeneral::mousePressEvent(QMouseEvent* evento)
-{
-    if (evento->button() == Qt::LeftButton)
-        CentrarEn(evento->position());
+void VentanaGeneral::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) CentrarEn(evento->position());
 }
 
-void VentanaGeneral::mouseMoveEvent(QMouseEvent* evento)
-{
-    if (evento->buttons() & Qt::LeftButton)
-        CentrarEn(evento->position());
+void VentanaGeneral::mouseMoveEvent(QMouseEvent* evento) {
+    if (evento->buttons() & Qt::LeftButton) CentrarEn(evento->position());
 }
 
 } // namespace plataforma::cadvista

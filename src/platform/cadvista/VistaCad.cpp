@@ -21,34 +21,35 @@ struct VistaCad::Peticion {
     QEventLoop* bucle = nullptr;
     QString aviso;
     QPointF base;
-    int modo = 0;            // 0 none, 1 rubber-band line, 2 rubber-band rectangle
-    QPointF punto;           // the answer (starts as the caller's x, y)
+    int modo = 0;  // 0 none, 1 rubber-band line, 2 rubber-band rectangle
+    QPointF punto; // the answer (starts as the caller's x, y)
     int tecla = 0;
     bool terminada = false;
 };
 
 namespace {
 
-FuenteRaton& Raton()
-{
+FuenteRaton& Raton() {
     static FuenteRaton raton;
     return raton;
 }
 
-int BotonDe(Qt::MouseButton boton)
-{
+int BotonDe(Qt::MouseButton boton) {
     switch (boton) {
-    case Qt::LeftButton: return BotonIzquierdo;
-    case Qt::RightButton: return BotonDerecho;
-    case Qt::MiddleButton: return BotonCentral;
-    default: return int(boton);
+    case Qt::LeftButton:
+        return BotonIzquierdo;
+    case Qt::RightButton:
+        return BotonDerecho;
+    case Qt::MiddleButton:
+        return BotonCentral;
+    default:
+        return int(boton);
     }
 }
 
 } // namespace
 
-VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre)
-{
+VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre) {
     setObjectName(QStringLiteral("VistaCad"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -64,13 +65,11 @@ VistaCad::VistaCad(QWidget* padre) : QAbstractScrollArea(padre)
     AjustarBarras();
 }
 
-VistaCad::VistaCad(cad::Dibujo* dibujo, QWidget* padre) : VistaCad(padre)
-{
+VistaCad::VistaCad(cad::Dibujo* dibujo, QWidget* padre) : VistaCad(padre) {
     PonerDibujo(dibujo);
 }
 
-VistaCad::~VistaCad()
-{
+VistaCad::~VistaCad() {
     if (mPeticion) {
         Terminar(TeclaAnular, nullptr);
         Fuente().Terminar();
@@ -80,10 +79,8 @@ VistaCad::~VistaCad()
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-void VistaCad::PonerDibujo(cad::Dibujo* dibujo)
-{
-    if (dibujo == mDibujo)
-        return;
+void VistaCad::PonerDibujo(cad::Dibujo* dibujo) {
+    if (dibujo == mDibujo) return;
     AbortarEntrada();
     SoltarDibujo();
     mDibujo = dibujo;
@@ -97,32 +94,26 @@ void VistaCad::PonerDibujo(cad::Dibujo* dibujo)
     Q_EMIT AreaVisibleCambiada();
 }
 
-void VistaCad::SoltarDibujo()
-{
-    if (!mDibujo)
-        return;
+void VistaCad::SoltarDibujo() {
+    if (!mDibujo) return;
     mDibujo->QuitarObservador(this);
     mDibujo->PonerEntrada(nullptr);
     mDibujo = nullptr;
 }
 
-QRectF VistaCad::Hoja() const
-{
-    if (!mHojaFija.isEmpty())
-        return mHojaFija;
+QRectF VistaCad::Hoja() const {
+    if (!mHojaFija.isEmpty()) return mHojaFija;
     return mDibujo ? HojaDe(*mDibujo) : QRectF(0, 0, 210, 297);
 }
 
-void VistaCad::PonerHoja(const QRectF& hoja)
-{
+void VistaCad::PonerHoja(const QRectF& hoja) {
     mHojaFija = hoja.normalized();
     AjustarBarras();
     viewport()->update();
     Q_EMIT AreaVisibleCambiada();
 }
 
-void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso)
-{
+void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso) {
     using A = cad::ObservadorDibujo::Aviso;
     mEscenaSucia = true;
     if (aviso == A::Destruido) {
@@ -131,35 +122,28 @@ void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso)
         SoltarDibujo();
         AjustarBarras();
         viewport()->update();
-        if (mVentanaGeneral)
-            mVentanaGeneral->update();
+        if (mVentanaGeneral) mVentanaGeneral->update();
         Q_EMIT AreaVisibleCambiada();
         return;
     }
-    if (aviso == A::Cerrado)
-        AbortarEntrada();
+    if (aviso == A::Cerrado) AbortarEntrada();
     if (aviso == A::FondoCambiado || aviso == A::Cerrado) {
         // The sheet may have changed size (a landscape page after a portrait one).
         AjustarBarras();
         AvisarCambioVista();
     }
     viewport()->update();
-    if (mVentanaGeneral)
-        mVentanaGeneral->update();
-    if (aviso == A::Regenerado)
-        Q_EMIT OnRegen();
+    if (mVentanaGeneral) mVentanaGeneral->update();
+    if (aviso == A::Regenerado) Q_EMIT OnRegen();
 }
 
-void VistaCad::Refrescar()
-{
+void VistaCad::Refrescar() {
     mEscenaSucia = true;
     viewport()->update();
-    if (mVentanaGeneral)
-        mVentanaGeneral->update();
+    if (mVentanaGeneral) mVentanaGeneral->update();
 }
 
-const EscenaCad& VistaCad::Escena() const
-{
+const EscenaCad& VistaCad::Escena() const {
     if (mEscenaSucia || (mDibujo && mDibujo->Cambios() != mCambiosEscena)) {
         if (mDibujo) {
             ConstruirEscena(*mDibujo, mEscena);
@@ -174,87 +158,72 @@ const EscenaCad& VistaCad::Escena() const
     return mEscena;
 }
 
-void VistaCad::Vigilar()
-{
+void VistaCad::Vigilar() {
     ActualizarSiCambio();
 }
 
-void VistaCad::ActualizarSiCambio()
-{
-    if (mDibujo && !mEscenaSucia && mDibujo->Cambios() != mCambiosEscena)
-        Refrescar();
+void VistaCad::ActualizarSiCambio() {
+    if (mDibujo && !mEscenaSucia && mDibujo->Cambios() != mCambiosEscena) Refrescar();
 }
 
 // ---- Geometry ------------------------------------------------------------------------------
 
-double VistaCad::EscalaDeFactor(double factor)
-{
+double VistaCad::EscalaDeFactor(double factor) {
     return factor >= 0 ? factor + 1 : 1 / (1 - factor);
 }
 
-double VistaCad::FactorDeEscala(double escala)
-{
+double VistaCad::FactorDeEscala(double escala) {
     return escala >= 1 ? escala - 1 : 1 - 1 / escala;
 }
 
-double VistaCad::Zoom() const
-{
+double VistaCad::Zoom() const {
     return EscalaDeFactor(mFactor) * 100;
 }
 
-double VistaCad::PixelesPorMm() const
-{
+double VistaCad::PixelesPorMm() const {
     return kPixelesPorMm * EscalaDeFactor(mFactor);
 }
 
-QSizeF VistaCad::TamanoContenido() const
-{
+QSizeF VistaCad::TamanoContenido() const {
     const QRectF hoja = Hoja();
     return hoja.size() * PixelesPorMm();
 }
 
-QPointF VistaCad::OrigenContenido() const
-{
+QPointF VistaCad::OrigenContenido() const {
     const QSizeF contenido = TamanoContenido();
     const QSize ventana = viewport()->size();
     const double x = contenido.width() < ventana.width() ? (ventana.width() - contenido.width()) / 2
-                                                          : -horizontalScrollBar()->value();
+                                                         : -horizontalScrollBar()->value();
     const double y = contenido.height() < ventana.height()
                          ? (ventana.height() - contenido.height()) / 2
                          : -verticalScrollBar()->value();
     return {x, y};
 }
 
-QTransform VistaCad::TransformacionVista() const
-{
+QTransform VistaCad::TransformacionVista() const {
     const QRectF hoja = Hoja();
     return HojaADispositivo(QPointF(hoja.left(), hoja.bottom()), PixelesPorMm(), OrigenContenido());
 }
 
-QPointF VistaCad::PixelAHoja(QPointF pixel) const
-{
+QPointF VistaCad::PixelAHoja(QPointF pixel) const {
     return TransformacionVista().inverted().map(pixel);
 }
 
-QPointF VistaCad::HojaAPixel(QPointF punto) const
-{
+QPointF VistaCad::HojaAPixel(QPointF punto) const {
     return TransformacionVista().map(punto);
 }
 
-QRectF VistaCad::AreaVisible() const
-{
+QRectF VistaCad::AreaVisible() const {
     const QRectF area = TransformacionVista().inverted().mapRect(QRectF(viewport()->rect()));
     return area.intersected(Hoja());
 }
 
-std::array<double, 6> VistaCad::GetView() const
-{
+std::array<double, 6> VistaCad::GetView() const {
     const QRectF a = AreaVisible();
     return {a.left(), a.top(), a.right(), a.bottom(), mFactor, PixelesPorMm()};
 }
 
-void VistaCad::AjustarBarras()
-{
+void VistaCad::AjustarBarras() {
     const QSizeF contenido = TamanoContenido();
     const QSize ventana = viewport()->size();
     QScrollBar* h = horizontalScrollBar();
@@ -265,19 +234,19 @@ void VistaCad::AjustarBarras()
     v->setPageStep(std::max(1, ventana.height()));
 }
 
-void VistaCad::Centrar(double x, double y)
-{
+void VistaCad::Centrar(double x, double y) {
     const QRectF hoja = Hoja();
     const double escala = PixelesPorMm();
     const QSize ventana = viewport()->size();
-    horizontalScrollBar()->setValue(int(std::lround((x - hoja.left()) * escala - ventana.width() / 2.0)));
-    verticalScrollBar()->setValue(int(std::lround((hoja.bottom() - y) * escala - ventana.height() / 2.0)));
+    horizontalScrollBar()->setValue(
+        int(std::lround((x - hoja.left()) * escala - ventana.width() / 2.0)));
+    verticalScrollBar()->setValue(
+        int(std::lround((hoja.bottom() - y) * escala - ventana.height() / 2.0)));
     viewport()->update();
     Q_EMIT AreaVisibleCambiada();
 }
 
-void VistaCad::CambiarFactor(double factor, QPointF centro)
-{
+void VistaCad::CambiarFactor(double factor, QPointF centro) {
     factor = std::clamp(factor, kFactorMinimo, kFactorMaximo);
     mFactor = factor;
     AjustarBarras();
@@ -285,23 +254,20 @@ void VistaCad::CambiarFactor(double factor, QPointF centro)
     AvisarCambioVista();
 }
 
-void VistaCad::PonerFactorZoom(double factor)
-{
-    const QPointF centro = TransformacionVista().inverted().map(QRectF(viewport()->rect()).center());
+void VistaCad::PonerFactorZoom(double factor) {
+    const QPointF centro =
+        TransformacionVista().inverted().map(QRectF(viewport()->rect()).center());
     CambiarFactor(factor, centro);
 }
 
-void VistaCad::AvisarCambioVista()
-{
+void VistaCad::AvisarCambioVista() {
     viewport()->update();
     Q_EMIT AreaVisibleCambiada();
     Q_EMIT OnViewChange();
-    if (mDibujo && mDibujo->Eventos().OnViewChange)
-        mDibujo->Eventos().OnViewChange();
+    if (mDibujo && mDibujo->Eventos().OnViewChange) mDibujo->Eventos().OnViewChange();
 }
 
-void VistaCad::ZoomCommand(int orden)
-{
+void VistaCad::ZoomCommand(int orden) {
     switch (orden) {
     case 1:
         PonerFactorZoom(mFactor + 1);
@@ -314,11 +280,9 @@ void VistaCad::ZoomCommand(int orden)
         break;
     case 2: {
         double x0 = 0, y0 = 0;
-        if (PedirPunto({}, x0, y0, 0, 0, 0) != TeclaAceptar)
-            return;
+        if (PedirPunto({}, x0, y0, 0, 0, 0) != TeclaAceptar) return;
         double x1 = x0, y1 = y0;
-        if (PedirPunto({}, x1, y1, x0, y0, 2) != TeclaAceptar)
-            return;
+        if (PedirPunto({}, x1, y1, x0, y0, 2) != TeclaAceptar) return;
         const QRectF ventana = QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized();
         const QSize util = viewport()->size();
         if (ventana.width() < 1e-6 && ventana.height() < 1e-6) {
@@ -327,8 +291,7 @@ void VistaCad::ZoomCommand(int orden)
         }
         const double ancho = std::max(ventana.width(), 1e-6);
         const double alto = std::max(ventana.height(), 1e-6);
-        const double escala =
-            std::min(util.width() / ancho, util.height() / alto) / kPixelesPorMm;
+        const double escala = std::min(util.width() / ancho, util.height() / alto) / kPixelesPorMm;
         CambiarFactor(FactorDeEscala(escala), ventana.center());
         break;
     }
@@ -337,24 +300,20 @@ void VistaCad::ZoomCommand(int orden)
     }
 }
 
-void VistaCad::Overview()
-{
+void VistaCad::Overview() {
     VentanaGeneral* ventana = VentanaGeneralCad();
     ventana->show();
     ventana->raise();
 }
 
-VentanaGeneral* VistaCad::VentanaGeneralCad()
-{
-    if (!mVentanaGeneral)
-        mVentanaGeneral = new VentanaGeneral(*this, this);
+VentanaGeneral* VistaCad::VentanaGeneralCad() {
+    if (!mVentanaGeneral) mVentanaGeneral = new VentanaGeneral(*this, this);
     return mVentanaGeneral;
 }
 
 // ---- Painting ------------------------------------------------------------------------------
 
-void VistaCad::paintEvent(QPaintEvent* evento)
-{
+void VistaCad::paintEvent(QPaintEvent* evento) {
     QPainter pintor(viewport());
     const QRect zona = evento->rect();
     if (!mDibujo) {
@@ -365,19 +324,16 @@ void VistaCad::paintEvent(QPaintEvent* evento)
     const QTransform t = TransformacionVista();
     const QSize tamano = viewport()->size();
     if (!mLienzoValido || mLienzo.size() != tamano || t != mTransformacionLienzo) {
-        if (mLienzo.size() != tamano)
-            mLienzo = QImage(tamano, QImage::Format_RGB32);
+        if (mLienzo.size() != tamano) mLienzo = QImage(tamano, QImage::Format_RGB32);
         escena.PintarEnImagen(mLienzo, t);
         mTransformacionLienzo = t;
         mLienzoValido = true;
     }
     pintor.drawImage(zona.topLeft(), mLienzo, zona);
-    if (mPeticion && mPeticion->modo != 0 && mHayCursor)
-        PintarBanda(pintor, t);
+    if (mPeticion && mPeticion->modo != 0 && mHayCursor) PintarBanda(pintor, t);
 }
 
-void VistaCad::PintarBanda(QPainter& pintor, const QTransform& t) const
-{
+void VistaCad::PintarBanda(QPainter& pintor, const QTransform& t) const {
     pintor.save();
     pintor.setTransform(QTransform());
     pintor.setRenderHint(QPainter::Antialiasing, false);
@@ -394,43 +350,35 @@ void VistaCad::PintarBanda(QPainter& pintor, const QTransform& t) const
     pintor.restore();
 }
 
-void VistaCad::resizeEvent(QResizeEvent* evento)
-{
+void VistaCad::resizeEvent(QResizeEvent* evento) {
     QAbstractScrollArea::resizeEvent(evento);
     AjustarBarras();
     AvisarCambioVista();
 }
 
-void VistaCad::scrollContentsBy(int, int)
-{
+void VistaCad::scrollContentsBy(int, int) {
     viewport()->update();
     Q_EMIT AreaVisibleCambiada();
 }
 
 // ---- Mouse and keyboard --------------------------------------------------------------------
 
-void VistaCad::mousePressEvent(QMouseEvent* evento)
-{
-    if (!mDibujo)
-        return;
+void VistaCad::mousePressEvent(QMouseEvent* evento) {
+    if (!mDibujo) return;
     if (mPeticion && !Fuente().UsaRaton())
         return; // a scripted input is answered by its script only
     const QPointF p = PixelAHoja(evento->position());
     PulsarBoton(BotonDe(evento->button()), p.x(), p.y());
 }
 
-void VistaCad::mouseMoveEvent(QMouseEvent* evento)
-{
-    if (!mDibujo)
-        return;
-    if (mPeticion && !Fuente().UsaRaton())
-        return;
+void VistaCad::mouseMoveEvent(QMouseEvent* evento) {
+    if (!mDibujo) return;
+    if (mPeticion && !Fuente().UsaRaton()) return;
     const QPointF p = PixelAHoja(evento->position());
     MoverCursor(p.x(), p.y());
 }
 
-void VistaCad::keyPressEvent(QKeyEvent* evento)
-{
+void VistaCad::keyPressEvent(QKeyEvent* evento) {
     if (mPeticion && Fuente().UsaRaton()) {
         switch (evento->key()) {
         case Qt::Key_Escape:
@@ -447,57 +395,46 @@ void VistaCad::keyPressEvent(QKeyEvent* evento)
     QAbstractScrollArea::keyPressEvent(evento);
 }
 
-void VistaCad::showEvent(QShowEvent* evento)
-{
+void VistaCad::showEvent(QShowEvent* evento) {
     QAbstractScrollArea::showEvent(evento);
     mVigilante->start();
 }
 
-void VistaCad::hideEvent(QHideEvent* evento)
-{
+void VistaCad::hideEvent(QHideEvent* evento) {
     mVigilante->stop();
     // A view that is closed or hidden by the program can give no point: the waiting input is
     // cancelled. Minimising the window (a spontaneous hide) leaves it waiting.
-    if (!evento->spontaneous())
-        AbortarEntrada();
+    if (!evento->spontaneous()) AbortarEntrada();
     QAbstractScrollArea::hideEvent(evento);
 }
 
 // ---- Receptor ------------------------------------------------------------------------------
 
-void VistaCad::MoverCursor(double x, double y)
-{
+void VistaCad::MoverCursor(double x, double y) {
     mCursor = QPointF(x, y);
     mHayCursor = true;
-    if (mPeticion && mPeticion->modo != 0)
-        viewport()->update();
+    if (mPeticion && mPeticion->modo != 0) viewport()->update();
     QPointer<VistaCad> guarda(this);
     Q_EMIT OnGrMove(x, y);
-    if (guarda && mDibujo && mDibujo->Eventos().OnGrMove)
-        mDibujo->Eventos().OnGrMove(x, y);
+    if (guarda && mDibujo && mDibujo->Eventos().OnGrMove) mDibujo->Eventos().OnGrMove(x, y);
 }
 
-void VistaCad::PulsarBoton(int boton, double x, double y)
-{
+void VistaCad::PulsarBoton(int boton, double x, double y) {
     const QPointF punto(x, y);
     if (mPeticion) {
         Terminar(boton == BotonIzquierdo ? TeclaAceptar : TeclaAnular, &punto);
         return;
     }
-    if (!mDibujo)
-        return;
+    if (!mDibujo) return;
     QPointer<VistaCad> guarda(this);
     Q_EMIT OnGrClick(boton, x, y);
     if (guarda && mDibujo && mDibujo->Eventos().OnGrClick)
         mDibujo->Eventos().OnGrClick(boton, x, y);
-    if (guarda)
-        ActualizarSiCambio(); // what the click led to
+    if (guarda) ActualizarSiCambio(); // what the click led to
 }
 
-void VistaCad::PulsarTecla(int tecla)
-{
-    if (!mPeticion)
-        return;
+void VistaCad::PulsarTecla(int tecla) {
+    if (!mPeticion) return;
     if (tecla == TeclaAnular) {
         Terminar(TeclaAnular, nullptr);
     } else if (tecla == TeclaAceptar) {
@@ -509,55 +446,43 @@ void VistaCad::PulsarTecla(int tecla)
 
 // ---- Point input ---------------------------------------------------------------------------
 
-FuenteEntradas& VistaCad::Fuente() const
-{
+FuenteEntradas& VistaCad::Fuente() const {
     return mFuente ? *mFuente : Raton();
 }
 
-void VistaCad::PonerFuente(std::shared_ptr<FuenteEntradas> fuente)
-{
+void VistaCad::PonerFuente(std::shared_ptr<FuenteEntradas> fuente) {
     AbortarEntrada();
     mFuente = std::move(fuente);
 }
 
-QString VistaCad::Aviso() const
-{
+QString VistaCad::Aviso() const {
     return mPeticion ? mPeticion->aviso : QString();
 }
 
-void VistaCad::AbortarEntrada()
-{
-    if (mPeticion)
-        Terminar(TeclaAnular, nullptr);
+void VistaCad::AbortarEntrada() {
+    if (mPeticion) Terminar(TeclaAnular, nullptr);
 }
 
-void VistaCad::Terminar(int tecla, const QPointF* punto)
-{
+void VistaCad::Terminar(int tecla, const QPointF* punto) {
     Peticion* p = mPeticion;
-    if (!p || p->terminada)
-        return;
+    if (!p || p->terminada) return;
     p->terminada = true;
     p->tecla = tecla;
-    if (punto)
-        p->punto = *punto;
-    if (p->bucle)
-        p->bucle->quit();
+    if (punto) p->punto = *punto;
+    if (p->bucle) p->bucle->quit();
 }
 
-int VistaCad::GetPoint(const QString& aviso, double& x, double& y)
-{
+int VistaCad::GetPoint(const QString& aviso, double& x, double& y) {
     return PedirPunto(aviso.toStdString(), x, y, 0, 0, 0);
 }
 
 int VistaCad::GetPointFrom(const QString& aviso, double& x, double& y, double baseX, double baseY,
-                           int modo)
-{
+                           int modo) {
     return PedirPunto(aviso.toStdString(), x, y, baseX, baseY, modo == 1 || modo == 2 ? modo : 1);
 }
 
-int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double baseX,
-                         double baseY, int modo)
-{
+int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double baseX, double baseY,
+                         int modo) {
     // One input at a time: a second one asked while the first waits is refused.
     if (mPeticion) {
         mUltimaTecla = TeclaAnular;
@@ -576,13 +501,11 @@ int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double 
     peticion.modo = (modo == 1 || modo == 2) ? modo : 0;
     peticion.punto = QPointF(x, y);
     mPeticion = &peticion;
-    if (fuente.UsaRaton())
-        setFocus(Qt::OtherFocusReason);
+    if (fuente.UsaRaton()) setFocus(Qt::OtherFocusReason);
 
     QPointer<VistaCad> guarda(this);
     Q_EMIT EsperandoPuntoCambiado(true);
-    if (guarda && !peticion.terminada)
-        fuente.Comenzar(*this);
+    if (guarda && !peticion.terminada) fuente.Comenzar(*this);
     if (guarda && !peticion.terminada) {
         QEventLoop bucle;
         peticion.bucle = &bucle;
@@ -590,8 +513,7 @@ int VistaCad::PedirPunto(const std::string& aviso, double& x, double& y, double 
         peticion.bucle = nullptr;
     }
     fuente.Terminar();
-    if (!guarda)
-        return TeclaAnular; // the view was destroyed while waiting
+    if (!guarda) return TeclaAnular; // the view was destroyed while waiting
 
     mPeticion = nullptr;
     mUltimaTecla = peticion.tecla;

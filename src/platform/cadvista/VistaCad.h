@@ -23,9 +23,9 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
-#include <QTransform>
 #include <QPointer>
 #include <QString>
+#include <QTransform>
 
 class QTimer;
 
@@ -73,20 +73,20 @@ public:
     VentanaGeneral* VentanaGeneralCad();
 
     double FactorZoom() const noexcept { return mFactor; }
-    void PonerFactorZoom(double factor);            // keeps the centre; clamped
-    double Zoom() const;                            // percent
+    void PonerFactorZoom(double factor); // keeps the centre; clamped
+    double Zoom() const;                 // percent
     double PixelesPorMm() const;
     static double EscalaDeFactor(double factor);
     static double FactorDeEscala(double escala);
-    static constexpr double kFactorMinimo = -9;     // 10 %
-    static constexpr double kFactorMaximo = 15;     // 1600 %
+    static constexpr double kFactorMinimo = -9; // 10 %
+    static constexpr double kFactorMaximo = 15; // 1600 %
 
     // The visible part of the sheet (mm) and centring the view on a sheet point.
     QRectF AreaVisible() const;
     void Centrar(double x, double y);
-    QPointF PixelAHoja(QPointF pixel) const;        // viewport pixels -> mm
-    QPointF HojaAPixel(QPointF punto) const;        // mm -> viewport pixels
-    QTransform TransformacionVista() const;         // mm -> viewport pixels
+    QPointF PixelAHoja(QPointF pixel) const; // viewport pixels -> mm
+    QPointF HojaAPixel(QPointF punto) const; // mm -> viewport pixels
+    QTransform TransformacionVista() const;  // mm -> viewport pixels
 
     // Redraws from the drawing now (as the drawing's Regen does through the observer).
     void Refrescar();
@@ -103,7 +103,7 @@ public:
                      int modo);
     int LastKey() const noexcept { return mUltimaTecla; }
     bool EsperandoPunto() const noexcept { return mPeticion != nullptr; }
-    QString Aviso() const;                          // prompt of the waiting input
+    QString Aviso() const; // prompt of the waiting input
     // Ends a waiting input with 27; nothing when none waits.
     void AbortarEntrada();
 
@@ -149,7 +149,7 @@ private:
     void AvisarCambioVista();
     void PintarBanda(QPainter& pintor, const QTransform& t) const;
     QSizeF TamanoContenido() const;
-    QPointF OrigenContenido() const;               // viewport pixel of the sheet's top-left
+    QPointF OrigenContenido() const; // viewport pixel of the sheet's top-left
 
     cad::Dibujo* mDibujo = nullptr;
     QRectF mHojaFija;
@@ -157,7 +157,7 @@ private:
 
     mutable EscenaCad mEscena;
     mutable bool mEscenaSucia = true;
-    mutable std::uint64_t mCambiosEscena = 0;   // the drawing's change count when built
+    mutable std::uint64_t mCambiosEscena = 0; // the drawing's change count when built
     mutable std::uint64_t mGeneracionEscena = 0;
     // The picture at the current view, blitted by every paint until the view or picture moves.
     QImage mLienzo;
@@ -171,7 +171,7 @@ private:
     Peticion* mPeticion = nullptr;
     int mUltimaTecla = 0;
     bool mHayCursor = false;
-    QPointF mCursor;                                // last cursor position, mm
+    QPointF mCursor; // last cursor position, mm
 
     QPointer<VentanaGeneral> mVentanaGeneral;
 };

@@ -28,25 +28,26 @@ inline constexpr std::string_view kAliasDbAppl = "DbAppl";
 inline constexpr std::string_view kFicheroPrincipal = "DbAppl.db";
 
 // The tables kept in a file of their own: "<nombre>.DB" in the data folder.
-const std::vector<std::string>& tablasEnFicheroPorDefecto(); // Acabados, Familias, Amplificadores, Atenuac, PuntosConexion
+const std::vector<std::string>&
+tablasEnFicheroPorDefecto(); // Acabados, Familias, Amplificadores, Atenuac, PuntosConexion
 
 // One column as the database declares it.
 struct InfoCampo {
     std::string nombre;
     TipoCampo tipo = TipoCampo::Texto;
-    int tamano = 0;          // characters for Texto; 0 no limit
+    int tamano = 0; // characters for Texto; 0 no limit
     bool requerido = false;
-    int posicionClave = 0;   // 1.. within the primary key; 0 when not part of it
+    int posicionClave = 0; // 1.. within the primary key; 0 when not part of it
 };
 
 // One table as found in the connection (main database or an attached table file).
 struct InfoTabla {
-    std::string nombre;      // as stored in the database
-    std::string esquema;     // "main" or the attached name
+    std::string nombre;  // as stored in the database
+    std::string esquema; // "main" or the attached name
     std::vector<InfoCampo> campos;
-    std::vector<std::string> clavePrimaria;                     // empty: no key
-    std::map<std::string, std::vector<std::string>> indices;    // name in lower case -> columns
-    bool autoincremento = false;                                // an INTEGER PRIMARY KEY column
+    std::vector<std::string> clavePrimaria;                  // empty: no key
+    std::map<std::string, std::vector<std::string>> indices; // name in lower case -> columns
+    bool autoincremento = false;                             // an INTEGER PRIMARY KEY column
 
     // "\"Acabados\".\"Acabados\"" or "\"main\".\"Elementos\"".
     std::string nombreCalificado() const;
@@ -111,15 +112,15 @@ public:
     void olvidarInfoTablas() noexcept { mInfo.clear(); }
 
 private:
-    std::string claveTabla(std::string_view nombre) const;  // lower case, ".db" removed
+    std::string claveTabla(std::string_view nombre) const; // lower case, ".db" removed
 
     std::filesystem::path mCarpeta;
     std::vector<std::string> mTablasEnFichero;
     sqlite3* mBd = nullptr;
     std::map<std::string, std::shared_ptr<const InfoTabla>> mInfo;
-    std::vector<std::string>* mRecogida = nullptr;  // tables written by the statement being prepared
+    std::vector<std::string>* mRecogida = nullptr; // tables written by the statement being prepared
     std::map<std::string, std::uint64_t> mVersiones;
-    std::map<std::string, std::string> mDanados;  // table files that could not be read: message
+    std::map<std::string, std::string> mDanados; // table files that could not be read: message
     std::uint64_t mEpoca = 0;
     int mProfundidad = 0;
 };

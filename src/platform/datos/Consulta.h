@@ -3,9 +3,9 @@
 // to case, with or without the leading colon; every occurrence of a name is bound. Results are
 // read by column number or by name without regard to case.
 //
-//   Consulta q(bd, "SELECT \"ID\" FROM \"Elementos\" WHERE \"Esquema\" = :Esquema ORDER BY \"ID\"");
-//   q.param("esquema", codigo);
-//   while (q.siguiente()) ids.push_back(q.valor(0).comoEntero());
+//   Consulta q(bd, "SELECT \"ID\" FROM \"Elementos\" WHERE \"Esquema\" = :Esquema ORDER BY
+//   \"ID\""); q.param("esquema", codigo); while (q.siguiente())
+//   ids.push_back(q.valor(0).comoEntero());
 
 #include "platform/datos/Valor.h"
 
@@ -42,9 +42,9 @@ public:
 
     int columnas() const;
     std::string nombreColumna(int i) const;
-    int indiceColumna(std::string_view nombre) const;  // -1 when missing
+    int indiceColumna(std::string_view nombre) const; // -1 when missing
     Valor valor(int i) const;
-    Valor valor(std::string_view nombre) const;        // ErrorDatos when missing
+    Valor valor(std::string_view nombre) const; // ErrorDatos when missing
 
     const std::string& sql() const noexcept { return mSql; }
 
@@ -52,7 +52,7 @@ private:
     Conexion& mConexion;
     std::string mSql;
     sqlite3_stmt* mSentencia = nullptr;
-    std::vector<std::string> mTablasEscritas;  // tables this statement writes
+    std::vector<std::string> mTablasEscritas; // tables this statement writes
     bool mTerminada = false;
 };
 

@@ -23,20 +23,20 @@ enum class TipoCampo {
 struct DefinicionCampo {
     std::string nombre;
     TipoCampo tipo = TipoCampo::Texto;
-    int tamano = 0;          // characters, for Texto only
-    bool requerido = false;  // NOT NULL
+    int tamano = 0;         // characters, for Texto only
+    bool requerido = false; // NOT NULL
 };
 
 struct DefinicionIndice {
-    std::string nombre;                 // the name forms use ("iDescr", "esqocxpag")
+    std::string nombre; // the name forms use ("iDescr", "esqocxpag")
     std::vector<std::string> campos;
     bool unico = false;
 };
 
 struct DefinicionTabla {
-    std::string nombre;                  // as written ("Elementos", "Acabados")
-    std::vector<DefinicionCampo> campos; // in column order
-    std::vector<std::string> clavePrimaria;  // empty: the table has no key (insertion order)
+    std::string nombre;                     // as written ("Elementos", "Acabados")
+    std::vector<DefinicionCampo> campos;    // in column order
+    std::vector<std::string> clavePrimaria; // empty: the table has no key (insertion order)
     std::vector<DefinicionIndice> indices;
 
     // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS statements, every identifier

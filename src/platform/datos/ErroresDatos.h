@@ -7,8 +7,12 @@
 namespace plataforma::datos {
 
 // A store would duplicate a primary key or a unique index ("Violación de clave").
-class ErrorClaveDuplicada : public ErrorDatos { using ErrorDatos::ErrorDatos; };
+class ErrorClaveDuplicada : public ErrorDatos {
+    using ErrorDatos::ErrorDatos;
+};
 // A store leaves a required field blank ("Se requiere un valor para el campo X").
-class ErrorCampoRequerido : public ErrorDatos { using ErrorDatos::ErrorDatos; };
+class ErrorCampoRequerido : public ErrorDatos {
+    using ErrorDatos::ErrorDatos;
+};
 
 } // namespace plataforma::datos

@@ -18,13 +18,12 @@ namespace {
 
 struct Fila {
     std::int64_t id = 0;
-    std::vector<Valor> valores;  // table columns, then calculated fields
+    std::vector<Valor> valores; // table columns, then calculated fields
 };
 
 // Lower case for comparisons without regard to case: ASCII and the two-byte UTF-8 capitals
 // of Latin-1 (accented vowels, Ñ, Ç).
-std::string plegar(const std::string& s)
-{
+std::string plegar(const std::string& s) {
     std::string r = minusculas(s);
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
         auto b0 = static_cast<unsigned char>(r[i]);
@@ -37,19 +36,18 @@ std::string plegar(const std::string& s)
     return r;
 }
 
-bool esNumero(const Valor& v)
-{
+bool esNumero(const Valor& v) {
     return v.tipo() == Valor::Tipo::Entero || v.tipo() == Valor::Tipo::Real;
 }
 
-bool coinciden(const Valor& campo, const Valor& buscado, OpcionesLocalizar o)
-{
+bool coinciden(const Valor& campo, const Valor& buscado, OpcionesLocalizar o) {
     // A blank text field reads as "" (the class library's reading).
-    auto textoVacio = [](const Valor& v) { return v.tipo() == Valor::Tipo::Texto && v.comoTexto().empty(); };
+    auto textoVacio = [](const Valor& v) {
+        return v.tipo() == Valor::Tipo::Texto && v.comoTexto().empty();
+    };
     if (campo.esNulo() || buscado.esNulo())
         return (campo.esNulo() || textoVacio(campo)) && (buscado.esNulo() || textoVacio(buscado));
-    if (esNumero(campo) && esNumero(buscado))
-        return campo.comoReal() == buscado.comoReal();
+    if (esNumero(campo) && esNumero(buscado)) return campo.comoReal() == buscado.comoReal();
     if (esNumero(campo) && !esNumero(buscado)) {
         // A number sought as text ("12" for 12).
         try {
@@ -68,14 +66,11 @@ bool coinciden(const Valor& campo, const Valor& buscado, OpcionesLocalizar o)
 }
 
 // SQLite's order of values: NULL, numbers, texts (bytewise).
-int comparar(const Valor& a, const Valor& b)
-{
+int comparar(const Valor& a, const Valor& b) {
     auto rango = [](const Valor& v) { return v.esNulo() ? 0 : esNumero(v) ? 1 : 2; };
     int ra = rango(a), rb = rango(b);
-    if (ra != rb)
-        return ra < rb ? -1 : 1;
-    if (ra == 0)
-        return 0;
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
     if (ra == 1) {
         double x = a.comoReal(), y = b.comoReal();
         return x < y ? -1 : x > y ? 1 : 0;
@@ -85,13 +80,16 @@ int comparar(const Valor& a, const Valor& b)
 }
 
 // Number of UTF-8 characters kept when a text is cut to n characters: the byte length.
-std::size_t bytesDeCaracteres(const std::string& s, int n)
-{
+std::size_t bytesDeCaracteres(const std::string& s, int n) {
     std::size_t i = 0;
     int caracteres = 0;
     while (i < s.size() && caracteres < n) {
         auto b = static_cast<unsigned char>(s[i]);
-        std::size_t largo = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        std::size_t largo = b < 0x80           ? 1
+                            : (b >> 5) == 0x6  ? 2
+                            : (b >> 4) == 0xE  ? 3
+                            : (b >> 3) == 0x1E ? 4
+                                               : 1;
         i = std::min(s.size(), i + largo);
         ++caracteres;
     }
@@ -103,16 +101,16 @@ std::size_t bytesDeCaracteres(const std::string& s, int n)
 struct Tabla::Datos {
     std::shared_ptr<const InfoTabla> info;
     std::vector<std::string> calculados;
-    std::vector<Fila> filas;                 // the visible rows in order
-    std::vector<Valor> buffer;               // edit or insert buffer
+    std::vector<Fila> filas;   // the visible rows in order
+    std::vector<Valor> buffer; // edit or insert buffer
     std::int64_t idEditado = 0;
     int posInsercion = -1;
     int posAntesDeInsertar = -1;
 
-    const Fila* filaEvaluada = nullptr;      // row under a predicate or calculated-field event
+    const Fila* filaEvaluada = nullptr; // row under a predicate or calculated-field event
     Fila* filaCalculo = nullptr;
 
-    bool recargaPendiente = false;           // a stored row awaits the reload that places it
+    bool recargaPendiente = false; // a stored row awaits the reload that places it
     Fila filaGrabada;
 
     std::string filtroSql;
@@ -137,12 +135,9 @@ struct Tabla::Datos {
 };
 
 Tabla::Tabla(Conexion& conexion, std::string nombreTabla)
-    : mConexion(conexion), mNombre(std::move(nombreTabla)), d(std::make_unique<Datos>())
-{
-}
+    : mConexion(conexion), mNombre(std::move(nombreTabla)), d(std::make_unique<Datos>()) {}
 
-Tabla::~Tabla()
-{
+Tabla::~Tabla() {
     if (d->maestro) {
         d->maestro->dejarDeEscuchar(d->oyenteMaestro);
         auto& v = d->maestro->d->detalles;
@@ -156,16 +151,13 @@ Tabla::~Tabla()
 
 // --- opening and order
 
-void Tabla::comprobarAbierta() const
-{
+void Tabla::comprobarAbierta() const {
     if (mEstado == EstadoTabla::Cerrada)
         throw ErrorDatos("La tabla " + mNombre + " no está abierta", mNombre);
 }
 
-void Tabla::ponerIndice(std::string_view indice)
-{
-    if (mIndice == indice)
-        return;
+void Tabla::ponerIndice(std::string_view indice) {
+    if (mIndice == indice) return;
     const std::string anterior = mIndice;
     mIndice = std::string(indice);
     if (abierta()) {
@@ -182,24 +174,18 @@ void Tabla::ponerIndice(std::string_view indice)
     }
 }
 
-std::vector<std::string> Tabla::camposIndice() const
-{
+std::vector<std::string> Tabla::camposIndice() const {
     const InfoTabla& inf = info();
-    if (mIndice.empty())
-        return inf.clavePrimaria;
-    if (auto it = inf.indices.find(minusculas(mIndice)); it != inf.indices.end())
-        return it->second;
+    if (mIndice.empty()) return inf.clavePrimaria;
+    if (auto it = inf.indices.find(minusculas(mIndice)); it != inf.indices.end()) return it->second;
     std::vector<std::string> campos;
     std::size_t ini = 0;
     while (ini <= mIndice.size()) {
         std::size_t fin = mIndice.find(';', ini);
-        if (fin == std::string::npos)
-            fin = mIndice.size();
+        if (fin == std::string::npos) fin = mIndice.size();
         std::string c = mIndice.substr(ini, fin - ini);
-        while (!c.empty() && c.back() == ' ')
-            c.pop_back();
-        while (!c.empty() && c.front() == ' ')
-            c.erase(0, 1);
+        while (!c.empty() && c.back() == ' ') c.pop_back();
+        while (!c.empty() && c.front() == ' ') c.erase(0, 1);
         if (!c.empty()) {
             int i = inf.indiceCampo(c);
             if (i < 0)
@@ -211,17 +197,14 @@ std::vector<std::string> Tabla::camposIndice() const
     return campos;
 }
 
-void Tabla::ponerSoloLectura(bool soloLectura)
-{
+void Tabla::ponerSoloLectura(bool soloLectura) {
     mSoloLectura = soloLectura;
 }
 
-void Tabla::abrir()
-{
-    if (abierta())
-        return;
+void Tabla::abrir() {
+    if (abierta()) return;
     d->info = mConexion.infoTabla(mNombre);
-    camposIndice();  // an unknown index fails here
+    camposIndice(); // an unknown index fails here
     mEstado = EstadoTabla::Navegando;
     try {
         cargar(0, 0);
@@ -232,14 +215,11 @@ void Tabla::abrir()
     mBof = true;
     mEof = d->filas.empty();
     avisar(Aviso::Recargada);
-    if (despuesDeDesplazar)
-        despuesDeDesplazar(*this);
+    if (despuesDeDesplazar) despuesDeDesplazar(*this);
 }
 
-void Tabla::cerrar()
-{
-    if (!abierta())
-        return;
+void Tabla::cerrar() {
+    if (!abierta()) return;
     d->buffer.clear();
     d->filas.clear();
     d->recargaPendiente = false;
@@ -251,20 +231,16 @@ void Tabla::cerrar()
 
 // --- columns
 
-const InfoTabla& Tabla::info() const
-{
-    if (!d->info)
-        d->info = mConexion.infoTabla(mNombre);
+const InfoTabla& Tabla::info() const {
+    if (!d->info) d->info = mConexion.infoTabla(mNombre);
     return *d->info;
 }
 
-int Tabla::numCampos() const
-{
+int Tabla::numCampos() const {
     return static_cast<int>(info().campos.size() + d->calculados.size());
 }
 
-const std::string& Tabla::nombreCampo(int i) const
-{
+const std::string& Tabla::nombreCampo(int i) const {
     const InfoTabla& inf = info();
     if (i >= 0 && static_cast<std::size_t>(i) < inf.campos.size())
         return inf.campos[static_cast<std::size_t>(i)].nombre;
@@ -274,20 +250,17 @@ const std::string& Tabla::nombreCampo(int i) const
     return d->calculados[c];
 }
 
-int Tabla::indiceCampo(std::string_view nombre) const
-{
+int Tabla::indiceCampo(std::string_view nombre) const {
     const InfoTabla& inf = info();
     int i = inf.indiceCampo(nombre);
-    if (i >= 0)
-        return i;
+    if (i >= 0) return i;
     for (std::size_t c = 0; c < d->calculados.size(); ++c)
         if (igualesSinMayusculas(d->calculados[c], nombre))
             return static_cast<int>(inf.campos.size() + c);
     return -1;
 }
 
-void Tabla::anadirCampoCalculado(std::string nombre)
-{
+void Tabla::anadirCampoCalculado(std::string nombre) {
     if (abierta())
         throw ErrorDatos("Los campos calculados se definen con la tabla cerrada", mNombre);
     d->calculados.push_back(std::move(nombre));
@@ -295,15 +268,12 @@ void Tabla::anadirCampoCalculado(std::string nombre)
 
 // --- loading
 
-void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
-{
-    if (mConexion.epoca() != d->epocaVista)
-        d->info = mConexion.infoTabla(mNombre);
+void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada) {
+    if (mConexion.epoca() != d->epocaVista) d->info = mConexion.infoTabla(mNombre);
     const InfoTabla& inf = *d->info;
     const std::size_t nCampos = inf.campos.size();
     std::string sql = "SELECT rowid";
-    for (const InfoCampo& c : inf.campos)
-        sql += ", " + citar(c.nombre);
+    for (const InfoCampo& c : inf.campos) sql += ", " + citar(c.nombre);
     sql += " FROM " + inf.nombreCalificado();
 
     std::vector<std::string> condiciones;
@@ -336,14 +306,14 @@ void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
         for (std::size_t i = 0; i < d->camposDetalle.size(); ++i) {
             Valor v = d->maestro->abierta() ? d->maestro->campo(d->camposMaestro[i]) : Valor();
             d->valoresMaestro.push_back(v);
-            condiciones.push_back(citar(d->camposDetalle[i]) + " = :vornMaestro" + std::to_string(i));
+            condiciones.push_back(citar(d->camposDetalle[i]) + " = :vornMaestro" +
+                                  std::to_string(i));
             parametros.push_back({"vornMaestro" + std::to_string(i), v});
         }
     }
     if (!d->filtroSql.empty()) {
         condiciones.push_back("(" + d->filtroSql + ")");
-        for (const Parametro& p : d->filtroParametros)
-            parametros.push_back(p);
+        for (const Parametro& p : d->filtroParametros) parametros.push_back(p);
     }
     for (std::size_t i = 0; i < condiciones.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + condiciones[i];
@@ -351,10 +321,10 @@ void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
     sql += " ORDER BY ";
     std::vector<std::string> orden = clave;
     for (const std::string& c : inf.clavePrimaria)
-        if (std::none_of(orden.begin(), orden.end(), [&](const std::string& o) { return igualesSinMayusculas(o, c); }))
+        if (std::none_of(orden.begin(), orden.end(),
+                         [&](const std::string& o) { return igualesSinMayusculas(o, c); }))
             orden.push_back(c);
-    for (const std::string& c : orden)
-        sql += citar(c) + ", ";
+    for (const std::string& c : orden) sql += citar(c) + ", ";
     sql += "rowid";
 
     // Versions are taken before reading, so a write made meanwhile is noticed next time.
@@ -398,8 +368,7 @@ void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
                     throw;
                 }
                 d->filaEvaluada = nullptr;
-                if (!pasa)
-                    continue;
+                if (!pasa) continue;
             }
             filas.push_back(std::move(f));
         }
@@ -417,32 +386,26 @@ void Tabla::cargar(std::int64_t idDeseado, int posicionDeseada)
                 mPosicion = i;
                 break;
             }
-    if (mPosicion < 0 && n > 0)
-        mPosicion = std::clamp(posicionDeseada, 0, n - 1);
-    if (n == 0)
-        mEof = mBof = true;
+    if (mPosicion < 0 && n > 0) mPosicion = std::clamp(posicionDeseada, 0, n - 1);
+    if (n == 0) mEof = mBof = true;
 }
 
-void Tabla::recargarSiCambio()
-{
-    if (!abierta())
-        return;
-    if (d->recargaPendiente || d->versionVista != mConexion.versionTabla(d->info->nombre)
-        || d->epocaVista != mConexion.epoca()) {
+void Tabla::recargarSiCambio() {
+    if (!abierta()) return;
+    if (d->recargaPendiente || d->versionVista != mConexion.versionTabla(d->info->nombre) ||
+        d->epocaVista != mConexion.epoca()) {
         const std::int64_t id = d->recargaPendiente ? d->filaGrabada.id : idFila();
         const int antes = mPosicion;
         const bool eraPendiente = d->recargaPendiente;
         cargar(id, mPosicion);
         if (!eraPendiente) {
             avisar(Aviso::Recargada);
-            if (mPosicion != antes && despuesDeDesplazar)
-                despuesDeDesplazar(*this);
+            if (mPosicion != antes && despuesDeDesplazar) despuesDeDesplazar(*this);
         }
     }
 }
 
-void Tabla::refrescar()
-{
+void Tabla::refrescar() {
     comprobarAbierta();
     grabarSiPendiente();
     cargar(d->recargaPendiente ? d->filaGrabada.id : idFila(), mPosicion);
@@ -454,8 +417,7 @@ void Tabla::refrescar()
 
 // --- navigation
 
-void Tabla::moverA(int posicion, bool bof, bool eof)
-{
+void Tabla::moverA(int posicion, bool bof, bool eof) {
     const int antes = mPosicion;
     mPosicion = posicion;
     mBof = bof;
@@ -466,29 +428,25 @@ void Tabla::moverA(int posicion, bool bof, bool eof)
     }
     if (mPosicion != antes) {
         avisar(Aviso::Desplazada);
-        if (despuesDeDesplazar)
-            despuesDeDesplazar(*this);
+        if (despuesDeDesplazar) despuesDeDesplazar(*this);
     }
 }
 
-void Tabla::primero()
-{
+void Tabla::primero() {
     comprobarAbierta();
     grabarSiPendiente();
     recargarSiCambio();
     moverA(0, true, d->filas.empty());
 }
 
-void Tabla::ultimo()
-{
+void Tabla::ultimo() {
     comprobarAbierta();
     grabarSiPendiente();
     recargarSiCambio();
     moverA(static_cast<int>(d->filas.size()) - 1, d->filas.empty(), true);
 }
 
-void Tabla::siguiente()
-{
+void Tabla::siguiente() {
     comprobarAbierta();
     grabarSiPendiente();
     recargarSiCambio();
@@ -499,8 +457,7 @@ void Tabla::siguiente()
         mEof = true;
 }
 
-void Tabla::anterior()
-{
+void Tabla::anterior() {
     comprobarAbierta();
     grabarSiPendiente();
     recargarSiCambio();
@@ -510,28 +467,23 @@ void Tabla::anterior()
         mBof = true;
 }
 
-int Tabla::numRegistros()
-{
+int Tabla::numRegistros() {
     comprobarAbierta();
     recargarSiCambio();
     return static_cast<int>(d->filas.size());
 }
 
-int Tabla::posicion()
-{
+int Tabla::posicion() {
     // After a store the row's place is known once the rows are read again.
-    if (abierta() && d->recargaPendiente)
-        cargar(d->filaGrabada.id, mPosicion);
+    if (abierta() && d->recargaPendiente) cargar(d->filaGrabada.id, mPosicion);
     return mPosicion;
 }
 
-int Tabla::numRegistrosCargados() const noexcept
-{
+int Tabla::numRegistrosCargados() const noexcept {
     return static_cast<int>(d->filas.size());
 }
 
-void Tabla::irA(int posicion)
-{
+void Tabla::irA(int posicion) {
     comprobarAbierta();
     grabarSiPendiente();
     recargarSiCambio();
@@ -540,16 +492,14 @@ void Tabla::irA(int posicion)
 }
 
 bool Tabla::localizar(const std::vector<std::string>& campos, const std::vector<Valor>& valores,
-                      OpcionesLocalizar opciones)
-{
+                      OpcionesLocalizar opciones) {
     comprobarAbierta();
     if (campos.size() != valores.size() || campos.empty())
         throw ErrorDatos("Búsqueda con campos y valores desiguales", mNombre);
     std::vector<int> indices;
     for (const std::string& c : campos) {
         int i = indiceCampo(c);
-        if (i < 0)
-            throw ErrorDatos("Campo desconocido: " + c, mNombre);
+        if (i < 0) throw ErrorDatos("Campo desconocido: " + c, mNombre);
         indices.push_back(i);
     }
     grabarSiPendiente();
@@ -558,7 +508,8 @@ bool Tabla::localizar(const std::vector<std::string>& campos, const std::vector<
         const Fila& fila = d->filas[f];
         bool ok = true;
         for (std::size_t k = 0; k < indices.size() && ok; ++k)
-            ok = coinciden(fila.valores[static_cast<std::size_t>(indices[k])], valores[k], opciones);
+            ok =
+                coinciden(fila.valores[static_cast<std::size_t>(indices[k])], valores[k], opciones);
         if (ok) {
             moverA(static_cast<int>(f), false, false);
             return true;
@@ -567,36 +518,36 @@ bool Tabla::localizar(const std::vector<std::string>& campos, const std::vector<
     return false;
 }
 
-bool Tabla::localizar(std::string_view campo, const Valor& valor, OpcionesLocalizar opciones)
-{
-    return localizar(std::vector<std::string>{std::string(campo)}, std::vector<Valor>{valor}, opciones);
+bool Tabla::localizar(std::string_view campo, const Valor& valor, OpcionesLocalizar opciones) {
+    return localizar(std::vector<std::string>{std::string(campo)}, std::vector<Valor>{valor},
+                     opciones);
 }
 
-bool Tabla::buscarClave(const std::vector<Valor>& clave)
-{
+bool Tabla::buscarClave(const std::vector<Valor>& clave) {
     const std::vector<std::string> campos = camposIndice();
     if (clave.empty() || clave.size() > campos.size())
         throw ErrorDatos("Clave de búsqueda no válida para la tabla " + mNombre, mIndice);
-    return localizar(std::vector<std::string>(campos.begin(), campos.begin() + static_cast<long>(clave.size())),
-                     clave);
+    return localizar(
+        std::vector<std::string>(campos.begin(), campos.begin() + static_cast<long>(clave.size())),
+        clave);
 }
 
-void Tabla::buscarCercano(const std::vector<Valor>& clave)
-{
+void Tabla::buscarCercano(const std::vector<Valor>& clave) {
     comprobarAbierta();
     const std::vector<std::string> campos = camposIndice();
     if (clave.empty() || clave.size() > campos.size())
         throw ErrorDatos("Clave de búsqueda no válida para la tabla " + mNombre, mIndice);
     std::vector<int> indices;
-    for (std::size_t k = 0; k < clave.size(); ++k)
-        indices.push_back(indiceCampo(campos[k]));
+    for (std::size_t k = 0; k < clave.size(); ++k) indices.push_back(indiceCampo(campos[k]));
     grabarSiPendiente();
     recargarSiCambio();
     const int n = static_cast<int>(d->filas.size());
     for (int f = 0; f < n; ++f) {
         int c = 0;
         for (std::size_t k = 0; k < indices.size() && c == 0; ++k)
-            c = comparar(d->filas[static_cast<std::size_t>(f)].valores[static_cast<std::size_t>(indices[k])], clave[k]);
+            c = comparar(
+                d->filas[static_cast<std::size_t>(f)].valores[static_cast<std::size_t>(indices[k])],
+                clave[k]);
         if (c >= 0) {
             moverA(f, false, false);
             return;
@@ -607,8 +558,7 @@ void Tabla::buscarCercano(const std::vector<Valor>& clave)
 
 // --- narrowing
 
-void Tabla::ponerRango(const std::vector<Valor>& desde, const std::vector<Valor>& hasta)
-{
+void Tabla::ponerRango(const std::vector<Valor>& desde, const std::vector<Valor>& hasta) {
     const std::size_t n = camposIndice().size();
     if (n == 0 || desde.size() > n || hasta.size() > n)
         throw ErrorDatos("El rango no corresponde al índice de la tabla " + mNombre, mIndice);
@@ -623,8 +573,7 @@ void Tabla::ponerRango(const std::vector<Valor>& desde, const std::vector<Valor>
     }
 }
 
-void Tabla::quitarRango()
-{
+void Tabla::quitarRango() {
     grabarSiPendiente();
     d->hayRango = false;
     d->rangoDesde.clear();
@@ -635,8 +584,7 @@ void Tabla::quitarRango()
     }
 }
 
-void Tabla::ponerFiltro(std::string condicion, std::vector<Parametro> parametros)
-{
+void Tabla::ponerFiltro(std::string condicion, std::vector<Parametro> parametros) {
     grabarSiPendiente();
     const std::string anterior = d->filtroSql;
     auto anteriores = d->filtroParametros;
@@ -656,8 +604,8 @@ void Tabla::ponerFiltro(std::string condicion, std::vector<Parametro> parametros
     }
 }
 
-void Tabla::ponerFiltroIgual(const std::vector<std::string>& campos, const std::vector<Valor>& valores)
-{
+void Tabla::ponerFiltroIgual(const std::vector<std::string>& campos,
+                             const std::vector<Valor>& valores) {
     if (campos.size() != valores.size())
         throw ErrorDatos("Filtro con campos y valores desiguales", mNombre);
     std::string condicion;
@@ -671,8 +619,7 @@ void Tabla::ponerFiltroIgual(const std::vector<std::string>& campos, const std::
     ponerFiltro(condicion, parametros);
 }
 
-void Tabla::ponerFiltro(std::function<bool(const Tabla&)> predicado)
-{
+void Tabla::ponerFiltro(std::function<bool(const Tabla&)> predicado) {
     grabarSiPendiente();
     d->predicado = std::move(predicado);
     if (abierta()) {
@@ -682,8 +629,7 @@ void Tabla::ponerFiltro(std::function<bool(const Tabla&)> predicado)
     }
 }
 
-void Tabla::quitarFiltro()
-{
+void Tabla::quitarFiltro() {
     grabarSiPendiente();
     d->filtroSql.clear();
     d->filtroParametros.clear();
@@ -695,13 +641,11 @@ void Tabla::quitarFiltro()
 }
 
 void Tabla::ponerMaestro(Tabla* maestro, std::vector<std::string> camposMaestro,
-                         std::vector<std::string> camposDetalle)
-{
+                         std::vector<std::string> camposDetalle) {
     if (maestro && (camposMaestro.size() != camposDetalle.size() || camposMaestro.empty()))
         throw ErrorDatos("Enlace maestro-detalle con campos desiguales", mNombre);
     for (Tabla* t = maestro; t; t = t->d->maestro)
-        if (t == this)
-            throw ErrorDatos("Una tabla no puede ser su propio maestro", mNombre);
+        if (t == this) throw ErrorDatos("Una tabla no puede ser su propio maestro", mNombre);
     grabarSiPendiente();
     if (d->maestro) {
         d->maestro->dejarDeEscuchar(d->oyenteMaestro);
@@ -723,16 +667,13 @@ void Tabla::ponerMaestro(Tabla* maestro, std::vector<std::string> camposMaestro,
     }
 }
 
-void Tabla::enlazarMaestro()
-{
+void Tabla::enlazarMaestro() {
     d->oyenteMaestro = d->maestro->escuchar([this](Aviso) {
-        if (!abierta() || !d->maestro)
-            return;
+        if (!abierta() || !d->maestro) return;
         std::vector<Valor> ahora;
         for (const std::string& c : d->camposMaestro)
             ahora.push_back(d->maestro->abierta() ? d->maestro->campo(c) : Valor());
-        if (ahora == d->valoresMaestro)
-            return;
+        if (ahora == d->valoresMaestro) return;
         // A pending edit of the detail is stored first, as on any move.
         grabarSiPendiente();
         cargar(0, 0);
@@ -743,48 +684,37 @@ void Tabla::enlazarMaestro()
 
 // --- fields
 
-const void* Tabla::filaActual() const
-{
-    if (d->filaEvaluada)
-        return d->filaEvaluada;
-    if (d->recargaPendiente)
-        return &d->filaGrabada;
+const void* Tabla::filaActual() const {
+    if (d->filaEvaluada) return d->filaEvaluada;
+    if (d->recargaPendiente) return &d->filaGrabada;
     if (mPosicion >= 0 && static_cast<std::size_t>(mPosicion) < d->filas.size())
         return &d->filas[static_cast<std::size_t>(mPosicion)];
     return nullptr;
 }
 
-Valor Tabla::campo(int indice) const
-{
+Valor Tabla::campo(int indice) const {
     if (indice < 0 || indice >= numCampos())
         throw ErrorDatos("Campo fuera de rango en la tabla " + mNombre, std::to_string(indice));
     const auto i = static_cast<std::size_t>(indice);
-    if (d->filaEvaluada)
-        return d->filaEvaluada->valores[i];
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando)
-        return d->buffer[i];
+    if (d->filaEvaluada) return d->filaEvaluada->valores[i];
+    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) return d->buffer[i];
     const auto* f = static_cast<const Fila*>(filaActual());
     return f ? f->valores[i] : Valor();
 }
 
-Valor Tabla::campo(std::string_view nombre) const
-{
+Valor Tabla::campo(std::string_view nombre) const {
     const int i = indiceCampo(nombre);
-    if (i < 0)
-        throw ErrorDatos("Campo desconocido: " + std::string(nombre), mNombre);
+    if (i < 0) throw ErrorDatos("Campo desconocido: " + std::string(nombre), mNombre);
     return campo(i);
 }
 
-void Tabla::ponerCampo(std::string_view nombre, const Valor& valor)
-{
+void Tabla::ponerCampo(std::string_view nombre, const Valor& valor) {
     const int i = indiceCampo(nombre);
-    if (i < 0)
-        throw ErrorDatos("Campo desconocido: " + std::string(nombre), mNombre);
+    if (i < 0) throw ErrorDatos("Campo desconocido: " + std::string(nombre), mNombre);
     ponerCampo(i, valor);
 }
 
-void Tabla::ponerCampo(int indice, const Valor& valor)
-{
+void Tabla::ponerCampo(int indice, const Valor& valor) {
     if (indice < 0 || indice >= numCampos())
         throw ErrorDatos("Campo fuera de rango en la tabla " + mNombre, std::to_string(indice));
     const auto i = static_cast<std::size_t>(indice);
@@ -796,22 +726,23 @@ void Tabla::ponerCampo(int indice, const Valor& valor)
         return;
     }
     if (mEstado != EstadoTabla::Editando && mEstado != EstadoTabla::Insertando)
-        throw ErrorDatos("La tabla " + mNombre + " no está en modo de edición o inserción", mNombre);
+        throw ErrorDatos("La tabla " + mNombre + " no está en modo de edición o inserción",
+                         mNombre);
     Valor v = valor;
-    if (alPonerCampo)
-        alPonerCampo(*this, indice, v);
+    if (alPonerCampo) alPonerCampo(*this, indice, v);
     if (i < inf.campos.size() && !v.esNulo()) {
         const InfoCampo& c = inf.campos[i];
         const bool textoVacio = v.tipo() == Valor::Tipo::Texto && v.comoTexto().empty();
         switch (c.tipo) {
         case TipoCampo::Texto: {
             std::string t = v.comoTexto();
-            if (c.tamano > 0)
-                t.resize(bytesDeCaracteres(t, c.tamano));
+            if (c.tamano > 0) t.resize(bytesDeCaracteres(t, c.tamano));
             v = Valor(t);
             break;
         }
-        case TipoCampo::Memo: v = Valor(v.comoTexto()); break;
+        case TipoCampo::Memo:
+            v = Valor(v.comoTexto());
+            break;
         case TipoCampo::Entero16:
         case TipoCampo::Entero32:
         case TipoCampo::Autoincremento: {
@@ -822,13 +753,18 @@ void Tabla::ponerCampo(int indice, const Valor& valor)
             const std::int64_t n = v.comoEntero();
             const std::int64_t limite = c.tipo == TipoCampo::Entero16 ? 32767 : 2147483647;
             if (n > limite || n < -limite - 1)
-                throw ErrorConversion("El valor " + v.comoTexto() + " está fuera del rango del campo " + c.nombre,
+                throw ErrorConversion("El valor " + v.comoTexto() +
+                                          " está fuera del rango del campo " + c.nombre,
                                       mNombre);
             v = Valor(static_cast<long long>(n));
             break;
         }
-        case TipoCampo::Real: v = textoVacio ? Valor() : Valor(v.comoReal()); break;
-        case TipoCampo::Logico: v = textoVacio ? Valor() : Valor(v.comoLogico()); break;
+        case TipoCampo::Real:
+            v = textoVacio ? Valor() : Valor(v.comoReal());
+            break;
+        case TipoCampo::Logico:
+            v = textoVacio ? Valor() : Valor(v.comoLogico());
+            break;
         case TipoCampo::Fecha:
             if (textoVacio)
                 v = Valor();
@@ -842,53 +778,43 @@ void Tabla::ponerCampo(int indice, const Valor& valor)
     avisar(Aviso::FilaCambiada);
 }
 
-std::int64_t Tabla::idFila() const noexcept
-{
-    if (mEstado == EstadoTabla::Insertando)
-        return 0;
-    if (mEstado == EstadoTabla::Editando)
-        return d->idEditado;
+std::int64_t Tabla::idFila() const noexcept {
+    if (mEstado == EstadoTabla::Insertando) return 0;
+    if (mEstado == EstadoTabla::Editando) return d->idEditado;
     const auto* f = static_cast<const Fila*>(filaActual());
     return f ? f->id : 0;
 }
 
 // --- editing
 
-void Tabla::comprobarEdicion(const char* operacion) const
-{
+void Tabla::comprobarEdicion(const char* operacion) const {
     comprobarAbierta();
     if (mSoloLectura)
-        throw ErrorDatos("No se puede " + std::string(operacion) + ": la tabla " + mNombre + " es de sólo lectura",
+        throw ErrorDatos("No se puede " + std::string(operacion) + ": la tabla " + mNombre +
+                             " es de sólo lectura",
                          mNombre);
 }
 
-void Tabla::grabarSiPendiente()
-{
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando)
-        grabar();
+void Tabla::grabarSiPendiente() {
+    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) grabar();
 }
 
-void Tabla::editar()
-{
+void Tabla::editar() {
     comprobarEdicion("modificar");
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando)
-        return;
+    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) return;
     recargarSiCambio();
     const auto* f = static_cast<const Fila*>(filaActual());
     if (!f)
         throw ErrorDatos("No hay ningún registro que modificar en la tabla " + mNombre, mNombre);
-    if (antesDeEditar)
-        antesDeEditar(*this);
+    if (antesDeEditar) antesDeEditar(*this);
     // The record is read afresh: another cursor or program may have changed it.
     const InfoTabla& inf = info();
     std::string sql = "SELECT rowid";
-    for (const InfoCampo& c : inf.campos)
-        sql += ", " + citar(c.nombre);
+    for (const InfoCampo& c : inf.campos) sql += ", " + citar(c.nombre);
     sql += " FROM " + inf.nombreCalificado() + " WHERE rowid = :id";
     Consulta q(mConexion, sql);
     q.param("id", f->id);
-    if (!q.siguiente())
-        throw ErrorDatos("El registro ha sido borrado por otro usuario", mNombre);
+    if (!q.siguiente()) throw ErrorDatos("El registro ha sido borrado por otro usuario", mNombre);
     d->buffer = f->valores;
     for (std::size_t i = 0; i < inf.campos.size(); ++i)
         d->buffer[i] = q.valor(static_cast<int>(i + 1));
@@ -898,49 +824,41 @@ void Tabla::editar()
     avisar(Aviso::EstadoCambiado);
 }
 
-void Tabla::insertar()
-{
+void Tabla::insertar() {
     empezarInsercion(false);
 }
 
-void Tabla::anadir()
-{
+void Tabla::anadir() {
     empezarInsercion(true);
 }
 
-void Tabla::empezarInsercion(bool alFinal)
-{
+void Tabla::empezarInsercion(bool alFinal) {
     comprobarEdicion("insertar");
     grabarSiPendiente();
-    if (antesDeInsertar)
-        antesDeInsertar(*this);
+    if (antesDeInsertar) antesDeInsertar(*this);
     d->buffer.assign(static_cast<std::size_t>(numCampos()), Valor());
     d->posAntesDeInsertar = mPosicion;
     d->posInsercion = alFinal ? static_cast<int>(d->filas.size()) : std::max(mPosicion, 0);
     d->idEditado = 0;
     if (d->maestro && d->maestro->abierta())
         for (std::size_t i = 0; i < d->camposDetalle.size(); ++i)
-            d->buffer[static_cast<std::size_t>(indiceCampo(d->camposDetalle[i]))] = d->maestro->campo(d->camposMaestro[i]);
+            d->buffer[static_cast<std::size_t>(indiceCampo(d->camposDetalle[i]))] =
+                d->maestro->campo(d->camposMaestro[i]);
     mEstado = EstadoTabla::Insertando;
     mModificada = false;
     mEof = mBof = false;
     avisar(Aviso::EstadoCambiado);
-    if (despuesDeInsertar)
-        despuesDeInsertar(*this);
-    mModificada = false;  // defaults set by the event are not the user's changes
+    if (despuesDeInsertar) despuesDeInsertar(*this);
+    mModificada = false; // defaults set by the event are not the user's changes
 }
 
-int Tabla::posicionInsercion() const noexcept
-{
+int Tabla::posicionInsercion() const noexcept {
     return mEstado == EstadoTabla::Insertando ? d->posInsercion : -1;
 }
 
-void Tabla::grabar()
-{
-    if (mEstado != EstadoTabla::Editando && mEstado != EstadoTabla::Insertando)
-        return;
-    if (antesDeGrabar)
-        antesDeGrabar(*this);
+void Tabla::grabar() {
+    if (mEstado != EstadoTabla::Editando && mEstado != EstadoTabla::Insertando) return;
+    if (antesDeGrabar) antesDeGrabar(*this);
     const InfoTabla& inf = info();
     for (std::size_t i = 0; i < inf.campos.size(); ++i) {
         const InfoCampo& c = inf.campos[i];
@@ -952,17 +870,16 @@ void Tabla::grabar()
         std::string columnas, valores;
         std::vector<std::size_t> usados;
         for (std::size_t i = 0; i < inf.campos.size(); ++i) {
-            if (inf.campos[i].tipo == TipoCampo::Autoincremento && d->buffer[i].esNulo())
-                continue;
+            if (inf.campos[i].tipo == TipoCampo::Autoincremento && d->buffer[i].esNulo()) continue;
             columnas += (usados.empty() ? "" : ", ") + citar(inf.campos[i].nombre);
             valores += (usados.empty() ? ":v" : ", :v") + std::to_string(i);
             usados.push_back(i);
         }
-        std::string sql = "INSERT INTO " + inf.nombreCalificado()
-                          + (usados.empty() ? std::string(" DEFAULT VALUES") : " (" + columnas + ") VALUES (" + valores + ")");
+        std::string sql = "INSERT INTO " + inf.nombreCalificado() +
+                          (usados.empty() ? std::string(" DEFAULT VALUES")
+                                          : " (" + columnas + ") VALUES (" + valores + ")");
         Consulta q(mConexion, sql);
-        for (std::size_t i : usados)
-            q.param("v" + std::to_string(i), d->buffer[i]);
+        for (std::size_t i : usados) q.param("v" + std::to_string(i), d->buffer[i]);
         q.ejecutar();
         id = mConexion.ultimoIdInsertado();
     } else {
@@ -985,10 +902,12 @@ void Tabla::grabar()
     }
     // An edit that keeps the row's place in the order and is not narrowed by a condition is
     // patched into the snapshot; any other store reloads it.
-    const bool alDia = d->versionVista + 1 == mConexion.versionTabla(inf.nombre) && d->epocaVista == mConexion.epoca();
-    if (mEstado == EstadoTabla::Editando && alDia && !d->recargaPendiente && d->filtroSql.empty() && !d->predicado
-        && !d->hayRango && !d->maestro && d->calculados.empty() && mPosicion >= 0
-        && static_cast<std::size_t>(mPosicion) < d->filas.size() && d->filas[static_cast<std::size_t>(mPosicion)].id == id) {
+    const bool alDia = d->versionVista + 1 == mConexion.versionTabla(inf.nombre) &&
+                       d->epocaVista == mConexion.epoca();
+    if (mEstado == EstadoTabla::Editando && alDia && !d->recargaPendiente && d->filtroSql.empty() &&
+        !d->predicado && !d->hayRango && !d->maestro && d->calculados.empty() && mPosicion >= 0 &&
+        static_cast<std::size_t>(mPosicion) < d->filas.size() &&
+        d->filas[static_cast<std::size_t>(mPosicion)].id == id) {
         Fila& f = d->filas[static_cast<std::size_t>(mPosicion)];
         bool mismoOrden = true;
         std::vector<std::string> orden = camposIndice();
@@ -1006,8 +925,7 @@ void Tabla::grabar()
             mEof = mBof = false;
             avisar(Aviso::EstadoCambiado);
             avisar(Aviso::FilaCambiada);
-            if (despuesDeGrabar)
-                despuesDeGrabar(*this);
+            if (despuesDeGrabar) despuesDeGrabar(*this);
             return;
         }
     }
@@ -1030,45 +948,37 @@ void Tabla::grabar()
         avisar(Aviso::Recargada);
         avisar(Aviso::Desplazada);
     }
-    if (despuesDeGrabar)
-        despuesDeGrabar(*this);
+    if (despuesDeGrabar) despuesDeGrabar(*this);
 }
 
-void Tabla::cancelar()
-{
-    if (mEstado != EstadoTabla::Editando && mEstado != EstadoTabla::Insertando)
-        return;
-    if (antesDeCancelar)
-        antesDeCancelar(*this);
+void Tabla::cancelar() {
+    if (mEstado != EstadoTabla::Editando && mEstado != EstadoTabla::Insertando) return;
+    if (antesDeCancelar) antesDeCancelar(*this);
     const bool insertando = mEstado == EstadoTabla::Insertando;
     mEstado = EstadoTabla::Navegando;
     d->buffer.clear();
     mModificada = false;
     if (insertando) {
         mPosicion = d->posAntesDeInsertar;
-        if (d->filas.empty())
-            mEof = mBof = true;
+        if (d->filas.empty()) mEof = mBof = true;
     }
     avisar(Aviso::EstadoCambiado);
 }
 
-void Tabla::borrar()
-{
+void Tabla::borrar() {
     comprobarEdicion("borrar");
     if (mEstado == EstadoTabla::Insertando) {
         cancelar();
         return;
     }
-    if (mEstado == EstadoTabla::Editando)
-        cancelar();
+    if (mEstado == EstadoTabla::Editando) cancelar();
     recargarSiCambio();
     const auto* f = static_cast<const Fila*>(filaActual());
-    if (!f)
-        throw ErrorDatos("No hay ningún registro que borrar en la tabla " + mNombre, mNombre);
-    if (antesDeBorrar)
-        antesDeBorrar(*this);
+    if (!f) throw ErrorDatos("No hay ningún registro que borrar en la tabla " + mNombre, mNombre);
+    if (antesDeBorrar) antesDeBorrar(*this);
     const InfoTabla& inf = info();
-    const bool alDia = d->versionVista == mConexion.versionTabla(inf.nombre) && d->epocaVista == mConexion.epoca();
+    const bool alDia =
+        d->versionVista == mConexion.versionTabla(inf.nombre) && d->epocaVista == mConexion.epoca();
     Consulta q(mConexion, "DELETE FROM " + inf.nombreCalificado() + " WHERE rowid = :id");
     q.param("id", f->id);
     q.ejecutar();
@@ -1090,17 +1000,13 @@ void Tabla::borrar()
         mEof = eraUltima;
     }
     avisar(Aviso::Recargada);
-    if (despuesDeBorrar)
-        despuesDeBorrar(*this);
-    if (despuesDeDesplazar)
-        despuesDeDesplazar(*this);
+    if (despuesDeBorrar) despuesDeBorrar(*this);
+    if (despuesDeDesplazar) despuesDeDesplazar(*this);
 }
 
-void Tabla::vaciar()
-{
+void Tabla::vaciar() {
     comprobarEdicion("vaciar");
-    if (mEstado != EstadoTabla::Navegando)
-        cancelar();
+    if (mEstado != EstadoTabla::Navegando) cancelar();
     mConexion.ejecutar("DELETE FROM " + info().nombreCalificado());
     cargar(0, 0);
     avisar(Aviso::Recargada);
@@ -1108,51 +1014,42 @@ void Tabla::vaciar()
 
 // --- observers and grids
 
-int Tabla::escuchar(std::function<void(Aviso)> oyente)
-{
+int Tabla::escuchar(std::function<void(Aviso)> oyente) {
     const int id = d->siguienteOyente++;
     d->oyentes[id] = std::move(oyente);
     return id;
 }
 
-void Tabla::dejarDeEscuchar(int id) noexcept
-{
+void Tabla::dejarDeEscuchar(int id) noexcept {
     d->oyentes.erase(id);
 }
 
-std::weak_ptr<const void> Tabla::testigo() const noexcept
-{
+std::weak_ptr<const void> Tabla::testigo() const noexcept {
     return d->vida;
 }
 
-void Tabla::desactivarAvisos() noexcept
-{
+void Tabla::desactivarAvisos() noexcept {
     ++d->avisosDesactivados;
 }
 
-void Tabla::activarAvisos()
-{
-    if (d->avisosDesactivados == 0 || --d->avisosDesactivados > 0)
-        return;
-    if (abierta() && d->recargaPendiente)
-        cargar(d->filaGrabada.id, mPosicion);
+void Tabla::activarAvisos() {
+    if (d->avisosDesactivados == 0 || --d->avisosDesactivados > 0) return;
+    if (abierta() && d->recargaPendiente) cargar(d->filaGrabada.id, mPosicion);
     avisar(Aviso::Recargada);
 }
 
-void Tabla::avisar(Aviso a)
-{
-    if (d->oyentes.empty() || d->avisosDesactivados > 0)
-        return;
-    std::vector<std::pair<int, std::function<void(Aviso)>>> copia(d->oyentes.begin(), d->oyentes.end());
+void Tabla::avisar(Aviso a) {
+    if (d->oyentes.empty() || d->avisosDesactivados > 0) return;
+    std::vector<std::pair<int, std::function<void(Aviso)>>> copia(d->oyentes.begin(),
+                                                                  d->oyentes.end());
     for (auto& [id, f] : copia)
-        if (d->oyentes.count(id))
-            f(a);
+        if (d->oyentes.count(id)) f(a);
 }
 
-Valor Tabla::valorEnFila(int posicion, int campo)
-{
+Valor Tabla::valorEnFila(int posicion, int campo) {
     comprobarAbierta();
-    if (campo < 0 || campo >= numCampos() || posicion < 0 || static_cast<std::size_t>(posicion) >= d->filas.size())
+    if (campo < 0 || campo >= numCampos() || posicion < 0 ||
+        static_cast<std::size_t>(posicion) >= d->filas.size())
         return Valor();
     if (posicion == mPosicion && mEstado == EstadoTabla::Editando)
         return d->buffer[static_cast<std::size_t>(campo)];

@@ -33,8 +33,8 @@ struct InfoTabla;
 enum class EstadoTabla { Cerrada, Navegando, Editando, Insertando };
 
 struct OpcionesLocalizar {
-    bool sinMayusculas = false;  // texts compare without regard to case
-    bool parcial = false;        // a text matches when it begins with the value sought
+    bool sinMayusculas = false; // texts compare without regard to case
+    bool parcial = false;       // a text matches when it begins with the value sought
 };
 
 // A named parameter of a filter condition.
@@ -63,18 +63,18 @@ public:
     void ponerIndice(std::string_view indice);
     const std::string& indice() const noexcept { return mIndice; }
     std::vector<std::string> camposIndice() const;
-    void ponerSoloLectura(bool soloLectura);  // a read-only table refuses editar/insertar/borrar
+    void ponerSoloLectura(bool soloLectura); // a read-only table refuses editar/insertar/borrar
     bool soloLectura() const noexcept { return mSoloLectura; }
 
-    void abrir();     // raises ErrorDatos when the table does not exist; goes to the first row
-    void cerrar();    // drops a pending edit
+    void abrir();  // raises ErrorDatos when the table does not exist; goes to the first row
+    void cerrar(); // drops a pending edit
     bool abierta() const noexcept { return mEstado != EstadoTabla::Cerrada; }
     EstadoTabla estado() const noexcept { return mEstado; }
 
     // --- columns
     int numCampos() const;
     const std::string& nombreCampo(int i) const;
-    int indiceCampo(std::string_view nombre) const;  // without regard to case; -1 when missing
+    int indiceCampo(std::string_view nombre) const; // without regard to case; -1 when missing
     const InfoTabla& info() const;
     // Calculated fields: extra columns, never stored, filled by alCalcularCampos for each row
     // read (they follow the table's columns in numbering).
@@ -83,16 +83,16 @@ public:
     // --- navigation
     void primero();
     void ultimo();
-    void siguiente();   // at the last row sets eof()
-    void anterior();    // at the first row sets bof()
+    void siguiente(); // at the last row sets eof()
+    void anterior();  // at the first row sets bof()
     bool eof() const noexcept { return mEof; }
     bool bof() const noexcept { return mBof; }
-    int numRegistros();                 // visible rows (filter, range and master applied)
-    int posicion();                     // 0-based; -1 with no rows
+    int numRegistros(); // visible rows (filter, range and master applied)
+    int posicion();     // 0-based; -1 with no rows
     // The rows as last loaded, without looking for changes first (for grids, which must not
     // reload while they paint).
     int numRegistrosCargados() const noexcept;
-    void irA(int posicion);             // clamps to the visible rows
+    void irA(int posicion); // clamps to the visible rows
     bool vacia() { return numRegistros() == 0; }
 
     // Finds the first visible row, in the current order, whose fields equal the values;
@@ -115,10 +115,11 @@ public:
     // Values always go through parameters.
     void ponerFiltro(std::string condicion, std::vector<Parametro> parametros = {});
     // The usual filter: every field equal to its value ("Seccion=1 and Numero=5").
-    void ponerFiltroIgual(const std::vector<std::string>& campos, const std::vector<Valor>& valores);
+    void ponerFiltroIgual(const std::vector<std::string>& campos,
+                          const std::vector<Valor>& valores);
     // A predicate run on each row (OnFilterRecord); it reads the row through the Tabla.
     void ponerFiltro(std::function<bool(const Tabla&)> predicado);
-    void quitarFiltro();   // removes condition and predicate
+    void quitarFiltro(); // removes condition and predicate
     // Master-detail: the rows shown are those whose camposDetalle equal the master's current
     // camposMaestro; the detail follows each move of the master. nullptr unlinks.
     void ponerMaestro(Tabla* maestro, std::vector<std::string> camposMaestro,
@@ -133,17 +134,19 @@ public:
     Valor campo(int indice) const;
     void ponerCampo(std::string_view nombre, const Valor& valor);
     void ponerCampo(int indice, const Valor& valor);
-    std::int64_t idFila() const noexcept;  // rowid of the current row; 0 with none or inserting
+    std::int64_t idFila() const noexcept; // rowid of the current row; 0 with none or inserting
 
     // --- editing
     void editar();
-    void insertar();   // new record, placed before the current one until stored
-    void anadir();     // new record, placed at the end until stored
-    void grabar();     // post: store the buffer, then the stored row becomes current
-    void cancelar();   // drop the buffer
-    void borrar();     // delete the current row; the next row (else the previous) becomes current
-    void vaciar();     // delete every row of the table (EmptyTable), whatever the filter
-    bool modificada() const noexcept { return mModificada; }  // a field was set since editar/insertar
+    void insertar(); // new record, placed before the current one until stored
+    void anadir();   // new record, placed at the end until stored
+    void grabar();   // post: store the buffer, then the stored row becomes current
+    void cancelar(); // drop the buffer
+    void borrar();   // delete the current row; the next row (else the previous) becomes current
+    void vaciar();   // delete every row of the table (EmptyTable), whatever the filter
+    bool modificada() const noexcept {
+        return mModificada;
+    } // a field was set since editar/insertar
 
     // --- events; each handler may throw to refuse (the operation is then not done)
     std::function<void(Tabla&)> antesDeGrabar;
@@ -151,20 +154,20 @@ public:
     std::function<void(Tabla&)> antesDeBorrar;
     std::function<void(Tabla&)> despuesDeBorrar;
     std::function<void(Tabla&)> antesDeInsertar;
-    std::function<void(Tabla&)> despuesDeInsertar;    // new buffer ready: set default values here
+    std::function<void(Tabla&)> despuesDeInsertar; // new buffer ready: set default values here
     std::function<void(Tabla&)> antesDeEditar;
     std::function<void(Tabla&)> antesDeCancelar;
-    std::function<void(Tabla&)> despuesDeDesplazar;   // the current row changed (AfterScroll)
-    std::function<void(Tabla&)> alCalcularCampos;     // fill calculated fields of the current row
+    std::function<void(Tabla&)> despuesDeDesplazar; // the current row changed (AfterScroll)
+    std::function<void(Tabla&)> alCalcularCampos;   // fill calculated fields of the current row
     // A field is about to be set (OnSetText / OnValidate): may change the value or throw.
     std::function<void(Tabla&, int campo, Valor& valor)> alPonerCampo;
 
     // --- observers (grids, detail tables): told after every change that a view must show
     enum class Aviso {
-        Recargada,       // rows reloaded, filter/range/order changed, opened or closed
-        FilaCambiada,    // the values of the row at posicion() changed (edit stored or buffer)
-        Desplazada,      // the current row changed
-        EstadoCambiado,  // edit/insert state entered or left
+        Recargada,      // rows reloaded, filter/range/order changed, opened or closed
+        FilaCambiada,   // the values of the row at posicion() changed (edit stored or buffer)
+        Desplazada,     // the current row changed
+        EstadoCambiado, // edit/insert state entered or left
     };
     int escuchar(std::function<void(Aviso)> oyente);
     void dejarDeEscuchar(int id) noexcept;

@@ -17,7 +17,7 @@ class Valor {
 public:
     enum class Tipo { Nulo, Entero, Real, Texto };
 
-    Valor() noexcept = default;  // NULL
+    Valor() noexcept = default; // NULL
     Valor(std::nullptr_t) noexcept {}
     Valor(int v) noexcept : mDato(std::int64_t{v}) {}
     Valor(long v) noexcept : mDato(std::int64_t{v}) {}
@@ -41,8 +41,8 @@ public:
     // number ("12", " 12.5 "); any other text raises plataforma::ErrorConversion.
     std::int64_t comoEntero() const;
     double comoReal() const;
-    std::string comoTexto() const;   // reals without trailing zeros, "." as decimal separator
-    bool comoLogico() const;         // non-zero number, or the texts "1", "T", "True", "S"
+    std::string comoTexto() const; // reals without trailing zeros, "." as decimal separator
+    bool comoLogico() const;       // non-zero number, or the texts "1", "T", "True", "S"
     // NULL or an empty text gives no date; a malformed text raises ErrorConversion.
     std::optional<std::chrono::year_month_day> comoFecha() const;
 

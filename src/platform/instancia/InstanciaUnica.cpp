@@ -42,7 +42,8 @@ InstanciaUnica::~InstanciaUnica() {
 }
 
 QString InstanciaUnica::claveDe(const QString& programa, const QString& ambito) {
-    const QByteArray h = QCryptographicHash::hash(ambito.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QByteArray h =
+        QCryptographicHash::hash(ambito.toUtf8(), QCryptographicHash::Sha1).toHex();
     return programa + QLatin1Char('-') + QString::fromLatin1(h.left(12));
 }
 
@@ -58,7 +59,8 @@ bool InstanciaUnica::adquirir() {
     mServidor->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(mClave); // a socket left by a dead holder of the lock
     if (mServidor->listen(mClave)) {
-        connect(mServidor.get(), &QLocalServer::newConnection, this, &InstanciaUnica::atenderConexion);
+        connect(mServidor.get(), &QLocalServer::newConnection, this,
+                &InstanciaUnica::atenderConexion);
     }
     return true;
 }

@@ -2,97 +2,94 @@
 
 #include "platform/base/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plataforma::registro::detalle {
 
 namespace {
 
-bool empiezaPor(std::string_view texto, std::string_view prefijo)
-{
+bool empiezaPor(std::string_view texto, std::string_view prefijo) {
     return texto.size() >= prefijo.size() && texto.substr(0, prefijo.size()) == prefijo;
 }
 
 // True when plegada names ruta itself or a key below it.
-bool dentroDe(std::string_view plegada, std::string_view ruta)
-{
-    return plegada == ruta
-        || (plegada.size() > ruta.size() && empiezaPor(plegada, ruta) && plegada[ruta.size()] == '\\');
+bool dentroDe(std::string_view plegada, std::string_view ruta) {
+    return plegada == ruta || (plegada.size() > ruta.size() && empiezaPor(plegada, ruta) &&
+                               plegada[ruta.size()] == '\\');
 }
 
-std::string_view recortar(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
+std::string_view recortar(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
 }
 
-std::string escapar(std::string_view s)
-{
+std::string escapar(std::string_view s) {
     std::string r;
     r.reserve(s.size() + 2);
     for (char c : s) {
         switch (c) {
-        case '\\': r += "\\\\"; break;
-        case '"': r += "\\\""; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        default: r += c;
+        case '\\':
+            r += "\\\\";
+            break;
+        case '"':
+            r += "\\\"";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
+        default:
+            r += c;
         }
     }
     return r;
 }
 
-std::string textoError(int numero)
-{
+std::string textoError(int numero) {
     return std::strerror(numero);
 }
 
 class Analizador {
 public:
-    Analizador(std::string_view texto, const std::filesystem::path& fichero) : mTexto(texto), mFichero(fichero) {}
+    Analizador(std::string_view texto, const std::filesystem::path& fichero)
+        : mTexto(texto), mFichero(fichero) {}
 
-    Documento ejecutar()
-    {
-        if (empiezaPor(mTexto, "\xEF\xBB\xBF"))
-            mTexto.remove_prefix(3);
+    Documento ejecutar() {
+        if (empiezaPor(mTexto, "\xEF\xBB\xBF")) mTexto.remove_prefix(3);
         Documento doc;
         bool cabecera = false;
         Clave* actual = nullptr;
         std::string_view linea;
         while (siguienteLinea(linea)) {
             linea = recortar(linea);
-            if (linea.empty())
-                continue;
+            if (linea.empty()) continue;
             if (!cabecera) {
-                if (linea != "REGEDIT4")
-                    fallo("falta la cabecera REGEDIT4");
+                if (linea != "REGEDIT4") fallo("falta la cabecera REGEDIT4");
                 cabecera = true;
                 continue;
             }
-            if (linea.front() == ';')
-                continue;
+            if (linea.front() == ';') continue;
             if (linea.front() == '[') {
-                if (linea.back() != ']')
-                    fallo("falta el corchete de cierre de la clave");
+                if (linea.back() != ']') fallo("falta el corchete de cierre de la clave");
                 std::string_view ruta = linea.substr(1, linea.size() - 2);
                 if (!ruta.empty() && ruta.front() == '-')
                     fallo("no se admite el borrado de claves");
                 std::string normal = normalizarRuta(ruta);
-                if (normal.empty())
-                    fallo("clave sin nombre");
+                if (normal.empty()) fallo("clave sin nombre");
                 actual = doc.buscar(normal);
                 if (actual == nullptr) {
                     doc.claves.push_back(Clave{normal, plegar(normal), {}});
@@ -101,8 +98,7 @@ public:
                 continue;
             }
             if (linea.front() == '"' || linea.front() == '@') {
-                if (actual == nullptr)
-                    fallo("valor fuera de una clave");
+                if (actual == nullptr) fallo("valor fuera de una clave");
                 valor(*actual, linea);
                 continue;
             }
@@ -112,76 +108,73 @@ public:
     }
 
 private:
-    bool siguienteLinea(std::string_view& linea)
-    {
-        if (mPos >= mTexto.size())
-            return false;
+    bool siguienteLinea(std::string_view& linea) {
+        if (mPos >= mTexto.size()) return false;
         std::size_t fin = mTexto.find('\n', mPos);
-        if (fin == std::string_view::npos)
-            fin = mTexto.size();
+        if (fin == std::string_view::npos) fin = mTexto.size();
         linea = mTexto.substr(mPos, fin - mPos);
         mPos = fin + 1;
         ++mLinea;
         return true;
     }
 
-    [[noreturn]] void fallo(const std::string& detalle) const
-    {
-        throw ErrorRegistro("El fichero del registro \"" + mFichero.string() + "\" está dañado (línea "
-                                + std::to_string(mLinea) + ": " + detalle
-                                + "). No se modificará hasta que se corrija o se restaure.",
+    [[noreturn]] void fallo(const std::string& detalle) const {
+        throw ErrorRegistro("El fichero del registro \"" + mFichero.string() +
+                                "\" está dañado (línea " + std::to_string(mLinea) + ": " + detalle +
+                                "). No se modificará hasta que se corrija o se restaure.",
                             mFichero.string());
     }
 
     // Reads a quoted text starting at s[0] == '"'; leaves s after the closing quote.
-    std::string entrecomillado(std::string_view& s) const
-    {
+    std::string entrecomillado(std::string_view& s) const {
         std::string r;
         std::size_t i = 1;
         for (; i < s.size(); ++i) {
             char c = s[i];
-            if (c == '"')
-                break;
+            if (c == '"') break;
             if (c == '\\') {
-                if (++i >= s.size())
-                    fallo("texto sin terminar");
+                if (++i >= s.size()) fallo("texto sin terminar");
                 switch (s[i]) {
-                case '\\': r += '\\'; break;
-                case '"': r += '"'; break;
-                case 'n': r += '\n'; break;
-                case 'r': r += '\r'; break;
-                default: fallo(std::string("secuencia de escape no válida \"\\") + s[i] + "\"");
+                case '\\':
+                    r += '\\';
+                    break;
+                case '"':
+                    r += '"';
+                    break;
+                case 'n':
+                    r += '\n';
+                    break;
+                case 'r':
+                    r += '\r';
+                    break;
+                default:
+                    fallo(std::string("secuencia de escape no válida \"\\") + s[i] + "\"");
                 }
                 continue;
             }
             r += c;
         }
-        if (i >= s.size())
-            fallo("falta la comilla de cierre");
+        if (i >= s.size()) fallo("falta la comilla de cierre");
         s.remove_prefix(i + 1);
         return r;
     }
 
-    void valor(Clave& clave, std::string_view s)
-    {
+    void valor(Clave& clave, std::string_view s) {
         Valor v;
         if (s.front() == '@')
             s.remove_prefix(1);
         else
             v.nombre = entrecomillado(s);
         s = recortar(s);
-        if (s.empty() || s.front() != '=')
-            fallo("falta \"=\" tras el nombre del valor");
+        if (s.empty() || s.front() != '=') fallo("falta \"=\" tras el nombre del valor");
         s = recortar(s.substr(1));
         if (!s.empty() && s.front() == '"') {
             v.tipo = TipoValor::Texto;
             v.texto = entrecomillado(s);
-            if (!recortar(s).empty())
-                fallo("texto de más tras el valor");
+            if (!recortar(s).empty()) fallo("texto de más tras el valor");
         } else if (empiezaPor(plegar(s.substr(0, 6)), "dword:")) {
             std::string_view cifras = s.substr(6);
-            if (cifras.empty() || cifras.size() > 8)
-                fallo("valor DWORD no válido");
+            if (cifras.empty() || cifras.size() > 8) fallo("valor DWORD no válido");
             std::uint32_t n = 0;
             for (char c : cifras) {
                 int d;
@@ -203,8 +196,7 @@ private:
             while (!datos.empty() && datos.back() == '\\') {
                 datos.pop_back();
                 std::string_view mas;
-                if (!siguienteLinea(mas))
-                    fallo("valor binario sin terminar");
+                if (!siguienteLinea(mas)) fallo("valor binario sin terminar");
                 datos += recortar(mas);
             }
             v.tipo = TipoValor::Otro;
@@ -230,8 +222,7 @@ private:
 
 } // namespace
 
-std::string plegar(std::string_view texto)
-{
+std::string plegar(std::string_view texto) {
     std::string r(texto);
     for (std::size_t i = 0; i < r.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(r[i]);
@@ -240,61 +231,50 @@ std::string plegar(std::string_view texto)
         } else if (c == 0xC3 && i + 1 < r.size()) {
             // U+00C0..U+00DE (but not U+00D7, the multiplication sign) to lower case.
             unsigned char d = static_cast<unsigned char>(r[i + 1]);
-            if (d >= 0x80 && d <= 0x9E && d != 0x97)
-                r[i + 1] = static_cast<char>(d + 0x20);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) r[i + 1] = static_cast<char>(d + 0x20);
             ++i;
         }
     }
     return r;
 }
 
-Valor* Clave::buscar(std::string_view nombre)
-{
+Valor* Clave::buscar(std::string_view nombre) {
     std::string p = plegar(nombre);
     for (Valor& v : valores)
-        if (plegar(v.nombre) == p)
-            return &v;
+        if (plegar(v.nombre) == p) return &v;
     return nullptr;
 }
 
-const Valor* Clave::buscar(std::string_view nombre) const
-{
+const Valor* Clave::buscar(std::string_view nombre) const {
     return const_cast<Clave*>(this)->buscar(nombre);
 }
 
-Clave* Documento::buscar(std::string_view ruta)
-{
+Clave* Documento::buscar(std::string_view ruta) {
     std::string p = plegar(ruta);
     for (Clave& c : claves)
-        if (c.plegada == p)
-            return &c;
+        if (c.plegada == p) return &c;
     return nullptr;
 }
 
-const Clave* Documento::buscar(std::string_view ruta) const
-{
+const Clave* Documento::buscar(std::string_view ruta) const {
     return const_cast<Documento*>(this)->buscar(ruta);
 }
 
-bool Documento::existe(std::string_view ruta) const
-{
+bool Documento::existe(std::string_view ruta) const {
     std::string p = plegar(ruta);
     for (const Clave& c : claves)
-        if (dentroDe(c.plegada, p))
-            return true;
+        if (dentroDe(c.plegada, p)) return true;
     return false;
 }
 
-Clave& Documento::crear(std::string_view rutaPedida)
-{
+Clave& Documento::crear(std::string_view rutaPedida) {
     std::string ruta = normalizarRuta(rutaPedida);
     // Spell the path as the keys already stored spell it, part by part.
     std::string escrita;
     std::size_t desde = 0;
     while (desde <= ruta.size()) {
         std::size_t fin = ruta.find('\\', desde);
-        if (fin == std::string::npos)
-            fin = ruta.size();
+        if (fin == std::string::npos) fin = ruta.size();
         std::string candidata = escrita.empty() ? ruta.substr(desde, fin - desde)
                                                 : escrita + "\\" + ruta.substr(desde, fin - desde);
         std::string p = plegar(candidata);
@@ -314,40 +294,37 @@ Clave& Documento::crear(std::string_view rutaPedida)
                     pos = i + 1;
                     break;
                 }
-            claves.insert(claves.begin() + static_cast<std::ptrdiff_t>(pos), Clave{escrita, plegar(escrita), {}});
+            claves.insert(claves.begin() + static_cast<std::ptrdiff_t>(pos),
+                          Clave{escrita, plegar(escrita), {}});
         }
         desde = fin + 1;
     }
-    if (Clave* c = buscar(escrita))
-        return *c;
+    if (Clave* c = buscar(escrita)) return *c;
     // Values straight under a hive get a section of the hive's own.
     claves.push_back(Clave{escrita, plegar(escrita), {}});
     return claves.back();
 }
 
-bool Documento::borrar(std::string_view ruta)
-{
+bool Documento::borrar(std::string_view ruta) {
     std::string p = plegar(ruta);
     std::size_t antes = claves.size();
     std::erase_if(claves, [&](const Clave& c) { return dentroDe(c.plegada, p); });
     return claves.size() != antes;
 }
 
-std::vector<std::string> Documento::subclaves(std::string_view ruta) const
-{
+std::vector<std::string> Documento::subclaves(std::string_view ruta) const {
     std::string p = plegar(ruta);
     std::vector<std::string> nombres;
     std::vector<std::string> vistos;
     for (const Clave& c : claves) {
-        if (c.plegada.size() <= p.size() + 1 || !dentroDe(c.plegada, p))
-            continue;
+        if (c.plegada.size() <= p.size() + 1 || !dentroDe(c.plegada, p)) continue;
         std::size_t inicio = p.size() + 1;
         std::size_t fin = c.ruta.find('\\', inicio);
-        std::string nombre = c.ruta.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
+        std::string nombre =
+            c.ruta.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
         std::string pn = plegar(nombre);
         bool visto = false;
-        for (const std::string& v : vistos)
-            visto = visto || v == pn;
+        for (const std::string& v : vistos) visto = visto || v == pn;
         if (!visto) {
             vistos.push_back(pn);
             nombres.push_back(nombre);
@@ -356,17 +333,14 @@ std::vector<std::string> Documento::subclaves(std::string_view ruta) const
     return nombres;
 }
 
-std::string normalizarRuta(std::string_view ruta)
-{
+std::string normalizarRuta(std::string_view ruta) {
     std::string r;
     std::size_t desde = 0;
     while (desde <= ruta.size()) {
         std::size_t fin = ruta.find('\\', desde);
-        if (fin == std::string_view::npos)
-            fin = ruta.size();
+        if (fin == std::string_view::npos) fin = ruta.size();
         if (fin > desde) {
-            if (!r.empty())
-                r += '\\';
+            if (!r.empty()) r += '\\';
             r += ruta.substr(desde, fin - desde);
         }
         desde = fin + 1;
@@ -374,13 +348,11 @@ std::string normalizarRuta(std::string_view ruta)
     return r;
 }
 
-Documento analizar(std::string_view texto, const std::filesystem::path& fichero)
-{
+Documento analizar(std::string_view texto, const std::filesystem::path& fichero) {
     return Analizador(texto, fichero).ejecutar();
 }
 
-std::string componer(const Documento& documento)
-{
+std::string componer(const Documento& documento) {
     std::string r = "REGEDIT4\n\n";
     for (const Clave& c : documento.claves) {
         r += '[';
@@ -390,14 +362,18 @@ std::string componer(const Documento& documento)
             r += v.nombre.empty() ? std::string("@") : "\"" + escapar(v.nombre) + "\"";
             r += '=';
             switch (v.tipo) {
-            case TipoValor::Texto: r += "\"" + escapar(v.texto) + "\""; break;
+            case TipoValor::Texto:
+                r += "\"" + escapar(v.texto) + "\"";
+                break;
             case TipoValor::Dword: {
                 char cifras[16];
                 std::snprintf(cifras, sizeof cifras, "dword:%08x", static_cast<unsigned>(v.dword));
                 r += cifras;
                 break;
             }
-            case TipoValor::Otro: r += v.texto; break;
+            case TipoValor::Otro:
+                r += v.texto;
+                break;
             }
             r += '\n';
         }
@@ -406,44 +382,41 @@ std::string componer(const Documento& documento)
     return r;
 }
 
-Documento leerFichero(const std::filesystem::path& fichero)
-{
+Documento leerFichero(const std::filesystem::path& fichero) {
     std::ifstream entrada(fichero, std::ios::binary);
     if (!entrada) {
         std::error_code ec;
-        if (!std::filesystem::exists(fichero, ec) && !ec)
-            return {};
-        throw ErrorRegistro("No se puede leer el fichero del registro \"" + fichero.string() + "\".",
+        if (!std::filesystem::exists(fichero, ec) && !ec) return {};
+        throw ErrorRegistro("No se puede leer el fichero del registro \"" + fichero.string() +
+                                "\".",
                             fichero.string());
     }
     std::ostringstream contenido;
     contenido << entrada.rdbuf();
     if (entrada.bad())
-        throw ErrorRegistro("No se puede leer el fichero del registro \"" + fichero.string() + "\".",
+        throw ErrorRegistro("No se puede leer el fichero del registro \"" + fichero.string() +
+                                "\".",
                             fichero.string());
     return analizar(contenido.str(), fichero);
 }
 
-void reemplazarFichero(const std::filesystem::path& fichero, const std::string& contenido)
-{
+void reemplazarFichero(const std::filesystem::path& fichero, const std::string& contenido) {
     auto fallo = [&](const std::string& causa) {
-        return ErrorRegistro("No se puede guardar el registro en \"" + fichero.string() + "\": " + causa + ".",
+        return ErrorRegistro("No se puede guardar el registro en \"" + fichero.string() +
+                                 "\": " + causa + ".",
                              fichero.string());
     };
     std::filesystem::path temporal = fichero;
     temporal += "." + std::to_string(::getpid()) + ".tmp";
     int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw fallo(textoError(errno));
+    if (fd < 0) throw fallo(textoError(errno));
     struct stat datos {};
-    if (::stat(fichero.c_str(), &datos) == 0)
-        ::fchmod(fd, datos.st_mode & 07777);
+    if (::stat(fichero.c_str(), &datos) == 0) ::fchmod(fd, datos.st_mode & 07777);
     const char* p = contenido.data();
     std::size_t quedan = contenido.size();
     while (quedan > 0) {
         ssize_t n = ::write(fd, p, quedan);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             int e = errno;
             ::close(fd);
@@ -478,8 +451,7 @@ namespace {
 std::mutex gMutexCerrojos;
 std::vector<std::pair<std::string, std::thread::id>> gCerrojos;
 
-std::string claveCerrojo(const std::filesystem::path& fichero)
-{
+std::string claveCerrojo(const std::filesystem::path& fichero) {
     std::error_code ec;
     std::filesystem::path absoluta = std::filesystem::absolute(fichero, ec);
     return (ec ? fichero : absoluta).lexically_normal().string();
@@ -487,15 +459,15 @@ std::string claveCerrojo(const std::filesystem::path& fichero)
 
 } // namespace
 
-Cerrojo::Cerrojo(const std::filesystem::path& fichero) : mClave(claveCerrojo(fichero))
-{
+Cerrojo::Cerrojo(const std::filesystem::path& fichero) : mClave(claveCerrojo(fichero)) {
     {
         std::lock_guard<std::mutex> guarda(gMutexCerrojos);
         std::pair<std::string, std::thread::id> propio{mClave, std::this_thread::get_id()};
         if (std::find(gCerrojos.begin(), gCerrojos.end(), propio) != gCerrojos.end())
-            throw ErrorRegistro("No se puede modificar el registro mientras otro cambio del mismo programa "
-                                "lo tiene bloqueado.",
-                                fichero.string());
+            throw ErrorRegistro(
+                "No se puede modificar el registro mientras otro cambio del mismo programa "
+                "lo tiene bloqueado.",
+                fichero.string());
     }
     std::error_code ec;
     if (!fichero.parent_path().empty())
@@ -504,27 +476,27 @@ Cerrojo::Cerrojo(const std::filesystem::path& fichero) : mClave(claveCerrojo(fic
     lock += ".lock";
     mDescriptor = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (mDescriptor < 0)
-        throw ErrorRegistro("No se puede bloquear el registro \"" + fichero.string() + "\": " + textoError(errno) + ".",
+        throw ErrorRegistro("No se puede bloquear el registro \"" + fichero.string() +
+                                "\": " + textoError(errno) + ".",
                             lock.string());
     while (::flock(mDescriptor, LOCK_EX) != 0) {
-        if (errno == EINTR)
-            continue;
+        if (errno == EINTR) continue;
         int e = errno;
         ::close(mDescriptor);
-        throw ErrorRegistro("No se puede bloquear el registro \"" + fichero.string() + "\": " + textoError(e) + ".",
+        throw ErrorRegistro("No se puede bloquear el registro \"" + fichero.string() +
+                                "\": " + textoError(e) + ".",
                             lock.string());
     }
     std::lock_guard<std::mutex> guarda(gMutexCerrojos);
     gCerrojos.emplace_back(mClave, std::this_thread::get_id());
 }
 
-Cerrojo::~Cerrojo()
-{
+Cerrojo::~Cerrojo() {
     {
         std::lock_guard<std::mutex> guarda(gMutexCerrojos);
-        auto it = std::find(gCerrojos.begin(), gCerrojos.end(), std::pair{mClave, std::this_thread::get_id()});
-        if (it != gCerrojos.end())
-            gCerrojos.erase(it);
+        auto it = std::find(gCerrojos.begin(), gCerrojos.end(),
+                            std::pair{mClave, std::this_thread::get_id()});
+        if (it != gCerrojos.end()) gCerrojos.erase(it);
     }
     if (mDescriptor >= 0) {
         ::flock(mDescriptor, LOCK_UN);

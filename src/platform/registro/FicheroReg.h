@@ -19,7 +19,7 @@ enum class TipoValor { Texto, Dword, Otro };
 struct Valor {
     std::string nombre; // as first written; empty for the default value "@"
     TipoValor tipo = TipoValor::Texto;
-    std::string texto;  // Texto: the text; Otro: the data after "=" as it stood in the file
+    std::string texto; // Texto: the text; Otro: the data after "=" as it stood in the file
     std::uint32_t dword = 0;
 };
 
@@ -74,7 +74,8 @@ private:
 };
 
 struct Lote {
-    explicit Lote(const std::filesystem::path& fichero) : cerrojo(fichero), documento(leerFichero(fichero)) {}
+    explicit Lote(const std::filesystem::path& fichero)
+        : cerrojo(fichero), documento(leerFichero(fichero)) {}
     Cerrojo cerrojo;
     Documento documento;
     bool cambiado = false;

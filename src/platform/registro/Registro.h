@@ -18,7 +18,11 @@ struct Documento;
 struct Lote;
 } // namespace detalle
 
-enum class Raiz { Usuarios, UsuarioActual, MaquinaLocal }; // HKEY_USERS, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
+enum class Raiz {
+    Usuarios,
+    UsuarioActual,
+    MaquinaLocal
+}; // HKEY_USERS, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
 
 // Where the registry file lives, from the environment.
 std::filesystem::path ficheroRegistro();
@@ -26,21 +30,23 @@ std::filesystem::path ficheroRegistro();
 // One value of a REGEDIT4 text, as the installation's seed lists them.
 struct ValorReg {
     Raiz raiz = Raiz::Usuarios;
-    std::string clave;  // key path below the root
-    std::string nombre; // empty for the default value "@"
+    std::string clave;   // key path below the root
+    std::string nombre;  // empty for the default value "@"
     bool entero = false; // DWORD, else string
     std::string texto;
     std::int32_t valor = 0;
 };
 // The string and DWORD values of a REGEDIT4 text in text order. A damaged text, a root other
 // than the three the programs use, or a value of another type raises ErrorRegistro naming origen.
-std::vector<ValorReg> valoresDeTextoReg(const std::string& texto, const std::filesystem::path& origen);
+std::vector<ValorReg> valoresDeTextoReg(const std::string& texto,
+                                        const std::filesystem::path& origen);
 
 // One open key at a time, like the class library's registry accessor. Texts are UTF-8.
 // Failures raise plataforma::ErrorRegistro with a Spanish message naming the value or file.
 class Registro {
 public:
-    explicit Registro(Raiz raiz = Raiz::Usuarios, std::filesystem::path fichero = ficheroRegistro());
+    explicit Registro(Raiz raiz = Raiz::Usuarios,
+                      std::filesystem::path fichero = ficheroRegistro());
 
     // Opens a key path below the root ("\"-separated, leading "\" optional); with crear, a
     // missing key is created. Returns false when the key is missing and crear is false.
@@ -79,9 +85,11 @@ private:
     // Full path of a key below this root as stored in the file ("HKEY_USERS\...").
     std::string rutaCompleta(const std::string& ruta) const;
     // Runs a read on a fresh copy of the file (or the pending batch).
-    template <class F> auto consultar(F&& f) const;
+    template <class F>
+    auto consultar(F&& f) const;
     // Applies a change under the file lock; cambio returns whether it changed anything.
-    template <class F> void modificar(const std::string& que, F&& cambio);
+    template <class F>
+    void modificar(const std::string& que, F&& cambio);
 
     Raiz mRaiz;
     std::filesystem::path mFichero;
@@ -94,10 +102,8 @@ private:
 class LoteRegistro {
 public:
     explicit LoteRegistro(Registro& registro) : mRegistro(registro) { mRegistro.iniciarLote(); }
-    ~LoteRegistro()
-    {
-        if (mRegistro.enLote())
-            mRegistro.cancelarLote();
+    ~LoteRegistro() {
+        if (mRegistro.enLote()) mRegistro.cancelarLote();
     }
     LoteRegistro(const LoteRegistro&) = delete;
     LoteRegistro& operator=(const LoteRegistro&) = delete;

@@ -63,10 +63,16 @@ QString tituloAplicacion() {
     return titulo();
 }
 
-void ponerTituloAplicacion(const QString& t) { titulo() = t; }
+void ponerTituloAplicacion(const QString& t) {
+    titulo() = t;
+}
 
-QString directorioAyuda() { return dirAyuda(); }
-void ponerDirectorioAyuda(const QString& dir) { dirAyuda() = dir; }
+QString directorioAyuda() {
+    return dirAyuda();
+}
+void ponerDirectorioAyuda(const QString& dir) {
+    dirAyuda() = dir;
+}
 
 void mostrarError(const std::exception& e) {
     if (dynamic_cast<const Abortado*>(&e) != nullptr) {

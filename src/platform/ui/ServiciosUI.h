@@ -22,8 +22,14 @@ enum class Icono { Ninguno, Informacion, Aviso, Error, Pregunta };
 
 // Buttons of a message box; also its answer.
 enum Boton : unsigned {
-    BtNinguno = 0, BtAceptar = 1, BtCancelar = 2, BtSi = 4, BtNo = 8,
-    BtAbortar = 16, BtReintentar = 32, BtIgnorar = 64
+    BtNinguno = 0,
+    BtAceptar = 1,
+    BtCancelar = 2,
+    BtSi = 4,
+    BtNo = 8,
+    BtAbortar = 16,
+    BtReintentar = 32,
+    BtIgnorar = 64
 };
 
 struct Mensaje {

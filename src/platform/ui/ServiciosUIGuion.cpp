@@ -30,11 +30,13 @@ protected:
             return false;
         }
         auto* w = static_cast<QWidget*>(objeto);
-        if (!w->isWindow() || !w->isModal() || mGuion.mConducidos.contains(qobject_cast<QDialog*>(w))) {
+        if (!w->isWindow() || !w->isModal() ||
+            mGuion.mConducidos.contains(qobject_cast<QDialog*>(w))) {
             return false;
         }
-        const QString que = QStringLiteral("%1 \"%2\"").arg(
-            QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+        const QString que =
+            QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
         if (!mGuion.mTolerarAjenos) {
             qFatal("Modal abierto sin pasar por los servicios de interfaz: %s", qPrintable(que));
         }
@@ -104,7 +106,9 @@ Boton ServiciosUIGuion::mensaje(const Mensaje& m) {
         const Boton r = mRespuestas.front();
         mRespuestas.pop_front();
         if ((visto.botones & r) == 0) {
-            inesperado(QStringLiteral("respuesta %1 no ofrecida en \"%2\"").arg(unsigned(r)).arg(visto.texto));
+            inesperado(QStringLiteral("respuesta %1 no ofrecida en \"%2\"")
+                           .arg(unsigned(r))
+                           .arg(visto.texto));
         }
         return r;
     }
@@ -118,7 +122,8 @@ Boton ServiciosUIGuion::mensaje(const Mensaje& m) {
 
 std::optional<QString> ServiciosUIGuion::pedirTexto(const QString& titulo, const QString& etiqueta,
                                                     const QString& inicial) {
-    mLlamadas.push_back({QStringLiteral("texto"), titulo, etiqueta + QLatin1Char('|') + inicial, 0});
+    mLlamadas.push_back(
+        {QStringLiteral("texto"), titulo, etiqueta + QLatin1Char('|') + inicial, 0});
     if (mTextos.empty()) {
         inesperado(QStringLiteral("caja de texto \"%1\" sin respuesta").arg(titulo));
     }
@@ -183,7 +188,8 @@ int ServiciosUIGuion::ejecutar(QDialog& dialogo) {
         }
     }
     if (!manejador) {
-        inesperado(QStringLiteral("diálogo %1 (%2) sin manejador").arg(visto, dialogo.windowTitle()));
+        inesperado(
+            QStringLiteral("diálogo %1 (%2) sin manejador").arg(visto, dialogo.windowTitle()));
     }
     dialogo.setResult(QDialog::Rejected);
     mConducidos.append(&dialogo);
@@ -207,9 +213,13 @@ void ServiciosUIGuion::cursorEspera(bool activo) {
     }
 }
 
-void ServiciosUIGuion::copiarTexto(const QString& texto) { mCopiados << texto; }
+void ServiciosUIGuion::copiarTexto(const QString& texto) {
+    mCopiados << texto;
+}
 
-void ServiciosUIGuion::copiarImagen(const QImage& /*imagen*/) { ++mImagenes; }
+void ServiciosUIGuion::copiarImagen(const QImage& /*imagen*/) {
+    ++mImagenes;
+}
 
 bool ServiciosUIGuion::iniciarPrograma(const QString& programa, bool maximizado) {
     mLlamadas.push_back({QStringLiteral("programa"), {}, programa, maximizado ? 1 : 0});
@@ -236,6 +246,8 @@ GuionInstalado::GuionInstalado() {
     mPrevios = instalar(std::move(guion));
 }
 
-GuionInstalado::~GuionInstalado() { instalar(std::move(mPrevios)); }
+GuionInstalado::~GuionInstalado() {
+    instalar(std::move(mPrevios));
+}
 
 } // namespace plataforma::ui

@@ -26,8 +26,8 @@ public:
     static constexpr int kResultadoDelDialogo = -1000;
 
     struct Llamada {
-        QString que;  // "texto", "abrir", "guardar", "color", "dialogo", "programa", "documento",
-                      // "direccion", "ayuda"
+        QString que; // "texto", "abrir", "guardar", "color", "dialogo", "programa", "documento",
+                     // "direccion", "ayuda"
         QString titulo;
         QString detalle;
         int numero = 0;
@@ -41,7 +41,9 @@ public:
     // A handler for dialogs whose objectName, else class name, is `clave`; a persistent one
     // serves every showing, a one-shot one (queued per key) only the next.
     void manejar(const QString& clave, Manejador m) { mManejadores.insert(clave, std::move(m)); }
-    void manejarUnaVez(const QString& clave, Manejador m) { mUnaVez[clave].push_back(std::move(m)); }
+    void manejarUnaVez(const QString& clave, Manejador m) {
+        mUnaVez[clave].push_back(std::move(m));
+    }
     // Whether starting a program reports success (default true).
     void ponerResultadoPrograma(bool ok) { mResultadoPrograma = ok; }
 

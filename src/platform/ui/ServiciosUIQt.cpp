@@ -38,16 +38,23 @@ constexpr BotonQt kBotones[] = {
 
 QMessageBox::Icon iconoQt(Icono i) {
     switch (i) {
-    case Icono::Informacion: return QMessageBox::Information;
-    case Icono::Aviso: return QMessageBox::Warning;
-    case Icono::Error: return QMessageBox::Critical;
-    case Icono::Pregunta: return QMessageBox::Question;
-    case Icono::Ninguno: break;
+    case Icono::Informacion:
+        return QMessageBox::Information;
+    case Icono::Aviso:
+        return QMessageBox::Warning;
+    case Icono::Error:
+        return QMessageBox::Critical;
+    case Icono::Pregunta:
+        return QMessageBox::Question;
+    case Icono::Ninguno:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-QWidget* padre() { return QApplication::activeWindow(); }
+QWidget* padre() {
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -136,7 +143,9 @@ std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
     return caja.selectedColor();
 }
 
-int ServiciosUIQt::ejecutar(QDialog& dialogo) { return dialogo.exec(); }
+int ServiciosUIQt::ejecutar(QDialog& dialogo) {
+    return dialogo.exec();
+}
 
 void ServiciosUIQt::cursorEspera(bool activo) {
     if (activo) {

@@ -22,25 +22,23 @@ using plataforma::datos::Valor;
 // One CSV file with its header, fields found by column name without regard to case.
 class FicheroTabla {
 public:
-    explicit FicheroTabla(const std::filesystem::path& fichero) : mNombre(fichero.filename().string())
-    {
+    explicit FicheroTabla(const std::filesystem::path& fichero)
+        : mNombre(fichero.filename().string()) {
         mFilas = LeerFicheroCsv(fichero);
         if (mFilas.empty())
             throw ErrorFichero("El fichero " + mNombre + " está vacío; falta la fila de cabecera.",
                                fichero.string());
-        for (size_t i = 0; i < mFilas[0].size(); ++i)
-            mColumnas[Minusculas(mFilas[0][i])] = i;
+        for (size_t i = 0; i < mFilas[0].size(); ++i) mColumnas[Minusculas(mFilas[0][i])] = i;
         for (size_t f = 1; f < mFilas.size(); ++f)
             if (mFilas[f].size() != mFilas[0].size())
                 throw ErrorFichero(Donde(f) + " tiene " + std::to_string(mFilas[f].size()) +
-                                   " campos y la cabecera " + std::to_string(mFilas[0].size()) + ".");
+                                   " campos y la cabecera " + std::to_string(mFilas[0].size()) +
+                                   ".");
     }
 
-    static std::string Minusculas(std::string s)
-    {
+    static std::string Minusculas(std::string s) {
         for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return s;
     }
 
@@ -48,8 +46,7 @@ public:
     const std::vector<std::string>& Cabecera() const { return mFilas[0]; }
     std::string Donde(size_t fila) const { return mNombre + ", línea " + std::to_string(fila + 1); }
 
-    size_t Columna(const std::string& nombre) const
-    {
+    size_t Columna(const std::string& nombre) const {
         auto it = mColumnas.find(Minusculas(nombre));
         if (it == mColumnas.end())
             throw ErrorFichero("Al fichero " + mNombre + " le falta la columna " + nombre + ".");
@@ -57,43 +54,40 @@ public:
     }
 
     // Row r (1-based data row) of a column.
-    const std::string& Campo(size_t r, const std::string& nombre) const { return mFilas[r][Columna(nombre)]; }
+    const std::string& Campo(size_t r, const std::string& nombre) const {
+        return mFilas[r][Columna(nombre)];
+    }
 
     std::string Texto(size_t r, const char* n) const { return Campo(r, n); }
-    std::optional<long long> EnteroOpc(size_t r, const std::string& n) const
-    {
+    std::optional<long long> EnteroOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
-        if (t.empty())
-            return std::nullopt;
+        if (t.empty()) return std::nullopt;
         long long v = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || p != t.data() + t.size())
-            throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es un número entero (columna " + n + ").");
+            throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es un número entero (columna " + n +
+                               ").");
         return v;
     }
-    std::optional<double> RealOpc(size_t r, const std::string& n) const
-    {
+    std::optional<double> RealOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
-        if (t.empty())
-            return std::nullopt;
+        if (t.empty()) return std::nullopt;
         double v = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || p != t.data() + t.size())
             throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es un número (columna " + n + ").");
         return v;
     }
-    std::optional<bool> LogicoOpc(size_t r, const std::string& n) const
-    {
+    std::optional<bool> LogicoOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
-        if (t.empty())
-            return std::nullopt;
-        if (t == "1")
-            return true;
-        if (t == "0")
-            return false;
+        if (t.empty()) return std::nullopt;
+        if (t == "1") return true;
+        if (t == "0") return false;
         throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es 1 ni 0 (columna " + n + ").");
     }
-    int Entero(size_t r, const char* n) const { return static_cast<int>(EnteroOpc(r, n).value_or(0)); }
+    int Entero(size_t r, const char* n) const {
+        return static_cast<int>(EnteroOpc(r, n).value_or(0));
+    }
     double Real(size_t r, const char* n) const { return RealOpc(r, n).value_or(0); }
     bool Logico(size_t r, const char* n) const { return LogicoOpc(r, n).value_or(false); }
 
@@ -103,22 +97,19 @@ private:
     std::map<std::string, size_t> mColumnas;
 };
 
-std::filesystem::path Fichero(const std::filesystem::path& carpeta, const std::string& tabla)
-{
+std::filesystem::path Fichero(const std::filesystem::path& carpeta, const std::string& tabla) {
     return carpeta / (tabla + ".csv");
 }
 
 } // namespace
 
-const std::vector<std::string>& TablasCatalogo()
-{
-    static const std::vector<std::string> tablas = {"Acabados", "Familias", "Amplificadores", "Atenuac",
-                                                    "PuntosConexion"};
+const std::vector<std::string>& TablasCatalogo() {
+    static const std::vector<std::string> tablas = {"Acabados", "Familias", "Amplificadores",
+                                                    "Atenuac", "PuntosConexion"};
     return tablas;
 }
 
-Catalogo LeerCatalogoCsv(const std::filesystem::path& carpeta)
-{
+Catalogo LeerCatalogoCsv(const std::filesystem::path& carpeta) {
     Catalogo c;
     {
         FicheroTabla f(Fichero(carpeta, "Acabados"));
@@ -153,8 +144,7 @@ Catalogo LeerCatalogoCsv(const std::filesystem::path& carpeta)
             fa.ref = f.Entero(r, "Ref");
             fa.denominacion = f.Texto(r, "Denominacion");
             fa.dtoCompra = f.Entero(r, "DtoCompra");
-            if (auto v = f.EnteroOpc(r, "DtoVenta"))
-                fa.dtoVenta = static_cast<int>(*v);
+            if (auto v = f.EnteroOpc(r, "DtoVenta")) fa.dtoVenta = static_cast<int>(*v);
             c.familias.push_back(std::move(fa));
         }
         std::stable_sort(c.familias.begin(), c.familias.end(),
@@ -199,8 +189,7 @@ Catalogo LeerCatalogoCsv(const std::filesystem::path& carpeta)
 
 bool ConstruirTablaDesdeCsv(plataforma::datos::Conexion& bd,
                             const plataforma::datos::DefinicionTabla& definicion,
-                            const std::filesystem::path& csv)
-{
+                            const std::filesystem::path& csv) {
     using plataforma::datos::Consulta;
     using plataforma::datos::TipoCampo;
 
@@ -208,8 +197,7 @@ bool ConstruirTablaDesdeCsv(plataforma::datos::Conexion& bd,
     const auto& info = bd.tabla(definicion.nombre);
     {
         Consulta q(bd, "SELECT COUNT(*) FROM " + info.nombreCalificado());
-        if (q.escalar().comoEntero() > 0)
-            return false;
+        if (q.escalar().comoEntero() > 0) return false;
     }
     // The file is read and converted whole before anything is written.
     FicheroTabla f(csv);
@@ -219,9 +207,11 @@ bool ConstruirTablaDesdeCsv(plataforma::datos::Conexion& bd,
         const int i = info.indiceCampo(nombre);
         if (i < 0)
             throw ErrorFichero("La columna " + nombre + " de " + csv.filename().string() +
-                               " no existe en la tabla " + definicion.nombre + ".", csv.string());
+                                   " no existe en la tabla " + definicion.nombre + ".",
+                               csv.string());
         campos.push_back(i);
-        columnas += (columnas.empty() ? "" : ", ") + plataforma::datos::citar(info.campos[i].nombre);
+        columnas +=
+            (columnas.empty() ? "" : ", ") + plataforma::datos::citar(info.campos[i].nombre);
         marcas += marcas.empty() ? "?" : ", ?";
     }
     std::vector<std::vector<Valor>> filas;
@@ -263,11 +253,11 @@ bool ConstruirTablaDesdeCsv(plataforma::datos::Conexion& bd,
         filas.push_back(std::move(fila));
     }
     plataforma::datos::Transaccion t(bd);
-    Consulta ins(bd, "INSERT INTO " + info.nombreCalificado() + " (" + columnas + ") VALUES (" + marcas + ")");
+    Consulta ins(bd, "INSERT INTO " + info.nombreCalificado() + " (" + columnas + ") VALUES (" +
+                         marcas + ")");
     for (const auto& fila : filas) {
         ins.reiniciar();
-        for (size_t k = 0; k < fila.size(); ++k)
-            ins.param(static_cast<int>(k + 1), fila[k]);
+        for (size_t k = 0; k < fila.size(); ++k) ins.param(static_cast<int>(k + 1), fila[k]);
         ins.ejecutar();
     }
     t.confirmar();

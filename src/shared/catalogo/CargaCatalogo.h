@@ -11,12 +11,13 @@
 namespace plataforma::datos {
 class Conexion;
 struct DefinicionTabla;
-}
+} // namespace plataforma::datos
 
 namespace compartido::catalogo {
 
 // The tables of the catalogue, in the order they are built and read.
-const std::vector<std::string>& TablasCatalogo();  // Acabados, Familias, Amplificadores, Atenuac, PuntosConexion
+const std::vector<std::string>&
+TablasCatalogo(); // Acabados, Familias, Amplificadores, Atenuac, PuntosConexion
 
 // Reads <carpeta>/<tabla>.csv of the five tables. A missing file, a missing column or a value
 // that is not of its column's kind raises plataforma::ErrorFichero naming file and line.

@@ -10,20 +10,26 @@ namespace {
 using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 
-std::string Consultar(Conexion& bd, const char* tabla, const char* orden)
-{
+std::string Consultar(Conexion& bd, const char* tabla, const char* orden) {
     return "SELECT * FROM " + bd.tabla(tabla).nombreCalificado() + " ORDER BY " + orden;
 }
 
-int Entero(const Consulta& q, const char* campo) { return static_cast<int>(q.valor(campo).comoEntero()); }
-double Real(const Consulta& q, const char* campo) { return q.valor(campo).comoReal(); }
-bool Logico(const Consulta& q, const char* campo) { return q.valor(campo).comoLogico(); }
-std::string Texto(const Consulta& q, const char* campo) { return q.valor(campo).comoTexto(); }
+int Entero(const Consulta& q, const char* campo) {
+    return static_cast<int>(q.valor(campo).comoEntero());
+}
+double Real(const Consulta& q, const char* campo) {
+    return q.valor(campo).comoReal();
+}
+bool Logico(const Consulta& q, const char* campo) {
+    return q.valor(campo).comoLogico();
+}
+std::string Texto(const Consulta& q, const char* campo) {
+    return q.valor(campo).comoTexto();
+}
 
 } // namespace
 
-Catalogo LeerCatalogo(Conexion& bd)
-{
+Catalogo LeerCatalogo(Conexion& bd) {
     Catalogo c;
     {
         Consulta q(bd, Consultar(bd, "Acabados", "\"Ref\""));
@@ -46,8 +52,7 @@ Catalogo LeerCatalogo(Conexion& bd)
             a.plantaFinal = Entero(q, "PlantaFinal");
             a.cargas = Texto(q, "Cargas");
             auto dto = q.valor("Dto.Venta");
-            if (!dto.esNulo())
-                a.dtoVenta = dto.comoReal();
+            if (!dto.esNulo()) a.dtoVenta = dto.comoReal();
             c.acabados.push_back(std::move(a));
         }
     }
@@ -59,8 +64,7 @@ Catalogo LeerCatalogo(Conexion& bd)
             f.denominacion = Texto(q, "Denominacion");
             f.dtoCompra = Entero(q, "DtoCompra");
             auto dto = q.valor("DtoVenta");
-            if (!dto.esNulo())
-                f.dtoVenta = static_cast<int>(dto.comoEntero());
+            if (!dto.esNulo()) f.dtoVenta = static_cast<int>(dto.comoEntero());
             c.familias.push_back(std::move(f));
         }
     }

@@ -74,8 +74,8 @@ struct PuntoConexion {
 };
 
 struct Catalogo {
-    std::vector<Acabado> acabados;           // in Ref order
-    std::vector<Familia> familias;           // in Ref order
+    std::vector<Acabado> acabados; // in Ref order
+    std::vector<Familia> familias; // in Ref order
     std::vector<Amplificador> amplificadores;
     std::vector<FilaAtenuacion> atenuaciones; // insertion order: the solver reads runs in it
     std::vector<PuntoConexion> puntos;        // insertion order: a later row overwrites

@@ -7,15 +7,13 @@
 
 namespace compartido::catalogo {
 
-std::vector<FilaCsv> LeerCsv(std::string_view texto)
-{
-    if (texto.substr(0, 3) == "\xEF\xBB\xBF")
-        texto.remove_prefix(3);
+std::vector<FilaCsv> LeerCsv(std::string_view texto) {
+    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
     std::vector<FilaCsv> filas;
     FilaCsv fila;
     std::string campo;
     bool entreComillas = false;
-    bool hayDatos = false;  // the current record has begun
+    bool hayDatos = false; // the current record has begun
     int linea = 1;
     int lineaComilla = 0;
     for (size_t i = 0; i < texto.size(); ++i) {
@@ -29,8 +27,7 @@ std::vector<FilaCsv> LeerCsv(std::string_view texto)
                     entreComillas = false;
                 }
             } else {
-                if (c == '\n')
-                    ++linea;
+                if (c == '\n') ++linea;
                 campo += c;
             }
             continue;
@@ -73,17 +70,16 @@ std::vector<FilaCsv> LeerCsv(std::string_view texto)
     return filas;
 }
 
-std::vector<FilaCsv> LeerFicheroCsv(const std::filesystem::path& fichero)
-{
+std::vector<FilaCsv> LeerFicheroCsv(const std::filesystem::path& fichero) {
     std::ifstream f(fichero, std::ios::binary);
-    if (!f)
-        throw plataforma::ErrorFichero("No se puede leer el fichero " + fichero.string() + ".");
+    if (!f) throw plataforma::ErrorFichero("No se puede leer el fichero " + fichero.string() + ".");
     std::ostringstream s;
     s << f.rdbuf();
     try {
         return LeerCsv(s.str());
     } catch (const plataforma::ErrorFichero& e) {
-        throw plataforma::ErrorFichero(fichero.filename().string() + ": " + e.mensaje(), fichero.string());
+        throw plataforma::ErrorFichero(fichero.filename().string() + ": " + e.mensaje(),
+                                       fichero.string());
     }
 }
 

@@ -11,10 +11,10 @@
 namespace compartido::catalogo {
 
 enum class PapelPatilla {
-    Entrada,      // an input (the first or the second of a two-input kind)
-    Salida,       // a main output
-    Paso,         // the through output of a tap or a coupler
-    Derivacion    // a tap output of a tap or a coupler
+    Entrada,   // an input (the first or the second of a two-input kind)
+    Salida,    // a main output
+    Paso,      // the through output of a tap or a coupler
+    Derivacion // a tap output of a tap or a coupler
 };
 
 struct Patilla {

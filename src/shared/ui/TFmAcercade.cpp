@@ -94,8 +94,8 @@ TFmAcercade::TFmAcercade(const QString& linea, const QString& direccionWeb, QWid
     grande.setPointSize(grande.pointSize() * 2 + 4);
     titulo->setFont(grande);
     textos->addWidget(titulo);
-    textos->addWidget(etiqueta(QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"), version,
-                               QStringLiteral("LbSubtitulo")));
+    textos->addWidget(etiqueta(QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"),
+                               version, QStringLiteral("LbSubtitulo")));
     textos->addWidget(etiqueta(linea, version, QStringLiteral("LbLinea")));
     fila->addLayout(textos, 1);
     cajaVersion->addLayout(fila);
@@ -110,7 +110,8 @@ TFmAcercade::TFmAcercade(const QString& linea, const QString& direccionWeb, QWid
 
     mPaginas->addTab(paginaDeTexto(QString::fromUtf8(kTextoAutores), QStringLiteral("MeAutores")),
                      QStringLiteral("&Autores"));
-    auto* informacion = paginaDeTexto(QString::fromUtf8(kTextoLicencia), QStringLiteral("MeLicencia"));
+    auto* informacion =
+        paginaDeTexto(QString::fromUtf8(kTextoLicencia), QStringLiteral("MeLicencia"));
     mLicencia = informacion->findChild<QPlainTextEdit*>();
     mPaginas->addTab(informacion, QStringLiteral("&Información"));
     mPaginas->addTab(paginaDeTexto(QString::fromUtf8(kTextoAvisos), QStringLiteral("MeAvisos")),

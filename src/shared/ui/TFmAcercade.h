@@ -16,8 +16,8 @@ class TFmAcercade : public QDialog {
     Q_OBJECT
 public:
     // The third line of the version page of each program.
-    static const QString kLineaVorn;          // "Mantenimiento y resolución de Esquemas "
-    static const QString kLineaPresupuestos;  // "Mantenimiento y creación de Presupuestos"
+    static const QString kLineaVorn;         // "Mantenimiento y resolución de Esquemas "
+    static const QString kLineaPresupuestos; // "Mantenimiento y creación de Presupuestos"
 
     explicit TFmAcercade(const QString& linea = kLineaVorn, const QString& direccionWeb = {},
                          QWidget* padre = nullptr);

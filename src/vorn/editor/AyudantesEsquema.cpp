@@ -13,8 +13,11 @@ using plataforma::datos::Consulta;
 namespace {
 
 std::string recortar(const std::string& s) {
-    auto inicio = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-    auto fin = std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+    auto inicio =
+        std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+    auto fin = std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) {
+                   return std::isspace(c);
+               }).base();
     return inicio < fin ? std::string(inicio, fin) : std::string();
 }
 
@@ -75,7 +78,8 @@ int PaginasEsquema(plataforma::datos::Conexion& bd, const std::string& codigo) {
     return int(f.consulta().valor(0).comoEntero());
 }
 
-void GuardarPaginas(plataforma::datos::Conexion& bd, const std::string& codigo, int n, bool conectado) {
+void GuardarPaginas(plataforma::datos::Conexion& bd, const std::string& codigo, int n,
+                    bool conectado) {
     Consulta q(bd, "UPDATE \"Esquemas\" SET \"Paginas\" = :N, \"Conectado\" = :C "
                    "WHERE TRIM(\"Cod\") = :Esquema COLLATE BINARY");
     q.param("N", std::int64_t(n));

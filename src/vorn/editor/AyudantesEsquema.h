@@ -22,7 +22,8 @@ int TipoEsquema(plataforma::datos::Conexion& bd, const std::string& codigo);
 // Esquemas.Paginas; 1 when the row is absent.
 int PaginasEsquema(plataforma::datos::Conexion& bd, const std::string& codigo);
 // Paginas := n and Conectado := conectado on the schematic's row; nothing when it is absent.
-void GuardarPaginas(plataforma::datos::Conexion& bd, const std::string& codigo, int n, bool conectado);
+void GuardarPaginas(plataforma::datos::Conexion& bd, const std::string& codigo, int n,
+                    bool conectado);
 // The page of the schematic's headend (the last "CB" row in table order); 0 when none.
 int PaginaCabecera(plataforma::datos::Conexion& bd, const std::string& codigo);
 // Whether the schematic has a page input ("PI") on that page.

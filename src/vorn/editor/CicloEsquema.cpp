@@ -115,8 +115,9 @@ void CicloEsquemaVentana::MontarVista(const std::string& codigo, bool nuevo) {
     PrepararColores(*e.Dibujo);
 
     e.PonerCodigo(codigo);
-    mVentana.PonerPanel(2, QString::number(compartido::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
-                               QStringLiteral(" %"));
+    mVentana.PonerPanel(2,
+                        QString::number(compartido::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
+                            QStringLiteral(" %"));
     if (nuevo) {
         e.PrepararPagina(1);
     }
@@ -146,17 +147,21 @@ void CicloEsquemaVentana::DibujarRejillasYCajetines() {
 
 void CicloEsquemaVentana::FilaPrimeraPagina(const std::string& codigo, const std::string& tipo) {
     auto& bd = Bd();
-    Consulta busca(bd, "SELECT rowid FROM \"Paginas\" WHERE trim(\"Esquema\") = ? AND \"Numero\" = 1 "
-                       "ORDER BY rowid LIMIT 1");
+    Consulta busca(bd,
+                   "SELECT rowid FROM \"Paginas\" WHERE trim(\"Esquema\") = ? AND \"Numero\" = 1 "
+                   "ORDER BY rowid LIMIT 1");
     busca.param(1, Valor(codigo));
     if (busca.siguiente()) {
         const auto fila = busca.valor(0).comoEntero();
-        Consulta q(bd, "UPDATE \"Paginas\" SET \"NDer\" = 75, \"Modo\" = 'P', \"Tipo\" = ? WHERE rowid = ?");
+        Consulta q(
+            bd,
+            "UPDATE \"Paginas\" SET \"NDer\" = 75, \"Modo\" = 'P', \"Tipo\" = ? WHERE rowid = ?");
         q.param(1, Valor(tipo)).param(2, Valor(static_cast<long long>(fila)));
         q.ejecutar();
     } else {
-        Consulta q(bd, "INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\", \"NDer\", \"Modo\", \"Tipo\") "
-                       "VALUES (?, 1, 75, 'P', ?)");
+        Consulta q(
+            bd, "INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\", \"NDer\", \"Modo\", \"Tipo\") "
+                "VALUES (?, 1, 75, 'P', ?)");
         q.param(1, Valor(codigo)).param(2, Valor(tipo));
         q.ejecutar();
     }
@@ -281,7 +286,8 @@ bool CicloEsquemaVentana::Guardar() {
         return false;
     }
     const std::string codigo = e->Codigo;
-    if (!ui::protegido([&] { GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.EsquemaConectado); })) {
+    if (!ui::protegido(
+            [&] { GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.EsquemaConectado); })) {
         return false;
     }
     // The drawings now hold the grid and the title block, and so does the save point.
@@ -296,9 +302,9 @@ bool CicloEsquemaVentana::Guardar() {
 bool CicloEsquemaVentana::Cerrar() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || e->Codigo.empty()) return true;
-    const ui::Boton respuesta = ui::mostrarMensaje(
-        QString::fromUtf8(kPreguntaGuardar), QString::fromUtf8(kTituloGuardar), ui::Icono::Pregunta,
-        ui::BtSi | ui::BtNo | ui::BtCancelar);
+    const ui::Boton respuesta =
+        ui::mostrarMensaje(QString::fromUtf8(kPreguntaGuardar), QString::fromUtf8(kTituloGuardar),
+                           ui::Icono::Pregunta, ui::BtSi | ui::BtNo | ui::BtCancelar);
     const std::string codigo = e->Codigo;
     if (respuesta == ui::BtSi) {
         // The rows stay as edited; grid and title block are not kept in the stored drawings.
@@ -324,7 +330,8 @@ bool CicloEsquemaVentana::Cerrar() {
         if (hay || !mPuntoGuardado) {
             // Back to the save point; without one the schematic, never saved, is deleted. A save
             // point that cannot be read whole changes nothing and is kept.
-            restaurado = ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), false); });
+            restaurado =
+                ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), false); });
         }
         // A schematic whose save point has gone since keeps its rows: it is never deleted
         // without its save point read back first.
@@ -390,7 +397,8 @@ void CicloEsquemaVentana::imCambiarfondosClick() {
 
 // ---- Crash recovery ---------------------------------------------------------------------
 
-bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix) {
+bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto,
+                                           const std::string& dataPrefix) {
     const auto codigo = CodigoEsquema::Validar(Recortado(finCorrecto));
     if (!codigo) {
         return true; // a marker that names no schematic names no file either: nothing to restore
@@ -425,9 +433,11 @@ CicloEsquemaVentana& InstalarCicloEsquema(TFmPrincipal& ventana, ContextoConfigu
     ventana.PonerManejador(QStringLiteral("imGuardar"), [ciclo] { ciclo->imGuardarClick(); });
     ventana.PonerManejador(QStringLiteral("imCerrar"), [ciclo] { ciclo->imCerrarClick(); });
     ventana.PonerManejador(QStringLiteral("imDeshacer"), [ciclo] { ciclo->imDeshacerClick(); });
-    ventana.PonerManejador(QStringLiteral("imCambiarfondos"), [ciclo] { ciclo->imCambiarfondosClick(); });
+    ventana.PonerManejador(QStringLiteral("imCambiarfondos"),
+                           [ciclo] { ciclo->imCambiarfondosClick(); });
     ventana.PonerCerrar([ciclo] { return ciclo->Cerrar(); });
-    ventana.CicloEsquema().RecuperarEsquema = [ciclo](const std::string& fin, const std::string& prefijo) {
+    ventana.CicloEsquema().RecuperarEsquema = [ciclo](const std::string& fin,
+                                                      const std::string& prefijo) {
         return ciclo->RecuperarEsquema(fin, prefijo);
     };
     return *ciclo;

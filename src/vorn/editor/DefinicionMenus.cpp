@@ -4,8 +4,8 @@ namespace vorn {
 
 const std::vector<DefinicionMenu>& DefinicionMenus() {
     static const std::vector<DefinicionMenu> m = {
-        {"imArchivo", "&Archivo", 1010},  {"imEdicion", "&Edición", 1020},
-        {"imVer", "&Ver", 1030},          {"imElemento", "&Elemento", 1040},
+        {"imArchivo", "&Archivo", 1010},   {"imEdicion", "&Edición", 1020},
+        {"imVer", "&Ver", 1030},           {"imElemento", "&Elemento", 1040},
         {"imProcesos", "&Procesos", 1050}, {"imAyuda", "Ay&uda", 0},
     };
     return m;
@@ -123,8 +123,8 @@ const std::vector<DefinicionBoton>& BotonesHerramientas() {
         {"SbBorrarPg", "Eliminar página|Elimina la página actual", "−H", "imBorrarPg"},
         {"sbEdPagina", "Propiedades de la Página|Editar las propiedades de la Página", "H?",
          "imEdPagina"},
-        {"SbResolver", "Resuelve el Esquema|Calcula los niveles para cada elemento del esquema", "Σ",
-         "imResolver"},
+        {"SbResolver", "Resuelve el Esquema|Calcula los niveles para cada elemento del esquema",
+         "Σ", "imResolver"},
         {"sbTasalia", "Abre el generador de presupuestos", "T€", ""},
         {"sbPresupuestos", "Ejecuta la aplicación de presupuestos y pedidos", "P€", ""},
     };

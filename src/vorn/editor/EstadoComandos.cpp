@@ -8,11 +8,11 @@ namespace {
 
 // What each item enables on its own, before its menu is taken into account.
 enum class Regla {
-    Siempre,     // never switched by the window: only its menu decides
-    Documento,   // HabilitarComandos' flag
-    Bloque,      // flag and a selection window
-    Pegar,       // flag and rows in "Bloque"
-    SinEsquema,  // HabilitarMenus' flag ("&Nuevo...", "&Abrir...")
+    Siempre,    // never switched by the window: only its menu decides
+    Documento,  // HabilitarComandos' flag
+    Bloque,     // flag and a selection window
+    Pegar,      // flag and rows in "Bloque"
+    SinEsquema, // HabilitarMenus' flag ("&Nuevo...", "&Abrir...")
     Guardar,
     Deshacer,
     Tasalia,
@@ -106,71 +106,53 @@ struct Boton {
 };
 
 const Boton kBotones[] = {
-    {"SbSalir", Regla::Siempre},
-    {"SbNuevo", Regla::SinEsquema},
-    {"SbAbrir", Regla::SinEsquema},
-    {"SbCerrar", Regla::Documento},
-    {"SbImprimir", Regla::Documento},
-    {"SbCortar", Regla::Bloque},
-    {"SbCopiar", Regla::Bloque},
-    {"SbPegar", Regla::Pegar},
-    {"SbBorrar", Regla::Bloque},
-    {"SbRepaint", Regla::Documento},
-    {"SbOverview", Regla::Documento},
-    {"SbResultados", Regla::Documento},
-    {"SbZoomIn", Regla::Documento},
-    {"sbZoomNormal", Regla::Documento},
-    {"SbZoomZona", Regla::Documento},
-    {"SbZoomOut", Regla::Documento},
-    {"sbNuevaPag", Regla::Documento},
-    {"sbActivarPg", Regla::Documento},
-    {"SbBorrarPg", Regla::Documento},
-    {"sbEdPagina", Regla::Documento},
-    {"SbResolver", Regla::Documento},
-    {"sbTasalia", Regla::Tasalia},
-    {"sbPresupuestos", Regla::Siempre},
-    {"SbPuntero", Regla::Documento},
-    {"SbAntena", Regla::Documento},
-    {"SbCabecera", Regla::Documento},
-    {"SbAmplificador", Regla::Documento},
-    {"SbAmplificador2", Regla::Documento},
-    {"SbAmplificador3", Regla::Documento},
-    {"SbCombinador", Regla::Documento},
-    {"SbEcualizador", Regla::Documento},
-    {"SbAcoplador", Regla::Documento},
-    {"SbDeriv2", Regla::Documento},
-    {"SbDeriv2f", Regla::Documento},
-    {"SbDeriv4", Regla::Documento},
-    {"SbRepart2", Regla::Documento},
-    {"SbRepart3", Regla::Documento},
-    {"SbRepart4", Regla::Documento},
-    {"SbConmutador", Regla::Documento},
-    {"SbConmutador4", Regla::Documento},
-    {"SbPaut", Regla::Documento},
-    {"SbCajaPaso", Regla::Documento},
-    {"SbCajaPasoF", Regla::Documento},
-    {"SbCajaPasoBP", Regla::Documento},
-    {"SbCajaPasoBPF", Regla::Documento},
-    {"SbToma", Regla::Documento},
-    {"SbAPag", Regla::Documento},
-    {"SbDePag", Regla::Documento},
-    {"SbTerminador", Regla::Documento},
-    {"SbText", Regla::Documento},
-    {"SbCable", Regla::Documento},
-    {"SbCableR", Regla::Documento},
+    {"SbSalir", Regla::Siempre},           {"SbNuevo", Regla::SinEsquema},
+    {"SbAbrir", Regla::SinEsquema},        {"SbCerrar", Regla::Documento},
+    {"SbImprimir", Regla::Documento},      {"SbCortar", Regla::Bloque},
+    {"SbCopiar", Regla::Bloque},           {"SbPegar", Regla::Pegar},
+    {"SbBorrar", Regla::Bloque},           {"SbRepaint", Regla::Documento},
+    {"SbOverview", Regla::Documento},      {"SbResultados", Regla::Documento},
+    {"SbZoomIn", Regla::Documento},        {"sbZoomNormal", Regla::Documento},
+    {"SbZoomZona", Regla::Documento},      {"SbZoomOut", Regla::Documento},
+    {"sbNuevaPag", Regla::Documento},      {"sbActivarPg", Regla::Documento},
+    {"SbBorrarPg", Regla::Documento},      {"sbEdPagina", Regla::Documento},
+    {"SbResolver", Regla::Documento},      {"sbTasalia", Regla::Tasalia},
+    {"sbPresupuestos", Regla::Siempre},    {"SbPuntero", Regla::Documento},
+    {"SbAntena", Regla::Documento},        {"SbCabecera", Regla::Documento},
+    {"SbAmplificador", Regla::Documento},  {"SbAmplificador2", Regla::Documento},
+    {"SbAmplificador3", Regla::Documento}, {"SbCombinador", Regla::Documento},
+    {"SbEcualizador", Regla::Documento},   {"SbAcoplador", Regla::Documento},
+    {"SbDeriv2", Regla::Documento},        {"SbDeriv2f", Regla::Documento},
+    {"SbDeriv4", Regla::Documento},        {"SbRepart2", Regla::Documento},
+    {"SbRepart3", Regla::Documento},       {"SbRepart4", Regla::Documento},
+    {"SbConmutador", Regla::Documento},    {"SbConmutador4", Regla::Documento},
+    {"SbPaut", Regla::Documento},          {"SbCajaPaso", Regla::Documento},
+    {"SbCajaPasoF", Regla::Documento},     {"SbCajaPasoBP", Regla::Documento},
+    {"SbCajaPasoBPF", Regla::Documento},   {"SbToma", Regla::Documento},
+    {"SbAPag", Regla::Documento},          {"SbDePag", Regla::Documento},
+    {"SbTerminador", Regla::Documento},    {"SbText", Regla::Documento},
+    {"SbCable", Regla::Documento},         {"SbCableR", Regla::Documento},
     {"tsCAD", Regla::Documento},
 };
 
 bool aplicar(Regla r, const EstadoVentana& e) {
     switch (r) {
-    case Regla::Siempre: return true;
-    case Regla::Documento: return e.comandos;
-    case Regla::Bloque: return e.comandos && e.hayBloque;
-    case Regla::Pegar: return e.comandos && e.puedePegar;
-    case Regla::SinEsquema: return e.sinEsquema;
-    case Regla::Guardar: return e.guardar;
-    case Regla::Deshacer: return e.deshacer;
-    case Regla::Tasalia: return e.tasalia;
+    case Regla::Siempre:
+        return true;
+    case Regla::Documento:
+        return e.comandos;
+    case Regla::Bloque:
+        return e.comandos && e.hayBloque;
+    case Regla::Pegar:
+        return e.comandos && e.puedePegar;
+    case Regla::SinEsquema:
+        return e.sinEsquema;
+    case Regla::Guardar:
+        return e.guardar;
+    case Regla::Deshacer:
+        return e.deshacer;
+    case Regla::Tasalia:
+        return e.tasalia;
     }
     return false;
 }
@@ -178,7 +160,7 @@ bool aplicar(Regla r, const EstadoVentana& e) {
 } // namespace
 
 const std::vector<std::string>& MenusPrincipales() {
-    static const std::vector<std::string> menus = {"imArchivo", "imEdicion", "imVer",
+    static const std::vector<std::string> menus = {"imArchivo",  "imEdicion",  "imVer",
                                                    "imElemento", "imProcesos", "imAyuda"};
     return menus;
 }

@@ -26,8 +26,8 @@ struct EstadoVentana {
 
 struct EstadoComandos {
     std::map<std::string, bool> habilitado;
-    bool punteroPulsado = false;       // SbPuntero shown pressed
-    bool punteroPuedeSoltarse = true;  // SbPuntero may be released with no button down
+    bool punteroPulsado = false;      // SbPuntero shown pressed
+    bool punteroPuedeSoltarse = true; // SbPuntero may be released with no button down
 
     // Whether the named command is enabled; unknown names raise std::out_of_range.
     bool de(const std::string& nombre) const { return habilitado.at(nombre); }

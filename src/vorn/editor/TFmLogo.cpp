@@ -8,8 +8,8 @@
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/model/Configuracion.h"
 
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -33,7 +33,8 @@ QPixmap imagenLogo() {
     f.setBold(true);
     f.setPixelSize(96);
     pintor.setFont(f);
-    pintor.drawText(QRect(200, 80, 700, 140), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
+    pintor.drawText(QRect(200, 80, 700, 140), Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("VORN 2.0"));
     f.setPixelSize(22);
     f.setBold(false);
     pintor.setFont(f);
@@ -44,7 +45,8 @@ QPixmap imagenLogo() {
 
 } // namespace
 
-TFmLogo::TFmLogo(ContextoConfiguracion& ctx, plataforma::instancia::InstanciaUnica& guardia, QWidget* padre)
+TFmLogo::TFmLogo(ContextoConfiguracion& ctx, plataforma::instancia::InstanciaUnica& guardia,
+                 QWidget* padre)
     : QWidget(padre, Qt::Window | Qt::FramelessWindowHint), mCtx(ctx), mGuardia(guardia) {
     setObjectName(QStringLiteral("FmLogo"));
     setWindowTitle(QStringLiteral("Bienvenido a VORN 2.0"));
@@ -80,7 +82,8 @@ void TFmLogo::Arrancar() {
     const bool unica = mGuardia.esUnica();
     // A second instance leaves every registry value as it is.
     if (unica) {
-        plataforma::ui::protegido([&] { compartido::EscribirConfiguracionRegional(true, mCtx.FicheroRegistro); });
+        plataforma::ui::protegido(
+            [&] { compartido::EscribirConfiguracionRegional(true, mCtx.FicheroRegistro); });
         mPasos << QStringLiteral("ConfiguracionRegional");
     }
     mLabel1->show();

@@ -34,7 +34,9 @@ public:
     // Replaces the pause (tests); by default the thread sleeps, handling no window messages.
     void PonerEspera(Espera espera) { mEspera = std::move(espera); }
     // Runs before the main window is shown (tests drive the window from here).
-    void AlCrearPrincipal(std::function<void(TFmPrincipal&)> f) { mAlCrearPrincipal = std::move(f); }
+    void AlCrearPrincipal(std::function<void(TFmPrincipal&)> f) {
+        mAlCrearPrincipal = std::move(f);
+    }
 
     // The start-up; returns once the main window has closed, or at once in a second instance.
     void Arrancar();

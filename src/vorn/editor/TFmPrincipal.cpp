@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
@@ -76,7 +76,8 @@ QPixmap fondo() {
     f.setBold(true);
     f.setPixelSize(64);
     pintor.setFont(f);
-    pintor.drawText(QRect(120, 60, 520, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN 2.0"));
+    pintor.drawText(QRect(120, 60, 520, 90), Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("VORN 2.0"));
     f.setPixelSize(15);
     f.setBold(false);
     pintor.setFont(f);
@@ -87,7 +88,8 @@ QPixmap fondo() {
 
 } // namespace
 
-TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre) : QMainWindow(padre), mCtx(ctx) {
+TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
+    : QMainWindow(padre), mCtx(ctx) {
     setObjectName(QStringLiteral("FmPrincipal"));
     setWindowTitle(QString::fromUtf8(kTitulo));
     resize(1024, 740);
@@ -148,7 +150,8 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre) : QMainWi
     PonerManejador(QStringLiteral("Mostrargrid1"), [this] { Mostrargrid1Click(); });
     PonerManejador(QStringLiteral("MostrarCajetin"), [this] { MostrarCajetinClick(); });
     PonerManejador(QStringLiteral("Alinear"), [this] { AlinearClick(); });
-    PonerManejador(QStringLiteral("imConfigurarImpresora"), [this] { imConfigurarImpresoraClick(); });
+    PonerManejador(QStringLiteral("imConfigurarImpresora"),
+                   [this] { imConfigurarImpresoraClick(); });
     PonerManejador(QStringLiteral("imIndice"), [this] { imIndiceClick(); });
     PonerManejador(QStringLiteral("imAyudadeAuda"), [this] { imAyudadeAudaClick(); });
     PonerManejador(QStringLiteral("sbTasalia"), [this] { sbTasaliaClick(); });
@@ -310,18 +313,21 @@ void TFmPrincipal::CrearAreaDibujo() {
     mVista->hide();
     connect(mVista, &plataforma::cadvista::VistaCad::OnGrMove, this, &TFmPrincipal::OCXDbCADGrMove);
     connect(mVista, &plataforma::cadvista::VistaCad::OnRegen, this, &TFmPrincipal::OCXDbCADRegen);
-    connect(mVista, &plataforma::cadvista::VistaCad::OnViewChange, this, &TFmPrincipal::OCXDbCADViewChange);
-    connect(mVista, &plataforma::cadvista::VistaCad::EsperandoPuntoCambiado, this, [this](bool esperando) {
-        mEstado.esperandoPunto = esperando;
-        AplicarEstado();
-    });
+    connect(mVista, &plataforma::cadvista::VistaCad::OnViewChange, this,
+            &TFmPrincipal::OCXDbCADViewChange);
+    connect(mVista, &plataforma::cadvista::VistaCad::EsperandoPuntoCambiado, this,
+            [this](bool esperando) {
+                mEstado.esperandoPunto = esperando;
+                AplicarEstado();
+            });
 
     mPestanas = new QTabBar(mPnCAD);
     mPestanas->setObjectName(QStringLiteral("tsCAD"));
     mPestanas->setShape(QTabBar::RoundedSouth);
     mPestanas->hide();
     // A change of tab opens that page: the page commands register "tsCAD".
-    connect(mPestanas, &QTabBar::currentChanged, this, [this] { Ejecutar(QStringLiteral("tsCAD")); });
+    connect(mPestanas, &QTabBar::currentChanged, this,
+            [this] { Ejecutar(QStringLiteral("tsCAD")); });
 }
 
 void TFmPrincipal::CrearBarraEstado() {
@@ -380,7 +386,9 @@ QAction* TFmPrincipal::Accion(const QString& nombre) const {
     QMenu* menu = mMenus.value(nombre);
     return menu != nullptr ? menu->menuAction() : nullptr;
 }
-QToolButton* TFmPrincipal::Boton(const QString& nombre) const { return mBotones.value(nombre); }
+QToolButton* TFmPrincipal::Boton(const QString& nombre) const {
+    return mBotones.value(nombre);
+}
 
 void TFmPrincipal::HabilitarComandos(bool flag) {
     mEstado.comandos = flag;
@@ -486,7 +494,8 @@ void TFmPrincipal::Iniciar() {
 
     plataforma::ui::protegido([&] { CargarPrefijoDatos(mCtx); });
     if (!mCtx.DirPrograma.empty()) {
-        plataforma::ui::ponerDirectorioAyuda(QString::fromStdString(mCtx.DirPrograma) + QStringLiteral("/Ayuda"));
+        plataforma::ui::ponerDirectorioAyuda(QString::fromStdString(mCtx.DirPrograma) +
+                                             QStringLiteral("/Ayuda"));
     }
     mPasos << QStringLiteral("CargarPrefijoDatos");
 
@@ -548,10 +557,10 @@ void TFmPrincipal::Iniciar() {
 void TFmPrincipal::CrearDocumento() {
     mTablas = std::make_unique<plataforma::datos::Conexion>(mCtx.PrefijoDatos);
     const QColor fondo = palette().color(QPalette::Window);
-    mEsquema = std::make_unique<TEsquema>(
-        *mDibujo, *mTablas, mCtx, &mOpciones,
-        plataforma::cad::ColorRGB{std::uint8_t(fondo.red()), std::uint8_t(fondo.green()),
-                                  std::uint8_t(fondo.blue())});
+    mEsquema = std::make_unique<TEsquema>(*mDibujo, *mTablas, mCtx, &mOpciones,
+                                          plataforma::cad::ColorRGB{std::uint8_t(fondo.red()),
+                                                                    std::uint8_t(fondo.green()),
+                                                                    std::uint8_t(fondo.blue())});
 }
 
 void TFmPrincipal::DestruirDocumento() {
@@ -602,8 +611,12 @@ void TFmPrincipal::closeEvent(QCloseEvent* evento) {
     }
 }
 
-void TFmPrincipal::imSalirClick() { close(); }
-void TFmPrincipal::SbSalirClick() { close(); }
+void TFmPrincipal::imSalirClick() {
+    close();
+}
+void TFmPrincipal::SbSalirClick() {
+    close();
+}
 
 void TFmPrincipal::imAcercaClick() {
     compartido::TFmAcercade acerca(compartido::TFmAcercade::kLineaVorn, {}, this);
@@ -623,7 +636,8 @@ bool TFmPrincipal::event(QEvent* evento) {
 bool TFmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == mPnCAD && evento->type() == QEvent::Resize) {
         PnCADResize();
-    } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+    } else if (evento->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
         // F1 inside an open menu: that menu's help topic.
         if (auto* menu = qobject_cast<QMenu*>(objeto)) {
             const int contexto = menu->property("contextoAyuda").toInt();

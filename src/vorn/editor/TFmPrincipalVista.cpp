@@ -38,12 +38,22 @@ QString cuatroCifras(double v) {
 
 // ---- Status bar -------------------------------------------------------------------------
 
-QString TFmPrincipal::Panel(int i) const { return mPaneles[i]->text(); }
-void TFmPrincipal::PonerPanel(int i, const QString& texto) { mPaneles[i]->setText(texto); }
-void TFmPrincipal::PonerMensaje(const QString& texto) { mLbMensaje->setText(texto); }
-QString TFmPrincipal::Mensaje() const { return mLbMensaje->text(); }
+QString TFmPrincipal::Panel(int i) const {
+    return mPaneles[i]->text();
+}
+void TFmPrincipal::PonerPanel(int i, const QString& texto) {
+    mPaneles[i]->setText(texto);
+}
+void TFmPrincipal::PonerMensaje(const QString& texto) {
+    mLbMensaje->setText(texto);
+}
+QString TFmPrincipal::Mensaje() const {
+    return mLbMensaje->text();
+}
 
-void TFmPrincipal::MostrarHint(const QString& pista) { PonerPanel(5, pista); }
+void TFmPrincipal::MostrarHint(const QString& pista) {
+    PonerPanel(5, pista);
+}
 
 void TFmPrincipal::MostrarTipoPagina() {
     static const char* const kTipos[] = {"", "MATV", "SMATV", "SCATV", "ICT"};
@@ -55,7 +65,8 @@ void TFmPrincipal::MostrarNumeroPagina() {
     if (mEsquema == nullptr) {
         return;
     }
-    PonerPanel(1, QStringLiteral("Pág. %1 de %2").arg(mEsquema->PaginaActual).arg(mEsquema->NumPaginas));
+    PonerPanel(
+        1, QStringLiteral("Pág. %1 de %2").arg(mEsquema->PaginaActual).arg(mEsquema->NumPaginas));
     // The tab change opens that page.
     mPestanas->setCurrentIndex(mEsquema->PaginaActual - 1);
 }
@@ -134,7 +145,9 @@ void TFmPrincipal::imZoomZonaClick() {
     PonerPanel(2, zoomComoTexto(mVista->Zoom()));
 }
 
-void TFmPrincipal::imOverviewClick() { mVista->Overview(); }
+void TFmPrincipal::imOverviewClick() {
+    mVista->Overview();
+}
 
 void TFmPrincipal::imrefrescarClick() {
     if (mEsquema != nullptr) {
@@ -163,8 +176,12 @@ void TFmPrincipal::AlternarCapa(const QString& item, const char* capa) {
     }
 }
 
-void TFmPrincipal::Mostrargrid1Click() { AlternarCapa(QStringLiteral("Mostrargrid1"), "GRID"); }
-void TFmPrincipal::MostrarCajetinClick() { AlternarCapa(QStringLiteral("MostrarCajetin"), "CAJA"); }
+void TFmPrincipal::Mostrargrid1Click() {
+    AlternarCapa(QStringLiteral("Mostrargrid1"), "GRID");
+}
+void TFmPrincipal::MostrarCajetinClick() {
+    AlternarCapa(QStringLiteral("MostrarCajetin"), "CAJA");
+}
 
 void TFmPrincipal::AlinearClick() {
     QAction* a = mAcciones.value(QStringLiteral("Alinear"));
@@ -200,7 +217,9 @@ void TFmPrincipal::OCXDbCADGrMove(double x, double y) {
     PonerPanel(4, QStringLiteral("Y= ") + cuatroCifras(y));
 }
 
-void TFmPrincipal::OCXDbCADRegen() { PonerPanel(2, zoomComoTexto(mVista->Zoom())); }
+void TFmPrincipal::OCXDbCADRegen() {
+    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+}
 
 void TFmPrincipal::OCXDbCADViewChange() {
     const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;

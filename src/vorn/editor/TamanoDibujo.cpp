@@ -6,7 +6,8 @@
 
 namespace vorn {
 
-TamanoControl TamanoControlDibujo(double factor, bool apaisado, int anchoPanel, int altoDisponible) {
+TamanoControl TamanoControlDibujo(double factor, bool apaisado, int anchoPanel,
+                                  int altoDisponible) {
     const double pasos = std::fabs(double(compartido::Redondear(factor))) + 1;
     const double escala = factor >= 0 ? pasos : 1 / pasos;
     const int largo = compartido::RedondearEntero(escala * 1485);

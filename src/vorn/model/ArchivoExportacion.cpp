@@ -23,10 +23,10 @@
 namespace vorn {
 
 namespace fs = std::filesystem;
+using plataforma::datos::citar;
 using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
-using plataforma::datos::citar;
 
 namespace {
 
@@ -89,22 +89,28 @@ const std::vector<TipoRegistro> kSecciones = {
                 {"Exterior", Clase::Logico},
                 {"PasoC", Clase::Logico},
                 {"NDer", Clase::Real}})},
-    {'E', "Elementos", "Esquema",
-     {{"ID", Clase::Entero},      {"Descr", Clase::Texto},    {"Clase", Clase::Texto},
-      {"AutoM", Clase::Logico},   {"Ref", Clase::Texto},      {"Pagina", Clase::Pagina},
-      {"PosX", Clase::Entero},    {"PosY", Clase::Entero},    {"Angulo", Clase::Entero},
-      {"Longitud", Clase::Real},  {"Planta", Clase::Entero},  {"IDOCX", Clase::Texto},
-      {"Conectado", Clase::Falso}, {"Color", Clase::Entero},  {"Ref2", Clase::Texto},
-      {"Aten", Clase::Entero},    {"AtenRet", Clase::Entero}, {"AtenFI", Clase::Entero},
-      {"Ecual", Clase::Entero},   {"EcualFI", Clase::Entero}, {"Preac", Clase::Entero}}},
-    {'C', "Cable", "Esquema",
+    {'E',
+     "Elementos",
+     "Esquema",
+     {{"ID", Clase::Entero},       {"Descr", Clase::Texto},    {"Clase", Clase::Texto},
+      {"AutoM", Clase::Logico},    {"Ref", Clase::Texto},      {"Pagina", Clase::Pagina},
+      {"PosX", Clase::Entero},     {"PosY", Clase::Entero},    {"Angulo", Clase::Entero},
+      {"Longitud", Clase::Real},   {"Planta", Clase::Entero},  {"IDOCX", Clase::Texto},
+      {"Conectado", Clase::Falso}, {"Color", Clase::Entero},   {"Ref2", Clase::Texto},
+      {"Aten", Clase::Entero},     {"AtenRet", Clase::Entero}, {"AtenFI", Clase::Entero},
+      {"Ecual", Clase::Entero},    {"EcualFI", Clase::Entero}, {"Preac", Clase::Entero}}},
+    {'C',
+     "Cable",
+     "Esquema",
      {{"ID", Clase::Entero},
       {"Pagina", Clase::Pagina},
       {"Pos1X", Clase::Entero},
       {"Pos1Y", Clase::Entero},
       {"Pos2X", Clase::Entero},
       {"Pos2Y", Clase::Entero}}},
-    {'A', "CabElems", "Esquema",
+    {'A',
+     "CabElems",
+     "Esquema",
      {{"IDElem", Clase::Entero},
       {"IDCable", Clase::Entero},
       {"Toma", Clase::Entero},
@@ -116,7 +122,9 @@ const std::vector<std::pair<const char*, const char*>> kTablasEsquema = {
     {"Cable", "Esquema"},     {"Paginas", "Esquema"},    {"CabElems", "Esquema"},
     {"Esquemas", "Cod"}};
 
-bool EsBlanco(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
+bool EsBlanco(char c) noexcept {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view Recortar(std::string_view t) noexcept {
     while (!t.empty() && EsBlanco(t.front())) t.remove_prefix(1);
@@ -277,14 +285,15 @@ void EscribirLinea(std::string& salida, char etiqueta, const std::vector<std::st
 
 ErrorImportacion FormatoIncorrecto(const std::string& detalle, const fs::path& archivo) {
     return ErrorImportacion(MotivoImportacion::FormatoIncorrecto,
-                            std::string(kFormatoIncorrecto) + (detalle.empty() ? "" : ": " + detalle),
+                            std::string(kFormatoIncorrecto) +
+                                (detalle.empty() ? "" : ": " + detalle),
                             {}, archivo.string());
 }
 
 // The records of one INFO.DAT, converted and checked.
 struct ContenidoInfo {
     std::optional<CodigoEsquema> codigo;
-    std::vector<Valor> cabecera;                      // kCabecera's columns
+    std::vector<Valor> cabecera;                        // kCabecera's columns
     std::vector<std::vector<std::vector<Valor>>> filas; // per kSecciones entry
 };
 
@@ -317,7 +326,8 @@ ContenidoInfo AnalizarInfo(std::string_view texto, const fs::path& archivo) {
         std::vector<Valor> fila;
         fila.reserve(columnas.size());
         try {
-            for (const Columna& c : columnas) fila.push_back(LeerCampo(campos(i), posicion, c.clase));
+            for (const Columna& c : columnas)
+                fila.push_back(LeerCampo(campos(i), posicion, c.clase));
         } catch (const plataforma::ErrorConversion& e) {
             throw FormatoIncorrecto(e.mensaje() + " en la línea " + std::to_string(i + 1), archivo);
         }
@@ -342,7 +352,8 @@ ContenidoInfo AnalizarInfo(std::string_view texto, const fs::path& archivo) {
     // The end line must follow the last record: without it the file was cut short.
     if (i >= lineas.size()) throw FormatoIncorrecto("falta la línea final \"*, FIN\"", archivo);
     if (etiqueta(i) != '*' || Recortar(campos(i)) != "FIN")
-        throw FormatoIncorrecto("registro inesperado en la línea " + std::to_string(i + 1), archivo);
+        throw FormatoIncorrecto("registro inesperado en la línea " + std::to_string(i + 1),
+                                archivo);
     return contenido;
 }
 
@@ -358,7 +369,8 @@ ArchivoLeido LeerArchivo(const fs::path& archivo, const std::string& contrasena,
                          const fs::path* carpeta) {
     ArchivoLeido leido;
     try {
-        plataforma::archivo::ArchivoZip zip = plataforma::archivo::ArchivoZip::abrir(archivo, contrasena);
+        plataforma::archivo::ArchivoZip zip =
+            plataforma::archivo::ArchivoZip::abrir(archivo, contrasena);
         const auto entradas = zip.listar();
         const std::string nombreInfo(kFicheroInfo);
         const auto info = std::find_if(entradas.begin(), entradas.end(),
@@ -369,7 +381,8 @@ ArchivoLeido LeerArchivo(const fs::path& archivo, const std::string& contrasena,
                                        " no es un archivo de exportación: no contiene " +
                                        nombreInfo + ".",
                                    {}, archivo.string());
-        if (info->tamano > kMaximoInfo) throw FormatoIncorrecto("INFO.DAT es demasiado grande", archivo);
+        if (info->tamano > kMaximoInfo)
+            throw FormatoIncorrecto("INFO.DAT es demasiado grande", archivo);
         leido.info = AnalizarInfo(zip.leer(nombreInfo), archivo);
 
         const std::string& codigo = leido.info.codigo->Texto();
@@ -378,9 +391,9 @@ ArchivoLeido LeerArchivo(const fs::path& archivo, const std::string& contrasena,
             if (e.nombre == nombreInfo) continue;
             if (!EsDibujoDe(e.nombre, codigo) || !vistos.insert(e.nombre).second)
                 throw ErrorImportacion(MotivoImportacion::EntradaAjena,
-                                       "El archivo " + archivo.string() + " contiene \"" + e.nombre +
-                                           "\", que no es una página del esquema " + codigo +
-                                           ". Proceso anulado.",
+                                       "El archivo " + archivo.string() + " contiene \"" +
+                                           e.nombre + "\", que no es una página del esquema " +
+                                           codigo + ". Proceso anulado.",
                                        std::string(kTituloErrorImportacion), archivo.string());
             leido.dibujos.push_back(e.nombre);
         }
@@ -420,7 +433,8 @@ std::optional<AvisoArchivo> AvisoFalloImportacion(const plataforma::Error& fallo
     if (!rechazo) return AvisoArchivo{fallo.mensaje(), {}, true};
     switch (rechazo->Motivo()) {
     case MotivoImportacion::ArchivoIlegible:
-        if (lector == LectorArchivo::Principal) return AvisoArchivo{std::string(kOperacionNoEjecutada), {}, false};
+        if (lector == LectorArchivo::Principal)
+            return AvisoArchivo{std::string(kOperacionNoEjecutada), {}, false};
         return AvisoArchivo{rechazo->mensaje(), {}, true};
     case MotivoImportacion::FormatoIncorrecto:
         if (!mensajes) return std::nullopt;
@@ -472,8 +486,8 @@ std::int32_t LeerCampoEntero(std::string_view linea, int& posicion) {
     std::int32_t valor = 0;
     const auto [resto, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     if (texto.empty() || ec != std::errc() || resto != texto.data() + texto.size())
-        throw plataforma::ErrorConversion("'" + std::string(texto) + "' no es un valor entero válido",
-                                          std::string(texto));
+        throw plataforma::ErrorConversion(
+            "'" + std::string(texto) + "' no es un valor entero válido", std::string(texto));
     return valor;
 }
 
@@ -534,9 +548,8 @@ std::string ArchivoExportacion::GenerarInfo(const CodigoEsquema& codigo) {
     std::string salida;
     {
         Consulta q(mBd, "SELECT " + citar(kCabecera.campoCodigo) + ", " +
-                            ListaColumnas(kCabecera.columnas) + " FROM " +
-                            citar(kCabecera.tabla) + " WHERE trim(" + citar(kCabecera.campoCodigo) +
-                            ") = ? LIMIT 1");
+                            ListaColumnas(kCabecera.columnas) + " FROM " + citar(kCabecera.tabla) +
+                            " WHERE trim(" + citar(kCabecera.campoCodigo) + ") = ? LIMIT 1");
         q.param(1, Valor(codigo.Texto()));
         if (!q.siguiente())
             throw plataforma::ErrorDatos("No puedo localizar el Esquema " + codigo.Texto() +
@@ -544,7 +557,8 @@ std::string ArchivoExportacion::GenerarInfo(const CodigoEsquema& codigo) {
                                          codigo.Texto());
         std::vector<std::string> campos{EscribirCampoTexto(q.valor(0).comoTexto())};
         for (std::size_t c = 0; c < kCabecera.columnas.size(); ++c)
-            campos.push_back(EscribirCampo(q.valor(static_cast<int>(c) + 1), kCabecera.columnas[c].clase));
+            campos.push_back(
+                EscribirCampo(q.valor(static_cast<int>(c) + 1), kCabecera.columnas[c].clase));
         EscribirLinea(salida, kCabecera.etiqueta, campos);
     }
     std::vector<std::string> campos;
@@ -556,7 +570,8 @@ std::string ArchivoExportacion::GenerarInfo(const CodigoEsquema& codigo) {
         while (q.siguiente()) {
             campos.clear();
             for (std::size_t c = 0; c < tipo.columnas.size(); ++c)
-                campos.push_back(EscribirCampo(q.valor(static_cast<int>(c)), tipo.columnas[c].clase));
+                campos.push_back(
+                    EscribirCampo(q.valor(static_cast<int>(c)), tipo.columnas[c].clase));
             EscribirLinea(salida, tipo.etiqueta, campos);
         }
     }
@@ -575,7 +590,8 @@ void ArchivoExportacion::Exportar(const CodigoEsquema& codigo, const fs::path& a
     zip.cerrar();
 }
 
-CodigoEsquema ArchivoExportacion::Comprobar(const fs::path& archivo, const std::string& contrasena) {
+CodigoEsquema ArchivoExportacion::Comprobar(const fs::path& archivo,
+                                            const std::string& contrasena) {
     return *LeerArchivo(archivo, contrasena, nullptr).info.codigo;
 }
 
@@ -614,12 +630,14 @@ CodigoEsquema ArchivoExportacion::Importar(const fs::path& archivo, const std::s
         for (const auto& fila : filas) {
             alta.reiniciar();
             alta.param(1, Valor(codigo.Texto()));
-            for (std::size_t c = 0; c < fila.size(); ++c) alta.param(static_cast<int>(c) + 2, fila[c]);
+            for (std::size_t c = 0; c < fila.size(); ++c)
+                alta.param(static_cast<int>(c) + 2, fila[c]);
             alta.ejecutar();
         }
     };
     insertar(kCabecera, {leido.info.cabecera});
-    for (std::size_t s = 0; s < kSecciones.size(); ++s) insertar(kSecciones[s], leido.info.filas[s]);
+    for (std::size_t s = 0; s < kSecciones.size(); ++s)
+        insertar(kSecciones[s], leido.info.filas[s]);
 
     // Every row is in: put the drawings in place. Drawings of the code already in the data
     // folder (a restored schematic's, or orphans) are set aside and dropped once committed.

@@ -116,13 +116,13 @@ double LeerCampoReal(std::string_view linea, int& posicion);
 bool LeerCampoLogico(std::string_view linea, int& posicion);
 
 // Field writers.
-std::string EscribirCampoTexto(std::string_view texto);  // quoted, trimmed, quotes doubled
-std::string EscribirCampoReal(double valor);             // 23 characters
+std::string EscribirCampoTexto(std::string_view texto); // quoted, trimmed, quotes doubled
+std::string EscribirCampoReal(double valor);            // 23 characters
 
 // How an import treats a schematic of the same code already in the tables.
 enum class ModoImportacion {
-    Nuevo,     // refused with EsquemaExiste
-    Restaurar  // replaced: its rows and page drawings go in the same all-or-nothing step
+    Nuevo,    // refused with EsquemaExiste
+    Restaurar // replaced: its rows and page drawings go in the same all-or-nothing step
 };
 
 class ArchivoExportacion {
@@ -148,8 +148,7 @@ public:
     // Brings a schematic in; returns its code. Raises ErrorImportacion when the archive is
     // refused, or another plataforma::Error when the tables or files cannot be written; in
     // every case the tables and the data folder are as they were.
-    CodigoEsquema Importar(const std::filesystem::path& archivo,
-                           const std::string& contrasena = {},
+    CodigoEsquema Importar(const std::filesystem::path& archivo, const std::string& contrasena = {},
                            ModoImportacion modo = ModoImportacion::Nuevo);
 
 private:

@@ -18,9 +18,9 @@
 namespace vorn {
 
 namespace fs = std::filesystem;
+using plataforma::datos::citar;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
-using plataforma::datos::citar;
 
 namespace {
 
@@ -31,8 +31,9 @@ const std::pair<const char*, const char*> kTablasBorrado[] = {
 
 // And in the order rows are copied.
 const std::pair<const char*, const char*> kTablasCopia[] = {
-    {"Esquemas", "Cod"}, {"Paginas", "Esquema"},    {"Elementos", "Esquema"}, {"Cable", "Esquema"},
-    {"CabElems", "Esquema"}, {"Conexiones", "Esquema"}, {"Resultado", "Esquema"}};
+    {"Esquemas", "Cod"},     {"Paginas", "Esquema"},  {"Elementos", "Esquema"},
+    {"Cable", "Esquema"},    {"CabElems", "Esquema"}, {"Conexiones", "Esquema"},
+    {"Resultado", "Esquema"}};
 
 bool ExisteFila(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
     Consulta q(bd, "SELECT 1 FROM \"Esquemas\" WHERE trim(\"Cod\") = ? LIMIT 1");
@@ -53,7 +54,8 @@ std::string Orden(plataforma::datos::Conexion& bd, const char* tabla) {
 bool MismoNombre(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -72,7 +74,8 @@ bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo)
     cabecera.param(1, Valor(codigo.Texto())).ejecutar();
     for (const auto& [tabla, campo] : kTablasBorrado) {
         if (!bd.existeTabla(tabla)) continue;
-        Consulta borrar(bd, "DELETE FROM " + citar(tabla) + " WHERE trim(" + citar(campo) + ") = ?");
+        Consulta borrar(bd,
+                        "DELETE FROM " + citar(tabla) + " WHERE trim(" + citar(campo) + ") = ?");
         borrar.param(1, Valor(codigo.Texto())).ejecutar();
     }
     // The drawings leave once the rows are gone for good: set aside first, dropped at the end.
@@ -93,7 +96,8 @@ bool ComprobarFondo(const std::string& fichero, bool apaisado) {
     QImageReader lector(QString::fromStdString(fichero));
     const QSize tamano = lector.size();
     if (!tamano.isValid() || !lector.canRead())
-        throw plataforma::ErrorFichero("El archivo " + fichero + " no es una imagen válida.", fichero);
+        throw plataforma::ErrorFichero("El archivo " + fichero + " no es una imagen válida.",
+                                       fichero);
     return apaisado ? tamano == QSize(1485, 1050) : tamano == QSize(1050, 1485);
 }
 
@@ -125,9 +129,8 @@ void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
             const std::string nombre = nuevo.Texto() + pagina + extension;
             fs::copy_file(origen, copias.ruta() / nombre, fs::copy_options::none, ec);
             if (ec)
-                throw plataforma::ErrorFichero("No se ha podido copiar el archivo " +
-                                                   origen.string() + ".",
-                                               ec.message());
+                throw plataforma::ErrorFichero(
+                    "No se ha podido copiar el archivo " + origen.string() + ".", ec.message());
             nombres.push_back(nombre);
         }
     }
@@ -148,7 +151,8 @@ void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
     MovimientosDeshacibles movimientos;
     for (const fs::path& viejo : DibujosDe(carpeta, nuevo.Texto()))
         movimientos.Mover(viejo, apartados.ruta() / viejo.filename());
-    for (const std::string& nombre : nombres) movimientos.Mover(copias.ruta() / nombre, carpeta / nombre);
+    for (const std::string& nombre : nombres)
+        movimientos.Mover(copias.ruta() / nombre, carpeta / nombre);
     transaccion.confirmar();
     movimientos.Confirmar();
 }

@@ -35,30 +35,25 @@ const std::array<TInfoClase, kNumClases> TablaClases{{
 }};
 
 namespace {
-const TInfoClase& Info(TClaseElemento clase) noexcept
-{
+const TInfoClase& Info(TClaseElemento clase) noexcept {
     const int i = Indice(clase);
     return TablaClases[static_cast<std::size_t>(i >= 0 && i < kNumClases ? i : 0)];
 }
 } // namespace
 
-char FamiliaClase(TClaseElemento clase) noexcept
-{
+char FamiliaClase(TClaseElemento clase) noexcept {
     return Info(clase).Familia;
 }
 
-std::string CodigoClase(TClaseElemento clase)
-{
+std::string CodigoClase(TClaseElemento clase) {
     return std::string(Info(clase).Codigo);
 }
 
-std::string NombreClase(TClaseElemento clase)
-{
+std::string NombreClase(TClaseElemento clase) {
     return std::string(Info(clase).Nombre);
 }
 
-TClaseElemento ClaseDeCodigo(std::string_view codigo) noexcept
-{
+TClaseElemento ClaseDeCodigo(std::string_view codigo) noexcept {
     for (int i = 1; i < kNumClases; ++i)
         if (TablaClases[static_cast<std::size_t>(i)].Codigo == codigo)
             return static_cast<TClaseElemento>(i);

@@ -15,22 +15,47 @@ namespace vorn {
 // Kind 0 is no kind (what an unknown code maps to); 1 the free text label, which has no
 // Elementos row; 10 the cable, which has one.
 enum class TClaseElemento : std::uint8_t {
-    Ninguno = 0, TX, A, CB, AM, A2, A3, CO, EQ, AT, CC,
-    CM, C4, PA, R2, R3, R4, D1, D2, DF, D4,
-    C, CF, B, BF, T, PI, PO, TE
+    Ninguno = 0,
+    TX,
+    A,
+    CB,
+    AM,
+    A2,
+    A3,
+    CO,
+    EQ,
+    AT,
+    CC,
+    CM,
+    C4,
+    PA,
+    R2,
+    R3,
+    R4,
+    D1,
+    D2,
+    DF,
+    D4,
+    C,
+    CF,
+    B,
+    BF,
+    T,
+    PI,
+    PO,
+    TE
 };
 
 inline constexpr int kNumClases = 29;
 
-constexpr int Indice(TClaseElemento clase) noexcept
-{
+constexpr int Indice(TClaseElemento clase) noexcept {
     return static_cast<int>(clase);
 }
 
 struct TInfoClase {
-    std::string_view Codigo;  // at most 2 characters; empty for kind 0
-    char Familia;             // label letter; ' ' for kinds 0 and 1
-    std::string_view Nombre;  // Spanish name, at most 40 characters
+    std::string_view Codigo; // at most 2 characters; empty for kind 0
+    char Familia;            // label letter; ' ' for kinds 0 and 1
+    std::string_view Nombre; // Spanish name, at most 40 characters
 };
 
 extern const std::array<TInfoClase, kNumClases> TablaClases;

@@ -13,13 +13,11 @@ using plataforma::registro::Registro;
 namespace {
 
 // The first n characters of a UTF-8 text (a cable reference field holds at most 4).
-std::string primeros(const std::string& texto, std::size_t n)
-{
+std::string primeros(const std::string& texto, std::size_t n) {
     std::size_t i = 0;
     for (std::size_t caracteres = 0; i < texto.size() && caracteres < n; ++caracteres) {
         ++i;
-        while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80)
-            ++i;
+        while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) ++i;
     }
     return texto.substr(0, i);
 }
@@ -28,10 +26,8 @@ constexpr std::size_t kLargoReferencia = 4;
 
 } // namespace
 
-bool ColorGridValido(const std::string& color)
-{
-    if (color.size() != 7 || color[0] != '#')
-        return false;
+bool ColorGridValido(const std::string& color) {
+    if (color.size() != 7 || color[0] != '#') return false;
     for (std::size_t i = 1; i < 7; ++i) {
         char c = color[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
@@ -40,8 +36,7 @@ bool ColorGridValido(const std::string& color)
     return true;
 }
 
-TConfig LeerConfiguracion(ContextoConfiguracion& ctx)
-{
+TConfig LeerConfiguracion(ContextoConfiguracion& ctx) {
     TConfig c;
     Registro r(Raiz::Usuarios, ctx.FicheroRegistro);
 
@@ -77,17 +72,13 @@ TConfig LeerConfiguracion(ContextoConfiguracion& ctx)
     }
 
     // A zero or negative step would never end a grid loop and would divide the snap by zero.
-    if (c.Gridx < 1)
-        c.Gridx = GridMinimo;
-    if (c.Gridy < 1)
-        c.Gridy = GridMinimo;
-    if (!ColorGridValido(c.ColorGrid))
-        c.ColorGrid = ColorGridPorDefecto;
+    if (c.Gridx < 1) c.Gridx = GridMinimo;
+    if (c.Gridy < 1) c.Gridy = GridMinimo;
+    if (!ColorGridValido(c.ColorGrid)) c.ColorGrid = ColorGridPorDefecto;
     return c;
 }
 
-void GrabarConfiguracion(const ContextoConfiguracion& ctx, const TConfig& config)
-{
+void GrabarConfiguracion(const ContextoConfiguracion& ctx, const TConfig& config) {
     Registro r(Raiz::Usuarios, ctx.FicheroRegistro);
     LoteRegistro lote(r); // all or nothing, and no rewrite when nothing changed
 
@@ -119,8 +110,7 @@ void GrabarConfiguracion(const ContextoConfiguracion& ctx, const TConfig& config
     lote.confirmar();
 }
 
-void LimitesPorDefecto(ContextoConfiguracion& ctx, LimitesBanda& minimos, LimitesBanda& maximos)
-{
+void LimitesPorDefecto(ContextoConfiguracion& ctx, LimitesBanda& minimos, LimitesBanda& maximos) {
     const TConfig c = LeerConfiguracion(ctx);
     const TLimites porBanda[8] = {c.DefectoRetorno, c.DefectoI_V, c.DefectoFM, c.DefectoI_V,
                                   c.DefectoI_V,     c.DefectoI_V, c.DefectoFI, c.DefectoFI};
@@ -130,16 +120,13 @@ void LimitesPorDefecto(ContextoConfiguracion& ctx, LimitesBanda& minimos, Limite
     }
 }
 
-void LimitesPorDefecto(ContextoConfiguracion& ctx)
-{
+void LimitesPorDefecto(ContextoConfiguracion& ctx) {
     LimitesPorDefecto(ctx, ctx.LimitesMin, ctx.LimitesMax);
 }
 
-void CargarPrefijoDatos(ContextoConfiguracion& ctx)
-{
+void CargarPrefijoDatos(ContextoConfiguracion& ctx) {
     std::string prefijo = LeerConfiguracion(ctx).DataPrefix;
-    if (!prefijo.empty() && prefijo.back() != '/')
-        prefijo += '/';
+    if (!prefijo.empty() && prefijo.back() != '/') prefijo += '/';
     ctx.PrefijoDatos = std::move(prefijo);
 }
 

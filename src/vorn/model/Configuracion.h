@@ -34,8 +34,8 @@ struct TConfig {
     TFondo Fondo;
     std::int32_t Gridx = 0; // grid steps in sheet millimetres
     std::int32_t Gridy = 0;
-    std::string ColorGrid;  // "#RRGGBB"
-    std::string Version;    // region code "PEN" or "CAN"
+    std::string ColorGrid;   // "#RRGGBB"
+    std::string Version;     // region code "PEN" or "CAN"
     TLimites DefectoRetorno; // default outlet windows in whole dB
     TLimites DefectoI_V;
     TLimites DefectoFM;
@@ -45,8 +45,9 @@ struct TConfig {
 // The process-wide values, gathered so that each test can build its own.
 struct ContextoConfiguracion {
     std::filesystem::path FicheroRegistro = plataforma::registro::ficheroRegistro();
-    std::string PrefijoDatos; // data folder with its trailing separator; empty until CargarPrefijoDatos
-    std::string DirPrograma;  // installation folder without a trailing separator ("VornDir")
+    std::string
+        PrefijoDatos; // data folder with its trailing separator; empty until CargarPrefijoDatos
+    std::string DirPrograma;   // installation folder without a trailing separator ("VornDir")
     LimitesBanda LimitesMin{}; // configured default outlet window; zero until LimitesPorDefecto
     LimitesBanda LimitesMax{};
 };

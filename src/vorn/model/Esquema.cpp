@@ -58,8 +58,8 @@ void TEsquema::PonerTipoYModo(std::uint16_t valor) noexcept {
 }
 
 void TEsquema::PonerNumPaginas(int n) noexcept {
-    NumPaginas = static_cast<std::uint16_t>(std::clamp(n, compartido::PaginaMinima,
-                                                       compartido::PaginaMaxima));
+    NumPaginas = static_cast<std::uint16_t>(
+        std::clamp(n, compartido::PaginaMinima, compartido::PaginaMaxima));
 }
 
 void TEsquema::SumarPagina() {
@@ -70,7 +70,9 @@ void TEsquema::SumarPagina() {
     ++NumPaginas;
 }
 
-void TEsquema::Regenerar() { Dibujo->Regen(); }
+void TEsquema::Regenerar() {
+    Dibujo->Regen();
+}
 
 std::string TEsquema::FicheroPagina(int n) const {
     const vorn::CodigoEsquema codigo(SinBlancos(Codigo));
@@ -95,7 +97,9 @@ void TEsquema::PrepararPagina(int n) {
     Dibujo->Guardar();
 }
 
-void TEsquema::PrepararPaginaNueva(int n) { PrepararPagina(n); }
+void TEsquema::PrepararPaginaNueva(int n) {
+    PrepararPagina(n);
+}
 
 void TEsquema::AbrirPagina(int n, const std::string& folio, const std::string& folio1,
                            bool apaisado) {
@@ -144,31 +148,48 @@ void TEsquema::IrAPagina(int n) {
 void TEsquema::LeerTipoYModo() {
     Consulta q(*mTablas, "SELECT \"Tipo\", \"Modo\" FROM \"Paginas\" WHERE trim(\"Esquema\") = ? "
                          "AND \"Numero\" = ? ORDER BY rowid LIMIT 1");
-    q.param(1, Valor(std::string(SinBlancos(Codigo)))).param(2, Valor(static_cast<int>(PaginaActual)));
+    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+        .param(2, Valor(static_cast<int>(PaginaActual)));
     if (!q.siguiente()) return;
     const std::string modo = q.valor(1).comoTexto();
     const std::string tipo = q.valor(0).comoTexto();
     switch (modo.empty() ? '\0' : modo[0]) {
-    case 'A': ModoPagina = kModoAsistido; break;
-    case 'P': ModoPagina = kModoAutomatico; break;
-    default: break;
+    case 'A':
+        ModoPagina = kModoAsistido;
+        break;
+    case 'P':
+        ModoPagina = kModoAutomatico;
+        break;
+    default:
+        break;
     }
     switch (tipo.empty() ? '\0' : tipo[0]) {
-    case 'M': TipoPagina = kTipoMATV; break;
-    case 'F': TipoPagina = kTipoSMATV; break;
-    case 'S': TipoPagina = kTipoSCATV; break;
-    case 'I': TipoPagina = kTipoICT; break;
-    default: break;
+    case 'M':
+        TipoPagina = kTipoMATV;
+        break;
+    case 'F':
+        TipoPagina = kTipoSMATV;
+        break;
+    case 'S':
+        TipoPagina = kTipoSCATV;
+        break;
+    case 'I':
+        TipoPagina = kTipoICT;
+        break;
+    default:
+        break;
     }
 }
 
 void TEsquema::ContarPaginas() {
     const std::string codigo(SinBlancos(Codigo));
-    Consulta maximo(*mTablas, "SELECT MAX(\"Numero\") FROM \"Paginas\" WHERE trim(\"Esquema\") = ?");
+    Consulta maximo(*mTablas,
+                    "SELECT MAX(\"Numero\") FROM \"Paginas\" WHERE trim(\"Esquema\") = ?");
     maximo.param(1, Valor(codigo));
     const Valor v = maximo.escalar();
     // A schematic without page rows still has its first page: 0 would name no page file.
-    PonerNumPaginas(v.esNulo() ? 1 : static_cast<int>(std::clamp<std::int64_t>(v.comoEntero(), 0, 1296)));
+    PonerNumPaginas(
+        v.esNulo() ? 1 : static_cast<int>(std::clamp<std::int64_t>(v.comoEntero(), 0, 1296)));
     Consulta grabar(*mTablas, "UPDATE \"Esquemas\" SET \"Paginas\" = ? WHERE trim(\"Cod\") = ?");
     grabar.param(1, Valor(static_cast<int>(NumPaginas))).param(2, Valor(codigo));
     grabar.ejecutar();
@@ -181,7 +202,8 @@ void TEsquema::ActualizarReferencias() {
                "SELECT \"Clase\", \"Ref\", \"Ref2\", \"IDOCX\" FROM \"Elementos\" WHERE "
                "trim(\"Esquema\") = ? AND \"Pagina\" = ? AND coalesce(\"Clase\", '') NOT IN "
                "('CC', 'CB', 'PI', 'PO') ORDER BY \"Esquema\", \"ID\"");
-    q.param(1, Valor(std::string(SinBlancos(Codigo)))).param(2, Valor(static_cast<int>(PaginaActual)));
+    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+        .param(2, Valor(static_cast<int>(PaginaActual)));
     while (q.siguiente()) {
         const std::string clase = q.valor(0).comoTexto();
         std::string valores = q.valor(1).comoTexto();
@@ -191,13 +213,16 @@ void TEsquema::ActualizarReferencias() {
 }
 
 void TEsquema::AplicarColores() {
-    Consulta q(*mTablas, "SELECT \"IDOCX\", \"Color\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? "
-                         "AND \"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
-    q.param(1, Valor(std::string(SinBlancos(Codigo)))).param(2, Valor(static_cast<int>(PaginaActual)));
+    Consulta q(*mTablas,
+               "SELECT \"IDOCX\", \"Color\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? "
+               "AND \"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
+    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+        .param(2, Valor(static_cast<int>(PaginaActual)));
     while (q.siguiente()) {
         const auto color = q.valor(1).comoEntero();
         if (color != -1)
-            ColorearEntidad(compartido::HexAEntero(q.valor(0).comoTexto()), static_cast<int>(color));
+            ColorearEntidad(compartido::HexAEntero(q.valor(0).comoTexto()),
+                            static_cast<int>(color));
     }
 }
 

@@ -34,9 +34,9 @@ namespace vorn {
 // The check marks of the main window's view menu that the page operations follow. The main
 // window owns them and keeps them up to date; the document object only reads them.
 struct OpcionesVista {
-    bool MostrarGrid = false;     // "Mostrar grid"
-    bool MostrarCajetin = false;  // "Motrar cajetín"
-    bool AlinearAGrid = false;    // "Alinear a grid"
+    bool MostrarGrid = false;    // "Mostrar grid"
+    bool MostrarCajetin = false; // "Motrar cajetín"
+    bool AlinearAGrid = false;   // "Alinear a grid"
 };
 
 // Page types (`TipoPagina`) and modes (`ModoPagina`); 0 until set.
@@ -57,23 +57,23 @@ public:
              plataforma::cad::ColorRGB colorVentana = {255, 255, 255});
 
     // ---- Fields
-    plataforma::cad::Dibujo* Dibujo;   // the main window's control; never changed
-    std::string Codigo;                // open schematic's code; empty when none is open
-    std::string Folio;                 // background picture of every page
-    std::string Folio1;                // background picture of page 1
-    bool Colocando = false;            // an interactive placing is running
-    std::uint8_t TipoPagina = 0;       // 1 MATV, 2 SMATV, 3 SCATV, 4 ICT
-    std::uint8_t ModoPagina = 0;       // 1 assisted, 2 automatic
+    plataforma::cad::Dibujo* Dibujo; // the main window's control; never changed
+    std::string Codigo;              // open schematic's code; empty when none is open
+    std::string Folio;               // background picture of every page
+    std::string Folio1;              // background picture of page 1
+    bool Colocando = false;          // an interactive placing is running
+    std::uint8_t TipoPagina = 0;     // 1 MATV, 2 SMATV, 3 SCATV, 4 ICT
+    std::uint8_t ModoPagina = 0;     // 1 assisted, 2 automatic
     std::uint16_t PaginaActual = 1;
     std::uint16_t NumPaginas = 1;
-    bool HayBloque = false;            // a selection window exists on the current page
-    std::string IdBloque;              // handle of the selection window's polygon
-    std::array<double, 4> VentanaBloque{};  // the window's corners (sheet mm)
+    bool HayBloque = false;                // a selection window exists on the current page
+    std::string IdBloque;                  // handle of the selection window's polygon
+    std::array<double, 4> VentanaBloque{}; // the window's corners (sheet mm)
     bool Apaisado = false;
 
     // ---- Object
     std::string CodigoEsquema() const { return Codigo; }
-    void PonerCodigo(std::string_view texto);  // keeps the first 8 characters
+    void PonerCodigo(std::string_view texto); // keeps the first 8 characters
     bool EsApaisado() const noexcept { return Apaisado; }
     void PonerApaisado() noexcept { Apaisado = true; }
     void PonerVertical() noexcept { Apaisado = false; }
@@ -82,7 +82,7 @@ public:
     void PonerTipoYModo(std::uint16_t valor) noexcept;
     int PaginaActualDe() const noexcept { return PaginaActual; }
     int NumPaginasDe() const noexcept { return NumPaginas; }
-    void PonerNumPaginas(int n) noexcept;  // limited to 1..1296
+    void PonerNumPaginas(int n) noexcept; // limited to 1..1296
     // One page more; refused with a plataforma::Error past page 1296, which has no file name.
     void SumarPagina();
     void FinColocacion() noexcept { Colocando = false; }

@@ -31,8 +31,10 @@ constexpr Linea kLineasApaisado[] = {
     {35, 203, 281, 203},  {281, 203, 281, 7},   {281, 7, 35, 7},      {35, 7, 35, 203},
     {35, 189, 281, 189},  {84, 203, 84, 189},   {211, 203, 211, 189}, {188, 200, 202, 200},
     {202, 200, 202, 192}, {202, 192, 188, 192}, {188, 192, 188, 200}};
-constexpr Rotulo kRotulosVertical[] = {{75, 284, "Esquema:"}, {164, 280, "Página:"}, {182, 280, "de:"}};
-constexpr Rotulo kRotulosApaisado[] = {{86, 200, "Esquema:"}, {236, 196, "Página:"}, {254, 196, "de:"}};
+constexpr Rotulo kRotulosVertical[] = {
+    {75, 284, "Esquema:"}, {164, 280, "Página:"}, {182, 280, "de:"}};
+constexpr Rotulo kRotulosApaisado[] = {
+    {86, 200, "Esquema:"}, {236, 196, "Página:"}, {254, 196, "de:"}};
 
 // "#RRGGBB" into its three parts; the configuration has already replaced a malformed colour.
 int ParHex(const std::string& color, std::size_t posicion) {
@@ -47,16 +49,20 @@ std::string_view SinBlancos(std::string_view t) noexcept {
 
 } // namespace
 
-void TEsquema::DibujarRejillaVertical() { DibujarRejilla(210, 297); }
-void TEsquema::DibujarRejillaApaisada() { DibujarRejilla(297, 210); }
+void TEsquema::DibujarRejillaVertical() {
+    DibujarRejilla(210, 297);
+}
+void TEsquema::DibujarRejillaApaisada() {
+    DibujarRejilla(297, 210);
+}
 
 void TEsquema::DibujarRejilla(double ancho, double alto) {
     // Steps below 1 and malformed colours are already replaced when the configuration is read.
     const TConfig config = LeerConfiguracion(*mContexto);
     const int pasoX = std::max(config.Gridx, 1);
     const int pasoY = std::max(config.Gridy, 1);
-    const std::string color = ColorGridValido(config.ColorGrid) ? config.ColorGrid
-                                                                : std::string(ColorGridPorDefecto);
+    const std::string color =
+        ColorGridValido(config.ColorGrid) ? config.ColorGrid : std::string(ColorGridPorDefecto);
     Dibujo->SetInputMode(3);
     Dibujo->SetLayer("GRID");
     Dibujo->SetPaletteColor(99, ParHex(color, 1), ParHex(color, 3), ParHex(color, 5));
@@ -79,8 +85,12 @@ void TEsquema::DibujarRejilla(double ancho, double alto) {
     Dibujo->SetLayer("OBJECTS");
 }
 
-void TEsquema::DibujarCajetinVertical() { DibujarCajetin(false); }
-void TEsquema::DibujarCajetinApaisado() { DibujarCajetin(true); }
+void TEsquema::DibujarCajetinVertical() {
+    DibujarCajetin(false);
+}
+void TEsquema::DibujarCajetinApaisado() {
+    DibujarCajetin(true);
+}
 
 void TEsquema::DibujarCajetin(bool apaisado) {
     Dibujo->SetInputMode(3);
@@ -101,8 +111,12 @@ void TEsquema::DibujarCajetin(bool apaisado) {
     Dibujo->SetLineType(256);
 }
 
-void TEsquema::BorrarRejilla() { BorrarEtiquetas(kEtiquetaRejilla, kEtiquetaRejilla); }
-void TEsquema::BorrarCajetin() { BorrarEtiquetas(kEtiquetaLineaCaja, kEtiquetaTextoCaja); }
+void TEsquema::BorrarRejilla() {
+    BorrarEtiquetas(kEtiquetaRejilla, kEtiquetaRejilla);
+}
+void TEsquema::BorrarCajetin() {
+    BorrarEtiquetas(kEtiquetaLineaCaja, kEtiquetaTextoCaja);
+}
 
 void TEsquema::BorrarEtiquetas(std::string_view etiqueta1, std::string_view etiqueta2) {
     const plataforma::cad::Posicion posicion = Dibujo->GetPosition();

@@ -4,11 +4,9 @@
 
 namespace vorn {
 
-void PrepararColores(plataforma::cad::Dibujo& control)
-{
+void PrepararColores(plataforma::cad::Dibujo& control) {
     control.SetBackColor(255, 255, 255);
-    for (const auto& e : kPaleta)
-        control.SetPaletteColor(e.indice, e.rojo, e.verde, e.azul);
+    for (const auto& e : kPaleta) control.SetPaletteColor(e.indice, e.rojo, e.verde, e.azul);
 }
 
 } // namespace vorn

@@ -14,14 +14,14 @@ namespace vorn {
 inline constexpr std::array<int, 13> IndicesColor = {6, 1, 2, 3, 4, 5, 10, 12, 7, 8, 9, 13, 11};
 
 // Roles of the positions of IndicesColor.
-inline constexpr int kColorContornoRepartidor = 0;  // outline of the splitters and the coupler
-inline constexpr int kColorColocando = 1;           // symbols and texts being placed; other outlines
+inline constexpr int kColorContornoRepartidor = 0; // outline of the splitters and the coupler
+inline constexpr int kColorColocando = 1;          // symbols and texts being placed; other outlines
 inline constexpr int kColorCable = 2;
-inline constexpr int kColorEtiquetas = 3;           // attribute tags of the symbols
-inline constexpr int kColorMoviendo = 4;            // element being moved
-inline constexpr int kColorSeleccion = 5;           // entities inside a selection window
-inline constexpr int kColorError = 7;               // level, saturation or cable fault
-inline constexpr int kColorRestaurado = 8;          // restored after an outline or a placement
+inline constexpr int kColorEtiquetas = 3;  // attribute tags of the symbols
+inline constexpr int kColorMoviendo = 4;   // element being moved
+inline constexpr int kColorSeleccion = 5;  // entities inside a selection window
+inline constexpr int kColorError = 7;      // level, saturation or cable fault
+inline constexpr int kColorRestaurado = 8; // restored after an outline or a placement
 inline constexpr int kColorMejorBandaV = 9;
 inline constexpr int kColorPeorBandaV = 10;
 inline constexpr int kColorMejorFI = 11;

@@ -29,7 +29,9 @@ class TTablaPuntosConexion {
 public:
     // The point numero (-1 to 6) of a kind; a number outside that range reads as no point.
     const TPuntoConexion& Punto(TClaseElemento clase, int numero) const noexcept;
-    bool Existe(TClaseElemento clase, int numero) const noexcept { return Punto(clase, numero).Tipo != -1; }
+    bool Existe(TClaseElemento clase, int numero) const noexcept {
+        return Punto(clase, numero).Tipo != -1;
+    }
     // Stores a point; a number outside -1 to 6 is ignored (returns false).
     bool Poner(TClaseElemento clase, int numero, TPuntoConexion punto) noexcept;
     void Vaciar() noexcept;

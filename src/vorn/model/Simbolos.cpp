@@ -20,54 +20,67 @@ struct Segmento {
     double x1, y1, x2, y2;
 };
 
-void Lineas(Dibujo& d, std::initializer_list<Segmento> lineas)
-{
-    for (const auto& l : lineas)
-        d.AddLine("", l.x1, l.y1, l.x2, l.y2);
+void Lineas(Dibujo& d, std::initializer_list<Segmento> lineas) {
+    for (const auto& l : lineas) d.AddLine("", l.x1, l.y1, l.x2, l.y2);
 }
 
 // Shared shapes.
-void Cuadrado(Dibujo& d) { Lineas(d, {{-3, -3, 3, -3}, {3, -3, 3, 3}, {3, 3, -3, 3}, {-3, 3, -3, -3}}); }
-void Anillo(Dibujo& d) { d.AddCircle("", 0, 0, 3); }
-void Toma(Dibujo& d)
-{
+void Cuadrado(Dibujo& d) {
+    Lineas(d, {{-3, -3, 3, -3}, {3, -3, 3, 3}, {3, 3, -3, 3}, {-3, 3, -3, -3}});
+}
+void Anillo(Dibujo& d) {
+    d.AddCircle("", 0, 0, 3);
+}
+void Toma(Dibujo& d) {
     d.AddCircle("", 0, 0, 2);
     d.AddCircle("", -0.8, 0, 0.6);
     d.AddCircle("", 0.8, 0, 0.6);
 }
-void Triangulo(Dibujo& d) { Lineas(d, {{3, 3, -3, 3}, {3, 3, 0, -3}, {-3, 3, 0, -3}}); }
-void LineaGruesa(Dibujo& d) { Lineas(d, {{-0.2, 2, -0.2, -2}, {0, 2, 0, -2}, {0.2, 2, 0.2, -2}}); }
-void PatillaArriba(Dibujo& d) { Lineas(d, {{0, 4, 0, 3}}); }
-void PatillaAbajo(Dibujo& d) { Lineas(d, {{0, -4, 0, -3}}); }
-void PatillaIzquierda(Dibujo& d) { Lineas(d, {{-3, 0, -4, 0}}); }
-void PatillaDerecha(Dibujo& d) { Lineas(d, {{3, 0, 4, 0}}); }
-void ParArriba(Dibujo& d) { Lineas(d, {{-2, 3, -2, 4}, {2, 3, 2, 4}}); }
-void ParesLaterales(Dibujo& d) { Lineas(d, {{3, 2, 4, 2}, {-3, 2, -4, 2}, {3, -2, 4, -2}, {-3, -2, -4, -2}}); }
+void Triangulo(Dibujo& d) {
+    Lineas(d, {{3, 3, -3, 3}, {3, 3, 0, -3}, {-3, 3, 0, -3}});
+}
+void LineaGruesa(Dibujo& d) {
+    Lineas(d, {{-0.2, 2, -0.2, -2}, {0, 2, 0, -2}, {0.2, 2, 0.2, -2}});
+}
+void PatillaArriba(Dibujo& d) {
+    Lineas(d, {{0, 4, 0, 3}});
+}
+void PatillaAbajo(Dibujo& d) {
+    Lineas(d, {{0, -4, 0, -3}});
+}
+void PatillaIzquierda(Dibujo& d) {
+    Lineas(d, {{-3, 0, -4, 0}});
+}
+void PatillaDerecha(Dibujo& d) {
+    Lineas(d, {{3, 0, 4, 0}});
+}
+void ParArriba(Dibujo& d) {
+    Lineas(d, {{-2, 3, -2, 4}, {2, 3, 2, 4}});
+}
+void ParesLaterales(Dibujo& d) {
+    Lineas(d, {{3, 2, 4, 2}, {-3, 2, -4, 2}, {3, -2, 4, -2}, {-3, -2, -4, -2}});
+}
 
-void Atributo(Dibujo& d, double x, double y, const char* etiqueta)
-{
+void Atributo(Dibujo& d, double x, double y, const char* etiqueta) {
     d.AddAttribute("", x, y, "CT", 2, 0.5, 0, "", etiqueta);
 }
 
 // Layout A (and B for the terminator): two tags in index 3, then index 1 is left in force.
-void Etiquetas(Dibujo& d, const char* primera, const char* segunda, bool disposicionB = false)
-{
+void Etiquetas(Dibujo& d, const char* primera, const char* segunda, bool disposicionB = false) {
     d.SetColor(3);
     Atributo(d, disposicionB ? 0 : -4, disposicionB ? 4 : 2, primera);
     Atributo(d, disposicionB ? 0 : -4, -2, segunda);
     d.SetColor(1);
 }
 
-void EtiquetasAmplificador(Dibujo& d)
-{
+void EtiquetasAmplificador(Dibujo& d) {
     Etiquetas(d, "REF", "DESCR");
     d.SetColor(3);
-    Atributo(d, -4, 2, "REF2");  // on the same point as REF
+    Atributo(d, -4, 2, "REF2"); // on the same point as REF
     d.SetColor(1);
 }
 
-void Elementos(Dibujo& d, K clase)
-{
+void Elementos(Dibujo& d, K clase) {
     switch (clase) {
     case K::A:
         Lineas(d, {{0, 4, 0, -4}, {-2, 4, 0, 2}, {2, 4, 0, 2}});
@@ -75,8 +88,14 @@ void Elementos(Dibujo& d, K clase)
         break;
     case K::CB:
         Anillo(d);
-        Lineas(d, {{0, 3, 0, 11}, {-2, 11, 0, 9}, {2, 11, 0, 9}, {2, 2, -2, 2}, {2, 2, 0, -2}, {-2, 2, 0, -2},
-                   {-2, -2, -2, -3}, {2, -2, 2, -3}});
+        Lineas(d, {{0, 3, 0, 11},
+                   {-2, 11, 0, 9},
+                   {2, 11, 0, 9},
+                   {2, 2, -2, 2},
+                   {2, 2, 0, -2},
+                   {-2, 2, 0, -2},
+                   {-2, -2, -2, -3},
+                   {2, -2, 2, -3}});
         Atributo(d, -2, 5, "DESCR");
         break;
     case K::AM:
@@ -166,8 +185,7 @@ void Elementos(Dibujo& d, K clase)
         PatillaDerecha(d);
         PatillaIzquierda(d);
         Lineas(d, {{0, 4, 0, -4}});
-        if (clase == K::DF)
-            Lineas(d, {{-1, -4, 1, -4}});
+        if (clase == K::DF) Lineas(d, {{-1, -4, 1, -4}});
         Etiquetas(d, "REF", "DESCR");
         break;
     case K::D4:
@@ -182,10 +200,8 @@ void Elementos(Dibujo& d, K clase)
     case K::BF:
         Toma(d);
         Lineas(d, {{0, 3, 0, -3}});
-        if (clase == K::B || clase == K::BF)
-            LineaGruesa(d);
-        if (clase == K::CF || clase == K::BF)
-            Lineas(d, {{-1, -3, 1, -3}});
+        if (clase == K::B || clase == K::BF) LineaGruesa(d);
+        if (clase == K::CF || clase == K::BF) Lineas(d, {{-1, -3, 1, -3}});
         Etiquetas(d, "REF", "DESCR");
         break;
     case K::T:
@@ -207,7 +223,7 @@ void Elementos(Dibujo& d, K clase)
         Lineas(d, {{0, 1, 0, 2}});
         Etiquetas(d, "REF", "DESCR", true);
         break;
-    default:  // the text label and the cable: empty blocks
+    default: // the text label and the cable: empty blocks
         break;
     }
 }
@@ -217,8 +233,7 @@ struct Vertice {
 };
 
 // Outline vertices, the first repeated at the end; empty for the kinds whose polygon stays empty.
-std::vector<Vertice> VerticesContorno(K clase)
-{
+std::vector<Vertice> VerticesContorno(K clase) {
     switch (clase) {
     case K::CB:
         return {{2, 2}, {-2, 2}, {0, -2}, {2, 2}};
@@ -252,48 +267,43 @@ std::vector<Vertice> VerticesContorno(K clase)
     }
 }
 
-bool SinContorno(K clase)
-{
+bool SinContorno(K clase) {
     const int k = Indice(clase);
     return clase == K::Ninguno || clase == K::CC || (k >= Indice(K::C) && k <= Indice(K::T));
 }
 
-std::string Recortar(const std::string& s)
-{
+std::string Recortar(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return {};
+    if (a == std::string::npos) return {};
     const auto b = s.find_last_not_of(" \t\r\n");
     return s.substr(a, b - a + 1);
 }
 
-std::string Mayusculas(std::string s)
-{
+std::string Mayusculas(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
 } // namespace
 
-void DefinirSimbolo(Dibujo& control, TClaseElemento clase)
-{
-    if (clase == K::Ninguno)
-        return;
+void DefinirSimbolo(Dibujo& control, TClaseElemento clase) {
+    if (clase == K::Ninguno) return;
     control.BeginBlock(CodigoClase(clase));
     Elementos(control, clase);
     control.EndBlock();
 }
 
-double GirarX(double dx, double dy, double a) { return std::cos(a) * dx - std::sin(a) * dy; }
-double GirarY(double dx, double dy, double a) { return std::sin(a) * dx + std::cos(a) * dy; }
+double GirarX(double dx, double dy, double a) {
+    return std::cos(a) * dx - std::sin(a) * dy;
+}
+double GirarY(double dx, double dy, double a) {
+    return std::sin(a) * dx + std::cos(a) * dy;
+}
 
 void DibujarContorno(Dibujo& control, const std::string& handle, int angulo, double x, double y,
-                     TClaseElemento clase)
-{
-    if (SinContorno(clase))
-        return;
+                     TClaseElemento clase) {
+    if (SinContorno(clase)) return;
     const std::string h = Mayusculas(Recortar(handle));
     const double a = angulo * std::numbers::pi / 180.0;
     const auto posicion = control.GetPosition();
@@ -314,16 +324,14 @@ void DibujarContorno(Dibujo& control, const std::string& handle, int angulo, dou
     control.SetPosition(posicion);
 }
 
-void BorrarContorno(Dibujo& control, const std::string& handle)
-{
+void BorrarContorno(Dibujo& control, const std::string& handle) {
     const std::string h = Mayusculas(Recortar(handle));
     const auto posicion = control.GetPosition();
     control.First();
     while (!control.Eof()) {
         if (Mayusculas(Recortar(control.GetField("ID"))) == h) {
             const std::string tipo = Recortar(control.GetField("DESCR").substr(0, 8));
-            if (tipo == "POLYGON" || tipo == "VERTEX")
-                control.DeleteRecord();
+            if (tipo == "POLYGON" || tipo == "VERTEX") control.DeleteRecord();
         }
         control.Skip(1);
     }

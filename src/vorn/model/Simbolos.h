@@ -38,8 +38,7 @@ double GirarY(double dx, double dy, double a);
 // One segment of a cable while it is drawn.
 class TTramo {
 public:
-    void Init(double x1, double y1, double x2, double y2) noexcept
-    {
+    void Init(double x1, double y1, double x2, double y2) noexcept {
         mX1 = x1;
         mY1 = y1;
         mX2 = x2;

@@ -19,9 +19,10 @@ namespace {
 class ArchivoZipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mCarpeta = fs::temp_directory_path() /
-                   ("vorn-zip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mCarpeta =
+            fs::temp_directory_path() /
+            ("vorn-zip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mCarpeta);
         fs::create_directories(mCarpeta);
     }
@@ -112,8 +113,8 @@ TEST_F(ArchivoZipTest, PasswordAlsoReadsPlainArchives) {
 TEST(NombreEntrada, OnlyFlatNamesAreValid) {
     for (const char* bueno : {"INFO.DAT", "AB00.DBF", "$$BACKUP.ZIP", "a b.txt", "..x"})
         EXPECT_TRUE(nombreEntradaValido(bueno)) << bueno;
-    for (const char* malo : {"", ".", "..", "../x", "sub/x", "/abs", "C:x", "C:\\x", "a\\b",
-                             "x/", "a\nb"})
+    for (const char* malo :
+         {"", ".", "..", "../x", "sub/x", "/abs", "C:x", "C:\\x", "a\\b", "x/", "a\nb"})
         EXPECT_FALSE(nombreEntradaValido(malo)) << malo;
     EXPECT_FALSE(nombreEntradaValido(std::string(256, 'a')));
 }
@@ -180,7 +181,8 @@ TEST_F(ArchivoZipTest, CorruptedEntryDataFailsToRead) {
     // the central directory stays whole.
     const auto cabecera = bytes.find("AB00.DBF");
     ASSERT_NE(cabecera, std::string::npos);
-    for (std::size_t i = cabecera + 10; i < cabecera + 20; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    for (std::size_t i = cabecera + 10; i < cabecera + 20; ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
     escribir(archivo, bytes);
     ArchivoZip z = ArchivoZip::abrir(archivo);
     EXPECT_THROW((void)z.leer("AB00.DBF"), ErrorFichero);

@@ -4,8 +4,7 @@ namespace pruebas_cad {
 
 using plataforma::cad::Dibujo;
 
-void PrepararBloques(Dibujo& d)
-{
+void PrepararBloques(Dibujo& d) {
     d.AddTextStyle("STANDARD", "Arial", 400, 0, 1.0);
     d.AddLayer("0", 7, 1);
     d.AddLayer("CAJA", 7, 1);
@@ -31,8 +30,7 @@ void PrepararBloques(Dibujo& d)
     d.SetLayer("OBJECTS");
 }
 
-std::string Elemento(Dibujo& d, double x, double y, const std::string& valores)
-{
+std::string Elemento(Dibujo& d, double x, double y, const std::string& valores) {
     d.InsertBlock("", "AM", x, y, 1, 1, 0, valores);
     const std::string h = d.GetHandle();
     const auto pos = d.GetPosition();
@@ -46,8 +44,7 @@ std::string Elemento(Dibujo& d, double x, double y, const std::string& valores)
     return h;
 }
 
-std::string Cable(Dibujo& d, std::initializer_list<std::array<double, 2>> puntos)
-{
+std::string Cable(Dibujo& d, std::initializer_list<std::array<double, 2>> puntos) {
     auto it = puntos.begin();
     d.AddCircle("", (*it)[0], (*it)[1], 0.1);
     const std::string h = d.GetHandle();

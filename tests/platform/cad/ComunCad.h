@@ -13,9 +13,8 @@ namespace pruebas_cad {
 // A view stand-in: a fixed zoom factor and a queue of scripted points.
 class EntradaFija : public plataforma::cad::EntradaPuntos {
 public:
-    double f = 0;   // zoom factor of GetView
-    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override
-    {
+    double f = 0; // zoom factor of GetView
+    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override {
         x = 10;
         y = 20;
         return 13;
@@ -30,7 +29,8 @@ public:
 void PrepararBloques(plataforma::cad::Dibujo& d);
 
 // An element: insert of "AM" at (x, y) with its outline square of half side 3; returns the handle.
-std::string Elemento(plataforma::cad::Dibujo& d, double x, double y, const std::string& valores = "");
+std::string Elemento(plataforma::cad::Dibujo& d, double x, double y,
+                     const std::string& valores = "");
 
 // A cable: head circle at the first point, then per segment a line and an end circle, all
 // under the head's handle; returns the handle.
@@ -39,7 +39,9 @@ std::string Cable(plataforma::cad::Dibujo& d, std::initializer_list<std::array<d
 // A temporary folder with a page drawing name inside it.
 struct Carpeta {
     QTemporaryDir dir;
-    std::string Ruta(const std::string& nombre) const { return dir.filePath(QString::fromStdString(nombre)).toStdString(); }
+    std::string Ruta(const std::string& nombre) const {
+        return dir.filePath(QString::fromStdString(nombre)).toStdString();
+    }
 };
 
 } // namespace pruebas_cad

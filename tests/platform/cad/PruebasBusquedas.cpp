@@ -12,8 +12,7 @@ namespace {
 
 class BusquedaPrueba : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         d.SetCreateOption(1);
         d.CreateDrawing(carpeta.Ruta("BU100"), 20);
         PrepararBloques(d);
@@ -22,8 +21,7 @@ protected:
     void TearDown() override { d.PonerEntrada(nullptr); }
 
     // Every "E" handle FindAt gives at (x, y), walking from the start.
-    std::vector<std::string> Todos(double x, double y)
-    {
+    std::vector<std::string> Todos(double x, double y) {
         std::vector<std::string> r;
         Posicion desde = 0;
         while (d.FindAt(x, y, desde)) {
@@ -32,8 +30,7 @@ protected:
         }
         return r;
     }
-    std::vector<std::string> Ventana(int modo)
-    {
+    std::vector<std::string> Ventana(int modo) {
         std::vector<std::string> r;
         for (bool hay = d.FindInPolygon(modo, 0); hay; hay = d.FindInPolygon(modo, d.GetPosition()))
             r.push_back(texto(d.GetField("DESCR")) + ":" + d.GetField("ID"));
@@ -46,10 +43,12 @@ protected:
     EntradaFija vista;
 };
 
-TEST_F(BusquedaPrueba, LaAperturaSonPixelesDePantallaUnos2MmACualquierZoom)
-{
+TEST_F(BusquedaPrueba, LaAperturaSonPixelesDePantallaUnos2MmACualquierZoom) {
     // Aperture Round(zoom x 0.1) at zoom f: 50 %, 100 %, 200 %.
-    struct Caso { double f; int apertura; };
+    struct Caso {
+        double f;
+        int apertura;
+    };
     for (Caso c : {Caso{-1, 5}, Caso{0, 10}, Caso{1, 20}}) {
         SCOPED_TRACE(c.f);
         Dibujo dd;
@@ -69,8 +68,7 @@ TEST_F(BusquedaPrueba, LaAperturaSonPixelesDePantallaUnos2MmACualquierZoom)
     }
 }
 
-TEST_F(BusquedaPrueba, FindAtSigueEnOrdenDeDibujoDesdeLaPosicionYDaInsercionYContornoSeguidos)
-{
+TEST_F(BusquedaPrueba, FindAtSigueEnOrdenDeDibujoDesdeLaPosicionYDaInsercionYContornoSeguidos) {
     const std::string e = Elemento(d, 50, 50, "R|D");
     const std::string c = Cable(d, {{50, 46}, {50, 30}});
     d.AddText("", 49, 49, "CM", 2, 0, 0, "T");
@@ -94,11 +92,10 @@ TEST_F(BusquedaPrueba, FindAtSigueEnOrdenDeDibujoDesdeLaPosicionYDaInsercionYCon
     EXPECT_TRUE(Todos(150, 150).empty());
 }
 
-TEST_F(BusquedaPrueba, PoligonoVacioNuncaSeEncuentraYTextoPorSuCaja)
-{
-    d.BeginPolygon("", 7);   // the window polygon, left without vertices
+TEST_F(BusquedaPrueba, PoligonoVacioNuncaSeEncuentraYTextoPorSuCaja) {
+    d.BeginPolygon("", 7); // the window polygon, left without vertices
     d.SetAperture(0);
-    d.AddText("", 100, 100, "CM", 2, 0, 0, "ABCD");   // about 5.6 x 2 mm around (100, 100)
+    d.AddText("", 100, 100, "CM", 2, 0, 0, "ABCD"); // about 5.6 x 2 mm around (100, 100)
     const std::string t = d.GetHandle();
     EXPECT_TRUE(d.FindAt(102, 100.5, 0));
     EXPECT_EQ(t, d.GetHandle());
@@ -106,11 +103,10 @@ TEST_F(BusquedaPrueba, PoligonoVacioNuncaSeEncuentraYTextoPorSuCaja)
     EXPECT_FALSE(d.FindAt(0, 0, 0));
 }
 
-TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez)
-{
+TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez) {
     const std::string dentro1 = Elemento(d, 40, 40);
     const std::string dentro2 = Elemento(d, 60, 40);
-    const std::string cruza = Elemento(d, 80, 40);          // outline crosses x = 80
+    const std::string cruza = Elemento(d, 80, 40); // outline crosses x = 80
     const std::string fuera = Elemento(d, 150, 40);
     const std::string cableDentro = Cable(d, {{40, 36}, {40, 30}, {60, 30}, {60, 36}});
     const std::string cableSale = Cable(d, {{60, 44}, {60, 55}, {150, 55}, {150, 44}});
@@ -118,7 +114,7 @@ TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez)
     d.AddText("", 50, 50, "CM", 2, 0, 0, "Nota");
     const std::string nota = d.GetHandle();
     d.SetLayer("CAJA");
-    d.AddLine("", 35, 35, 45, 45);                          // title-block line, layer off
+    d.AddLine("", 35, 35, 45, 45); // title-block line, layer off
     d.LayerOff("CAJA");
     d.SetLayer("OBJECTS");
     d.SetColor(5);
@@ -132,10 +128,10 @@ TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez)
     d.TransformPolygon(ventana, 1, 50, 45);
     d.UpdatePolygon(ventana);
 
-    EXPECT_EQ((std::vector<std::string>{"INSERT:" + dentro1, "INSERT:" + dentro2,
-                                        "CIRCLE:" + cableDentro, "TEXT:" + nota,
-                                        "POLYGON:" + ventana}),
-              Ventana(1));
+    EXPECT_EQ(
+        (std::vector<std::string>{"INSERT:" + dentro1, "INSERT:" + dentro2, "CIRCLE:" + cableDentro,
+                                  "TEXT:" + nota, "POLYGON:" + ventana}),
+        Ventana(1));
     EXPECT_EQ((std::vector<std::string>{"POLYGON:" + cruza, "CIRCLE:" + cableSale}), Ventana(2));
     (void)fuera;
     (void)cablePasa;
@@ -165,11 +161,10 @@ TEST_F(BusquedaPrueba, VentanaModo1DentroYModo2CruzandoCadaEntidadUnaVez)
     EXPECT_FALSE(d.FindInPolygon(1, 0));
 }
 
-TEST_F(BusquedaPrueba, UnaInsercionCuentaPorSuPuntoDeInsercionAunqueSuSimboloQuedeFuera)
-{
+TEST_F(BusquedaPrueba, UnaInsercionCuentaPorSuPuntoDeInsercionAunqueSuSimboloQuedeFuera) {
     d.SetLayer("0");
     d.BeginBlock("TE");
-    d.AddLine("", 0, 1, 0, 2);   // the symbol lies above its insertion point
+    d.AddLine("", 0, 1, 0, 2); // the symbol lies above its insertion point
     d.EndBlock();
     d.SetLayer("OBJECTS");
     d.InsertBlock("", "TE", 50, 69.5, 1, 1, 0, "");

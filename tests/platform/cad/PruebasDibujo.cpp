@@ -18,8 +18,7 @@ using namespace pruebas_cad;
 namespace {
 
 // Walks the whole drawing and gives "SECTION ID DESCR" of every record.
-std::vector<std::string> Recorrido(Dibujo& d)
-{
+std::vector<std::string> Recorrido(Dibujo& d) {
     std::vector<std::string> r;
     for (d.First(); !d.Eof(); d.Skip(1))
         r.push_back(d.GetField("SECTION") + " " + d.GetField("ID") + " " + d.GetField("DESCR"));
@@ -28,8 +27,7 @@ std::vector<std::string> Recorrido(Dibujo& d)
 
 class DibujoPrueba : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         d.SetCreateOption(1);
         d.CreateDrawing(carpeta.Ruta("EJ100"), 20);
         PrepararBloques(d);
@@ -38,8 +36,7 @@ protected:
     Dibujo d;
 };
 
-TEST_F(DibujoPrueba, HandlesSonHexadecimalesEnMayusculasSinCerosYNuncaSeRepiten)
-{
+TEST_F(DibujoPrueba, HandlesSonHexadecimalesEnMayusculasSinCerosYNuncaSeRepiten) {
     std::set<std::string> vistos;
     const std::regex canonico("[1-9A-F][0-9A-F]*");
     for (int i = 0; i < 40; ++i) {
@@ -49,8 +46,7 @@ TEST_F(DibujoPrueba, HandlesSonHexadecimalesEnMayusculasSinCerosYNuncaSeRepiten)
         EXPECT_TRUE(vistos.insert(h).second) << h;
     }
     // Delete the newest ones and purge: new entities still get fresh handles, also after reopen.
-    for (const std::string& h : vistos)
-        d.DeleteEntity("E", h);
+    for (const std::string& h : vistos) d.DeleteEntity("E", h);
     d.Purge();
     d.AddLine("", 0, 0, 1, 1);
     EXPECT_FALSE(vistos.count(d.GetHandle()));
@@ -65,11 +61,10 @@ TEST_F(DibujoPrueba, HandlesSonHexadecimalesEnMayusculasSinCerosYNuncaSeRepiten)
     EXPECT_TRUE(std::regex_match(otro.GetHandle(), canonico));
 }
 
-TEST_F(DibujoPrueba, UnHandleDadoUneRegistrosAUnaEntidadYNoSeVuelveAEntregar)
-{
+TEST_F(DibujoPrueba, UnHandleDadoUneRegistrosAUnaEntidadYNoSeVuelveAEntregar) {
     const std::string cable = Cable(d, {{0, 0}, {10, 0}, {10, 10}});
     EXPECT_EQ(cable, d.GetHandle());
-    d.AddLine("7fff", 0, 0, 1, 1);                       // a caller's handle, any case
+    d.AddLine("7fff", 0, 0, 1, 1); // a caller's handle, any case
     EXPECT_EQ("7FFF", d.GetHandle());
     d.AddLine("", 0, 0, 1, 1);
     EXPECT_EQ("8000", d.GetHandle());
@@ -78,20 +73,18 @@ TEST_F(DibujoPrueba, UnHandleDadoUneRegistrosAUnaEntidadYNoSeVuelveAEntregar)
     EXPECT_EQ("CIRCLE", d.GetField("DESCR"));
     EXPECT_EQ("0", d.GetField("VX1"));
     int registros = 0;
-    for (d.First(); !d.Eof(); d.Skip(1))
-        registros += d.GetField("ID") == cable;
+    for (d.First(); !d.Eof(); d.Skip(1)) registros += d.GetField("ID") == cable;
     EXPECT_EQ(5, registros);
 }
 
-TEST_F(DibujoPrueba, InsercionLlenaEtiquetasEnOrdenYSetAttributesConservaLosVacios)
-{
+TEST_F(DibujoPrueba, InsercionLlenaEtiquetasEnOrdenYSetAttributesConservaLosVacios) {
     const std::string h = Elemento(d, 50, 60, "R1|Amplificador");
     ASSERT_TRUE(d.Seek("E" + h));
     const std::string descr = d.GetField("DESCR");
     ASSERT_GE(descr.size(), 11u);
     EXPECT_EQ("INSERT    ", descr.substr(0, 10));
     const std::string idBloque = descr.substr(10);
-    EXPECT_EQ(h, d.GetField("TEXT"));                     // the attribute key
+    EXPECT_EQ(h, d.GetField("TEXT")); // the attribute key
     // The N record names the block.
     bool nombre = false;
     for (d.First(); !d.Eof(); d.Skip(1))
@@ -112,14 +105,13 @@ TEST_F(DibujoPrueba, InsercionLlenaEtiquetasEnOrdenYSetAttributesConservaLosVaci
     d.SetAttributes(h, "R7");
     EXPECT_EQ((std::vector<std::string>{"REF=R7", "DESCR=Amplificador", "REF2=X"}), atributos());
     d.SetAttributes(h, "");
-    d.SetAttributes("FFFF", "nadie");                     // unknown handle: nothing happens
+    d.SetAttributes("FFFF", "nadie"); // unknown handle: nothing happens
     EXPECT_EQ((std::vector<std::string>{"REF=R7", "DESCR=Amplificador", "REF2=X"}), atributos());
 
     EXPECT_THROW(d.InsertBlock("", "NOEXISTE", 0, 0, 1, 1, 0, ""), plataforma::Error);
 }
 
-TEST_F(DibujoPrueba, MoverOGirarLaInsercionLlevaSusAtributos)
-{
+TEST_F(DibujoPrueba, MoverOGirarLaInsercionLlevaSusAtributos) {
     const std::string h = Elemento(d, 50, 60, "R1|D");
     ASSERT_TRUE(d.Seek("E" + h));
     d.SetField("VX1", "100.00000");
@@ -145,8 +137,7 @@ TEST_F(DibujoPrueba, MoverOGirarLaInsercionLlevaSusAtributos)
     EXPECT_EQ("100", d.GetField("VX1"));
 }
 
-TEST_F(DibujoPrueba, SeekDaLaInsercionAunqueSuContornoSeHayaRedibujado)
-{
+TEST_F(DibujoPrueba, SeekDaLaInsercionAunqueSuContornoSeHayaRedibujado) {
     const std::string h = Elemento(d, 20, 20);
     // Redraw the outline: delete the polygon and vertices, purge, draw it again at the end.
     for (d.First(); !d.Eof(); d.Skip(1)) {
@@ -164,12 +155,10 @@ TEST_F(DibujoPrueba, SeekDaLaInsercionAunqueSuContornoSeHayaRedibujado)
     EXPECT_FALSE(d.Found());
 }
 
-TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobreviveAlPurge)
-{
+TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobreviveAlPurge) {
     for (int i = 0; i < 6; ++i) {
         d.AddLine("", i, 0, i, 10);
-        if (i % 2 == 0)
-            d.SetField("DESCR", "LINE GRID");
+        if (i % 2 == 0) d.SetField("DESCR", "LINE GRID");
     }
     d.AddText("", 5, 5, "CM", 2, 0, 0, "Etiqueta");
     const Posicion texto = d.GetPosition();
@@ -178,8 +167,7 @@ TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobre
 
     // A saved position on a record that gets deleted lands on the next live one after Purge.
     d.First();
-    while (!d.Eof() && d.GetField("DESCR") != "LINE GRID")
-        d.Skip(1);
+    while (!d.Eof() && d.GetField("DESCR") != "LINE GRID") d.Skip(1);
     const Posicion guardada = d.GetPosition();
     int visitados = 0, borrados = 0;
     for (d.First(); !d.Eof(); d.Skip(1)) {
@@ -194,7 +182,7 @@ TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobre
     d.SetPosition(guardada);
     d.Purge();
     ASSERT_FALSE(d.Eof());
-    EXPECT_EQ("LINE", d.GetField("DESCR"));               // the line after the deleted one
+    EXPECT_EQ("LINE", d.GetField("DESCR")); // the line after the deleted one
     EXPECT_GT(d.GetPosition(), guardada);
     EXPECT_EQ(antes - 3, Recorrido(d).size());
     // Positions of records that stayed are unchanged by the purge.
@@ -208,8 +196,7 @@ TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobre
     EXPECT_EQ("", d.GetField("DESCR"));
 }
 
-TEST_F(DibujoPrueba, DeleteEntityQuitaElGrupoEnteroYEsSilenciosoSiNoExiste)
-{
+TEST_F(DibujoPrueba, DeleteEntityQuitaElGrupoEnteroYEsSilenciosoSiNoExiste) {
     const std::string h = Elemento(d, 40, 40, "A|B|C");
     const std::string otro = Elemento(d, 80, 40, "X|Y");
     const std::size_t antes = Recorrido(d).size();
@@ -225,8 +212,7 @@ TEST_F(DibujoPrueba, DeleteEntityQuitaElGrupoEnteroYEsSilenciosoSiNoExiste)
     EXPECT_TRUE(d.FindAt(80, 40, 0));
 }
 
-TEST_F(DibujoPrueba, CapasPoligonoYColoresDeEntidad)
-{
+TEST_F(DibujoPrueba, CapasPoligonoYColoresDeEntidad) {
     const std::string h = Elemento(d, 30, 30, "R|D");
     d.TransformPolygon(h, 1, 30, 31);
     for (d.First(); !d.Eof(); d.Skip(1)) {
@@ -251,22 +237,22 @@ TEST_F(DibujoPrueba, CapasPoligonoYColoresDeEntidad)
     for (const Primitiva& p : d.Primitivas())
         if (p.id == h && p.clase == Primitiva::Clase::Texto)
             atributosAzules += p.color == ColorRGB{0, 0, 255};
-    EXPECT_EQ(2, atributosAzules);   // empty REF2 is not drawn
+    EXPECT_EQ(2, atributosAzules); // empty REF2 is not drawn
     // Highlight is transient and cleared at once.
     d.Resaltar(h, 5);
     d.SetPaletteColor(5, 128, 128, 128);
-    EXPECT_TRUE(std::ranges::all_of(d.Primitivas(), [&](const Primitiva& p) {
-        return p.id != h || p.resaltada;
-    }));
+    EXPECT_TRUE(std::ranges::all_of(d.Primitivas(),
+                                    [&](const Primitiva& p) { return p.id != h || p.resaltada; }));
     d.ClearHighlight();
-    EXPECT_TRUE(std::ranges::none_of(d.Primitivas(), [](const Primitiva& p) { return p.resaltada; }));
+    EXPECT_TRUE(
+        std::ranges::none_of(d.Primitivas(), [](const Primitiva& p) { return p.resaltada; }));
     // A layer that is off is not drawn.
     d.LayerOff("OBJECTS");
-    EXPECT_TRUE(std::ranges::none_of(d.Primitivas(), [&](const Primitiva& p) { return p.id == h; }));
+    EXPECT_TRUE(
+        std::ranges::none_of(d.Primitivas(), [&](const Primitiva& p) { return p.id == h; }));
 }
 
-TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto)
-{
+TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto) {
     double x = 1, y = 2;
     EXPECT_EQ(27, d.GetPoint("", x, y));
     EXPECT_EQ(27, d.LastKey());
@@ -290,8 +276,7 @@ TEST_F(DibujoPrueba, SinVistaLaEntradaDePuntosSeAnulaYConVistaDevuelveElPunto)
     d.PonerEntrada(nullptr);
 }
 
-TEST_F(DibujoPrueba, FondoCalibradoYDibujoIlegibleComoFondoEnBlanco)
-{
+TEST_F(DibujoPrueba, FondoCalibradoYDibujoIlegibleComoFondoEnBlanco) {
     d.NewBackground(1050, 1485);
     d.CalibrateBackground(0, 1484, 1049, 0, 0, 0, 210, 297);
     const Caja c = d.RectanguloFondo();
@@ -321,8 +306,7 @@ TEST_F(DibujoPrueba, FondoCalibradoYDibujoIlegibleComoFondoEnBlanco)
     EXPECT_EQ((ColorRGB{1, 2, 3}), d.ColorPaleta(99));
 }
 
-TEST(TextoDibujo, AnclaDeLasJustificaciones)
-{
+TEST(TextoDibujo, AnclaDeLasJustificaciones) {
     EXPECT_EQ((std::array<double, 2>{0.5, 0.5}), AnclaTexto("CM"));
     EXPECT_EQ((std::array<double, 2>{0.5, 1.0}), AnclaTexto("TM"));
     EXPECT_EQ((std::array<double, 2>{0.5, 1.0}), AnclaTexto("CT"));
@@ -335,8 +319,7 @@ TEST(TextoDibujo, AnclaDeLasJustificaciones)
 // Primitives are handed one at a time through one reused object: nothing of a text may stay on
 // the line or polygon that follows it, and a polygon keeps its vertices in the order given,
 // even with other records between them.
-TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior)
-{
+TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior) {
     Elemento(d, 30, 30, "R1|D1");
     d.AddText("", 10, 10, "CM", 2.5, 1, 0, "rotulo");
     d.BeginPolygon("", 7);
@@ -379,13 +362,12 @@ TEST_F(DibujoPrueba, PrimitivasRecorridasUnaAUnaSinRestosDeLaAnterior)
             EXPECT_EQ(esperados, p.puntos);
         }
     }
-    EXPECT_EQ(3, textos);   // the symbol's two filled attributes and the text
+    EXPECT_EQ(3, textos); // the symbol's two filled attributes and the text
     EXPECT_EQ(1, poligonos);
 }
 
 // Records are found by position before and after a purge takes some out of the middle.
-TEST_F(DibujoPrueba, RegistroPorPosicionAntesYDespuesDeUnPurge)
-{
+TEST_F(DibujoPrueba, RegistroPorPosicionAntesYDespuesDeUnPurge) {
     std::vector<std::string> lineas;
     std::vector<Posicion> posiciones;
     for (int i = 0; i < 8; ++i) {

@@ -18,26 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& ruta)
-{
+std::vector<std::uint8_t> Bytes(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-void Escribir(const std::string& ruta, const std::vector<std::uint8_t>& datos)
-{
-    fs::remove(ruta);   // a new file: truncating one in place makes some file systems flush it
+void Escribir(const std::string& ruta, const std::vector<std::uint8_t>& datos) {
+    fs::remove(ruta); // a new file: truncating one in place makes some file systems flush it
     std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(datos.data()), static_cast<std::streamsize>(datos.size()));
+    f.write(reinterpret_cast<const char*>(datos.data()),
+            static_cast<std::streamsize>(datos.size()));
 }
 
 // Every record as text: section, ID, DESCR, TEXT and the numeric fields.
-std::vector<std::string> Volcado(Dibujo& d)
-{
+std::vector<std::string> Volcado(Dibujo& d) {
     std::vector<std::string> r;
     for (d.First(); !d.Eof(); d.Skip(1)) {
         std::string linea;
-        for (const char* campo : {"SECTION", "ID", "DESCR", "TEXT", "VX1", "VY1", "VX2", "VY2", "RAD"})
+        for (const char* campo :
+             {"SECTION", "ID", "DESCR", "TEXT", "VX1", "VY1", "VX2", "VY2", "RAD"})
             linea += d.GetField(campo) + "|";
         r.push_back(linea);
     }
@@ -45,8 +44,7 @@ std::vector<std::string> Volcado(Dibujo& d)
 }
 
 // The error text of opening ruta, or "" when it opens.
-std::string ErrorAlAbrir(Dibujo& d, const std::string& ruta)
-{
+std::string ErrorAlAbrir(Dibujo& d, const std::string& ruta) {
     try {
         d.OpenDrawing(ruta);
         return {};
@@ -59,8 +57,7 @@ class FicheroPrueba : public ::testing::Test {
 protected:
     // A page with a line, a circle, a text, an element with attributes and outline, a cable,
     // a hidden layer and the selection window.
-    void CrearPagina(const std::string& nombre)
-    {
+    void CrearPagina(const std::string& nombre) {
         Dibujo d;
         d.SetCreateOption(1);
         d.CreateDrawing(carpeta.Ruta(nombre), 20);
@@ -78,9 +75,9 @@ protected:
         d.AddVertex(0, 100);
         d.AddVertex(100, 100);
         ventana = d.GetHandle();
-        d.DeleteEntity("E", "1");        // nothing with that handle but a block id: kept
+        d.DeleteEntity("E", "1"); // nothing with that handle but a block id: kept
         d.AddLine("", 9, 9, 8, 8);
-        d.DeleteEntity("E", d.GetHandle());   // deleted and never purged: not written
+        d.DeleteEntity("E", d.GetHandle()); // deleted and never purged: not written
         volcado = Volcado(d);
         volcado.erase(std::remove_if(volcado.begin(), volcado.end(),
                                      [&](const std::string& s) {
@@ -97,8 +94,7 @@ protected:
     std::uint32_t ultimo = 0;
 };
 
-TEST_F(FicheroPrueba, IdaYVueltaConservaRegistrosCapasBloquesYHandles)
-{
+TEST_F(FicheroPrueba, IdaYVueltaConservaRegistrosCapasBloquesYHandles) {
     CrearPagina("EJ100");
     ASSERT_TRUE(fs::exists(carpeta.Ruta("EJ100.DBF")));
     ASSERT_TRUE(fs::exists(carpeta.Ruta("EJ100.NDX")));
@@ -106,7 +102,7 @@ TEST_F(FicheroPrueba, IdaYVueltaConservaRegistrosCapasBloquesYHandles)
     Dibujo d;
     d.OpenDrawing(carpeta.Ruta("EJ100"));
     EXPECT_EQ(volcado, Volcado(d));
-    EXPECT_FALSE(d.Seek("E" + ventana));                  // the window is never saved
+    EXPECT_FALSE(d.Seek("E" + ventana)); // the window is never saved
     EXPECT_EQ(ultimo, d.UltimoHandle());
     ASSERT_TRUE(d.Seek("E" + elemento));
     EXPECT_EQ("INSERT", d.GetField("DESCR").substr(0, 6));
@@ -127,28 +123,27 @@ TEST_F(FicheroPrueba, IdaYVueltaConservaRegistrosCapasBloquesYHandles)
     EXPECT_EQ(ultimo + 1, d.UltimoHandle());
 }
 
-TEST_F(FicheroPrueba, LosCambiosLleganALosFicherosAntesDeQueOtroLosLea)
-{
+TEST_F(FicheroPrueba, LosCambiosLleganALosFicherosAntesDeQueOtroLosLea) {
     CrearPagina("EJ100");
     CrearPagina("EJ101");
     Dibujo d;
     d.OpenDrawing(carpeta.Ruta("EJ100"));
     d.AddText("", 10, 10, "CM", 2, 0, 0, "nuevo");
-    d.OpenDrawing(carpeta.Ruta("EJ101"));                  // another page: the first is saved
+    d.OpenDrawing(carpeta.Ruta("EJ101")); // another page: the first is saved
     {
         Dibujo lector;
         lector.OpenDrawing(carpeta.Ruta("EJ100"));
         EXPECT_EQ(volcado.size() + 1, Volcado(lector).size());
     }
     d.AddLine("", 1, 1, 2, 2);
-    d.Guardar();                                           // explicit save, before a zip or copy
+    d.Guardar(); // explicit save, before a zip or copy
     {
         Dibujo lector;
         lector.OpenDrawing(carpeta.Ruta("EJ101"));
         EXPECT_EQ(volcado.size() + 1, Volcado(lector).size());
     }
     d.LayerOn("CAJA");
-    d.EndSession();                                        // the end of the session saves too
+    d.EndSession(); // the end of the session saves too
     {
         Dibujo lector;
         lector.OpenDrawing(carpeta.Ruta("EJ101"));
@@ -164,8 +159,7 @@ TEST_F(FicheroPrueba, LosCambiosLleganALosFicherosAntesDeQueOtroLosLea)
     EXPECT_FALSE(fs::exists(carpeta.Ruta("EJ101.DBF")));
 }
 
-TEST_F(FicheroPrueba, UnBloqueRedefinidoConMenosEtiquetasSeGuardaYSeVuelveAAbrir)
-{
+TEST_F(FicheroPrueba, UnBloqueRedefinidoConMenosEtiquetasSeGuardaYSeVuelveAAbrir) {
     {
         Dibujo d;
         d.SetCreateOption(1);
@@ -186,8 +180,7 @@ TEST_F(FicheroPrueba, UnBloqueRedefinidoConMenosEtiquetasSeGuardaYSeVuelveAAbrir
     EXPECT_EQ(1u, d.BuscarBloque("AM")->atributos.size());
 }
 
-TEST_F(FicheroPrueba, CrearSinOpcion1NoPisaUnDibujoExistente)
-{
+TEST_F(FicheroPrueba, CrearSinOpcion1NoPisaUnDibujoExistente) {
     CrearPagina("EJ100");
     const auto antes = Bytes(carpeta.Ruta("EJ100.DBF"));
     Dibujo d;
@@ -200,17 +193,21 @@ TEST_F(FicheroPrueba, CrearSinOpcion1NoPisaUnDibujoExistente)
     EXPECT_NE(antes, Bytes(carpeta.Ruta("EJ100.DBF")));
 }
 
-TEST_F(FicheroPrueba, FicherosQueFaltanAjenosPosterioresODanadosDanUnMensajeClaro)
-{
+TEST_F(FicheroPrueba, FicherosQueFaltanAjenosPosterioresODanadosDanUnMensajeClaro) {
     CrearPagina("EJ100");
     const std::string dbf = carpeta.Ruta("EJ100.DBF");
     const auto bueno = Bytes(dbf);
     Dibujo d;
 
-    EXPECT_NE(std::string::npos, ErrorAlAbrir(d, carpeta.Ruta("EJ199")).find("No existe el dibujo"));
+    EXPECT_NE(std::string::npos,
+              ErrorAlAbrir(d, carpeta.Ruta("EJ199")).find("No existe el dibujo"));
     EXPECT_FALSE(d.HayDibujo());
 
-    struct Caso { const char* nombre; std::vector<std::uint8_t> datos; const char* mensaje; };
+    struct Caso {
+        const char* nombre;
+        std::vector<std::uint8_t> datos;
+        const char* mensaje;
+    };
     auto posterior = bueno;
     posterior[8] = static_cast<std::uint8_t>(FicheroDibujo::kVersion + 1);
     auto danado = bueno;
@@ -223,26 +220,26 @@ TEST_F(FicheroPrueba, FicherosQueFaltanAjenosPosterioresODanadosDanUnMensajeClar
         {"posterior", posterior, "versión posterior del programa"},
         {"danado", danado, "está dañado"},
         {"cortado", cortado, "está dañado"},
-        {"solo cabecera", std::vector<std::uint8_t>(bueno.begin(), bueno.begin() + 12), "está dañado"},
+        {"solo cabecera", std::vector<std::uint8_t>(bueno.begin(), bueno.begin() + 12),
+         "está dañado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Escribir(dbf, bueno);
-        d.OpenDrawing(carpeta.Ruta("EJ100"));   // opening works again after a failure
+        d.OpenDrawing(carpeta.Ruta("EJ100")); // opening works again after a failure
         d.CerrarDibujo();
         Escribir(dbf, c.datos);
         const std::string mensaje = ErrorAlAbrir(d, carpeta.Ruta("EJ100"));
         EXPECT_NE(std::string::npos, mensaje.find(c.mensaje)) << mensaje;
         EXPECT_NE(std::string::npos, mensaje.find("EJ100.DBF")) << mensaje;
         EXPECT_FALSE(d.HayDibujo());
-        d.AddLine("", 0, 0, 1, 1);              // working on nothing current writes nothing
+        d.AddLine("", 0, 0, 1, 1); // working on nothing current writes nothing
         d.EndSession();
-        EXPECT_EQ(c.datos, Bytes(dbf));         // the damaged file is left as it was
+        EXPECT_EQ(c.datos, Bytes(dbf)); // the damaged file is left as it was
     }
 }
 
-TEST_F(FicheroPrueba, ElIndiceQueNoCorrespondeSeReconstruyeDesdeElDbf)
-{
+TEST_F(FicheroPrueba, ElIndiceQueNoCorrespondeSeReconstruyeDesdeElDbf) {
     CrearPagina("EJ100");
     const std::string ndx = carpeta.Ruta("EJ100.NDX");
     const auto ndxViejo = Bytes(ndx);
@@ -269,35 +266,35 @@ TEST_F(FicheroPrueba, ElIndiceQueNoCorrespondeSeReconstruyeDesdeElDbf)
         EXPECT_EQ(elemento, d.GetField("TEXT"));
         ASSERT_TRUE(d.Seek("E" + cable));
         EXPECT_EQ("CIRCLE", d.GetField("DESCR"));
-        d.CerrarDibujo();                        // only read: nothing is written
+        d.CerrarDibujo(); // only read: nothing is written
         EXPECT_EQ(ndxAntes, Bytes(ndx));
         d.OpenDrawing(carpeta.Ruta("EJ100"));
         d.AddLine("", 0, 0, 1, 1);
-        d.EndSession();                          // a save writes a matching index
+        d.EndSession(); // a save writes a matching index
         EXPECT_NE(ndxViejo, Bytes(ndx));
     }
 }
 
-TEST(Crc32Dibujo, ValorDeComprobacionConocido)
-{
+TEST(Crc32Dibujo, ValorDeComprobacionConocido) {
     const std::string texto = "123456789";
-    EXPECT_EQ(0xCBF43926u, FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size()));
+    EXPECT_EQ(0xCBF43926u, FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(texto.data()),
+                                                texto.size()));
     const std::string largo(1000, 'a');
-    std::uint32_t byteAByte = 0xFFFFFFFFu;   // the plain bitwise form over an unaligned length
+    std::uint32_t byteAByte = 0xFFFFFFFFu; // the plain bitwise form over an unaligned length
     for (unsigned char b : largo.substr(3)) {
         byteAByte ^= b;
         for (int k = 0; k < 8; ++k)
             byteAByte = (byteAByte & 1) ? 0xEDB88320u ^ (byteAByte >> 1) : byteAByte >> 1;
     }
     EXPECT_EQ(byteAByte ^ 0xFFFFFFFFu,
-              FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(largo.data()) + 3, largo.size() - 3));
+              FicheroDibujo::Crc32(reinterpret_cast<const std::uint8_t*>(largo.data()) + 3,
+                                   largo.size() - 3));
 }
 
 // Random byte flips, truncations and insertions of a real pair: every open either fails with
 // ErrorFichero or gives a drawing that can be walked, searched and painted. Half the cases fix
 // the checksum up so the content checks themselves are reached.
-TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura)
-{
+TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura) {
     CrearPagina("FZ100");
     const std::string dbf = carpeta.Ruta("FZ100.DBF");
     const std::string ndx = carpeta.Ruta("FZ100.NDX");
@@ -313,16 +310,25 @@ TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura)
         for (int k = 0; k < cambios && !datos.empty(); ++k) {
             const std::size_t p = azar() % datos.size();
             switch (azar() % 4) {
-            case 0: datos.resize(p); break;
-            case 1: datos.insert(datos.begin() + static_cast<std::ptrdiff_t>(p), static_cast<std::uint8_t>(azar())); break;
-            default: datos[p] ^= static_cast<std::uint8_t>(1u << (azar() % 8)); break;
+            case 0:
+                datos.resize(p);
+                break;
+            case 1:
+                datos.insert(datos.begin() + static_cast<std::ptrdiff_t>(p),
+                             static_cast<std::uint8_t>(azar()));
+                break;
+            default:
+                datos[p] ^= static_cast<std::uint8_t>(1u << (azar() % 8));
+                break;
             }
         }
         if (i % 2 == 0 && datos.size() >= kCabecera) {
             const std::uint64_t largo = datos.size() - kCabecera;
             for (int b = 0; b < 8; ++b)
-                datos[20 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(largo >> (8 * b));
-            const std::uint32_t crc = FicheroDibujo::Crc32(datos.data() + kCabecera, datos.size() - kCabecera);
+                datos[20 + static_cast<std::size_t>(b)] =
+                    static_cast<std::uint8_t>(largo >> (8 * b));
+            const std::uint32_t crc =
+                FicheroDibujo::Crc32(datos.data() + kCabecera, datos.size() - kCabecera);
             for (int b = 0; b < 4; ++b)
                 datos[28 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(crc >> (8 * b));
         }
@@ -332,15 +338,13 @@ TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura)
         try {
             d.OpenDrawing(carpeta.Ruta("FZ100"));
             ++abiertos;
-            for (d.First(); !d.Eof(); d.Skip(1))
-                (void)d.GetField("VX1");
+            for (d.First(); !d.Eof(); d.Skip(1)) (void)d.GetField("VX1");
             d.SetAperture(10);
             (void)d.FindAt(50, 60, 0);
             (void)d.Primitivas();
             d.PonerPoligonoBusqueda(elemento);
             (void)d.FindInPolygon(1, 0);
-            if (i % 50 == 0)
-                d.AddLine("", 0, 0, 1, 1);   // and saving what was read
+            if (i % 50 == 0) d.AddLine("", 0, 0, 1, 1); // and saving what was read
             d.CerrarDibujo();
         } catch (const plataforma::ErrorFichero&) {
             ++rechazados;
@@ -348,7 +352,7 @@ TEST_F(FicheroPrueba, FicherosAlteradosAlAzarNuncaRompenLaLectura)
         }
     }
     EXPECT_GT(rechazados, 100);
-    EXPECT_GT(abiertos, 100);   // every damaged index still opens
+    EXPECT_GT(abiertos, 100); // every damaged index still opens
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QTemporaryDir carpeta;
     qputenv("VORN_REGISTRO", carpeta.filePath("registro.reg").toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);

@@ -24,8 +24,7 @@ namespace {
 
 class EntradaCad : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mVista.PonerDibujo(&mPagina.dibujo);
         mVista.resize(800, 600);
         mVista.show();
@@ -39,8 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(EntradaCad, CadaGuionTerminaConSuTeclaYSuPunto)
-{
+TEST_F(EntradaCad, CadaGuionTerminaConSuTeclaYSuPunto) {
     const struct Caso {
         const char* que;
         std::function<void(FuenteGuion&)> guion;
@@ -52,7 +50,8 @@ TEST_F(EntradaCad, CadaGuionTerminaConSuTeclaYSuPunto)
         {"botón central", [](FuenteGuion& g) { g.Boton(BotonCentral, 5, 6); }, 27, 5, 6},
         {"Esc", [](FuenteGuion& g) { g.Mover(8, 9).Tecla(27); }, 27, -1, -1},
         {"Intro toma el cursor", [](FuenteGuion& g) { g.Mover(30, 31).Tecla(13); }, 13, 30, 31},
-        {"movimientos y clic", [](FuenteGuion& g) { g.Mover(1, 1).Mover(2, 2).Punto(3, 3); }, 13, 3, 3},
+        {"movimientos y clic", [](FuenteGuion& g) { g.Mover(1, 1).Mover(2, 2).Punto(3, 3); }, 13, 3,
+         3},
         {"guion agotado", [](FuenteGuion&) {}, 27, -1, -1},
     };
     for (const auto& c : casos) {
@@ -68,8 +67,7 @@ TEST_F(EntradaCad, CadaGuionTerminaConSuTeclaYSuPunto)
     }
 }
 
-TEST_F(EntradaCad, ElDibujoPideSusPuntosALaVista)
-{
+TEST_F(EntradaCad, ElDibujoPideSusPuntosALaVista) {
     mGuion->Punto(100, 120).Mover(130, 140).Punto(150, 160).Anular();
     cad::Dibujo& d = mPagina.dibujo;
     double x = 0, y = 0;
@@ -82,17 +80,18 @@ TEST_F(EntradaCad, ElDibujoPideSusPuntosALaVista)
     EXPECT_EQ(d.LastKey(), 27);
 }
 
-TEST_F(EntradaCad, ElEstadoDeEsperaSeVeDuranteLaEntrada)
-{
+TEST_F(EntradaCad, ElEstadoDeEsperaSeVeDuranteLaEntrada) {
     std::vector<bool> estados;
     QObject::connect(&mVista, &VistaCad::EsperandoPuntoCambiado,
                      [&](bool esperando) { estados.push_back(esperando); });
     bool esperandoDentro = false;
     QString avisoDentro;
-    mGuion->Accion([&] {
-        esperandoDentro = mVista.EsperandoPunto();
-        avisoDentro = mVista.Aviso();
-    }).Punto(1, 2);
+    mGuion
+        ->Accion([&] {
+            esperandoDentro = mVista.EsperandoPunto();
+            avisoDentro = mVista.Aviso();
+        })
+        .Punto(1, 2);
     double x = 0, y = 0;
     EXPECT_EQ(mVista.GetPoint(QStringLiteral("Posicione el elemento"), x, y), 13);
     EXPECT_TRUE(esperandoDentro);
@@ -102,8 +101,7 @@ TEST_F(EntradaCad, ElEstadoDeEsperaSeVeDuranteLaEntrada)
     EXPECT_TRUE(mVista.Aviso().isEmpty());
 }
 
-TEST_F(EntradaCad, ElProgramaAnulaUnaEntradaPendiente)
-{
+TEST_F(EntradaCad, ElProgramaAnulaUnaEntradaPendiente) {
     // From a timer while the input waits with nothing more to play.
     mGuion->Esperar();
     QTimer::singleShot(20, &mVista, [this] { mVista.AbortarEntrada(); });
@@ -123,8 +121,7 @@ TEST_F(EntradaCad, ElProgramaAnulaUnaEntradaPendiente)
     EXPECT_EQ(mPagina.dibujo.GetPoint("", x, y), 27);
 }
 
-TEST_F(EntradaCad, LosClicsDeUnaEntradaNoLleganAOnGrClick)
-{
+TEST_F(EntradaCad, LosClicsDeUnaEntradaNoLleganAOnGrClick) {
     std::vector<std::tuple<int, double, double>> clics;
     QObject::connect(&mVista, &VistaCad::OnGrClick,
                      [&](int b, double x, double y) { clics.emplace_back(b, x, y); });
@@ -147,13 +144,14 @@ TEST_F(EntradaCad, LosClicsDeUnaEntradaNoLleganAOnGrClick)
     EXPECT_EQ(clicsDibujo, 1);
 }
 
-TEST_F(EntradaCad, UnaSegundaEntradaSeRechazaMientrasEsperaLaPrimera)
-{
+TEST_F(EntradaCad, UnaSegundaEntradaSeRechazaMientrasEsperaLaPrimera) {
     int teclaAnidada = 0;
-    mGuion->Accion([&] {
-        double x = 0, y = 0;
-        teclaAnidada = mVista.GetPoint(QString(), x, y);
-    }).Punto(4, 4);
+    mGuion
+        ->Accion([&] {
+            double x = 0, y = 0;
+            teclaAnidada = mVista.GetPoint(QString(), x, y);
+        })
+        .Punto(4, 4);
     double x = 0, y = 0;
     EXPECT_EQ(mVista.GetPoint(QString(), x, y), 13);
     EXPECT_EQ(teclaAnidada, 27);
@@ -161,8 +159,7 @@ TEST_F(EntradaCad, UnaSegundaEntradaSeRechazaMientrasEsperaLaPrimera)
     EXPECT_EQ(mGuion->Entradas(), 1);
 }
 
-TEST(EntradaCadVida, DestruirLaVistaDuranteLaEntradaLaAnula)
-{
+TEST(EntradaCadVida, DestruirLaVistaDuranteLaEntradaLaAnula) {
     PaginaPrueba pagina;
     auto guion = std::make_shared<FuenteGuion>();
     auto* vista = new VistaCad(&pagina.dibujo);
@@ -174,8 +171,7 @@ TEST(EntradaCadVida, DestruirLaVistaDuranteLaEntradaLaAnula)
     EXPECT_EQ(pagina.dibujo.GetPoint("", x, y), 27);
 }
 
-TEST(EntradaCadVida, DestruirElDibujoSueltaLaVistaYAnulaSuEntrada)
-{
+TEST(EntradaCadVida, DestruirElDibujoSueltaLaVistaYAnulaSuEntrada) {
     auto pagina = std::make_unique<PaginaPrueba>();
     pagina->dibujo.AddLine("", 10, 10, 100, 100);
     auto guion = std::make_shared<FuenteGuion>();
@@ -204,16 +200,14 @@ TEST(EntradaCadVida, DestruirElDibujoSueltaLaVistaYAnulaSuEntrada)
     EXPECT_FALSE(vista.grab().isNull());
 }
 
-TEST(EntradaCadVida, SinVistaVisibleElRatonNoPuedeDarPuntos)
-{
+TEST(EntradaCadVida, SinVistaVisibleElRatonNoPuedeDarPuntos) {
     PaginaPrueba pagina;
     VistaCad vista(&pagina.dibujo); // never shown, mouse source
     double x = 0, y = 0;
     EXPECT_EQ(vista.GetPoint(QString(), x, y), 27);
 }
 
-TEST(EntradaCadRaton, ElRatonYElTecladoContestanLaEntrada)
-{
+TEST(EntradaCadRaton, ElRatonYElTecladoContestanLaEntrada) {
     PaginaPrueba pagina;
     VistaCad vista(&pagina.dibujo);
     vista.resize(800, 600);
@@ -225,8 +219,8 @@ TEST(EntradaCadRaton, ElRatonYElTecladoContestanLaEntrada)
             QMouseEvent movido(QEvent::MouseMove, pixel, vista.viewport()->mapToGlobal(pixel),
                                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(vista.viewport(), &movido);
-            QMouseEvent pulsado(QEvent::MouseButtonPress, pixel, vista.viewport()->mapToGlobal(pixel),
-                                boton, boton, Qt::NoModifier);
+            QMouseEvent pulsado(QEvent::MouseButtonPress, pixel,
+                                vista.viewport()->mapToGlobal(pixel), boton, boton, Qt::NoModifier);
             QApplication::sendEvent(vista.viewport(), &pulsado);
         });
     };
@@ -250,8 +244,7 @@ TEST(EntradaCadRaton, ElRatonYElTecladoContestanLaEntrada)
     EXPECT_EQ(vista.GetPoint(QString(), x, y), 27);
 }
 
-TEST_F(EntradaCad, LaBandaElasticaSigueAlCursor)
-{
+TEST_F(EntradaCad, LaBandaElasticaSigueAlCursor) {
     mVista.Centrar(80, 110);
     QImage linea, rectangulo;
     auto captura = [this](QImage& destino) {
@@ -264,7 +257,9 @@ TEST_F(EntradaCad, LaBandaElasticaSigueAlCursor)
     ASSERT_EQ(mVista.GetPointFrom(QString(), x, y, 60, 100, 2), 13);
     const QImage despues = mVista.viewport()->grab().toImage();
 
-    auto pixel = [this](double px, double py) { return mVista.HojaAPixel(QPointF(px, py)).toPoint(); };
+    auto pixel = [this](double px, double py) {
+        return mVista.HojaAPixel(QPointF(px, py)).toPoint();
+    };
     // Line from (60, 100) to (100, 120): its middle (80, 110).
     EXPECT_TRUE(HayPixel(linea, pixel(80, 110), 2, NoEsBlanco));
     EXPECT_FALSE(HayPixel(linea, pixel(80, 120), 2, NoEsBlanco));

@@ -20,8 +20,7 @@ using namespace pruebas;
 namespace {
 
 // The page painted at 4 px/mm on an A4 portrait image.
-QImage PintarEnPagina(const cad::Dibujo& dibujo, const OpcionesImpresion& opciones)
-{
+QImage PintarEnPagina(const cad::Dibujo& dibujo, const OpcionesImpresion& opciones) {
     QImage imagen(210 * 4, 297 * 4, QImage::Format_RGB32);
     imagen.fill(Qt::white);
     QPainter pintor(&imagen);
@@ -31,8 +30,7 @@ QImage PintarEnPagina(const cad::Dibujo& dibujo, const OpcionesImpresion& opcion
 
 } // namespace
 
-TEST(ImpresionCad, ImprimirAPdfDaUnPdfConLosTextosDelDibujo)
-{
+TEST(ImpresionCad, ImprimirAPdfDaUnPdfConLosTextosDelDibujo) {
     PaginaPrueba p;
     p.DefinirBloque();
     p.dibujo.AddLine("", 25, 11, 199, 11);
@@ -55,8 +53,7 @@ TEST(ImpresionCad, ImprimirAPdfDaUnPdfConLosTextosDelDibujo)
     pdf.close();
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext no está instalado";
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext no está instalado";
     QProcess proceso;
     proceso.start(pdftotext, {fichero, QStringLiteral("-")});
     ASSERT_TRUE(proceso.waitForFinished(30000));
@@ -65,13 +62,10 @@ TEST(ImpresionCad, ImprimirAPdfDaUnPdfConLosTextosDelDibujo)
     EXPECT_TRUE(texto.contains(QStringLiteral("REF77"))) << texto.toStdString();
 }
 
-TEST(ImpresionCad, LaHojaSeColocaEnElPapelAEscalaUnoConLosDesplazamientos)
-{
+TEST(ImpresionCad, LaHojaSeColocaEnElPapelAEscalaUnoConLosDesplazamientos) {
     PaginaPrueba p;
     p.dibujo.AddLine("", 100, 100, 150, 100);
-    const struct {
-        double dx, dy;
-    } casos[] = {{0, 0}, {10, 0}, {0, 10}, {-20, -20}};
+    const struct { double dx, dy; } casos[] = {{0, 0}, {10, 0}, {0, 10}, {-20, -20}};
     for (const auto& c : casos) {
         OpcionesImpresion opciones;
         opciones.desplazamientoX = c.dx;
@@ -84,8 +78,7 @@ TEST(ImpresionCad, LaHojaSeColocaEnElPapelAEscalaUnoConLosDesplazamientos)
     }
 }
 
-TEST(ImpresionCad, AjustadaALaPaginaLaHojaApaisadaCabeEntera)
-{
+TEST(ImpresionCad, AjustadaALaPaginaLaHojaApaisadaCabeEntera) {
     PaginaPrueba p;
     p.dibujo.NewBackground(1485, 1050);
     p.dibujo.CalibrateBackground(0, 1049, 1484, 0, 0, 0, 297, 210);
@@ -100,8 +93,7 @@ TEST(ImpresionCad, AjustadaALaPaginaLaHojaApaisadaCabeEntera)
     EXPECT_TRUE(HayPixel(imagen, donde, 2, NoEsBlanco));
 }
 
-TEST(ImpresionCad, UnaImpresoraQueNoArrancaEsUnError)
-{
+TEST(ImpresionCad, UnaImpresoraQueNoArrancaEsUnError) {
     PaginaPrueba p;
     QPrinter impresora;
     impresora.setOutputFormat(QPrinter::PdfFormat);

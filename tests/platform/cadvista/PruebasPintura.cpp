@@ -19,8 +19,7 @@ using namespace pruebas;
 namespace {
 
 // Dark pixels left and right of a vertical line through the anchor.
-std::pair<int, int> TintaALosLados(const QImage& imagen, QPoint ancla, int alcance, int alto)
-{
+std::pair<int, int> TintaALosLados(const QImage& imagen, QPoint ancla, int alcance, int alto) {
     int izquierda = 0, derecha = 0;
     for (int y = ancla.y() - alto; y <= ancla.y() + alto; ++y)
         for (int x = ancla.x() - alcance; x <= ancla.x() + alcance; ++x) {
@@ -36,8 +35,7 @@ std::pair<int, int> TintaALosLados(const QImage& imagen, QPoint ancla, int alcan
 
 } // namespace
 
-TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta)
-{
+TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta) {
     PaginaPrueba p;
     p.DefinirBloque();
     cad::Dibujo& d = p.dibujo;
@@ -71,14 +69,13 @@ TEST(PinturaCad, CadaClaseDeEntidadDejaPixelesDondeEsta)
     }
 }
 
-TEST(PinturaCad, LineasDiscontinuasYPuntosDeUnion)
-{
+TEST(PinturaCad, LineasDiscontinuasYPuntosDeUnion) {
     PaginaPrueba p;
     cad::Dibujo& d = p.dibujo;
     d.SetLineType(-2);
-    d.AddLine("", 20, 100, 180, 100);       // dashed, as the selection window
+    d.AddLine("", 20, 100, 180, 100); // dashed, as the selection window
     d.SetLineType(256);
-    d.AddCircle("", 100, 50, 0.1);          // a cable joint: smaller than a pixel, still a dot
+    d.AddCircle("", 100, 50, 0.1); // a cable joint: smaller than a pixel, still a dot
     for (bool conPintor : {false, true}) {
         const QImage imagen = PintarHoja(d, 5, conPintor);
         int tinta = 0, huecos = 0;
@@ -93,8 +90,7 @@ TEST(PinturaCad, LineasDiscontinuasYPuntosDeUnion)
     }
 }
 
-TEST(PinturaCad, UnaCapaApagadaNoSePintaYVuelveAlEncenderla)
-{
+TEST(PinturaCad, UnaCapaApagadaNoSePintaYVuelveAlEncenderla) {
     PaginaPrueba p;
     cad::Dibujo& d = p.dibujo;
     d.SetLayer("GRID");
@@ -109,8 +105,7 @@ TEST(PinturaCad, UnaCapaApagadaNoSePintaYVuelveAlEncenderla)
     EXPECT_GT(ContarDistintos(PintarHoja(d), zona, Qt::white), 100);
 }
 
-TEST(PinturaCad, ColoresDePaletaDeEntidadYResaltado)
-{
+TEST(PinturaCad, ColoresDePaletaDeEntidadYResaltado) {
     PaginaPrueba p;
     p.DefinirBloque();
     cad::Dibujo& d = p.dibujo;
@@ -128,7 +123,7 @@ TEST(PinturaCad, ColoresDePaletaDeEntidadYResaltado)
     imagen = PintarHoja(d);
     EXPECT_TRUE(HayPixel(imagen, PixelDe(100, 103), 1, EsRojo));
 
-    d.Resaltar(simbolo, 5);       // highlight: grey over the entity's own colour
+    d.Resaltar(simbolo, 5); // highlight: grey over the entity's own colour
     imagen = PintarHoja(d);
     EXPECT_TRUE(HayPixel(imagen, PixelDe(100, 103), 1, EsGris));
     EXPECT_FALSE(HayPixel(imagen, PixelDe(100, 103), 1, EsRojo));
@@ -136,8 +131,7 @@ TEST(PinturaCad, ColoresDePaletaDeEntidadYResaltado)
     EXPECT_TRUE(HayPixel(PintarHoja(d), PixelDe(100, 103), 1, EsRojo));
 }
 
-TEST(PinturaCad, UnSimboloGiradoSeDibujaGirado)
-{
+TEST(PinturaCad, UnSimboloGiradoSeDibujaGirado) {
     PaginaPrueba p;
     p.DefinirBloque();
     p.dibujo.InsertBlock("", "AM", 100, 100, 1, 1, 90, "");
@@ -147,8 +141,7 @@ TEST(PinturaCad, UnSimboloGiradoSeDibujaGirado)
     EXPECT_FALSE(HayPixel(imagen, PixelDe(100, 103), 1, NoEsBlanco));
 }
 
-TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
-{
+TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto) {
     PaginaPrueba p;
     cad::Dibujo& d = p.dibujo;
     d.AddText("", 50, 200, "CM", 4, 0, 0, "CENTRADO");
@@ -181,7 +174,8 @@ TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
     PaginaPrueba g;
     g.dibujo.AddText("", 150, 100, "BL", 4, 0, 90, "VERTICAL");
     const QImage girado = PintarHoja(g.dibujo);
-    EXPECT_GT(ContarDistintos(girado, QRect(PixelDe(145.5, 125), PixelDe(150.5, 101)), Qt::white), 50);
+    EXPECT_GT(ContarDistintos(girado, QRect(PixelDe(145.5, 125), PixelDe(150.5, 101)), Qt::white),
+              50);
     EXPECT_EQ(ContarDistintos(girado, QRect(PixelDe(152, 105), PixelDe(190, 95)), Qt::white), 0);
 
     // The width factor narrows the text.
@@ -203,14 +197,12 @@ TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto)
     EXPECT_NEAR(double(estrecho) / normal, 0.5, 0.1);
 }
 
-TEST(PinturaCad, ElFondoCalibradoCaeDondeDiceLaCalibracion)
-{
+TEST(PinturaCad, ElFondoCalibradoCaeDondeDiceLaCalibracion) {
     QTemporaryDir carpeta;
     QImage raster(105, 149, QImage::Format_RGB32);
     raster.fill(Qt::white);
     for (int y = 10; y < 20; ++y)
-        for (int x = 10; x < 20; ++x)
-            raster.setPixel(x, y, qRgb(0, 0, 0));
+        for (int x = 10; x < 20; ++x) raster.setPixel(x, y, qRgb(0, 0, 0));
     const QString fichero = carpeta.filePath("folio.bmp");
     ASSERT_TRUE(raster.save(fichero));
 
@@ -224,8 +216,7 @@ TEST(PinturaCad, ElFondoCalibradoCaeDondeDiceLaCalibracion)
     EXPECT_EQ(imagen.pixelColor(PixelDe(x + 30, y)), QColor(Qt::white));
 }
 
-TEST(PinturaCad, LaVistaPintaLoMismoYElColorDeFondoFueraDeLaHoja)
-{
+TEST(PinturaCad, LaVistaPintaLoMismoYElColorDeFondoFueraDeLaHoja) {
     PaginaPrueba p;
     p.dibujo.SetColor(8);
     p.dibujo.AddLine("", 20, 150, 190, 150);
@@ -242,8 +233,7 @@ TEST(PinturaCad, LaVistaPintaLoMismoYElColorDeFondoFueraDeLaHoja)
     EXPECT_EQ(imagen.pixelColor(vista.HojaAPixel(QPointF(100, 250)).toPoint()), QColor(Qt::white));
 }
 
-TEST(PinturaCad, LaVistaMuestraLosCambiosDelDibujo)
-{
+TEST(PinturaCad, LaVistaMuestraLosCambiosDelDibujo) {
     PaginaPrueba p;
     cadvista::VistaCad vista(&p.dibujo);
     vista.resize(800, 600);

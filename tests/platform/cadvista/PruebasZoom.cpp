@@ -19,15 +19,13 @@ namespace {
 
 class ZoomCad : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mVista.PonerDibujo(&mPagina.dibujo);
         mVista.resize(800, 600);
         mVista.show();
     }
 
-    QPointF Centro() const
-    {
+    QPointF Centro() const {
         const auto v = mVista.GetView();
         return {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2};
     }
@@ -38,8 +36,7 @@ protected:
 
 } // namespace
 
-TEST(FactorZoom, PorcentajeDeCadaFactor)
-{
+TEST(FactorZoom, PorcentajeDeCadaFactor) {
     const struct {
         double factor, porcentaje;
     } casos[] = {{0, 100}, {1, 200}, {2, 300}, {-1, 50}, {-3, 25}, {0.5, 150}, {-0.5, 100 / 1.5}};
@@ -49,8 +46,7 @@ TEST(FactorZoom, PorcentajeDeCadaFactor)
     }
 }
 
-TEST_F(ZoomCad, LasOrdenesDeZoomCambianElFactorYLaEscala)
-{
+TEST_F(ZoomCad, LasOrdenesDeZoomCambianElFactorYLaEscala) {
     EXPECT_EQ(mVista.GetView()[4], 0);
     EXPECT_DOUBLE_EQ(mVista.GetView()[5], 5);
 
@@ -67,8 +63,7 @@ TEST_F(ZoomCad, LasOrdenesDeZoomCambianElFactorYLaEscala)
     }
 }
 
-TEST_F(ZoomCad, GetViewDaLaZonaVisibleYElZoomConservaElCentro)
-{
+TEST_F(ZoomCad, GetViewDaLaZonaVisibleYElZoomConservaElCentro) {
     mVista.ZoomCommand(1); // 200 %: the viewport shows a part of the sheet
     mVista.Centrar(60, 200);
     auto v = mVista.GetView();
@@ -92,8 +87,7 @@ TEST_F(ZoomCad, GetViewDaLaZonaVisibleYElZoomConservaElCentro)
         << "y grows upwards on the sheet";
 }
 
-TEST_F(ZoomCad, ZoomDeVentanaEncuadraLaVentanaArrastrada)
-{
+TEST_F(ZoomCad, ZoomDeVentanaEncuadraLaVentanaArrastrada) {
     auto guion = std::make_shared<FuenteGuion>();
     guion->Punto(50, 50).Mover(70, 60).Punto(90, 80);
     mVista.PonerFuente(guion);
@@ -120,8 +114,7 @@ TEST_F(ZoomCad, ZoomDeVentanaEncuadraLaVentanaArrastrada)
     EXPECT_EQ(mVista.GetView(), antes);
 }
 
-TEST_F(ZoomCad, ElDibujoLlegaALaVistaYAvisaDelCambio)
-{
+TEST_F(ZoomCad, ElDibujoLlegaALaVistaYAvisaDelCambio) {
     int avisos = 0;
     mPagina.dibujo.Eventos().OnViewChange = [&] { ++avisos; };
     mPagina.dibujo.ZoomCommand(1);
@@ -132,8 +125,7 @@ TEST_F(ZoomCad, ElDibujoLlegaALaVistaYAvisaDelCambio)
     EXPECT_EQ(mPagina.dibujo.GetView()[4], 0);
 }
 
-TEST_F(ZoomCad, LaVentanaAuxiliarEnmarcaLaZonaVisibleYCentraLaVista)
-{
+TEST_F(ZoomCad, LaVentanaAuxiliarEnmarcaLaZonaVisibleYCentraLaVista) {
     mVista.Overview();
     VentanaGeneral* general = mVista.VentanaGeneralCad();
     ASSERT_NE(general, nullptr);
@@ -146,7 +138,8 @@ TEST_F(ZoomCad, LaVentanaAuxiliarEnmarcaLaZonaVisibleYCentraLaVista)
     const QPointF a = general->PixelAHoja(QPointF(0, 0));
     const QPointF b = general->PixelAHoja(QPointF(100, 100));
     auto pixelDe = [&](QPointF p) {
-        return QPointF((p.x() - a.x()) * 100 / (b.x() - a.x()), (p.y() - a.y()) * 100 / (b.y() - a.y()));
+        return QPointF((p.x() - a.x()) * 100 / (b.x() - a.x()),
+                       (p.y() - a.y()) * 100 / (b.y() - a.y()));
     };
 
     // It shows the drawing, changes included.

@@ -14,8 +14,7 @@ namespace pruebas {
 
 using namespace plataforma::datos;
 
-inline DefinicionTabla definicionElementos()
-{
+inline DefinicionTabla definicionElementos() {
     return {"Elementos",
             {{"Esquema", TipoCampo::Texto, 6, true},
              {"ID", TipoCampo::Entero32, 0, true},
@@ -29,8 +28,7 @@ inline DefinicionTabla definicionElementos()
             {{"esqocxpag", {"Esquema", "IDOCX", "Pagina"}}}};
 }
 
-inline DefinicionTabla definicionAcabados()
-{
+inline DefinicionTabla definicionAcabados() {
     return {"Acabados",
             {{"Ref", TipoCampo::Texto, 4, true},
              {"Activo", TipoCampo::Logico, 0, true},
@@ -40,10 +38,11 @@ inline DefinicionTabla definicionAcabados()
             {}};
 }
 
-inline DefinicionTabla definicionAtenuac()
-{
+inline DefinicionTabla definicionAtenuac() {
     return {"Atenuac",
-            {{"Ref", TipoCampo::Texto, 4}, {"Tipo", TipoCampo::Entero32}, {"Banda", TipoCampo::Entero32},
+            {{"Ref", TipoCampo::Texto, 4},
+             {"Tipo", TipoCampo::Entero32},
+             {"Banda", TipoCampo::Entero32},
              {"Atenuacion", TipoCampo::Real}},
             {},
             {}};
@@ -51,8 +50,7 @@ inline DefinicionTabla definicionAtenuac()
 
 class EntornoDatos : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(mDir.isValid());
         mCarpeta = mDir.path().toStdString();
         bd = std::make_unique<Conexion>(mCarpeta);
@@ -61,9 +59,9 @@ protected:
         bd->crearTabla(definicionAtenuac());
     }
 
-    void elemento(const std::string& esquema, int id, const std::string& descr, int pagina = 1)
-    {
-        Consulta q(*bd, "INSERT INTO Elementos (Esquema, ID, Descr, Pagina) VALUES (:e, :i, :d, :p)");
+    void elemento(const std::string& esquema, int id, const std::string& descr, int pagina = 1) {
+        Consulta q(*bd,
+                   "INSERT INTO Elementos (Esquema, ID, Descr, Pagina) VALUES (:e, :i, :d, :p)");
         q.param("e", esquema).param("i", id).param("d", descr).param("p", pagina).ejecutar();
     }
 

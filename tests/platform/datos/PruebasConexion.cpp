@@ -11,20 +11,18 @@ using namespace pruebas;
 using plataforma::ErrorDatos;
 
 namespace {
-std::int64_t contar(Conexion& bd, const std::string& tabla)
-{
+std::int64_t contar(Conexion& bd, const std::string& tabla) {
     return Consulta(bd, "SELECT count(*) FROM " + citar(tabla)).escalar().comoEntero();
 }
 } // namespace
 
 using Conexion_ = EntornoDatos;
 
-TEST_F(Conexion_, TablasDeCatalogoEnFicheroPropioYNombresSinMayusculas)
-{
+TEST_F(Conexion_, TablasDeCatalogoEnFicheroPropioYNombresSinMayusculas) {
     EXPECT_TRUE(std::filesystem::exists(mCarpeta / "DbAppl.db"));
     EXPECT_TRUE(std::filesystem::exists(mCarpeta / "Acabados.DB"));
     EXPECT_TRUE(std::filesystem::exists(mCarpeta / "Atenuac.DB"));
-    EXPECT_FALSE(std::filesystem::exists(mCarpeta / "Familias.DB"));  // never created here
+    EXPECT_FALSE(std::filesystem::exists(mCarpeta / "Familias.DB")); // never created here
     EXPECT_EQ(bd->tabla("acabados.db").esquema, "Acabados");
     EXPECT_EQ(bd->tabla("ELEMENTOS").esquema, "main");
     EXPECT_EQ(bd->tabla("Elementos.DB").nombre, "Elementos");
@@ -40,14 +38,15 @@ TEST_F(Conexion_, TablasDeCatalogoEnFicheroPropioYNombresSinMayusculas)
     EXPECT_EQ(inf.campos[6].tipo, TipoCampo::Logico);
     EXPECT_EQ(inf.clavePrimaria, (std::vector<std::string>{"Esquema", "ID"}));
     ASSERT_TRUE(inf.indices.count("esqocxpag"));
-    EXPECT_EQ(inf.indices.at("esqocxpag"), (std::vector<std::string>{"Esquema", "IDOCX", "Pagina"}));
+    EXPECT_EQ(inf.indices.at("esqocxpag"),
+              (std::vector<std::string>{"Esquema", "IDOCX", "Pagina"}));
 
     EXPECT_EQ(Consulta(*bd, "PRAGMA journal_mode").escalar().comoTexto(), "wal");
 }
 
-TEST_F(Conexion_, ParametrosConNombreSinMayusculasEnTodasSusApariciones)
-{
-    Consulta ins(*bd, "INSERT INTO Acabados (Ref, Activo, \"Dto.Venta\") VALUES (:Ref, 1, :DtoVenta)");
+TEST_F(Conexion_, ParametrosConNombreSinMayusculasEnTodasSusApariciones) {
+    Consulta ins(*bd,
+                 "INSERT INTO Acabados (Ref, Activo, \"Dto.Venta\") VALUES (:Ref, 1, :DtoVenta)");
     ins.param(":ref", "C100").param("DTOVENTA", 12.5).ejecutar();
     ins.param("Ref", "C101").param("dtoventa", Valor()).ejecutar();
 
@@ -59,13 +58,13 @@ TEST_F(Conexion_, ParametrosConNombreSinMayusculasEnTodasSusApariciones)
         ++filas;
     }
     EXPECT_EQ(filas, 1);
-    EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref = 'C100'").escalar(), Valor(12.5));
+    EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref = 'C100'").escalar(),
+              Valor(12.5));
     EXPECT_THROW(q.param("otro", 1), ErrorDatos);
     EXPECT_THROW(Consulta(*bd, "SELECT * FROM NoHay"), ErrorDatos);
 }
 
-TEST_F(Conexion_, ErroresDeClaveYCamposRequeridosEnEspanol)
-{
+TEST_F(Conexion_, ErroresDeClaveYCamposRequeridosEnEspanol) {
     elemento("EJ1", 1, "A1");
     try {
         elemento("EJ1", 1, "A2");
@@ -82,8 +81,7 @@ TEST_F(Conexion_, ErroresDeClaveYCamposRequeridosEnEspanol)
     }
 }
 
-TEST_F(Conexion_, TransaccionesAnidadas)
-{
+TEST_F(Conexion_, TransaccionesAnidadas) {
     {
         Transaccion externa(*bd);
         elemento("A", 1, "x");
@@ -113,8 +111,7 @@ TEST_F(Conexion_, TransaccionesAnidadas)
         }
         elemento("A", 1, "duplicado");
         externa.confirmar();
-    } catch (const ErrorDatos&) {
-    }
+    } catch (const ErrorDatos&) {}
     EXPECT_EQ(contar(*bd, "Elementos"), 2);
     EXPECT_FALSE(bd->enTransaccion());
 
@@ -123,8 +120,7 @@ TEST_F(Conexion_, TransaccionesAnidadas)
     EXPECT_THROW(t.confirmar(), ErrorDatos);
 }
 
-TEST_F(Conexion_, UnFicheroDeCatalogoSeSustituyeComoFichero)
-{
+TEST_F(Conexion_, UnFicheroDeCatalogoSeSustituyeComoFichero) {
     Consulta(*bd, "INSERT INTO Acabados (Ref, Activo) VALUES ('OLD', 1)").ejecutar();
 
     // A replacement file built apart, as an update would bring it.
@@ -133,12 +129,13 @@ TEST_F(Conexion_, UnFicheroDeCatalogoSeSustituyeComoFichero)
     {
         Conexion b2(otra);
         b2.crearTabla(definicionAcabados());
-        Consulta(b2, "INSERT INTO Acabados (Ref, Activo) VALUES ('NEW1', 1), ('NEW2', 0)").ejecutar();
+        Consulta(b2, "INSERT INTO Acabados (Ref, Activo) VALUES ('NEW1', 1), ('NEW2', 0)")
+            .ejecutar();
     }
     {
         Consulta abierta(*bd, "SELECT Ref FROM Acabados");
         ASSERT_TRUE(abierta.siguiente());
-        EXPECT_THROW(bd->separarFichero("Acabados"), ErrorDatos);  // a statement is reading it
+        EXPECT_THROW(bd->separarFichero("Acabados"), ErrorDatos); // a statement is reading it
     }
     bd->separarFichero("acabados");
     EXPECT_FALSE(bd->existeTabla("Acabados"));
@@ -155,8 +152,7 @@ TEST_F(Conexion_, UnFicheroDeCatalogoSeSustituyeComoFichero)
     EXPECT_EQ(contar(*bd, "Acabados"), 2);
 }
 
-TEST(ConexionSinCarpeta, UnaCarpetaInexistenteEsUnErrorClaro)
-{
+TEST(ConexionSinCarpeta, UnaCarpetaInexistenteEsUnErrorClaro) {
     try {
         Conexion bd("/no/existe/esta/carpeta");
         FAIL();
@@ -165,8 +161,7 @@ TEST(ConexionSinCarpeta, UnaCarpetaInexistenteEsUnErrorClaro)
     }
 }
 
-TEST_F(Conexion_, UnFicheroDeTablaDanadoSoloInutilizaSuTabla)
-{
+TEST_F(Conexion_, UnFicheroDeTablaDanadoSoloInutilizaSuTabla) {
     elemento("EJ1", 1, "A1");
     bd.reset();
     {
@@ -183,6 +178,6 @@ TEST_F(Conexion_, UnFicheroDeTablaDanadoSoloInutilizaSuTabla)
         EXPECT_EQ(e.mensaje(), "El fichero Acabados.DB está dañado o no es una tabla");
     }
     EXPECT_THROW(bd->adjuntarFichero("Acabados"), ErrorDatos);
-    EXPECT_THROW(bd->crearTabla(definicionAcabados()), ErrorDatos);  // never written over
+    EXPECT_THROW(bd->crearTabla(definicionAcabados()), ErrorDatos); // never written over
     EXPECT_EQ(std::filesystem::file_size(mCarpeta / "Acabados.DB"), 4096u);
 }

@@ -4,21 +4,18 @@
 #include "platform/datos/Tabla.h"
 #include "platform/datos/qt/ModeloTabla.h"
 
-
 using namespace pruebas;
 
 class ModeloPrueba : public EntornoDatos {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EntornoDatos::SetUp();
         elemento("EJ1", 2, "T2");
         elemento("EJ1", 1, "A1");
     }
 };
 
-TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla)
-{
+TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     ModeloTabla m(t, {{"ID", "Número", true}, {"Descr", "Etiqueta"}, {"Longitud", {}}});
@@ -27,7 +24,7 @@ TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla)
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Número");
     EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), "Longitud");
     EXPECT_EQ(m.data(m.index(0, 1)).toString(), "A1");
-    EXPECT_FALSE(m.data(m.index(0, 2)).isValid());  // NULL shows empty
+    EXPECT_FALSE(m.data(m.index(0, 2)).isValid()); // NULL shows empty
     EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
 
@@ -40,13 +37,12 @@ TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla)
     EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
     EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE ID = 2").escalar(), Valor("T2b"));
     EXPECT_TRUE(m.setData(m.index(0, 2), 12.5));
-    EXPECT_TRUE(m.setData(m.index(0, 2), QString()));  // an empty edit of a number is NULL
+    EXPECT_TRUE(m.setData(m.index(0, 2), QString())); // an empty edit of a number is NULL
     m.grabarFila();
     EXPECT_TRUE(Consulta(*bd, "SELECT Longitud FROM Elementos WHERE ID = 1").escalar().esNulo());
 }
 
-TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila)
-{
+TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     ModeloTabla m(t);
@@ -61,7 +57,7 @@ TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila)
     EXPECT_EQ(m.data(m.index(2, 0)).toString(), "EJ1");
     m.grabarFila();
     EXPECT_EQ(m.rowCount(), 3);
-    EXPECT_EQ(m.data(m.index(0, 1)).toLongLong(), 0);  // stored in key order
+    EXPECT_EQ(m.data(m.index(0, 1)).toLongLong(), 0); // stored in key order
     EXPECT_EQ(m.filaActual(), 0);
 
     // An untouched new row is dropped when the grid leaves it.
@@ -80,20 +76,18 @@ TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila)
     EXPECT_EQ(m.data(m.index(1, 2)).toString(), "A1");
 }
 
-TEST_F(ModeloPrueba, LaTablaPuedeDesaparecerAntesQueElModelo)
-{
+TEST_F(ModeloPrueba, LaTablaPuedeDesaparecerAntesQueElModelo) {
     auto t = std::make_unique<Tabla>(*bd, "Elementos");
     t->abrir();
     ModeloTabla m(*t);
     EXPECT_EQ(m.rowCount(), 2);
-    t.reset();  // as a form's member goes before its child widgets
+    t.reset(); // as a form's member goes before its child widgets
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(m.data(m.index(0, 0)).isValid());
     EXPECT_FALSE(m.setData(m.index(0, 0), "X"));
 }
 
-TEST_F(ModeloPrueba, AvisosDesactivadosDuranteUnRecorrido)
-{
+TEST_F(ModeloPrueba, AvisosDesactivadosDuranteUnRecorrido) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     ModeloTabla m(t);
@@ -108,11 +102,10 @@ TEST_F(ModeloPrueba, AvisosDesactivadosDuranteUnRecorrido)
         t.ponerCampo("ID", id);
         t.grabar();
     }
-    for (t.primero(); !t.eof(); t.siguiente()) {
-    }
+    for (t.primero(); !t.eof(); t.siguiente()) {}
     t.activarAvisos();
     EXPECT_EQ(reinicios + movimientos, 0);
-    EXPECT_EQ(m.rowCount(), 2);  // still the rows it was last told about
+    EXPECT_EQ(m.rowCount(), 2); // still the rows it was last told about
     t.activarAvisos();
     EXPECT_EQ(reinicios, 1);
     EXPECT_EQ(m.rowCount(), 49);

@@ -10,8 +10,7 @@ using plataforma::ErrorDatos;
 
 namespace {
 
-std::vector<std::string> recorrer(Tabla& t, const std::string& campo)
-{
+std::vector<std::string> recorrer(Tabla& t, const std::string& campo) {
     std::vector<std::string> r;
     t.primero();
     while (!t.eof()) {
@@ -27,8 +26,7 @@ using V = std::vector<std::string>;
 
 class TablaPrueba : public EntornoDatos {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EntornoDatos::SetUp();
         // Inserted out of key order on purpose.
         elemento("EJ2", 1, "R1", 2);
@@ -38,13 +36,12 @@ protected:
     }
 };
 
-TEST_F(TablaPrueba, OrdenDeTablaIndicesYColumnas)
-{
+TEST_F(TablaPrueba, OrdenDeTablaIndicesYColumnas) {
     Tabla t(*bd, "elementos.db");
     t.abrir();
-    EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "T2", "D3", "R1"}));   // primary key
+    EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "T2", "D3", "R1"})); // primary key
     t.ponerIndice("Pagina;ID");
-    EXPECT_EQ(recorrer(t, "descr"), (V{"T2", "D3", "A1", "R1"}));  // ties in key order
+    EXPECT_EQ(recorrer(t, "descr"), (V{"T2", "D3", "A1", "R1"})); // ties in key order
     EXPECT_EQ(t.camposIndice(), (V{"Pagina", "ID"}));
     t.ponerIndice("ESQOCXPAG");
     EXPECT_EQ(t.camposIndice(), (V{"Esquema", "IDOCX", "Pagina"}));
@@ -60,10 +57,9 @@ TEST_F(TablaPrueba, OrdenDeTablaIndicesYColumnas)
     EXPECT_EQ(recorrer(a, "Ref"), (V{"Z", "A", "M"}));
 }
 
-TEST_F(TablaPrueba, NavegacionEofBof)
-{
+TEST_F(TablaPrueba, NavegacionEofBof) {
     Tabla t(*bd, "Elementos");
-    EXPECT_THROW(t.primero(), ErrorDatos);  // closed
+    EXPECT_THROW(t.primero(), ErrorDatos); // closed
     t.abrir();
     EXPECT_TRUE(t.bof());
     EXPECT_FALSE(t.eof());
@@ -89,8 +85,7 @@ TEST_F(TablaPrueba, NavegacionEofBof)
     EXPECT_EQ(vacia.posicion(), -1);
 }
 
-TEST_F(TablaPrueba, LocalizarYBuscarClave)
-{
+TEST_F(TablaPrueba, LocalizarYBuscarClave) {
     elemento("EJ3", 1, "Ñandú");
     Consulta(*bd, "INSERT INTO Elementos (Esquema, ID) VALUES ('EJ4', 1)").ejecutar();
     Tabla t(*bd, "Elementos");
@@ -99,18 +94,18 @@ TEST_F(TablaPrueba, LocalizarYBuscarClave)
         std::vector<std::string> campos;
         std::vector<Valor> valores;
         OpcionesLocalizar opciones;
-        const char* esperado;  // nullptr: not found
+        const char* esperado; // nullptr: not found
     };
     const std::vector<Caso> casos{
         {{"Esquema", "ID"}, {"EJ1", 3}, {}, "D3"},
-        {{"Esquema", "ID"}, {"ej1", 3}, {}, nullptr},           // codes are case-sensitive
+        {{"Esquema", "ID"}, {"ej1", 3}, {}, nullptr}, // codes are case-sensitive
         {{"Esquema", "ID"}, {"ej1", 3}, {true, false}, "D3"},
         {{"Descr"}, {"ñAN"}, {true, true}, "Ñandú"},
         {{"Descr"}, {"ÑAN"}, {false, true}, nullptr},
         {{"Descr"}, {"Ñan"}, {false, true}, "Ñandú"},
-        {{"ID"}, {"2"}, {}, "T2"},                              // a number sought as text
-        {{"Descr"}, {Valor()}, {}, ""},                         // a blank field
-        {{"Esquema", "Descr"}, {"EJ4", ""}, {}, ""},             // reads as ""
+        {{"ID"}, {"2"}, {}, "T2"},                   // a number sought as text
+        {{"Descr"}, {Valor()}, {}, ""},              // a blank field
+        {{"Esquema", "Descr"}, {"EJ4", ""}, {}, ""}, // reads as ""
         {{"Descr"}, {"A"}, {false, true}, "A1"},
     };
     for (const Caso& c : casos) {
@@ -120,7 +115,7 @@ TEST_F(TablaPrueba, LocalizarYBuscarClave)
         if (c.esperado)
             EXPECT_EQ(t.campo("Descr").comoTexto(), c.esperado);
         else
-            EXPECT_EQ(t.campo("Descr").comoTexto(), "A1");  // the current row is kept
+            EXPECT_EQ(t.campo("Descr").comoTexto(), "A1"); // the current row is kept
     }
     EXPECT_THROW(t.localizar("NoHay", 1), ErrorDatos);
 
@@ -132,8 +127,7 @@ TEST_F(TablaPrueba, LocalizarYBuscarClave)
     EXPECT_EQ(t.campo("Descr"), Valor("R1"));
 }
 
-TEST_F(TablaPrueba, RangoFiltrosYPredicado)
-{
+TEST_F(TablaPrueba, RangoFiltrosYPredicado) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     t.ponerRango({"EJ1"}, {"EJ1"});
@@ -148,7 +142,7 @@ TEST_F(TablaPrueba, RangoFiltrosYPredicado)
     t.ponerFiltro("\"Pagina\" = :p OR \"Descr\" = :d", {{"p", 2}, {"d", "D3"}});
     EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "D3", "R1"}));
     EXPECT_THROW(t.ponerFiltro("\"NoHay\" = 1"), ErrorDatos);
-    EXPECT_EQ(t.numRegistros(), 3);  // the previous filter stays
+    EXPECT_EQ(t.numRegistros(), 3); // the previous filter stays
     t.quitarFiltro();
     t.ponerFiltro([](const Tabla& x) { return x.campo("ID").comoEntero() == 1; });
     EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "R1"}));
@@ -160,11 +154,10 @@ TEST_F(TablaPrueba, RangoFiltrosYPredicado)
     EXPECT_EQ(t.numRegistros(), 6);
 }
 
-TEST_F(TablaPrueba, EdicionInsercionYEventos)
-{
+TEST_F(TablaPrueba, EdicionInsercionYEventos) {
     Tabla t(*bd, "Elementos");
     t.abrir();
-    EXPECT_THROW(t.ponerCampo("Descr", "X"), ErrorDatos);  // not editing
+    EXPECT_THROW(t.ponerCampo("Descr", "X"), ErrorDatos); // not editing
 
     // A pending insert is not stored until it is posted.
     t.anadir();
@@ -174,14 +167,15 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     t.ponerCampo("Descr", "Etiqueta muy larga");
     t.ponerCampo("Longitud", "");
     t.ponerCampo("AutoM", true);
-    EXPECT_EQ(t.campo("Descr"), Valor("Etiqueta m"));  // cut to 10
+    EXPECT_EQ(t.campo("Descr"), Valor("Etiqueta m")); // cut to 10
     EXPECT_TRUE(t.campo("Longitud").esNulo());
     EXPECT_EQ(Consulta(*bd, "SELECT count(*) FROM Elementos WHERE ID = 7").escalar(), Valor(1 - 1));
     t.grabar();
     EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
     EXPECT_EQ(t.campo("ID"), Valor(7));
-    EXPECT_EQ(t.posicion(), 3);  // in key order
-    Consulta q(*bd, "SELECT Descr, Longitud, AutoM FROM Elementos WHERE Esquema = 'EJ1' AND ID = 7");
+    EXPECT_EQ(t.posicion(), 3); // in key order
+    Consulta q(*bd,
+               "SELECT Descr, Longitud, AutoM FROM Elementos WHERE Esquema = 'EJ1' AND ID = 7");
     ASSERT_TRUE(q.siguiente());
     EXPECT_EQ(q.valor(0), Valor("Etiqueta m"));
     EXPECT_TRUE(q.valor(1).esNulo());
@@ -190,8 +184,7 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     // Before-post refuses by throwing: nothing stored, the edit stays open.
     int despues = 0;
     t.antesDeGrabar = [](Tabla& x) {
-        if (x.campo("Descr").comoTexto().empty())
-            throw ErrorDatos("Falta la descripción");
+        if (x.campo("Descr").comoTexto().empty()) throw ErrorDatos("Falta la descripción");
     };
     t.despuesDeGrabar = [&](Tabla&) { ++despues; };
     t.editar();
@@ -212,7 +205,7 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     t.antesDeGrabar = nullptr;
     t.insertar();
     t.ponerCampo("ID", 9);
-    EXPECT_THROW(t.grabar(), ErrorCampoRequerido);  // Esquema is required
+    EXPECT_THROW(t.grabar(), ErrorCampoRequerido); // Esquema is required
     t.ponerCampo("Esquema", "EJ1");
     t.ponerCampo("ID", 1);
     t.ponerCampo("Descr", "X");
@@ -232,7 +225,8 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     t.editar();
     t.ponerCampo("Descr", "A1b");
     t.siguiente();
-    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE Esquema='EJ1' AND ID=1").escalar(), Valor("A1b"));
+    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE Esquema='EJ1' AND ID=1").escalar(),
+              Valor("A1b"));
 
     Tabla ro(*bd, "Elementos");
     ro.ponerSoloLectura(true);
@@ -241,8 +235,7 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos)
     EXPECT_THROW(ro.borrar(), ErrorDatos);
 }
 
-TEST_F(TablaPrueba, BorrarMientrasSeRecorre)
-{
+TEST_F(TablaPrueba, BorrarMientrasSeRecorre) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     int borradas = 0;
@@ -258,7 +251,7 @@ TEST_F(TablaPrueba, BorrarMientrasSeRecorre)
     EXPECT_EQ(borradas, 2);
     EXPECT_EQ(recorrer(t, "Descr"), (V{"T2", "D3"}));
     t.ultimo();
-    t.borrar();  // the last row: the previous one becomes current
+    t.borrar(); // the last row: the previous one becomes current
     EXPECT_EQ(t.campo("Descr"), Valor("T2"));
     t.borrar();
     EXPECT_TRUE(t.eof());
@@ -266,8 +259,7 @@ TEST_F(TablaPrueba, BorrarMientrasSeRecorre)
     EXPECT_THROW(t.borrar(), ErrorDatos);
 }
 
-TEST_F(TablaPrueba, CambiosDeOtrosCursoresYConsultas)
-{
+TEST_F(TablaPrueba, CambiosDeOtrosCursoresYConsultas) {
     Tabla a(*bd, "Elementos");
     Tabla b(*bd, "Elementos");
     a.abrir();
@@ -304,13 +296,16 @@ TEST_F(TablaPrueba, CambiosDeOtrosCursoresYConsultas)
     EXPECT_EQ(a.numRegistros(), 0);
 }
 
-TEST_F(TablaPrueba, MaestroDetalleYCamposCalculados)
-{
-    Consulta(*bd, "INSERT INTO Acabados (Ref, Activo, Denominacion) VALUES ('EJ1', 1, 'uno'), ('EJ2', 1, 'dos'), ('EJ3', 1, 'tres')").ejecutar();
+TEST_F(TablaPrueba, MaestroDetalleYCamposCalculados) {
+    Consulta(*bd, "INSERT INTO Acabados (Ref, Activo, Denominacion) VALUES ('EJ1', 1, 'uno'), "
+                  "('EJ2', 1, 'dos'), ('EJ3', 1, 'tres')")
+        .ejecutar();
     Tabla maestro(*bd, "Acabados");
     Tabla detalle(*bd, "Elementos");
     detalle.anadirCampoCalculado("Doble");
-    detalle.alCalcularCampos = [](Tabla& x) { x.ponerCampo("Doble", x.campo("ID").comoEntero() * 2); };
+    detalle.alCalcularCampos = [](Tabla& x) {
+        x.ponerCampo("Doble", x.campo("ID").comoEntero() * 2);
+    };
     detalle.ponerMaestro(&maestro, {"Ref"}, {"Esquema"});
     maestro.abrir();
     detalle.abrir();
@@ -330,8 +325,7 @@ TEST_F(TablaPrueba, MaestroDetalleYCamposCalculados)
     EXPECT_EQ(detalle.numRegistros(), 1);
 }
 
-TEST_F(TablaPrueba, MuchasAltasSeguidas)
-{
+TEST_F(TablaPrueba, MuchasAltasSeguidas) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     Transaccion tr(*bd);
@@ -349,8 +343,7 @@ TEST_F(TablaPrueba, MuchasAltasSeguidas)
     EXPECT_EQ(t.campo("ID"), Valor(2));
 }
 
-TEST_F(TablaPrueba, RecorrerModificandoYCambiarLaClave)
-{
+TEST_F(TablaPrueba, RecorrerModificandoYCambiarLaClave) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     // Each row is visited once while every row is edited.

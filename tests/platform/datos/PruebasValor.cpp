@@ -8,8 +8,7 @@
 using plataforma::ErrorConversion;
 using plataforma::datos::Valor;
 
-TEST(Valor, NuloSeDistingueDeCeroYTextoVacio)
-{
+TEST(Valor, NuloSeDistingueDeCeroYTextoVacio) {
     EXPECT_TRUE(Valor().esNulo());
     EXPECT_FALSE(Valor(0).esNulo());
     EXPECT_FALSE(Valor("").esNulo());
@@ -24,10 +23,9 @@ TEST(Valor, NuloSeDistingueDeCeroYTextoVacio)
     EXPECT_FALSE(Valor().comoFecha().has_value());
 }
 
-TEST(Valor, Conversiones)
-{
+TEST(Valor, Conversiones) {
     EXPECT_EQ(Valor(" 12 ").comoEntero(), 12);
-    EXPECT_EQ(Valor("2.5").comoEntero(), 2);   // halves to even
+    EXPECT_EQ(Valor("2.5").comoEntero(), 2); // halves to even
     EXPECT_EQ(Valor(3.5).comoEntero(), 4);
     EXPECT_EQ(Valor(-2.5).comoEntero(), -2);
     EXPECT_DOUBLE_EQ(Valor("1.25").comoReal(), 1.25);
@@ -44,8 +42,7 @@ TEST(Valor, Conversiones)
     EXPECT_THROW(Valor(1e300).comoEntero(), ErrorConversion);
 }
 
-TEST(Valor, Fechas)
-{
+TEST(Valor, Fechas) {
     using namespace std::chrono;
     const Valor f = Valor::fecha(year(2026) / 3 / 7);
     EXPECT_EQ(f.comoTexto(), "2026-03-07");

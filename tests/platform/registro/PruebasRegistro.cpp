@@ -22,8 +22,7 @@ const std::string kPrincipal = ".Default\\Software\\Quorlan\\VORN\\2.00";
 
 class PruebaRegistro : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char plantilla[] = "/tmp/vorn-registro-XXXXXX";
         ASSERT_NE(::mkdtemp(plantilla), nullptr);
         mCarpeta = plantilla;
@@ -33,20 +32,17 @@ protected:
 
     Registro abrir(Raiz raiz = Raiz::Usuarios) const { return Registro(raiz, mFichero); }
 
-    std::string contenido() const
-    {
+    std::string contenido() const {
         std::ifstream f(mFichero, std::ios::binary);
         std::ostringstream s;
         s << f.rdbuf();
         return s.str();
     }
-    void poner(const std::string& texto) const
-    {
+    void poner(const std::string& texto) const {
         std::ofstream f(mFichero, std::ios::binary | std::ios::trunc);
         f << texto;
     }
-    ino_t inodo() const
-    {
+    ino_t inodo() const {
         struct stat st {};
         ::stat(mFichero.c_str(), &st);
         return st.st_ino;
@@ -56,8 +52,7 @@ protected:
     fs::path mFichero;
 };
 
-TEST_F(PruebaRegistro, TextosYEnterosSobrevivenElFicheroReg)
-{
+TEST_F(PruebaRegistro, TextosYEnterosSobrevivenElFicheroReg) {
     const std::string raro = "Tom \"el\" de C:\\Datos\\Db\\ — año, ñandú\nsegunda línea";
     {
         Registro r = abrir();
@@ -71,7 +66,8 @@ TEST_F(PruebaRegistro, TextosYEnterosSobrevivenElFicheroReg)
     }
     const std::string texto = contenido();
     EXPECT_EQ(texto.rfind("REGEDIT4\n", 0), 0u);
-    EXPECT_NE(texto.find("[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00\\Esquema]\n"), std::string::npos);
+    EXPECT_NE(texto.find("[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00\\Esquema]\n"),
+              std::string::npos);
     EXPECT_NE(texto.find("\"Gridx\"=dword:00000005\n"), std::string::npos);
     EXPECT_NE(texto.find("\"Negativo\"=dword:fffffffd\n"), std::string::npos);
     EXPECT_NE(texto.find("C:\\\\Datos\\\\Db\\\\"), std::string::npos);
@@ -85,13 +81,13 @@ TEST_F(PruebaRegistro, TextosYEnterosSobrevivenElFicheroReg)
     EXPECT_EQ(r.leerEntero("Gridx"), 5);
     EXPECT_EQ(r.leerEntero("Negativo"), -3);
     EXPECT_EQ(r.leerEntero("Maximo"), 2147483647);
-    EXPECT_EQ(r.nombresValores(),
-              (std::vector<std::string>{"Ruta", "Vacio", "Ruta\"rara\\", "Gridx", "Negativo", "Maximo"}));
+    EXPECT_EQ(r.nombresValores(), (std::vector<std::string>{"Ruta", "Vacio", "Ruta\"rara\\",
+                                                            "Gridx", "Negativo", "Maximo"}));
 }
 
-TEST_F(PruebaRegistro, LeeUnFicheroEscritoAMano)
-{
-    poner("\xEF\xBB\xBFREGEDIT4\r\n\r\n; comentario\r\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\r\n"
+TEST_F(PruebaRegistro, LeeUnFicheroEscritoAMano) {
+    poner("\xEF\xBB\xBFREGEDIT4\r\n\r\n; "
+          "comentario\r\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\r\n"
           "\"VornDir\"=\"/opt/vorn\"\r\n@=\"por defecto\"\r\n"
           "\"Bin\"=hex:01,02,\\\r\n  03\r\n\r\n"
           "[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00\\Calculo\\Niveles]\r\n"
@@ -112,8 +108,7 @@ TEST_F(PruebaRegistro, LeeUnFicheroEscritoAMano)
     EXPECT_NE(contenido().find("\"Bin\"=hex:01,02,03\n"), std::string::npos);
 }
 
-TEST_F(PruebaRegistro, NombresSinDistinguirMayusculasConservanLaPrimeraGrafia)
-{
+TEST_F(PruebaRegistro, NombresSinDistinguirMayusculasConservanLaPrimeraGrafia) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal, true));
     r.escribirTexto("logotipo", "a.bmp");
@@ -126,12 +121,12 @@ TEST_F(PruebaRegistro, NombresSinDistinguirMayusculasConservanLaPrimeraGrafia)
     EXPECT_EQ(r.nombresSubclaves(), std::vector<std::string>{"Presupuestos"});
     ASSERT_TRUE(r.abrirClave(kPrincipal + "\\PRESUPUESTOS", false));
     EXPECT_EQ(r.leerTexto("ñANDÚ"), "1");
-    EXPECT_NE(contenido().find("[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos]"),
-              std::string::npos);
+    EXPECT_NE(
+        contenido().find("[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos]"),
+        std::string::npos);
 }
 
-TEST_F(PruebaRegistro, AbrirConYSinCrearYRaicesSeparadas)
-{
+TEST_F(PruebaRegistro, AbrirConYSinCrearYRaicesSeparadas) {
     Registro r = abrir();
     EXPECT_FALSE(r.abrirClave(kPrincipal, false));
     EXPECT_FALSE(fs::exists(mFichero)); // reading a missing registry creates nothing
@@ -163,8 +158,7 @@ TEST_F(PruebaRegistro, AbrirConYSinCrearYRaicesSeparadas)
     EXPECT_FALSE(actual.existeValor("sDecimal"));
 }
 
-TEST_F(PruebaRegistro, ValoresQueFaltanOConTipoErroneo)
-{
+TEST_F(PruebaRegistro, ValoresQueFaltanOConTipoErroneo) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal + "\\Esquema", true));
     r.escribirTexto("Gridy", "5");
@@ -188,8 +182,7 @@ TEST_F(PruebaRegistro, ValoresQueFaltanOConTipoErroneo)
     }
 }
 
-TEST_F(PruebaRegistro, DosProcesosEscribiendoALaVezConservanSusValores)
-{
+TEST_F(PruebaRegistro, DosProcesosEscribiendoALaVezConservanSusValores) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal, true));
     constexpr int kValores = 40;
@@ -219,14 +212,13 @@ TEST_F(PruebaRegistro, DosProcesosEscribiendoALaVezConservanSusValores)
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     }
     for (const char* prefijo : {"a", "b"})
-        for (int i = 0; i < kValores; ++i)
-            EXPECT_EQ(r.leerEntero(prefijo + std::to_string(i)), i);
+        for (int i = 0; i < kValores; ++i) EXPECT_EQ(r.leerEntero(prefijo + std::to_string(i)), i);
     EXPECT_EQ(r.nombresValores().size(), 2u * kValores);
 }
 
-TEST_F(PruebaRegistro, UnFicheroDanadoDaUnErrorClaroYNoSeToca)
-{
-    const std::string cabeza = "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n";
+TEST_F(PruebaRegistro, UnFicheroDanadoDaUnErrorClaroYNoSeToca) {
+    const std::string cabeza =
+        "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n";
     struct Caso {
         std::string texto;
         std::string linea;
@@ -259,8 +251,7 @@ TEST_F(PruebaRegistro, UnFicheroDanadoDaUnErrorClaroYNoSeToca)
     }
 }
 
-TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero)
-{
+TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal + "\\Esquema", true));
     r.escribirTexto("CableInt", "C001");
@@ -279,8 +270,7 @@ TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero)
     EXPECT_NE(inodo(), inodoAntes);
 }
 
-TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta)
-{
+TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal, true));
     const std::string antes = contenido();
@@ -290,7 +280,7 @@ TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta)
         r.escribirEntero("Gridx", 5);
         EXPECT_EQ(r.leerEntero("Gridx"), 5); // the batch sees its own changes
         EXPECT_EQ(contenido(), antes);       // the file does not, yet
-        Registro otro = abrir();             // a second writer in the same thread would wait forever
+        Registro otro = abrir(); // a second writer in the same thread would wait forever
         ASSERT_TRUE(otro.abrirClave(kPrincipal, false));
         EXPECT_THROW(otro.escribirTexto("x", "1"), ErrorRegistro);
     }
@@ -311,10 +301,10 @@ TEST_F(PruebaRegistro, UnLoteEscribeUnaVezOSeDescarta)
 
 namespace {
 
-TEST(TextoReg, ValoresParaLaSemilla)
-{
-    const std::string texto = "REGEDIT4\n\n[HKEY_USERS\\.Default\\A]\n\"t\"=\"x\"\n\"n\"=dword:0000002f\n\n"
-                              "[HKEY_CURRENT_USER\\Control Panel\\International]\n\"sDecimal\"=\".\"\n";
+TEST(TextoReg, ValoresParaLaSemilla) {
+    const std::string texto =
+        "REGEDIT4\n\n[HKEY_USERS\\.Default\\A]\n\"t\"=\"x\"\n\"n\"=dword:0000002f\n\n"
+        "[HKEY_CURRENT_USER\\Control Panel\\International]\n\"sDecimal\"=\".\"\n";
     auto valores = plataforma::registro::valoresDeTextoReg(texto, "semilla.reg");
     ASSERT_EQ(valores.size(), 3u);
     EXPECT_EQ(valores[0].clave, ".Default\\A");
@@ -324,9 +314,11 @@ TEST(TextoReg, ValoresParaLaSemilla)
     EXPECT_EQ(valores[2].raiz, Raiz::UsuarioActual);
     EXPECT_EQ(valores[2].clave, "Control Panel\\International");
 
-    EXPECT_THROW(plataforma::registro::valoresDeTextoReg("REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\n\"a\"=\"1\"\n", "s.reg"),
+    EXPECT_THROW(plataforma::registro::valoresDeTextoReg(
+                     "REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\n\"a\"=\"1\"\n", "s.reg"),
                  ErrorRegistro);
-    EXPECT_THROW(plataforma::registro::valoresDeTextoReg("REGEDIT4\n[HKEY_USERS\\x]\n\"a\"=hex:01\n", "s.reg"),
+    EXPECT_THROW(plataforma::registro::valoresDeTextoReg(
+                     "REGEDIT4\n[HKEY_USERS\\x]\n\"a\"=hex:01\n", "s.reg"),
                  ErrorRegistro);
 }
 
@@ -340,13 +332,13 @@ namespace {
 
 // Mutated registry files: each either parses, and then writes back to a text that parses to
 // the same text again, or raises the registry error. Nothing else may happen.
-TEST(TextoReg, FicherosAlterados)
-{
+TEST(TextoReg, FicherosAlterados) {
     namespace d = plataforma::registro::detalle;
-    const std::string base = "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n"
-                             "\"DataPrefix\"=\"C:\\\\Vorn\\\\Db\\\\ \\\"x\\\"\"\n\"Gridx\"=dword:00000005\n"
-                             "@=\"defecto\"\n\"Bin\"=hex:01,02,\\\n  03\n\n[HKEY_CURRENT_USER\\Control Panel]\n"
-                             "\"sDecimal\"=\".\"\n";
+    const std::string base =
+        "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Quorlan\\VORN\\2.00]\n"
+        "\"DataPrefix\"=\"C:\\\\Vorn\\\\Db\\\\ \\\"x\\\"\"\n\"Gridx\"=dword:00000005\n"
+        "@=\"defecto\"\n\"Bin\"=hex:01,02,\\\n  03\n\n[HKEY_CURRENT_USER\\Control Panel]\n"
+        "\"sDecimal\"=\".\"\n";
     const std::string alfabeto = "\"\\[]=@;:-\n\r abcdefHKEY_USERS0123456789\xC3\xB1";
     std::mt19937 azar(20261214);
     int aceptados = 0;
@@ -356,14 +348,14 @@ TEST(TextoReg, FicherosAlterados)
         for (int c = 0; c < cambios; ++c) {
             std::size_t pos = azar() % (texto.size() + 1);
             switch (azar() % 3) {
-            case 0: texto.insert(pos, 1, alfabeto[azar() % alfabeto.size()]); break;
+            case 0:
+                texto.insert(pos, 1, alfabeto[azar() % alfabeto.size()]);
+                break;
             case 1:
-                if (pos < texto.size())
-                    texto.erase(pos, 1 + azar() % 3);
+                if (pos < texto.size()) texto.erase(pos, 1 + azar() % 3);
                 break;
             default:
-                if (pos < texto.size())
-                    texto[pos] = alfabeto[azar() % alfabeto.size()];
+                if (pos < texto.size()) texto[pos] = alfabeto[azar() % alfabeto.size()];
             }
         }
         try {
@@ -371,8 +363,7 @@ TEST(TextoReg, FicherosAlterados)
             std::string escrito = d::componer(doc);
             EXPECT_EQ(d::componer(d::analizar(escrito, "reescrito.reg")), escrito) << texto;
             ++aceptados;
-        } catch (const ErrorRegistro&) {
-        }
+        } catch (const ErrorRegistro&) {}
     }
     EXPECT_GT(aceptados, 100); // the mutations leave many files readable
 }

@@ -42,7 +42,8 @@ TEST(ServiciosUIGuion, RegistraMensajesYDaLasRespuestasEnOrden) {
 
 TEST(ServiciosUIGuion, UnModalSinRespuestaFallaEnVozAlta) {
     GuionInstalado guion;
-    EXPECT_THROW(mostrarMensaje("¿Seguro?", "Salir", Icono::Pregunta, BtSi | BtNo), ModalInesperado);
+    EXPECT_THROW(mostrarMensaje("¿Seguro?", "Salir", Icono::Pregunta, BtSi | BtNo),
+                 ModalInesperado);
     EXPECT_THROW(servicios().pedirTexto("Página", "Número", "1"), ModalInesperado);
     EXPECT_THROW(servicios().abrirFichero("Abrir", ".", "*.VRN"), ModalInesperado);
     EXPECT_THROW(servicios().elegirColor(Qt::red), ModalInesperado);
@@ -51,7 +52,8 @@ TEST(ServiciosUIGuion, UnModalSinRespuestaFallaEnVozAlta) {
     EXPECT_THROW(servicios().ejecutar(d), ModalInesperado);
     // An answer the box does not offer is a script error too.
     guion->responder(BtCancelar);
-    EXPECT_THROW(mostrarMensaje("¿Seguro?", "Salir", Icono::Pregunta, BtSi | BtNo), ModalInesperado);
+    EXPECT_THROW(mostrarMensaje("¿Seguro?", "Salir", Icono::Pregunta, BtSi | BtNo),
+                 ModalInesperado);
     // The error box never swallows a script error.
     EXPECT_THROW(protegido([] { mostrarMensaje("?", "t", Icono::Pregunta, BtSi | BtNo); }),
                  ModalInesperado);
@@ -66,7 +68,8 @@ TEST(ServiciosUIGuion, EntradasDeTextoFicheroYColor) {
 
     EXPECT_EQ(servicios().pedirTexto("Página", "Número", "1"), QStringLiteral("3"));
     EXPECT_EQ(servicios().pedirTexto("Página", "Número", "1"), std::nullopt);
-    EXPECT_EQ(servicios().guardarFichero("Exportar", "/tmp", "*.VRN"), QStringLiteral("/tmp/a.VRN"));
+    EXPECT_EQ(servicios().guardarFichero("Exportar", "/tmp", "*.VRN"),
+              QStringLiteral("/tmp/a.VRN"));
     EXPECT_EQ(servicios().elegirColor(Qt::red), QColor(Qt::blue));
     ASSERT_EQ(guion->llamadas("texto").size(), 2u);
     EXPECT_EQ(guion->llamadas("texto")[0].detalle, "Número|1");
@@ -145,8 +148,6 @@ TEST(CajaDeError, MuestraElMensajeDelUsuarioYCallaElAbandono) {
     EXPECT_EQ(guion->mensajes()[2].texto, "Fichero dañado");
     ponerTituloAplicacion({});
 }
-
-
 
 TEST(ServiciosUIGuion, UnModalAjenoNoDejaLaPruebaEsperando) {
     GuionInstalado guion;

@@ -111,7 +111,8 @@ TEST(ServiciosUIQt, PaginaDeAyudaSegunLoQueHayEnLaCarpeta) {
     crear("AYUDADIBUJO.html");
     EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030), dir.filePath("AYUDADIBUJO.html"));
     crear("AYUDADIBUJO_1030.html");
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030), dir.filePath("AYUDADIBUJO_1030.html"));
+    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030),
+              dir.filePath("AYUDADIBUJO_1030.html"));
     EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 0), dir.filePath("AYUDADIBUJO.html"));
 }
 

@@ -10,8 +10,7 @@
 
 using namespace plataforma::datos;
 
-TEST(PasoTablas, CreaLoQueFaltaYNoTocaLoQueExiste)
-{
+TEST(PasoTablas, CreaLoQueFaltaYNoTocaLoQueExiste) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     instalacion::Opciones o;
@@ -23,18 +22,18 @@ TEST(PasoTablas, CreaLoQueFaltaYNoTocaLoQueExiste)
     {
         Conexion bd(db);
         bd.crearTabla(compartido::tablas::DefinicionPuntosConexion());
-        Consulta(bd, "INSERT INTO PuntosConexion (Num, Clase, Tipo) VALUES (1, 'CB', 2)").ejecutar();
+        Consulta(bd, "INSERT INTO PuntosConexion (Num, Clase, Tipo) VALUES (1, 'CB', 2)")
+            .ejecutar();
         bd.crearTabla(vorn::TablasEsquema()[0]);
         Consulta(bd, "INSERT INTO Esquemas (Cod, Paginas) VALUES ('EJ1', 1)").ejecutar();
     }
     instalacion::pasoTablas(o);
-    instalacion::pasoTablas(o);  // a second run changes nothing
+    instalacion::pasoTablas(o); // a second run changes nothing
 
     Conexion bd(db);
     for (const auto* lista : {&vorn::TablasEsquema(), &vorn::TablasTrabajo()})
-        for (const auto& d : *lista)
-            EXPECT_EQ(bd.tabla(d.nombre).esquema, "main") << d.nombre;
-    EXPECT_FALSE(bd.existeTabla("TablaTemporal"));  // created at run time only
+        for (const auto& d : *lista) EXPECT_EQ(bd.tabla(d.nombre).esquema, "main") << d.nombre;
+    EXPECT_FALSE(bd.existeTabla("TablaTemporal")); // created at run time only
     for (const auto& d : compartido::tablas::DefinicionesCatalogo()) {
         EXPECT_TRUE(std::filesystem::exists(db / (d.nombre + ".DB"))) << d.nombre;
         EXPECT_EQ(bd.tabla(d.nombre).esquema, d.nombre);

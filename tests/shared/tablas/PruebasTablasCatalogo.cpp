@@ -15,8 +15,7 @@ namespace {
 
 class TablasCatalogo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(mDir.isValid());
         mCarpeta = mDir.path().toStdString();
         bd = std::make_unique<Conexion>(mCarpeta);
@@ -26,18 +25,15 @@ protected:
     std::unique_ptr<Conexion> bd;
 };
 
-std::vector<std::string> columnas(const InfoTabla& info)
-{
+std::vector<std::string> columnas(const InfoTabla& info) {
     std::vector<std::string> r;
-    for (const auto& c : info.campos)
-        r.push_back(c.nombre);
+    for (const auto& c : info.campos) r.push_back(c.nombre);
     return r;
 }
 
 } // namespace
 
-TEST_F(TablasCatalogo, CadaTablaEnSuFicheroConSusColumnasYClaves)
-{
+TEST_F(TablasCatalogo, CadaTablaEnSuFicheroConSusColumnasYClaves) {
     EXPECT_EQ(CrearTablasCatalogo(*bd), 5);
     for (const char* t : {"Acabados", "Familias", "Amplificadores", "Atenuac", "PuntosConexion"}) {
         EXPECT_TRUE(std::filesystem::exists(mCarpeta / (std::string(t) + ".DB"))) << t;
@@ -48,8 +44,9 @@ TEST_F(TablasCatalogo, CadaTablaEnSuFicheroConSusColumnasYClaves)
 
     const InfoTabla& acabados = bd->tabla("acabados");
     EXPECT_EQ(columnas(acabados),
-              (std::vector<std::string>{"Ref", "Activo", "Familia", "Denominacion", "Tarifa", "Canales", "Embalaje",
-                                        "Embellecedor", "Clase", "FI", "MATV", "Retorno", "Exterior", "PlantaInicial",
+              (std::vector<std::string>{"Ref", "Activo", "Familia", "Denominacion", "Tarifa",
+                                        "Canales", "Embalaje", "Embellecedor", "Clase", "FI",
+                                        "MATV", "Retorno", "Exterior", "PlantaInicial",
                                         "PlantaFinal", "Cargas", "Dto.Venta"}));
     EXPECT_EQ(acabados.clavePrimaria, std::vector<std::string>{"Ref"});
     EXPECT_EQ(acabados.indices.at("family"), std::vector<std::string>{"Familia"});
@@ -71,8 +68,7 @@ TEST_F(TablasCatalogo, CadaTablaEnSuFicheroConSusColumnasYClaves)
     EXPECT_EQ(Consulta(*bd, "SELECT count(*) FROM Familias").escalar(), Valor(1));
 }
 
-TEST_F(TablasCatalogo, DescuentoDeVentaYOrdenDeLasPerdidas)
-{
+TEST_F(TablasCatalogo, DescuentoDeVentaYOrdenDeLasPerdidas) {
     CrearTablasCatalogo(*bd);
     Tabla a(*bd, "Acabados");
     a.abrir();
@@ -87,11 +83,12 @@ TEST_F(TablasCatalogo, DescuentoDeVentaYOrdenDeLasPerdidas)
     a.editar();
     a.ponerCampo("dto.venta", 7.5);
     a.grabar();
-    EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref = '1101'").escalar(), Valor(7.5));
+    EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref = '1101'").escalar(),
+              Valor(7.5));
     a.anadir();
     a.ponerCampo("Ref", "1101");
     a.ponerCampo("Activo", false);
-    EXPECT_THROW(a.grabar(), plataforma::ErrorDatos);  // the key is unique
+    EXPECT_THROW(a.grabar(), plataforma::ErrorDatos); // the key is unique
     a.cancelar();
 
     // Losses of one reference and kind are read as a run in insertion order.
@@ -103,7 +100,6 @@ TEST_F(TablasCatalogo, DescuentoDeVentaYOrdenDeLasPerdidas)
     Tabla t(*bd, "Atenuac");
     t.abrir();
     std::vector<std::int64_t> bandas;
-    for (t.primero(); !t.eof(); t.siguiente())
-        bandas.push_back(t.campo("Banda").comoEntero());
+    for (t.primero(); !t.eof(); t.siguiente()) bandas.push_back(t.campo("Banda").comoEntero());
     EXPECT_EQ(bandas, (std::vector<std::int64_t>{5, 1, 3, 1}));
 }

@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(datos);
     }
-    QString licencia(TFmAcercade& fm) { return fm.findChild<QPlainTextEdit*>("MeLicencia")->toPlainText(); }
+    QString licencia(TFmAcercade& fm) {
+        return fm.findChild<QPlainTextEdit*>("MeLicencia")->toPlainText();
+    }
 
     QTemporaryDir mDir;
     QString mAnterior;
@@ -46,7 +48,8 @@ TEST_F(TFmAcercadeTest, PaginaDeVersionYBotones) {
     EXPECT_FALSE(fm.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(fm.findChild<QLabel*>("LbTitulo")->text(), "Vorn 2.0");
     EXPECT_TRUE(fm.findChild<QLabel*>("LbTitulo")->font().bold());
-    EXPECT_EQ(fm.findChild<QLabel*>("LbSubtitulo")->text(), "Programa de Ayuda al Cálculo de Redes SMATV");
+    EXPECT_EQ(fm.findChild<QLabel*>("LbSubtitulo")->text(),
+              "Programa de Ayuda al Cálculo de Redes SMATV");
     EXPECT_EQ(fm.findChild<QLabel*>("LbLinea")->text(), "Mantenimiento y resolución de Esquemas ");
     EXPECT_EQ(fm.findChild<QLabel*>("LbBuild")->text(), "Build 2.0  (Final)");
     auto* paginas = fm.findChild<QTabWidget*>("PcAcercade");

@@ -21,15 +21,18 @@ protected:
             "\"Conectado\" INTEGER);"
             "CREATE TABLE \"Elementos\" (\"Esquema\" TEXT, \"ID\" INTEGER, \"Clase\" TEXT, "
             "\"Pagina\" INTEGER, PRIMARY KEY (\"Esquema\", \"ID\"));"
-            "INSERT INTO \"Esquemas\" VALUES ('EDIF1', 'Edificio Sol', 1, 3, 1, 'f.bmp', 'f1.bmp', 0);"
+            "INSERT INTO \"Esquemas\" VALUES ('EDIF1', 'Edificio Sol', 1, 3, 1, 'f.bmp', 'f1.bmp', "
+            "0);"
             "INSERT INTO \"Esquemas\" VALUES ('EDIF2 ', 'Sin FI', 0, 1, 0, NULL, NULL, 0);"
             "INSERT INTO \"Elementos\" VALUES ('EDIF1', 1, 'CB', 2), ('EDIF1', 2, 'PI', 3), "
             "('EDIF1', 5, 'CB', 4), ('EDIF2', 1, 'CB', 1), ('EDIF1', 3, 'PI', 1);");
     }
     int conectado(const char* codigo) {
-        plataforma::datos::Consulta q(*mBd, "SELECT \"Conectado\", \"Paginas\" FROM \"Esquemas\" WHERE TRIM(\"Cod\") = :C");
+        plataforma::datos::Consulta q(
+            *mBd, "SELECT \"Conectado\", \"Paginas\" FROM \"Esquemas\" WHERE TRIM(\"Cod\") = :C");
         q.param("C", std::string(codigo));
-        return q.siguiente() ? int(q.valor(0).comoEntero()) * 100 + int(q.valor(1).comoEntero()) : -1;
+        return q.siguiente() ? int(q.valor(0).comoEntero()) * 100 + int(q.valor(1).comoEntero())
+                             : -1;
     }
     QTemporaryDir mDir;
     std::unique_ptr<plataforma::datos::Conexion> mBd;

@@ -14,18 +14,18 @@
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
 
 #include <QAction>
-#include <QImage>
 #include <QCoreApplication>
-#include <QProcess>
-#include <QRadioButton>
+#include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <csignal>
 #include <filesystem>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vorn;
 using plataforma::ui::BtCancelar;
@@ -91,14 +91,16 @@ protected:
     // An edit of the schematic: one element row.
     void Elemento(const char* codigo, int id) {
         plataforma::datos::Conexion bd(Datos());
-        plataforma::datos::Consulta q(
-            bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\") VALUES (?, ?, 'R2', 1)");
-        q.param(1, plataforma::datos::Valor(std::string(codigo))).param(2, plataforma::datos::Valor(id));
+        plataforma::datos::Consulta q(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", "
+                                          "\"Clase\", \"Pagina\") VALUES (?, ?, 'R2', 1)");
+        q.param(1, plataforma::datos::Valor(std::string(codigo)))
+            .param(2, plataforma::datos::Valor(id));
         q.ejecutar();
     }
     std::vector<int> Elementos(const char* codigo) {
         plataforma::datos::Conexion bd(Datos());
-        plataforma::datos::Consulta q(bd, "SELECT \"ID\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? ORDER BY \"ID\"");
+        plataforma::datos::Consulta q(
+            bd, "SELECT \"ID\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? ORDER BY \"ID\"");
         q.param(1, plataforma::datos::Valor(std::string(codigo)));
         std::vector<int> ids;
         while (q.siguiente()) ids.push_back(int(q.valor(0).comoEntero()));
@@ -107,8 +109,8 @@ protected:
     int Filas(const char* tabla, const char* codigo) {
         plataforma::datos::Conexion bd(Datos());
         const std::string columna = std::string(tabla) == "Esquemas" ? "Cod" : "Esquema";
-        plataforma::datos::Consulta q(bd, "SELECT COUNT(*) FROM \"" + std::string(tabla) + "\" WHERE trim(\"" +
-                                              columna + "\") = ?");
+        plataforma::datos::Consulta q(bd, "SELECT COUNT(*) FROM \"" + std::string(tabla) +
+                                              "\" WHERE trim(\"" + columna + "\") = ?");
         q.param(1, plataforma::datos::Valor(std::string(codigo)));
         return int(q.escalar().comoEntero());
     }
@@ -360,11 +362,13 @@ TEST_F(CicloEsquemaTest, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
     QProcess hijo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QString::fromLatin1(kVariableHijo), QString::fromStdString(Datos()));
-    entorno.insert(QString::fromLatin1(kVariableRegistroHijo), QString::fromStdString(mEntorno.registro()));
+    entorno.insert(QString::fromLatin1(kVariableRegistroHijo),
+                   QString::fromStdString(mEntorno.registro()));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     hijo.setProcessEnvironment(entorno);
     hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=CicloEsquemaTest.DISABLED_ProcesoHijoMatadoConEsquemaAbierto"),
+               {QStringLiteral(
+                    "--gtest_filter=CicloEsquemaTest.DISABLED_ProcesoHijoMatadoConEsquemaAbierto"),
                 QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(hijo.waitForFinished(120000));
     ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();

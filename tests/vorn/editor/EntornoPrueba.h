@@ -37,9 +37,8 @@ public:
         plataforma::datos::Conexion bd(mDatos);
         vorn::CrearTablasVorn(bd);
         compartido::tablas::CrearTablasCatalogo(bd);
-        bd.ejecutar(
-            "INSERT INTO \"Bloque\" (\"ID\", \"Clase\") VALUES (1, 'R2');"
-            "INSERT INTO \"Bloque2\" (\"ID\", \"Tipo\") VALUES (1, 'C');");
+        bd.ejecutar("INSERT INTO \"Bloque\" (\"ID\", \"Clase\") VALUES (1, 'R2');"
+                    "INSERT INTO \"Bloque2\" (\"ID\", \"Tipo\") VALUES (1, 'C');");
     }
     ~EntornoVorn() { qunsetenv("VORN_REGISTRO"); }
 

@@ -47,41 +47,76 @@ TEST_P(EstadoComandosTabla, HabilitaLoQueCorresponde) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, EstadoComandosTabla,
     ::testing::Values(
-        Caso{"sin esquema", sinEsquema(),
-             {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion", "imConfigurarImpresora",
-              "imSalir", "imIndice", "imAyudadeAuda", "imAcerca", "SbSalir", "SbNuevo", "SbAbrir",
-              "sbPresupuestos"},
-             {"imEdicion", "imVer", "imElemento", "imProcesos", "imGuardar", "imCerrar", "imImprimir",
-              "imDeshacer", "imCopiar", "imZoomIn", "imResolver", "imAmplificador3", "imCombinador",
-              "Mostrargrid1", "SbCerrar", "SbImprimir", "SbZoomIn", "SbPuntero", "SbAntena", "SbToma",
-              "tsCAD", "sbTasalia"}},
-        Caso{"esquema abierto", abierto(),
-             {"imArchivo", "imEdicion", "imVer", "imElemento", "imProcesos", "imAyuda", "imGuardar",
-              "imCerrar", "imImprimir", "imRefrescar", "imZoomIn", "imZoomZona", "imOverview",
-              "imResultados", "imAtenuador", "imToma", "imPaut", "imTerminador", "imAmplificador3",
-              "imCombinador", "imNuevaPag", "imResolver", "Alinear", "Mostrargrid1", "imElementos",
-              "SbCerrar", "SbPuntero", "SbToma", "SbCableR", "tsCAD"},
+        Caso{"sin esquema",
+             sinEsquema(),
+             {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion",
+              "imConfigurarImpresora", "imSalir", "imIndice", "imAyudadeAuda", "imAcerca",
+              "SbSalir", "SbNuevo", "SbAbrir", "sbPresupuestos"},
+             {"imEdicion",  "imVer",           "imElemento",   "imProcesos",   "imGuardar",
+              "imCerrar",   "imImprimir",      "imDeshacer",   "imCopiar",     "imZoomIn",
+              "imResolver", "imAmplificador3", "imCombinador", "Mostrargrid1", "SbCerrar",
+              "SbImprimir", "SbZoomIn",        "SbPuntero",    "SbAntena",     "SbToma",
+              "tsCAD",      "sbTasalia"}},
+        Caso{"esquema abierto",
+             abierto(),
+             {"imArchivo",  "imEdicion",  "imVer",        "imElemento",      "imProcesos",
+              "imAyuda",    "imGuardar",  "imCerrar",     "imImprimir",      "imRefrescar",
+              "imZoomIn",   "imZoomZona", "imOverview",   "imResultados",    "imAtenuador",
+              "imToma",     "imPaut",     "imTerminador", "imAmplificador3", "imCombinador",
+              "imNuevaPag", "imResolver", "Alinear",      "Mostrargrid1",    "imElementos",
+              "SbCerrar",   "SbPuntero",  "SbToma",       "SbCableR",        "tsCAD"},
              {"imNuevo", "imAbrir", "SbNuevo", "SbAbrir", "imDeshacer", "imCortar", "imCopiar",
               "imBorrar", "imPegar", "SbCortar", "SbCopiar", "SbBorrar", "SbPegar"}},
-        Caso{"con bloque seleccionado", [] { auto e = abierto(); e.hayBloque = true; e.deshacer = true; return e; }(),
+        Caso{"con bloque seleccionado",
+             [] {
+                 auto e = abierto();
+                 e.hayBloque = true;
+                 e.deshacer = true;
+                 return e;
+             }(),
              {"imCortar", "imCopiar", "imBorrar", "SbCortar", "SbCopiar", "SbBorrar", "imDeshacer"},
              {"imPegar", "SbPegar"}},
-        Caso{"con bloque copiado", [] { auto e = abierto(); e.puedePegar = true; return e; }(),
+        Caso{"con bloque copiado",
+             [] {
+                 auto e = abierto();
+                 e.puedePegar = true;
+                 return e;
+             }(),
              {"imPegar", "SbPegar"},
              {"imCortar", "imCopiar", "imBorrar"}},
         // A tool runs: HabilitarComandos(false) with a schematic open.
-        Caso{"herramienta", [] { auto e = abierto(); e.comandos = false; e.deshacer = true; e.hayBloque = true; return e; }(),
+        Caso{"herramienta",
+             [] {
+                 auto e = abierto();
+                 e.comandos = false;
+                 e.deshacer = true;
+                 e.hayBloque = true;
+                 return e;
+             }(),
              {"SbSalir", "sbPresupuestos"},
              {"imArchivo", "imAyuda", "imEdicion", "imGuardar", "imDeshacer", "imSalir", "imIndice",
               "imAcerca", "imAmplificador3", "imCombinador", "imCopiar", "SbCerrar", "SbPuntero",
               "SbNuevo", "tsCAD"}},
         // A paste or zoom window waits for a point without switching the commands off.
-        Caso{"esperando punto", [] { auto e = abierto(); e.esperandoPunto = true; e.deshacer = true; e.tasalia = true; return e; }(),
+        Caso{"esperando punto",
+             [] {
+                 auto e = abierto();
+                 e.esperandoPunto = true;
+                 e.deshacer = true;
+                 e.tasalia = true;
+                 return e;
+             }(),
              {"SbSalir", "sbPresupuestos", "sbTasalia"},
              {"imArchivo", "imAyuda", "imGuardar", "imCerrar", "imDeshacer", "imSalir", "imPegar",
               "imZoomIn", "SbCerrar", "SbZoomIn", "SbPuntero", "tsCAD"}},
-        Caso{"tasalia presente", [] { auto e = sinEsquema(); e.tasalia = true; return e; }(),
-             {"sbTasalia"}, {}}),
+        Caso{"tasalia presente",
+             [] {
+                 auto e = sinEsquema();
+                 e.tasalia = true;
+                 return e;
+             }(),
+             {"sbTasalia"},
+             {}}),
     [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(EstadoComandos, UnItemSoloSeHabilitaConSuMenu) {

@@ -106,13 +106,15 @@ TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
     EXPECT_TRUE(logoVisibleAlEsperar);
     EXPECT_TRUE(resolucionViva);
     EXPECT_EQ(fmResolucion(), nullptr);
-    EXPECT_EQ(pasosLogo, QStringList({"ConfiguracionRegional", "Espera", "OcultarLogo", "fmResolucion",
-                                      "FmPrincipal", "Iniciar", "LiberarResolucion"}));
+    EXPECT_EQ(pasosLogo,
+              QStringList({"ConfiguracionRegional", "Espera", "OcultarLogo", "fmResolucion",
+                           "FmPrincipal", "Iniciar", "LiberarResolucion"}));
     EXPECT_EQ(pasosPrincipal,
-              QStringList({"LeerRegistro", "CargarPrefijoDatos", "RecuperarEsquema", "BotonesPresupuestos",
-                           "FinCorrecto", "VaciarBloque", "CrearDocumento", "HabilitarMenus",
-                           "CargarPuntosConexion", "Mostrar"}));
-    EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sShortDate"), "d/M/yyyy");
+              QStringList({"LeerRegistro", "CargarPrefijoDatos", "RecuperarEsquema",
+                           "BotonesPresupuestos", "FinCorrecto", "VaciarBloque", "CrearDocumento",
+                           "HabilitarMenus", "CargarPuntosConexion", "Mostrar"}));
+    EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sShortDate"),
+              "d/M/yyyy");
     EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sDecimal"), ".");
     EXPECT_EQ(leer(reg::Raiz::Usuarios, compartido::claves::Principal, "FinCorrecto"), "");
     // Help pages come from the installation's Ayuda folder.
@@ -142,7 +144,8 @@ TEST_F(InicioVornTest, SinRecuperacionDisponibleSeConservaLaMarca) {
     // With the life cycle's recovery in place the marker is emptied once it succeeds.
     std::string recibido;
     op.alCrearPrincipal = [&](TFmPrincipal& w) {
-        w.CicloEsquema().RecuperarEsquema = [&](const std::string& codigo, const std::string& prefijo) {
+        w.CicloEsquema().RecuperarEsquema = [&](const std::string& codigo,
+                                                const std::string& prefijo) {
             recibido = codigo + "|" + prefijo;
             return true;
         };
@@ -162,7 +165,8 @@ TEST_F(InicioVornTest, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
         "vorn", QString::fromStdString(mEntorno.registro())));
     ASSERT_TRUE(primera.adquirir());
     int peticiones = 0;
-    QObject::connect(&primera, &plataforma::instancia::InstanciaUnica::peticionRecibida, [&] { ++peticiones; });
+    QObject::connect(&primera, &plataforma::instancia::InstanciaUnica::peticionRecibida,
+                     [&] { ++peticiones; });
 
     auto huella = [&] {
         QFile f(QString::fromStdString(mEntorno.registro()));
@@ -170,7 +174,8 @@ TEST_F(InicioVornTest, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
     };
     const QByteArray antes = huella();
-    const QDateTime modificado = QFileInfo(QString::fromStdString(mEntorno.registro())).lastModified();
+    const QDateTime modificado =
+        QFileInfo(QString::fromStdString(mEntorno.registro())).lastModified();
 
     QStringList pasos;
     bool principalMostrada = false;
@@ -181,8 +186,8 @@ TEST_F(InicioVornTest, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
     EXPECT_EQ(InicioVorn(op), 0);
 
     EXPECT_FALSE(principalMostrada);
-    EXPECT_EQ(pasos, QStringList({"Espera", "OcultarLogo", "fmResolucion", "FmPrincipal", "OtraInstancia",
-                                  "LiberarResolucion"}));
+    EXPECT_EQ(pasos, QStringList({"Espera", "OcultarLogo", "fmResolucion", "FmPrincipal",
+                                  "OtraInstancia", "LiberarResolucion"}));
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(QFileInfo(QString::fromStdString(mEntorno.registro())).lastModified(), modificado);
     EXPECT_EQ(mEntorno.filas("Bloque"), 1);

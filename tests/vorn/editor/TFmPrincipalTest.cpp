@@ -48,7 +48,8 @@ TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
     for (QAction* a : w.menuBar()->actions()) {
         menus << a->text();
     }
-    EXPECT_EQ(menus, QStringList({"&Archivo", "&Edición", "&Ver", "&Elemento", "&Procesos", "Ay&uda"}));
+    EXPECT_EQ(menus,
+              QStringList({"&Archivo", "&Edición", "&Ver", "&Elemento", "&Procesos", "Ay&uda"}));
     for (const char* n : {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion",
                           "imConfigurarImpresora", "imSalir", "imIndice", "imAcerca"}) {
         EXPECT_TRUE(habilitada(w, n)) << n;
@@ -112,12 +113,14 @@ TEST_F(TFmPrincipalTest, CadaNombreDelEstadoTieneSuControl) {
     }
     for (QAction* a : w.findChildren<QAction*>()) {
         if (!a->isSeparator() && !a->objectName().isEmpty()) {
-            EXPECT_TRUE(e.habilitado.count(a->objectName().toStdString())) << a->objectName().toStdString();
+            EXPECT_TRUE(e.habilitado.count(a->objectName().toStdString()))
+                << a->objectName().toStdString();
         }
     }
     for (QToolButton* b : w.findChildren<QToolButton*>()) {
         if (QRegularExpression("^[Ss]b[A-Z]").match(b->objectName()).hasMatch()) {
-            EXPECT_TRUE(e.habilitado.count(b->objectName().toStdString())) << b->objectName().toStdString();
+            EXPECT_TRUE(e.habilitado.count(b->objectName().toStdString()))
+                << b->objectName().toStdString();
         }
     }
     // The commands of this window work; the ones other parts of the editor plug in are listed.
@@ -138,7 +141,8 @@ TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
     // A tool runs: "&Archivo" is off, and so is every action and its shortcut.
     w.HabilitarMenus(false);
     w.HabilitarComandos(false);
-    for (const char* n : {"imGuardar", "imDeshacer", "imSalir", "imNuevo", "imIndice", "imCopiar"}) {
+    for (const char* n :
+         {"imGuardar", "imDeshacer", "imSalir", "imNuevo", "imIndice", "imCopiar"}) {
         EXPECT_FALSE(habilitada(w, n)) << n;
     }
     EXPECT_FALSE(w.close());
@@ -170,7 +174,8 @@ TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
 TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
     {
         plataforma::datos::Conexion bd(mEntorno.datos());
-        bd.ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\", \"Conectado\") VALUES ('EDIF1', 1, 0);");
+        bd.ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\", \"Conectado\") VALUES "
+                    "('EDIF1', 1, 0);");
     }
     TFmPrincipal w(mEntorno.ctx);
     w.show();
@@ -308,8 +313,8 @@ TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     bool comprobado = false;
     QTimer::singleShot(0, &w, [&] {
         // A paste or zoom window waits without HabilitarComandos(false): the actions go off anyway.
-        for (const char* n : {"imGuardar", "imDeshacer", "imCerrar", "imSalir", "imNuevo", "imPegar",
-                              "imZoomIn", "imIndice", "imArchivo"}) {
+        for (const char* n : {"imGuardar", "imDeshacer", "imCerrar", "imSalir", "imNuevo",
+                              "imPegar", "imZoomIn", "imIndice", "imArchivo"}) {
             EXPECT_FALSE(habilitada(w, n)) << n;
         }
         EXPECT_FALSE(w.Boton("SbCerrar")->isEnabled());

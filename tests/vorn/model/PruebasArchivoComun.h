@@ -87,8 +87,8 @@ inline std::vector<std::string> Volcado(Conexion& bd, const char* tabla) {
 
 inline std::vector<std::string> VolcadoTodo(Conexion& bd) {
     std::vector<std::string> todo;
-    for (const char* t : {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones",
-                          "Resultado"}) {
+    for (const char* t :
+         {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones", "Resultado"}) {
         todo.push_back(std::string("== ") + t);
         for (auto& f : Volcado(bd, t)) todo.push_back(std::move(f));
     }
@@ -149,14 +149,19 @@ inline void CrearEsquemaCompleto(Conexion& bd, const std::string& cod, int pagin
         const bool cable = id % 3 == 0;
         const int pag = 1 + id % paginas;
         el.reiniciar();
-        el.param("c", cod).param("id", id).param("pag", pag).param("ocx", std::to_string(id * 7 + 10));
+        el.param("c", cod)
+            .param("id", id)
+            .param("pag", pag)
+            .param("ocx", std::to_string(id * 7 + 10));
         // A cable has an empty label; a NULL text would come back empty, the archive having one
         // form for both.
         el.param("d", cable ? std::string() : "D" + std::to_string(id));
         el.param("cl", cable ? "CC" : "D").param("auto", id % 2).param("ref", cable ? "C001" : "?");
         el.param("x", cable ? 0 : 10 + id % 180).param("y", cable ? 0 : 20 + id % 250);
         el.param("ang", (id % 4) * 90).param("lon", cable ? 12.25 + id : 0.0);
-        el.param("planta", id % 5).param("color", id % 2 ? -1 : 4).param("ref2", id % 2 ? "" : "F200");
+        el.param("planta", id % 5)
+            .param("color", id % 2 ? -1 : 4)
+            .param("ref2", id % 2 ? "" : "F200");
         el.ejecutar();
         cx.reiniciar();
         cx.param("c", cod).param("id", id).param("o", id + 1).ejecutar();
@@ -164,10 +169,20 @@ inline void CrearEsquemaCompleto(Conexion& bd, const std::string& cod, int pagin
         rs.param("c", cod).param("id", id).ejecutar();
         if (!cable) continue;
         ca.reiniciar();
-        ca.param("c", cod).param("id", id).param("pag", pag).param("x1", id % 100).param("x2", id % 100 + 40).ejecutar();
+        ca.param("c", cod)
+            .param("id", id)
+            .param("pag", pag)
+            .param("x1", id % 100)
+            .param("x2", id % 100 + 40)
+            .ejecutar();
         for (int punta = 1; punta <= 2; ++punta) {
             ce.reiniciar();
-            ce.param("c", cod).param("e", id - punta).param("k", id).param("t", punta - 1).param("punta", punta).ejecutar();
+            ce.param("c", cod)
+                .param("e", id - punta)
+                .param("k", id)
+                .param("t", punta - 1)
+                .param("punta", punta)
+                .ejecutar();
         }
     }
     transaccion.confirmar();

@@ -33,12 +33,12 @@ struct CasoTexto {
 TEST(CamposInfo, TextReaderFollowsQuotesAndCommas) {
     const CasoTexto casos[] = {
         {R"("AB", "x")", 1, "AB", 6},
-        {R"(   "AB", "x")", 1, "AB", 9},          // blanks before the quote are skipped
-        {R"("", 5)", 1, "", 4},                   // empty text
-        {R"(12, "x")", 1, "", 1},                 // not quoted: empty, position stays
+        {R"(   "AB", "x")", 1, "AB", 9}, // blanks before the quote are skipped
+        {R"("", 5)", 1, "", 4},          // empty text
+        {R"(12, "x")", 1, "", 1},        // not quoted: empty, position stays
         {R"("dice ""hola""", 1)", 1, "dice \"hola\"", 17},
-        {R"("sin cierre)", 1, "sin cierre", 12},  // the line's end closes it
-        {R"("a" , 1)", 1, "a", 4},                // blanks after the quote are not skipped
+        {R"("sin cierre)", 1, "sin cierre", 12}, // the line's end closes it
+        {R"("a" , 1)", 1, "a", 4},               // blanks after the quote are not skipped
     };
     for (const auto& c : casos) {
         int pos = c.inicio;
@@ -57,7 +57,7 @@ TEST(CamposInfo, NumberAndBooleanReaders) {
     EXPECT_TRUE(LeerCampoLogico(linea, pos));
     EXPECT_FALSE(LeerCampoLogico(linea, pos));
     EXPECT_FALSE(LeerCampoLogico(linea, pos)); // empty field
-    EXPECT_EQ(LeerCampoEntero(linea, pos), 9);  // the line's end without a comma
+    EXPECT_EQ(LeerCampoEntero(linea, pos), 9); // the line's end without a comma
     EXPECT_EQ(pos, static_cast<int>(linea.size()) + 2);
 
     for (const char* malo : {"abc", "", "1.5", "99999999999", "12x"}) {
@@ -111,13 +111,17 @@ TEST_F(PruebaArchivo, InfoDatIsWrittenExactly) {
     const std::string Z = " 0.00000000000000E+0000";
     const std::string esperado =
         "*, \"EJ1\", \"Casa \"\"Sol\"\"\", True, 30, \"5/3/2001\", \"\", 2, \"ANA\", \"\", "
-        "\"False\", \"\", \"\", False,  1.00000000000000E+0002, " + Z + ", " + Z + ", " + Z + ", " +
-        Z + ", " + Z + ", " + Z + ", -1.25000000000000E+0000\r\n"
-        "P, 1, \"M\", \"P\", , False,  7.50000000000000E+0001, " + Z + ", " + Z + ", " + Z + ", " + Z +
-        ", " + Z + ", " + Z + ", " + Z + ", " + Z + "\r\n"
-        "E, 1, \"A1\", \"A\", True, \"?\", 1, 40, 60, 90, " + Z +
+        "\"False\", \"\", \"\", False,  1.00000000000000E+0002, " +
+        Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z +
+        ", -1.25000000000000E+0000\r\n"
+        "P, 1, \"M\", \"P\", , False,  7.50000000000000E+0001, " +
+        Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z + ", " + Z +
+        "\r\n"
+        "E, 1, \"A1\", \"A\", True, \"?\", 1, 40, 60, 90, " +
+        Z +
         ", 0, \"1F\", False, -1, \"\", 0, 0, 0, 0, 0, 0\r\n"
-        "E, 2, \"\", \"CC\", False, \"C001\", 1, 0, 0, 0,  1.25000000000000E+0001, 0, \"2A\", False, "
+        "E, 2, \"\", \"CC\", False, \"C001\", 1, 0, 0, 0,  1.25000000000000E+0001, 0, \"2A\", "
+        "False, "
         "-1, \"\", 0, 0, 0, 0, 0, 0\r\n"
         "C, 2, 1, 40, 60, 80, 60\r\n"
         "A, 1, 2, 0, 1\r\n"

@@ -82,16 +82,20 @@ TEST_F(PruebaImportacion, RoundTripGivesTheSameRowsAndDrawings) {
         auto filasAB = Esperado(*mOrigen);
         auto filasDestino = VolcadoTodo(*mDestino);
         std::vector<std::string> soloAB, soloXY;
-        for (const auto& f : filasDestino) (f.find("=\"XY\"") != std::string::npos ? soloXY : soloAB).push_back(f);
+        for (const auto& f : filasDestino)
+            (f.find("=\"XY\"") != std::string::npos ? soloXY : soloAB).push_back(f);
         std::vector<std::string> xyAntes;
-        for (const auto& f : antes) if (f.find("=\"XY\"") != std::string::npos) xyAntes.push_back(f);
+        for (const auto& f : antes)
+            if (f.find("=\"XY\"") != std::string::npos) xyAntes.push_back(f);
         EXPECT_EQ(soloXY, xyAntes);
         std::vector<std::string> abOrigen;
-        for (const auto& f : filasAB) if (f.find("=\"XY\"") == std::string::npos) abOrigen.push_back(f);
+        for (const auto& f : filasAB)
+            if (f.find("=\"XY\"") == std::string::npos) abOrigen.push_back(f);
         EXPECT_EQ(soloAB, abOrigen);
 
         for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
-            EXPECT_EQ(LeerFichero(mDestino->carpeta() / f), LeerFichero(mOrigen->carpeta() / f)) << f;
+            EXPECT_EQ(LeerFichero(mDestino->carpeta() / f), LeerFichero(mOrigen->carpeta() / f))
+                << f;
         // No INFO.DAT of ours and no staging folder is left; the stale one is not touched.
         auto ficheros = Ficheros(mDestino->carpeta());
         EXPECT_EQ(ficheros["INFO.DAT"], "*, \"ZZ\", \"viejo\"\r\n*, FIN\r\n");
@@ -100,7 +104,8 @@ TEST_F(PruebaImportacion, RoundTripGivesTheSameRowsAndDrawings) {
         // Ready for the second pass: AB leaves the destination.
         Consulta(*mDestino, "DELETE FROM Esquemas WHERE Cod = 'AB'").ejecutar();
         for (const char* t : {"Paginas", "Elementos", "Cable", "CabElems"})
-            Consulta(*mDestino, std::string("DELETE FROM ") + t + " WHERE Esquema = 'AB'").ejecutar();
+            Consulta(*mDestino, std::string("DELETE FROM ") + t + " WHERE Esquema = 'AB'")
+                .ejecutar();
         for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX"})
             fs::remove(mDestino->carpeta() / f);
         mOrigen = AbrirDatos(mCarpeta.raiz() / "origen2" / contrasena);
@@ -128,7 +133,9 @@ struct CasoRechazo {
     std::optional<MotivoImportacion> motivo; // nothing: a refusal by the tables themselves
 };
 
-void PrintTo(const CasoRechazo& caso, std::ostream* salida) { *salida << caso.nombre; }
+void PrintTo(const CasoRechazo& caso, std::ostream* salida) {
+    *salida << caso.nombre;
+}
 
 void Sustituir(std::string& texto, const std::string& viejo, const std::string& nuevo) {
     const auto p = texto.find(viejo);
@@ -161,31 +168,58 @@ TEST_P(RechazoImportacion, RefusedArchiveChangesNothing) {
 
 using M = MotivoImportacion;
 const CasoRechazo kRechazos[] = {
-    {"CabeceraMala", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "P, 1"); }); },
+    {"CabeceraMala",
+     [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "P, 1"); }); },
      M::FormatoIncorrecto},
-    {"CabeceraSinComillas", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, AB"); }); },
+    {"CabeceraSinComillas",
+     [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, AB"); }); },
      M::FormatoIncorrecto},
-    {"SinLineaFinal", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN\r\n", ""); }); },
+    {"SinLineaFinal",
+     [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN\r\n", ""); }); },
      M::FormatoIncorrecto},
-    {"EnteroMalo", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nC, 3, ", "\r\nC, x3, "); }); },
+    {"EnteroMalo",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nC, 3, ", "\r\nC, x3, "); });
+     },
      M::FormatoIncorrecto},
-    {"FechaMala", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "30/11/2024", "31/2/2024"); }); },
+    {"FechaMala",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "30/11/2024", "31/2/2024"); });
+     },
      M::FormatoIncorrecto},
-    {"PaginaCero", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nP, 1, ", "\r\nP, 0, "); }); },
+    {"PaginaCero",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nP, 1, ", "\r\nP, 0, "); });
+     },
      M::FormatoIncorrecto},
-    {"SeccionFueraDeOrden", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN", "P, 3, \"M\"\r\n*, FIN"); }); },
+    {"SeccionFueraDeOrden",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN", "P, 3, \"M\"\r\n*, FIN"); });
+     },
      M::FormatoIncorrecto},
-    {"CodigoNoValido", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, \"../AB\""); }); },
+    {"CodigoNoValido",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "*, \"AB\"", "*, \"../AB\""); });
+     },
      M::FormatoIncorrecto},
     {"CodigoExistente",
      [](auto& p) { ArchivoExportacion(*p.mDestino).Exportar(CodigoEsquema("XY"), p.mArchivo); },
      M::EsquemaExiste},
-    {"EntradaAjena", [](auto& p) { p.Reempaquetar([](std::string&) {}, {{"QQ00.DBF", "x"}}); },
+    {"EntradaAjena",
+     [](auto& p) {
+         p.Reempaquetar([](std::string&) {}, {{"QQ00.DBF", "x"}});
+     },
      M::EntradaAjena},
-    {"EntradaDeOtroLargo", [](auto& p) { p.Reempaquetar([](std::string&) {}, {{"ABC00.DBF", "x"}}); },
+    {"EntradaDeOtroLargo",
+     [](auto& p) {
+         p.Reempaquetar([](std::string&) {}, {{"ABC00.DBF", "x"}});
+     },
      M::EntradaAjena},
     // The second row with the same key fails in the table after the header and rows went in.
-    {"ClaveRepetida", [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nE, 2, ", "\r\nE, 1, "); }); },
+    {"ClaveRepetida",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nE, 2, ", "\r\nE, 1, "); });
+     },
      std::nullopt},
     {"EntradaConRuta",
      [](auto& p) {
@@ -206,12 +240,13 @@ const CasoRechazo kRechazos[] = {
     {"DibujoDanado",
      [](auto& p) {
          std::string bytes = LeerFichero(p.mArchivo);
-         const auto i = bytes.find("AB01.NDX");  // its local header, then its data
+         const auto i = bytes.find("AB01.NDX"); // its local header, then its data
          for (std::size_t k = i + 8; k < i + 14; ++k) bytes[k] = static_cast<char>(bytes[k] ^ 0x5a);
          EscribirFichero(p.mArchivo, bytes);
      },
      M::ArchivoIlegible},
-    {"NoEsZip", [](auto& p) { EscribirFichero(p.mArchivo, "*, \"AB\"\r\n*, FIN\r\n"); }, M::ArchivoIlegible},
+    {"NoEsZip", [](auto& p) { EscribirFichero(p.mArchivo, "*, \"AB\"\r\n*, FIN\r\n"); },
+     M::ArchivoIlegible},
     {"SinInfo",
      [](auto& p) {
          ArchivoZip z = ArchivoZip::crear(p.mArchivo);
@@ -243,7 +278,8 @@ TEST_F(PruebaImportacion, RefusalMessagesAreTheProgramsTexts) {
         EXPECT_EQ(e.mensaje(), "El formato del archivo es incorrecto");
         EXPECT_EQ(e.Titulo(), "");
     }
-    EXPECT_EQ(MensajeImportacion("/x/AB.VRN", CodigoEsquema("AB")), "/x/AB.VRN ha sido importado en AB");
+    EXPECT_EQ(MensajeImportacion("/x/AB.VRN", CodigoEsquema("AB")),
+              "/x/AB.VRN ha sido importado en AB");
     EXPECT_EQ(MensajeExportacion(CodigoEsquema("AB"), "/x/AB.VRN"),
               "Esquema procesado: \n\tAB\nArchivo generado: \n\t/x/AB.VRN");
 }
@@ -253,7 +289,8 @@ TEST_F(PruebaImportacion, ImportReplacesOrphanDrawingsOfTheCode) {
     EscribirFichero(mDestino->carpeta() / "AB00.DBF", "huérfano");
     EscribirFichero(mDestino->carpeta() / "AB07.NDX", "huérfano");
     ArchivoExportacion(*mDestino).Importar(mArchivo);
-    EXPECT_EQ(LeerFichero(mDestino->carpeta() / "AB00.DBF"), LeerFichero(mOrigen->carpeta() / "AB00.DBF"));
+    EXPECT_EQ(LeerFichero(mDestino->carpeta() / "AB00.DBF"),
+              LeerFichero(mOrigen->carpeta() / "AB00.DBF"));
     EXPECT_FALSE(fs::exists(mDestino->carpeta() / "AB07.NDX"));
 }
 
@@ -276,7 +313,8 @@ TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
 
     // Edits after the save point: rows, a drawing changed and a page added.
     Consulta(*mOrigen, "DELETE FROM Elementos WHERE Esquema = 'AB' AND ID = 4").ejecutar();
-    Consulta(*mOrigen, "INSERT INTO Elementos (Esquema, ID, Clase) VALUES ('AB', 99, 'D')").ejecutar();
+    Consulta(*mOrigen, "INSERT INTO Elementos (Esquema, ID, Clase) VALUES ('AB', 99, 'D')")
+        .ejecutar();
     Consulta(*mOrigen, "UPDATE Paginas SET NDer = 80 WHERE Esquema = 'AB'").ejecutar();
     EscribirFichero(mOrigen->carpeta() / "AB00.DBF", "editado");
     EscribirFichero(mOrigen->carpeta() / "AB02.DBF", "página nueva");
@@ -291,7 +329,8 @@ TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
     EXPECT_EQ(LeerFichero(mOrigen->carpeta() / "AB02.DBF"), "página nueva");
 
     EscribirFichero(backup, bueno);
-    EXPECT_EQ(ArchivoExportacion(*mOrigen).Importar(backup, {}, ModoImportacion::Restaurar).Texto(), "AB");
+    EXPECT_EQ(ArchivoExportacion(*mOrigen).Importar(backup, {}, ModoImportacion::Restaurar).Texto(),
+              "AB");
     auto restaurado = Ficheros(mOrigen->carpeta());
     EXPECT_EQ(restaurado, ficherosGuardados);
     const auto filas = VolcadoTodo(*mOrigen);
@@ -305,9 +344,13 @@ TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
 namespace {
 
 TEST(AvisoImportacion, EachReaderShowsWhatItShould) {
-    const ErrorImportacion ilegible(MotivoImportacion::ArchivoIlegible, "No se puede abrir el archivo x.VRN: está dañado.", {}, "x");
-    const ErrorImportacion formato(MotivoImportacion::FormatoIncorrecto, "El formato del archivo es incorrecto", {}, "x");
-    const ErrorImportacion existe(MotivoImportacion::EsquemaExiste, "El esquema AB ya existe.\nProceso anulado.", "Error en Importación", "x");
+    const ErrorImportacion ilegible(MotivoImportacion::ArchivoIlegible,
+                                    "No se puede abrir el archivo x.VRN: está dañado.", {}, "x");
+    const ErrorImportacion formato(MotivoImportacion::FormatoIncorrecto,
+                                   "El formato del archivo es incorrecto", {}, "x");
+    const ErrorImportacion existe(MotivoImportacion::EsquemaExiste,
+                                  "El esquema AB ya existe.\nProceso anulado.",
+                                  "Error en Importación", "x");
     const plataforma::ErrorDatos datos("Error en la base de datos", "sql");
 
     auto principal = AvisoFalloImportacion(ilegible, LectorArchivo::Principal, false);
@@ -359,18 +402,23 @@ TEST_F(PruebaImportacion, DamagedInfoDatNeverCrashesNorHalfImports) {
         for (int c = 0; c < cambios; ++c) {
             const std::size_t p = azar(static_cast<std::uint32_t>(info.size()));
             switch (azar(3)) {
-            case 0: info[p] = caracteres[azar(static_cast<std::uint32_t>(caracteres.size()))]; break;
-            case 1: info.erase(p, 1 + azar(20)); break;
-            default: info.resize(p); break;
+            case 0:
+                info[p] = caracteres[azar(static_cast<std::uint32_t>(caracteres.size()))];
+                break;
+            case 1:
+                info.erase(p, 1 + azar(20));
+                break;
+            default:
+                info.resize(p);
+                break;
             }
         }
         Reempaquetar([&](std::string& i) { i = info; });
         try {
             const CodigoEsquema codigo = ArchivoExportacion(*mDestino).Importar(mArchivo);
             ++importados;
-            EXPECT_TRUE(BorrarEsquema(*mDestino, codigo));  // back to the start for the next turn
-        } catch (const plataforma::Error&) {
-        }
+            EXPECT_TRUE(BorrarEsquema(*mDestino, codigo)); // back to the start for the next turn
+        } catch (const plataforma::Error&) {}
         ASSERT_EQ(VolcadoTodo(*mDestino), filas) << "vuelta " << vuelta;
         ASSERT_EQ(Ficheros(mDestino->carpeta()), ficheros) << "vuelta " << vuelta;
     }

@@ -20,7 +20,8 @@ protected:
         PruebaArchivo::SetUp();
         CrearEsquemaCompleto(*mBd, "AB", 2, 9);
         CrearEsquemaCompleto(*mBd, "XY", 1, 4);
-        for (const char* f : {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX", "XY00.DBF", "XY00.NDX", "ABC00.DBF"})
+        for (const char* f :
+             {"AB00.DBF", "AB00.NDX", "AB01.DBF", "AB01.NDX", "XY00.DBF", "XY00.NDX", "ABC00.DBF"})
             EscribirFichero(mCarpetaDatos / f, std::string("dibujo ") + f);
     }
 
@@ -56,7 +57,10 @@ TEST_F(PruebaCatalogo, DeletingAnUnknownCodeStillClearsItsStrayRows) {
     Consulta(*mBd, "INSERT INTO Elementos (Esquema, ID) VALUES ('QQ', 1)").ejecutar();
     EscribirFichero(mCarpetaDatos / "QQ00.DBF", "x");
     EXPECT_FALSE(BorrarEsquema(*mBd, CodigoEsquema("QQ")));
-    EXPECT_EQ(Consulta(*mBd, "SELECT count(*) FROM Elementos WHERE Esquema = 'QQ'").escalar().comoEntero(), 0);
+    EXPECT_EQ(Consulta(*mBd, "SELECT count(*) FROM Elementos WHERE Esquema = 'QQ'")
+                  .escalar()
+                  .comoEntero(),
+              0);
     EXPECT_TRUE(fs::exists(mCarpetaDatos / "QQ00.DBF"));
 }
 
@@ -64,7 +68,7 @@ TEST_F(PruebaCatalogo, CopyCarriesEveryRowAndDrawingUnderTheNewCode) {
     EscribirFichero(mCarpetaDatos / "CD05.NDX", "huérfano");
     const auto ab = FilasDe("AB", "AB");
     CopiarEsquema(*mBd, CodigoEsquema("AB"), CodigoEsquema("CD"), 2);
-    EXPECT_EQ(FilasDe("CD", "AB"), ab);  // results and connection graph included
+    EXPECT_EQ(FilasDe("CD", "AB"), ab); // results and connection graph included
     EXPECT_EQ(FilasDe("AB", "AB"), ab);
     for (const char* p : {"00.DBF", "00.NDX", "01.DBF", "01.NDX"})
         EXPECT_EQ(LeerFichero(mCarpetaDatos / (std::string("CD") + p)),
@@ -119,8 +123,10 @@ TEST_F(PruebaCatalogo, BackgroundMustHaveTheSheetSizeOfItsOrientation) {
     EXPECT_FALSE(ComprobarFondo(vertical, true));
     EXPECT_FALSE(ComprobarFondo(otro, true));
     EscribirFichero(mCarpetaDatos / "texto.bmp", "no es una imagen");
-    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "texto.bmp").string(), true), plataforma::ErrorFichero);
-    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "falta.bmp").string(), true), plataforma::ErrorFichero);
+    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "texto.bmp").string(), true),
+                 plataforma::ErrorFichero);
+    EXPECT_THROW(ComprobarFondo((mCarpetaDatos / "falta.bmp").string(), true),
+                 plataforma::ErrorFichero);
     EXPECT_EQ(MensajeFondoIncorrecto(true), "Las medidas del gráfico de fondo no son correctas.\n"
                                             "Deberá utilizar 1485 pixel de ancho y 1050 de alto");
     EXPECT_EQ(MensajeFondoIncorrecto(false), "Las medidas del gráfico de fondo no son correctas.\n"

@@ -4,8 +4,7 @@
 
 using namespace vorn;
 
-TEST(Clases, TablaDeClases)
-{
+TEST(Clases, TablaDeClases) {
     ASSERT_EQ(TablaClases.size(), 29u);
     // Every code maps back to its kind; codes are unique and at most 2 characters.
     for (int i = 0; i < kNumClases; ++i) {
@@ -24,8 +23,7 @@ TEST(Clases, TablaDeClases)
     EXPECT_EQ(NombreClase(TClaseElemento::A), "Elemento de Captación");
 }
 
-TEST(Clases, FamiliasCompartidas)
-{
+TEST(Clases, FamiliasCompartidas) {
     struct Caso {
         TClaseElemento clase;
         char familia;
@@ -38,14 +36,14 @@ TEST(Clases, FamiliasCompartidas)
         EXPECT_EQ(FamiliaClase(clase), familia) << Indice(clase);
 }
 
-TEST(Clases, ClaseDeCodigoExacta)
-{
+TEST(Clases, ClaseDeCodigoExacta) {
     struct Caso {
         const char* codigo;
         int clase;
     };
-    for (auto [codigo, clase] : {Caso{"CC", 10}, Caso{"C", 21}, Caso{"cc", 0}, Caso{"", 0}, Caso{"CB ", 0},
-                                 Caso{" C", 0}, Caso{"X", 0}, Caso{"B", 23}, Caso{"BF", 24}, Caso{"T", 25},
-                                 Caso{"A", 2}, Caso{"TE", 28}, Caso{"CCC", 0}})
+    for (auto [codigo, clase] :
+         {Caso{"CC", 10}, Caso{"C", 21}, Caso{"cc", 0}, Caso{"", 0}, Caso{"CB ", 0}, Caso{" C", 0},
+          Caso{"X", 0}, Caso{"B", 23}, Caso{"BF", 24}, Caso{"T", 25}, Caso{"A", 2}, Caso{"TE", 28},
+          Caso{"CCC", 0}})
         EXPECT_EQ(Indice(ClaseDeCodigo(codigo)), clase) << "'" << codigo << "'";
 }

@@ -20,8 +20,7 @@ namespace {
 
 class PruebaConfiguracion : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char plantilla[] = "/tmp/vorn-configuracion-XXXXXX";
         ASSERT_NE(::mkdtemp(plantilla), nullptr);
         mCarpeta = plantilla;
@@ -32,8 +31,7 @@ protected:
     Registro registro() const { return Registro(Raiz::Usuarios, mCtx.FicheroRegistro); }
 
     // A complete configuration with distinct numbers in every group.
-    void sembrar() const
-    {
+    void sembrar() const {
         Registro r = registro();
         ASSERT_TRUE(r.abrirClave(compartido::claves::Principal, true));
         r.escribirTexto("DataPrefix", "/opt/vorn/Db/");
@@ -48,15 +46,14 @@ protected:
         ASSERT_TRUE(r.abrirClave(compartido::claves::Licencia, true));
         r.escribirTexto("Version", "CAN");
         ASSERT_TRUE(r.abrirClave(compartido::claves::CalculoNiveles, true));
-        const char* nombres[] = {"DefectoRetorno.Min", "DefectoRetorno.Max", "DefectoI_V.Min", "DefectoI_V.Max",
-                                 "DefectoFM.Min",      "DefectoFM.Max",      "DefectoFI.Min",  "DefectoFI.Max"};
+        const char* nombres[] = {"DefectoRetorno.Min", "DefectoRetorno.Max", "DefectoI_V.Min",
+                                 "DefectoI_V.Max",     "DefectoFM.Min",      "DefectoFM.Max",
+                                 "DefectoFI.Min",      "DefectoFI.Max"};
         const std::int32_t niveles[] = {100, 120, 60, 70, 40, 71, 47, 77};
-        for (int i = 0; i < 8; ++i)
-            r.escribirEntero(nombres[i], niveles[i]);
+        for (int i = 0; i < 8; ++i) r.escribirEntero(nombres[i], niveles[i]);
     }
 
-    std::string contenido() const
-    {
+    std::string contenido() const {
         std::ifstream f(mCtx.FicheroRegistro, std::ios::binary);
         std::ostringstream s;
         s << f.rdbuf();
@@ -67,8 +64,7 @@ protected:
     ContextoConfiguracion mCtx;
 };
 
-TEST_F(PruebaConfiguracion, LeeElRegistroCompleto)
-{
+TEST_F(PruebaConfiguracion, LeeElRegistroCompleto) {
     sembrar();
     Registro r = registro();
     ASSERT_TRUE(r.abrirClave(compartido::claves::Esquema, false));
@@ -91,8 +87,7 @@ TEST_F(PruebaConfiguracion, LeeElRegistroCompleto)
     EXPECT_TRUE(mCtx.PrefijoDatos.empty()); // only CargarPrefijoDatos sets it
 }
 
-TEST_F(PruebaConfiguracion, LosEnterosQueFaltanOTienenOtroTipoDetienenLaLectura)
-{
+TEST_F(PruebaConfiguracion, LosEnterosQueFaltanOTienenOtroTipoDetienenLaLectura) {
     {
         // No "Calculo\Niveles": the read creates the key, then fails on its first value.
         Registro r = registro();
@@ -132,14 +127,14 @@ TEST_F(PruebaConfiguracion, LosEnterosQueFaltanOTienenOtroTipoDetienenLaLectura)
             LimitesPorDefecto(mCtx);
             ADD_FAILURE() << caso.nombre << ": la lectura no falló";
         } catch (const ErrorRegistro& e) {
-            EXPECT_NE(e.mensaje().find(std::string("\"") + caso.nombre + "\""), std::string::npos) << e.mensaje();
+            EXPECT_NE(e.mensaje().find(std::string("\"") + caso.nombre + "\""), std::string::npos)
+                << e.mensaje();
         }
         EXPECT_EQ(mCtx.LimitesMin[1], -1) << "a failed read leaves the limits as they were";
     }
 }
 
-TEST_F(PruebaConfiguracion, LimitesPorBanda)
-{
+TEST_F(PruebaConfiguracion, LimitesPorBanda) {
     sembrar();
     LimitesPorDefecto(mCtx);
     EXPECT_EQ(mCtx.LimitesMin, (LimitesBanda{100, 60, 40, 60, 60, 60, 47, 47}));
@@ -147,8 +142,7 @@ TEST_F(PruebaConfiguracion, LimitesPorBanda)
     EXPECT_EQ(mCtx.DirPrograma, "/opt/vorn");
 }
 
-TEST_F(PruebaConfiguracion, GrabarNoTocaVornDirNiVersionYNoReescribeSinCambios)
-{
+TEST_F(PruebaConfiguracion, GrabarNoTocaVornDirNiVersionYNoReescribeSinCambios) {
     sembrar();
     TConfig c = LeerConfiguracion(mCtx);
     GrabarConfiguracion(mCtx, c); // adds the missing "Fondo.Folio1" as empty text
@@ -181,16 +175,16 @@ TEST_F(PruebaConfiguracion, GrabarNoTocaVornDirNiVersionYNoReescribeSinCambios)
     EXPECT_EQ(leida.Version, "CAN");
 }
 
-TEST_F(PruebaConfiguracion, RejillaYColorInservibles)
-{
+TEST_F(PruebaConfiguracion, RejillaYColorInservibles) {
     struct Caso {
         std::int32_t paso;
         const char* color;
         std::int32_t pasoLeido;
         const char* colorLeido;
     };
-    for (const Caso& caso : {Caso{0, "", 3, "#C0C0C0"}, Caso{-4, "rojo", 3, "#C0C0C0"},
-                             Caso{1, "#12345G", 1, "#C0C0C0"}, Caso{20, "#a0b0c0", 20, "#a0b0c0"}}) {
+    for (const Caso& caso :
+         {Caso{0, "", 3, "#C0C0C0"}, Caso{-4, "rojo", 3, "#C0C0C0"},
+          Caso{1, "#12345G", 1, "#C0C0C0"}, Caso{20, "#a0b0c0", 20, "#a0b0c0"}}) {
         sembrar();
         Registro r = registro();
         ASSERT_TRUE(r.abrirClave(compartido::claves::Esquema, false));
@@ -204,8 +198,7 @@ TEST_F(PruebaConfiguracion, RejillaYColorInservibles)
     }
 }
 
-TEST_F(PruebaConfiguracion, PrefijoDeDatos)
-{
+TEST_F(PruebaConfiguracion, PrefijoDeDatos) {
     sembrar();
     CargarPrefijoDatos(mCtx);
     EXPECT_EQ(mCtx.PrefijoDatos, "/opt/vorn/Db/");
@@ -220,10 +213,10 @@ TEST_F(PruebaConfiguracion, PrefijoDeDatos)
     EXPECT_EQ(mCtx.PrefijoDatos, "");
 }
 
-TEST_F(PruebaConfiguracion, LaInstalacionDejaUnaConfiguracionLegible)
-{
+TEST_F(PruebaConfiguracion, LaInstalacionDejaUnaConfiguracionLegible) {
     compartido::SembrarRegistro(fs::path(VORN_DATA) / "registro-inicial.reg",
-                                compartido::SustitucionesInstalacion("/opt/vorn"), mCtx.FicheroRegistro);
+                                compartido::SustitucionesInstalacion("/opt/vorn"),
+                                mCtx.FicheroRegistro);
     CargarPrefijoDatos(mCtx);
     EXPECT_EQ(mCtx.PrefijoDatos, "/opt/vorn/Db/");
     EXPECT_EQ(mCtx.DirPrograma, "/opt/vorn");

@@ -83,9 +83,13 @@ protected:
         mEsquema->PonerCodigo(cod);
         int i = 0;
         for (int n : paginas) {
-            Consulta p(*mTablas, "INSERT INTO Paginas (Esquema, Numero, Tipo, Modo) VALUES (?, ?, ?, ?)");
-            p.param(1, cod).param(2, n).param(3, std::string(1, tipos[i % 4]))
-                .param(4, std::string(1, modos[i % 4])).ejecutar();
+            Consulta p(*mTablas,
+                       "INSERT INTO Paginas (Esquema, Numero, Tipo, Modo) VALUES (?, ?, ?, ?)");
+            p.param(1, cod)
+                .param(2, n)
+                .param(3, std::string(1, tipos[i % 4]))
+                .param(4, std::string(1, modos[i % 4]))
+                .ejecutar();
             mEsquema->PrepararPagina(n);
             ++i;
         }
@@ -216,11 +220,12 @@ TEST_F(PruebaEsquema, GridLinesFollowTheStepsFromTheLeftAndTopEdges) {
     const CasoRejilla casos[] = {
         {false, 10, 10, Serie(10, 200, 10), Serie(287, 7, -10)},
         {true, 10, 10, Serie(10, 290, 10), Serie(200, 10, -10)},
-        {false, 250, 400, {250}, {-103}},   // a step beyond the page still draws one line
+        {false, 250, 400, {250}, {-103}}, // a step beyond the page still draws one line
         {true, 7, 20, Serie(7, 294, 7), Serie(190, 10, -20)},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::to_string(c.gridx) + "/" + std::to_string(c.gridy) + (c.apaisado ? " apaisado" : ""));
+        SCOPED_TRACE(std::to_string(c.gridx) + "/" + std::to_string(c.gridy) +
+                     (c.apaisado ? " apaisado" : ""));
         Sembrar(c.gridx, c.gridy, "#102030");
         Consulta(*mTablas, "DELETE FROM Esquemas").ejecutar();
         Consulta(*mTablas, "DELETE FROM Paginas").ejecutar();
@@ -280,8 +285,9 @@ TEST_F(PruebaEsquema, TitleBlockAndItsRemovalLeaveTheRestAlone) {
         }
         using R = std::tuple<std::string, double, double>;
         const std::vector<R> esperados =
-            apaisado ? std::vector<R>{{"Esquema:", 86, 200}, {"Página:", 236, 196}, {"de:", 254, 196}}
-                     : std::vector<R>{{"Esquema:", 75, 284}, {"Página:", 164, 280}, {"de:", 182, 280}};
+            apaisado
+                ? std::vector<R>{{"Esquema:", 86, 200}, {"Página:", 236, 196}, {"de:", 254, 196}}
+                : std::vector<R>{{"Esquema:", 75, 284}, {"Página:", 164, 280}, {"de:", 182, 280}};
         EXPECT_EQ(rotulos, esperados);
         EXPECT_FALSE(CapaVisible("CAJA"));
 
@@ -315,8 +321,8 @@ TEST_F(PruebaEsquema, BackgroundOfPageOneNeverFallsBackToTheCommonPicture) {
         int ancho, alto;
     };
     const Caso casos[] = {
-        {1, comun, primera, false, 40, 20}, {1, comun, falta, false, 1050, 1485},
-        {1, comun, "", false, 30, 20},      {2, comun, primera, false, 30, 20},
+        {1, comun, primera, false, 40, 20},    {1, comun, falta, false, 1050, 1485},
+        {1, comun, "", false, 30, 20},         {2, comun, primera, false, 30, 20},
         {2, falta, primera, true, 1485, 1050}, {2, "", "", false, 1050, 1485},
         {1, "", falta, true, 1485, 1050},
     };
@@ -353,12 +359,27 @@ TEST_F(PruebaEsquema, OpeningAPageWritesItsOwnReferencesAndColours) {
     CrearEsquema("EJ1", {1, 2, 3});
     const std::string h1 = Colocar(*mEsquema, mDibujo, 1, "AM");
     const std::string h3 = Colocar(*mEsquema, mDibujo, 3, "A");
-    ASSERT_EQ(h1, h3);  // handles are per drawing: the same text names two elements
-    Consulta alta(*mTablas, "INSERT INTO Elementos (Esquema, ID, Clase, Ref, Ref2, Pagina, IDOCX, Color) "
-                            "VALUES ('EJ1', ?, ?, ?, ?, ?, ?, ?)");
-    alta.param(1, 1).param(2, "AM").param(3, "R1").param(4, "F1").param(5, 1).param(6, h1).param(7, 4).ejecutar();
+    ASSERT_EQ(h1, h3); // handles are per drawing: the same text names two elements
+    Consulta alta(*mTablas,
+                  "INSERT INTO Elementos (Esquema, ID, Clase, Ref, Ref2, Pagina, IDOCX, Color) "
+                  "VALUES ('EJ1', ?, ?, ?, ?, ?, ?, ?)");
+    alta.param(1, 1)
+        .param(2, "AM")
+        .param(3, "R1")
+        .param(4, "F1")
+        .param(5, 1)
+        .param(6, h1)
+        .param(7, 4)
+        .ejecutar();
     alta.reiniciar();
-    alta.param(1, 2).param(2, "A").param(3, "R3").param(4, "").param(5, 3).param(6, h3).param(7, -1).ejecutar();
+    alta.param(1, 2)
+        .param(2, "A")
+        .param(3, "R3")
+        .param(4, "")
+        .param(5, 3)
+        .param(6, h3)
+        .param(7, -1)
+        .ejecutar();
 
     // Page 3 was the last one shown; opening page 1 must not take page 3's rows.
     ASSERT_EQ(mEsquema->PaginaActualDe(), 3);
@@ -409,7 +430,8 @@ TEST_F(PruebaEsquema, SelectionWindowGoesOnlyWithAPageChange) {
     mEsquema->IrAPagina(1);
     auto seleccionar = [&] {
         mDibujo.BeginPolygon("", 1);
-        for (auto [x, y] : {std::pair{10.0, 10.0}, {90.0, 10.0}, {90.0, 90.0}, {10.0, 90.0}}) mDibujo.AddVertex(x, y);
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {90.0, 10.0}, {90.0, 90.0}, {10.0, 90.0}})
+            mDibujo.AddVertex(x, y);
         mEsquema->IdBloque = mDibujo.GetHandle();
         mEsquema->HayBloque = true;
         mEsquema->VentanaBloque = {10, 10, 90, 90};
@@ -428,13 +450,19 @@ TEST_F(PruebaEsquema, PageCountIsTheHighestPageAndAtLeastOne) {
     mEsquema->PonerCodigo("EJ1");
     mEsquema->ContarPaginas();
     EXPECT_EQ(mEsquema->NumPaginasDe(), 5);
-    EXPECT_EQ(Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ1'").escalar().comoEntero(), 5);
+    EXPECT_EQ(
+        Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ1'").escalar().comoEntero(),
+        5);
 
     mEsquema->PonerCodigo("EJ2");
     mEsquema->ContarPaginas();
     EXPECT_EQ(mEsquema->NumPaginasDe(), 1);
-    EXPECT_EQ(Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ2'").escalar().comoEntero(), 1);
-    EXPECT_EQ(Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ1'").escalar().comoEntero(), 5);
+    EXPECT_EQ(
+        Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ2'").escalar().comoEntero(),
+        1);
+    EXPECT_EQ(
+        Consulta(*mTablas, "SELECT Paginas FROM Esquemas WHERE Cod = 'EJ1'").escalar().comoEntero(),
+        5);
 }
 
 TEST_F(PruebaEsquema, MissingPageDrawingIsAnErrorNotAnEmptyPage) {

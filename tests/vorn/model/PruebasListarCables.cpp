@@ -7,14 +7,13 @@ using vorn::pruebas_tablas::DatosPrueba;
 
 using ListarCablesPrueba = DatosPrueba;
 
-TEST_F(ListarCablesPrueba, SoloCablesActivosDelLadoPedidoEnOrdenDeTabla)
-{
+TEST_F(ListarCablesPrueba, SoloCablesActivosDelLadoPedidoEnOrdenDeTabla) {
     Ejecutar("INSERT INTO Acabados (Ref, Activo, Clase, Exterior) VALUES"
              " ('5104', 1, 'CC', 0),"
              " ('5101', 1, 'CC', 0),"
-             " ('5102', 0, 'CC', 0),"     // inactive
-             " ('5103', 1, 'cc', 0),"     // class compared with case
-             " ('5105', 1, 'CC', NULL),"  // blank counts as indoor
+             " ('5102', 0, 'CC', 0),"    // inactive
+             " ('5103', 1, 'cc', 0),"    // class compared with case
+             " ('5105', 1, 'CC', NULL)," // blank counts as indoor
              " ('5201', 1, 'CC', 1),"
              " ('5202', 1, 'CCX', 1),"
              " ('2101', 1, 'AM', 0)");

@@ -35,8 +35,10 @@ protected:
         auto otra = AbrirDatos(mCarpeta.raiz() / "otra");
         CrearEsquemaCompleto(*otra, "AB", 1, 6);
         Consulta(*otra, "UPDATE Esquemas SET Conectado = 0").ejecutar();
-        Consulta(*otra, "UPDATE Elementos SET Conectado = 0, AtenInsert = NULL, EcualInsert = NULL, "
-                        "ModGan = NULL, AnulaPreac = NULL, MaxMin = NULL").ejecutar();
+        Consulta(*otra,
+                 "UPDATE Elementos SET Conectado = 0, AtenInsert = NULL, EcualInsert = NULL, "
+                 "ModGan = NULL, AnulaPreac = NULL, MaxMin = NULL")
+            .ejecutar();
         Consulta(*otra, "DELETE FROM Conexiones").ejecutar();
         Consulta(*otra, "DELETE FROM Resultado").ejecutar();
         return VolcadoTodo(*otra);
@@ -45,7 +47,8 @@ protected:
 };
 
 TEST_F(PruebaSalvaguarda, UndoRestoresAndKeepsTheSavePoint) {
-    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), false), ResultadoRestauracion::Restaurado);
+    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), false),
+              ResultadoRestauracion::Restaurado);
     EXPECT_EQ(VolcadoTodo(*mBd), Restaurado());
     EXPECT_EQ(LeerFichero(mCarpetaDatos / "AB00.DBF"), "guardado");
     EXPECT_FALSE(fs::exists(mCarpetaDatos / "AB01.DBF"));
@@ -53,7 +56,8 @@ TEST_F(PruebaSalvaguarda, UndoRestoresAndKeepsTheSavePoint) {
 }
 
 TEST_F(PruebaSalvaguarda, CloseWithoutSavingRestoresThenDeletesTheSavePoint) {
-    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true), ResultadoRestauracion::Restaurado);
+    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true),
+              ResultadoRestauracion::Restaurado);
     EXPECT_EQ(VolcadoTodo(*mBd), Restaurado());
     EXPECT_FALSE(ExisteSalvaguarda(*mBd));
 }
@@ -79,7 +83,8 @@ TEST_F(PruebaSalvaguarda, ADamagedOrForeignSavePointKeepsTheSchematic) {
 TEST_F(PruebaSalvaguarda, WithoutASavePointTheNewSchematicGoes) {
     EXPECT_TRUE(BorrarSalvaguarda(*mBd));
     EXPECT_FALSE(BorrarSalvaguarda(*mBd));
-    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true), ResultadoRestauracion::Borrado);
+    EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true),
+              ResultadoRestauracion::Borrado);
     EXPECT_EQ(Consulta(*mBd, "SELECT count(*) FROM Elementos").escalar().comoEntero(), 0);
     EXPECT_FALSE(fs::exists(mCarpetaDatos / "AB00.DBF"));
 }

@@ -17,8 +17,7 @@ namespace vorn::pruebas_tablas {
 
 class DatosPrueba : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char plantilla[] = "/tmp/vorn-tablas-XXXXXX";
         ASSERT_NE(::mkdtemp(plantilla), nullptr);
         mCarpeta = plantilla;
@@ -26,8 +25,7 @@ protected:
         CrearTablasVorn(*bd);
         compartido::tablas::CrearTablasCatalogo(*bd);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         bd.reset();
         std::filesystem::remove_all(mCarpeta);
     }

@@ -8,12 +8,16 @@ using vorn::pruebas_tablas::DatosPrueba;
 
 using TablasVorn = DatosPrueba;
 
-TEST_F(TablasVorn, TodasLasTablasEIndicesConElCodigoPrimero)
-{
+TEST_F(TablasVorn, TodasLasTablasEIndicesConElCodigoPrimero) {
     const std::vector<std::pair<const char*, const char*>> indices{
-        {"Esquemas", "iDescr"},       {"Esquemas", "iFechaCreacion"}, {"Esquemas", "iFechaModificacion"},
-        {"Elementos", "esqocxpag"},   {"CabElems", "indexEsqIdelToma"}, {"Conexiones", "EsqID"},
-        {"CorrespEls", "indidold"},   {"CorrespCabs", "indidold"}};
+        {"Esquemas", "iDescr"},
+        {"Esquemas", "iFechaCreacion"},
+        {"Esquemas", "iFechaModificacion"},
+        {"Elementos", "esqocxpag"},
+        {"CabElems", "indexEsqIdelToma"},
+        {"Conexiones", "EsqID"},
+        {"CorrespEls", "indidold"},
+        {"CorrespCabs", "indidold"}};
     for (auto [tabla, indice] : indices) {
         Tabla t(*bd, tabla);
         t.ponerIndice(indice);
@@ -28,7 +32,8 @@ TEST_F(TablasVorn, TodasLasTablasEIndicesConElCodigoPrimero)
     }
     EXPECT_EQ(bd->tabla("elementos").campos.size(), 27u);
     EXPECT_EQ(bd->tabla("ESQUEMAS").campos.size(), 21u);
-    EXPECT_EQ(bd->tabla("Resultado").clavePrimaria, (std::vector<std::string>{"Esquema", "ID", "Num", "Banda"}));
+    EXPECT_EQ(bd->tabla("Resultado").clavePrimaria,
+              (std::vector<std::string>{"Esquema", "ID", "Num", "Banda"}));
     EXPECT_EQ(bd->tabla("idstemp").clavePrimaria, std::vector<std::string>{"IDOCX"});
     EXPECT_EQ(vorn::DefinicionTablaVorn("bloque2.db")->nombre, "Bloque2");
     EXPECT_EQ(vorn::DefinicionTablaVorn("Acabados"), nullptr);
@@ -47,8 +52,7 @@ TEST_F(TablasVorn, TodasLasTablasEIndicesConElCodigoPrimero)
     EXPECT_EQ(tmp.campo("a"), Valor("una celda de"));
 }
 
-TEST_F(TablasVorn, SemanticaDeCampos)
-{
+TEST_F(TablasVorn, SemanticaDeCampos) {
     Tabla e(*bd, "Elementos");
     e.abrir();
     e.anadir();
@@ -80,30 +84,27 @@ TEST_F(TablasVorn, SemanticaDeCampos)
     EXPECT_THROW(Ejecutar("INSERT INTO Esquemas (Cod) VALUES ('EJ2')"), plataforma::ErrorDatos);
 }
 
-TEST_F(TablasVorn, CodigosSensiblesAMayusculasYOrdenDeTabla)
-{
+TEST_F(TablasVorn, CodigosSensiblesAMayusculasYOrdenDeTabla) {
     // Two schematics may both have an element 1; a key walks in key order, an unkeyed table in
     // insertion order.
-    Ejecutar("INSERT INTO Elementos (Esquema, ID, Descr) VALUES ('EJ1', 2, 'b'), ('ej1', 1, 'x'), ('EJ1', 1, 'a'),"
+    Ejecutar("INSERT INTO Elementos (Esquema, ID, Descr) VALUES ('EJ1', 2, 'b'), ('ej1', 1, 'x'), "
+             "('EJ1', 1, 'a'),"
              " ('EJ2', 1, 'c')");
     Ejecutar("INSERT INTO Bloque (ID, Descr) VALUES (9, 'p'), (1, 'q'), (5, 'r')");
     Consulta q(*bd, "SELECT Descr FROM Elementos WHERE Esquema = :esquema ORDER BY ID");
     q.param("Esquema", "EJ1");
     std::vector<std::string> vistos;
-    while (q.siguiente())
-        vistos.push_back(q.valor(0).comoTexto());
+    while (q.siguiente()) vistos.push_back(q.valor(0).comoTexto());
     EXPECT_EQ(vistos, (std::vector<std::string>{"a", "b"}));
 
     Tabla e(*bd, "Elementos");
     e.abrir();
     std::string orden;
-    for (e.primero(); !e.eof(); e.siguiente())
-        orden += e.campo("Descr").comoTexto();
-    EXPECT_EQ(orden, "abcx");  // "EJ1" < "EJ2" < "ej1"
+    for (e.primero(); !e.eof(); e.siguiente()) orden += e.campo("Descr").comoTexto();
+    EXPECT_EQ(orden, "abcx"); // "EJ1" < "EJ2" < "ej1"
     Tabla b(*bd, "Bloque");
     b.abrir();
     orden.clear();
-    for (b.primero(); !b.eof(); b.siguiente())
-        orden += b.campo("Descr").comoTexto();
+    for (b.primero(); !b.eof(); b.siguiente()) orden += b.campo("Descr").comoTexto();
     EXPECT_EQ(orden, "pqr");
 }

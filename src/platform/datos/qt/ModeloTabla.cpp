@@ -6,25 +6,19 @@
 
 namespace plataforma::datos {
 
-ModeloTabla::ModeloTabla(Tabla& tabla, QObject* parent) : ModeloTabla(tabla, {}, parent)
-{
-}
+ModeloTabla::ModeloTabla(Tabla& tabla, QObject* parent) : ModeloTabla(tabla, {}, parent) {}
 
 ModeloTabla::ModeloTabla(Tabla& tabla, std::vector<Columna> columnas, QObject* parent)
-    : QAbstractTableModel(parent), mTabla(tabla), mTestigo(tabla.testigo())
-{
+    : QAbstractTableModel(parent), mTabla(tabla), mTestigo(tabla.testigo()) {
     ponerColumnas(std::move(columnas));
     mOyente = mTabla.escuchar([this](Tabla::Aviso a) { alAvisar(a); });
 }
 
-ModeloTabla::~ModeloTabla()
-{
-    if (tablaViva())
-        mTabla.dejarDeEscuchar(mOyente);
+ModeloTabla::~ModeloTabla() {
+    if (tablaViva()) mTabla.dejarDeEscuchar(mOyente);
 }
 
-void ModeloTabla::ponerColumnas(std::vector<Columna> columnas)
-{
+void ModeloTabla::ponerColumnas(std::vector<Columna> columnas) {
     beginResetModel();
     if (columnas.empty())
         for (int i = 0; i < mTabla.numCampos(); ++i)
@@ -33,23 +27,25 @@ void ModeloTabla::ponerColumnas(std::vector<Columna> columnas)
     mCampos.clear();
     for (const Columna& c : mColumnas) {
         const int i = mTabla.indiceCampo(c.campo);
-        if (i < 0)
-            throw ErrorDatos("Campo desconocido: " + c.campo, mTabla.nombreTabla());
+        if (i < 0) throw ErrorDatos("Campo desconocido: " + c.campo, mTabla.nombreTabla());
         mCampos.push_back(i);
     }
-    mFilas = mTabla.abierta() ? mTabla.numRegistrosCargados() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
+    mFilas = mTabla.abierta() ? mTabla.numRegistrosCargados() +
+                                    (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0)
+                              : 0;
     endResetModel();
 }
 
-int ModeloTabla::campoDeColumna(int columna) const
-{
-    return columna >= 0 && static_cast<std::size_t>(columna) < mCampos.size() ? mCampos[static_cast<std::size_t>(columna)] : -1;
+int ModeloTabla::campoDeColumna(int columna) const {
+    return columna >= 0 && static_cast<std::size_t>(columna) < mCampos.size()
+               ? mCampos[static_cast<std::size_t>(columna)]
+               : -1;
 }
 
-void ModeloTabla::alAvisar(Tabla::Aviso aviso)
-{
-    const int filas = mTabla.abierta()
-        ? mTabla.numRegistrosCargados() + (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0) : 0;
+void ModeloTabla::alAvisar(Tabla::Aviso aviso) {
+    const int filas = mTabla.abierta() ? mTabla.numRegistrosCargados() +
+                                             (mTabla.estado() == EstadoTabla::Insertando ? 1 : 0)
+                                       : 0;
     switch (aviso) {
     case Tabla::Aviso::Recargada:
         beginResetModel();
@@ -74,8 +70,7 @@ void ModeloTabla::alAvisar(Tabla::Aviso aviso)
         break;
     case Tabla::Aviso::FilaCambiada: {
         const int f = filaActual();
-        if (f >= 0 && f < mFilas)
-            Q_EMIT dataChanged(index(f, 0), index(f, columnCount() - 1));
+        if (f >= 0 && f < mFilas) Q_EMIT dataChanged(index(f, 0), index(f, columnCount() - 1));
         break;
     }
     case Tabla::Aviso::Desplazada:
@@ -84,19 +79,14 @@ void ModeloTabla::alAvisar(Tabla::Aviso aviso)
     }
 }
 
-int ModeloTabla::filaActual() const
-{
-    if (!tablaViva() || !mTabla.abierta())
-        return -1;
-    if (mTabla.estado() == EstadoTabla::Insertando)
-        return mTabla.posicionInsercion();
+int ModeloTabla::filaActual() const {
+    if (!tablaViva() || !mTabla.abierta()) return -1;
+    if (mTabla.estado() == EstadoTabla::Insertando) return mTabla.posicionInsercion();
     return mTabla.posicion();
 }
 
-void ModeloTabla::irAFila(int fila)
-{
-    if (!tablaViva() || !mTabla.abierta() || fila == filaActual())
-        return;
+void ModeloTabla::irAFila(int fila) {
+    if (!tablaViva() || !mTabla.abierta() || fila == filaActual()) return;
     if (mTabla.estado() == EstadoTabla::Insertando) {
         // Leaving the new row stores it; an untouched new row is dropped, as a grid does.
         const int insertada = mTabla.posicionInsercion();
@@ -104,45 +94,42 @@ void ModeloTabla::irAFila(int fila)
             mTabla.grabar();
         else
             mTabla.cancelar();
-        if (fila > insertada)
-            --fila;
+        if (fila > insertada) --fila;
     }
     mTabla.irA(fila);
 }
 
-void ModeloTabla::grabarFila()
-{
-    if (tablaViva())
-        mTabla.grabar();
+void ModeloTabla::grabarFila() {
+    if (tablaViva()) mTabla.grabar();
 }
 
-int ModeloTabla::rowCount(const QModelIndex& parent) const
-{
+int ModeloTabla::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !tablaViva() ? 0 : mFilas;
 }
 
-int ModeloTabla::columnCount(const QModelIndex& parent) const
-{
+int ModeloTabla::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(mColumnas.size());
 }
 
-QVariant ModeloTabla::aQVariant(const Valor& v)
-{
+QVariant ModeloTabla::aQVariant(const Valor& v) {
     switch (v.tipo()) {
-    case Valor::Tipo::Nulo: return {};
-    case Valor::Tipo::Entero: return QVariant(static_cast<qlonglong>(v.comoEntero()));
-    case Valor::Tipo::Real: return QVariant(v.comoReal());
-    case Valor::Tipo::Texto: return QVariant(QString::fromStdString(v.comoTexto()));
+    case Valor::Tipo::Nulo:
+        return {};
+    case Valor::Tipo::Entero:
+        return QVariant(static_cast<qlonglong>(v.comoEntero()));
+    case Valor::Tipo::Real:
+        return QVariant(v.comoReal());
+    case Valor::Tipo::Texto:
+        return QVariant(QString::fromStdString(v.comoTexto()));
     }
     return {};
 }
 
-Valor ModeloTabla::deQVariant(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return Valor();
+Valor ModeloTabla::deQVariant(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return Valor();
     switch (v.metaType().id()) {
-    case QMetaType::Bool: return Valor(v.toBool());
+    case QMetaType::Bool:
+        return Valor(v.toBool());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -153,69 +140,58 @@ Valor ModeloTabla::deQVariant(const QVariant& v)
         return Valor(v.toDouble());
     case QMetaType::QDate: {
         const QDate f = v.toDate();
-        return Valor::fecha(std::chrono::year_month_day{std::chrono::year(f.year()),
-                                                        std::chrono::month(static_cast<unsigned>(f.month())),
-                                                        std::chrono::day(static_cast<unsigned>(f.day()))});
+        return Valor::fecha(std::chrono::year_month_day{
+            std::chrono::year(f.year()), std::chrono::month(static_cast<unsigned>(f.month())),
+            std::chrono::day(static_cast<unsigned>(f.day()))});
     }
-    default: return Valor(v.toString().toStdString());
+    default:
+        return Valor(v.toString().toStdString());
     }
 }
 
-QVariant ModeloTabla::data(const QModelIndex& index, int role) const
-{
-    if (!tablaViva() || !index.isValid() || index.row() >= mFilas
-        || (role != Qt::DisplayRole && role != Qt::EditRole))
+QVariant ModeloTabla::data(const QModelIndex& index, int role) const {
+    if (!tablaViva() || !index.isValid() || index.row() >= mFilas ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int campo = campoDeColumna(index.column());
     int fila = index.row();
     if (mTabla.estado() == EstadoTabla::Insertando) {
         const int pos = mTabla.posicionInsercion();
-        if (fila == pos)
-            return aQVariant(mTabla.campo(campo));
-        if (fila > pos)
-            --fila;
+        if (fila == pos) return aQVariant(mTabla.campo(campo));
+        if (fila > pos) --fila;
     }
     return aQVariant(mTabla.valorEnFila(fila, campo));
 }
 
-bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!tablaViva() || !index.isValid() || role != Qt::EditRole || index.row() >= mFilas)
         return false;
     if (mColumnas[static_cast<std::size_t>(index.column())].soloLectura || mTabla.soloLectura())
         return false;
     irAFila(index.row());
     if (mTabla.estado() == EstadoTabla::Navegando) {
-        if (!mEdicionAutomatica)
-            return false;
+        if (!mEdicionAutomatica) return false;
         mTabla.editar();
     }
     mTabla.ponerCampo(campoDeColumna(index.column()), deQVariant(value));
-    if (mGrabarAlEditar)
-        mTabla.grabar();
+    if (mGrabarAlEditar) mTabla.grabar();
     return true;
 }
 
-QVariant ModeloTabla::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (section < 0 || static_cast<std::size_t>(section) >= mColumnas.size())
-        return {};
+QVariant ModeloTabla::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || static_cast<std::size_t>(section) >= mColumnas.size()) return {};
     const Columna& c = mColumnas[static_cast<std::size_t>(section)];
     return c.titulo.isEmpty() ? QString::fromStdString(c.campo) : c.titulo;
 }
 
-Qt::ItemFlags ModeloTabla::flags(const QModelIndex& index) const
-{
-    if (!tablaViva() || !index.isValid())
-        return Qt::NoItemFlags;
+Qt::ItemFlags ModeloTabla::flags(const QModelIndex& index) const {
+    if (!tablaViva() || !index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const Columna& c = mColumnas[static_cast<std::size_t>(index.column())];
-    if (!c.soloLectura && !mTabla.soloLectura()
-        && (mEdicionAutomatica || mTabla.estado() != EstadoTabla::Navegando))
+    if (!c.soloLectura && !mTabla.soloLectura() &&
+        (mEdicionAutomatica || mTabla.estado() != EstadoTabla::Navegando))
         f |= Qt::ItemIsEditable;
     return f;
 }

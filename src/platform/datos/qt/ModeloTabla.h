@@ -24,8 +24,8 @@ class ModeloTabla : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Columna {
-        std::string campo;        // field name (table or calculated field)
-        QString titulo;           // header; empty: the field name
+        std::string campo; // field name (table or calculated field)
+        QString titulo;    // header; empty: the field name
         bool soloLectura = false;
     };
 
@@ -54,7 +54,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Conversions between a field value and a QVariant (NULL <-> invalid QVariant).
@@ -72,9 +73,9 @@ private:
     bool tablaViva() const noexcept { return !mTestigo.expired(); }
 
     Tabla& mTabla;
-    std::weak_ptr<const void> mTestigo;  // the table may be destroyed before the model
+    std::weak_ptr<const void> mTestigo; // the table may be destroyed before the model
     std::vector<Columna> mColumnas;
-    std::vector<int> mCampos;   // field index of each column
+    std::vector<int> mCampos; // field index of each column
     int mOyente = -1;
     int mFilas = 0;
     bool mGrabarAlEditar = false;

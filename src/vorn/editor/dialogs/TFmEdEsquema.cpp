@@ -33,8 +33,12 @@ const QString kAtencion = QStringLiteral("¡¡¡ Atención !!!");
 const QString kSinNombre = QStringLiteral("Deberá introducir un nombre de esquema");
 const QString kErrorRegistro = QStringLiteral("Error de registro");
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.trimmed().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.trimmed().toStdString();
+}
 
 // A sheet outline for the orientation pictures.
 QPixmap Hoja(int ancho, int alto) {
@@ -59,7 +63,8 @@ void SoloLectura(QLineEdit* e) {
 
 } // namespace
 
-TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx, QWidget* padre)
+TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx,
+                           QWidget* padre)
     : QDialog(padre), mBd(bd), mCtx(ctx) {
     setObjectName(QStringLiteral("FmEdEsquema"));
     setWindowTitle(QStringLiteral("Definición de Esquemas"));
@@ -120,9 +125,11 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     BuAceptar->setDefault(true);
     // The wizard that generates a schematic is not part of this program yet.
     BuAsistente->setEnabled(false);
-    connect(BuAceptar, &QPushButton::clicked, this, [this] { ui::protegido([this] { AceptarClick(); }); });
+    connect(BuAceptar, &QPushButton::clicked, this,
+            [this] { ui::protegido([this] { AceptarClick(); }); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
-    connect(buVORN, &QPushButton::clicked, this, [this] { ui::protegido([this] { ConvertirClick(); }); });
+    connect(buVORN, &QPushButton::clicked, this,
+            [this] { ui::protegido([this] { ConvertirClick(); }); });
     connect(BuAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda); });
 
@@ -138,13 +145,15 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     campos->addRow(QStringLiteral("Realizado por:"), DEdAutor);
     campos->addRow(QStringLiteral("Revisado por:"), DEdRevisor);
     campos->addRow(QStringLiteral("Página de Fondo:"), conBoton(DEdFolio, BuFolio));
-    campos->addRow(QStringLiteral("Primera página (si difiere de la anterior):"), conBoton(DEdFolio1, BuFolio1));
+    campos->addRow(QStringLiteral("Primera página (si difiere de la anterior):"),
+                   conBoton(DEdFolio1, BuFolio1));
     campos->addRow(QStringLiteral("Fecha de creación:"), DEdFCreacion);
     campos->addRow(QStringLiteral("Fecha de modificación:"), DEdFModificacion);
     campos->addRow(QStringLiteral("Páginas:"), DBEdPag);
 
     auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {BuAceptar, BuCancelar, BuAsistente, buVORN, BuAyuda}) botones->addWidget(b);
+    for (QPushButton* b : {BuAceptar, BuCancelar, BuAsistente, buVORN, BuAyuda})
+        botones->addWidget(b);
     botones->addStretch();
 
     auto* izquierda = new QVBoxLayout;
@@ -239,10 +248,11 @@ bool TFmEdEsquema::FondosCorrectos() {
     // Page 1's picture first, then that of every page.
     mAceptado = true;
     for (QLineEdit* e : {DEdFolio1, DEdFolio})
-        if (mAceptado && !e->text().trimmed().isEmpty()) mAceptado = ComprobarFondo(S(e->text()), mApaisado);
+        if (mAceptado && !e->text().trimmed().isEmpty())
+            mAceptado = ComprobarFondo(S(e->text()), mApaisado);
     if (mAceptado) return true;
-    ui::mostrarMensaje(Q(MensajeFondoIncorrecto(mApaisado)),
-                       QStringLiteral("Fondo Incorrecto"), ui::Icono::Error);
+    ui::mostrarMensaje(Q(MensajeFondoIncorrecto(mApaisado)), QStringLiteral("Fondo Incorrecto"),
+                       ui::Icono::Error);
     return false;
 }
 
@@ -268,7 +278,8 @@ bool TFmEdEsquema::CodigoValido() {
 }
 
 bool TFmEdEsquema::ExisteCodigo(const std::string& codigo) {
-    plataforma::datos::Consulta q(mBd, "SELECT 1 FROM \"Esquemas\" WHERE trim(\"Cod\") = ? LIMIT 1");
+    plataforma::datos::Consulta q(mBd,
+                                  "SELECT 1 FROM \"Esquemas\" WHERE trim(\"Cod\") = ? LIMIT 1");
     q.param(1, Valor(codigo));
     return q.siguiente();
 }
@@ -278,7 +289,8 @@ bool TFmEdEsquema::Grabar() {
         mTabla->grabar();
         return true;
     } catch (const plataforma::ErrorDatos&) {
-        ui::mostrarMensaje(QStringLiteral("Error en la base de datos"), kErrorRegistro, ui::Icono::Error);
+        ui::mostrarMensaje(QStringLiteral("Error en la base de datos"), kErrorRegistro,
+                           ui::Icono::Error);
         EnfocarCodigo();
         return false;
     }
@@ -325,14 +337,15 @@ void TFmEdEsquema::ConvertirClick() {
     RbNormal->setChecked(true);
     if (!FondosCorrectos() || !CodigoValido()) return;
     if (ExisteCodigo(mCodigo)) {
-        ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro, ui::Icono::Error);
+        ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro,
+                           ui::Icono::Error);
         EnfocarCodigo();
         mCodigo.clear();
         return;
     }
-    const auto fichero = ui::servicios().abrirFichero(
-        QStringLiteral("Conversión VORN 1.2"), QDir::homePath(),
-        QStringLiteral("Archivos del VORN 1.2 (*.esq *.ESQ)"));
+    const auto fichero =
+        ui::servicios().abrirFichero(QStringLiteral("Conversión VORN 1.2"), QDir::homePath(),
+                                     QStringLiteral("Archivos del VORN 1.2 (*.esq *.ESQ)"));
     if (!fichero || fichero->isEmpty()) {
         mCodigo.clear();
         return;
@@ -349,13 +362,13 @@ void TFmEdEsquema::ConvertirClick() {
 
 void TFmEdEsquema::ElegirFondo(QLineEdit* destino) {
     const QString inicial = QFileInfo(destino->text()).absolutePath();
-    const auto fichero = ui::servicios().abrirFichero(
-        QString(), destino->text().isEmpty() ? QString() : inicial,
-        QStringLiteral("Archivos de mapa de Bits (*.BMP *.bmp)"));
+    const auto fichero =
+        ui::servicios().abrirFichero(QString(), destino->text().isEmpty() ? QString() : inicial,
+                                     QStringLiteral("Archivos de mapa de Bits (*.BMP *.bmp)"));
     if (!fichero || fichero->isEmpty()) return;
     if (!QFileInfo::exists(*fichero)) {
-        ui::mostrarMensaje(QStringLiteral("No existe el archivo ") + *fichero, QStringLiteral("Error"),
-                           ui::Icono::Error);
+        ui::mostrarMensaje(QStringLiteral("No existe el archivo ") + *fichero,
+                           QStringLiteral("Error"), ui::Icono::Error);
         return;
     }
     destino->setText(*fichero);

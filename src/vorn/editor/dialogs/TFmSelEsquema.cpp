@@ -80,7 +80,8 @@ public:
         if (o == Qt::Horizontal && (rol == Qt::BackgroundRole || rol == Qt::ForegroundRole)) {
             const QPalette p;
             const bool marcada = seccion == mColumnaOrden;
-            if (rol == Qt::BackgroundRole) return p.color(marcada ? QPalette::Highlight : QPalette::Button);
+            if (rol == Qt::BackgroundRole)
+                return p.color(marcada ? QPalette::Highlight : QPalette::Button);
             return p.color(marcada ? QPalette::HighlightedText : QPalette::ButtonText);
         }
         return ModeloTabla::headerData(seccion, o, rol);
@@ -96,7 +97,8 @@ std::string Recortado(const Valor& v) {
 
 } // namespace
 
-TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx, QWidget* padre)
+TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx,
+                             QWidget* padre)
     : QDialog(padre), mBd(bd), mCtx(ctx) {
     setObjectName(QStringLiteral("FmSelEsquema"));
     setWindowTitle(QStringLiteral("Selección de Esquema"));
@@ -116,7 +118,8 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     Rejilla->setColumnWidth(ColDescr, 220);
     connect(Rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) {
-                if (actual.isValid() && actual.row() != mModelo->filaActual()) mModelo->irAFila(actual.row());
+                if (actual.isValid() && actual.row() != mModelo->filaActual())
+                    mModelo->irAFila(actual.row());
             });
     connect(mModelo, &ModeloTabla::filaActualCambiada, this, [this](int fila) {
         if (fila >= 0 && Rejilla->currentIndex().row() != fila) Rejilla->selectRow(fila);
@@ -134,7 +137,9 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     connect(CbOrden, &QComboBox::currentIndexChanged, this,
             [this](int i) { ui::protegido([this, i] { PonerOrden(i); }); });
 
-    auto boton = [this](const char* texto) { return new QPushButton(QString::fromUtf8(texto), this); };
+    auto boton = [this](const char* texto) {
+        return new QPushButton(QString::fromUtf8(texto), this);
+    };
     BuAceptar = boton("&Aceptar");
     BuCancelar = boton("&Cancelar");
     BuEditar = boton("&Editar");
@@ -163,7 +168,8 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     izquierda->addLayout(orden);
     izquierda->addWidget(Rejilla, 1);
     auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {BuAceptar, BuCancelar, BuEditar, BuBorrar, BuImportar, BuExportar, BuCopiar, BuAyuda})
+    for (QPushButton* b :
+         {BuAceptar, BuCancelar, BuEditar, BuBorrar, BuImportar, BuExportar, BuCopiar, BuAyuda})
         botones->addWidget(b);
     botones->addStretch();
     auto* todo = new QHBoxLayout(this);
@@ -173,8 +179,9 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
 
     const bool hay = !mTabla->vacia();
     if (!hay)
-        ui::mostrarMensaje(QStringLiteral("Recuerde, no hay esquemas creados. Si lo desea puede importar uno"),
-                           QStringLiteral("No se ha encontrado ningún esquema"), ui::Icono::Aviso);
+        ui::mostrarMensaje(
+            QStringLiteral("Recuerde, no hay esquemas creados. Si lo desea puede importar uno"),
+            QStringLiteral("No se ha encontrado ningún esquema"), ui::Icono::Aviso);
     HabilitarComandos(hay);
     CbOrden->setCurrentIndex(PorCodigo);
     if (hay) Rejilla->selectRow(mModelo->filaActual());
@@ -189,14 +196,15 @@ std::string TFmSelEsquema::Elegir() {
 }
 
 void TFmSelEsquema::HabilitarComandos(bool hayEsquemas) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Rejilla, BuAceptar, BuEditar, BuBorrar, BuExportar, CbOrden})
+    for (QWidget* w : std::initializer_list<QWidget*>{Rejilla, BuAceptar, BuEditar, BuBorrar,
+                                                      BuExportar, CbOrden})
         w->setEnabled(hayEsquemas);
 }
 
 void TFmSelEsquema::PonerOrden(int orden) {
     if (orden < 0 || orden >= static_cast<int>(std::size(kOrdenes))) return;
     if (CbOrden->currentIndex() != orden) {
-        CbOrden->setCurrentIndex(orden);  // comes back here through the combo
+        CbOrden->setCurrentIndex(orden); // comes back here through the combo
         return;
     }
     mTabla->ponerIndice(kOrdenes[orden].indice);
@@ -266,7 +274,8 @@ QString TFmSelEsquema::FicheroInicial() const {
 
 void TFmSelEsquema::ImportarClick() {
     const auto fichero = ui::servicios().abrirFichero(
-        QStringLiteral("VORN 2.0: Selección de un archivo de exportación"), FicheroInicial(), kFiltroVrn);
+        QStringLiteral("VORN 2.0: Selección de un archivo de exportación"), FicheroInicial(),
+        kFiltroVrn);
     if (!fichero || fichero->isEmpty()) return;
     Importar(fichero->toStdString(), true);
 }
@@ -275,14 +284,16 @@ void TFmSelEsquema::ExportarClick() {
     const std::string codigo = CodigoActual();
     if (codigo.empty()) return;
     auto fichero = ui::servicios().guardarFichero(
-        QStringLiteral("VORN 2.0: Creación de archivo de exportación"), FicheroInicial(), kFiltroVrn);
+        QStringLiteral("VORN 2.0: Creación de archivo de exportación"), FicheroInicial(),
+        kFiltroVrn);
     if (!fichero || fichero->isEmpty()) return;
     if (QFileInfo(*fichero).suffix().isEmpty()) {
         // The file dialog asked about the name typed, not about the one with the extension.
         *fichero += QStringLiteral(".VRN");
         if (QFileInfo::exists(*fichero)) {
             ui::Mensaje m;
-            m.texto = QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(*fichero);
+            m.texto =
+                QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(*fichero);
             m.titulo = QStringLiteral("Confirmar");
             m.icono = ui::Icono::Pregunta;
             m.botones = ui::BtSi | ui::BtNo;
@@ -314,7 +325,8 @@ bool TFmSelEsquema::Importar(const std::string& archivo, bool mensajes) {
         // The tables and the data folder are as they were; the reader's message, if any.
         if (const auto aviso = AvisoFalloImportacion(e, LectorArchivo::Catalogo, mensajes))
             ui::mostrarMensaje(QString::fromStdString(aviso->texto),
-                               aviso->titulo.empty() ? ui::tituloAplicacion() : QString::fromStdString(aviso->titulo),
+                               aviso->titulo.empty() ? ui::tituloAplicacion()
+                                                     : QString::fromStdString(aviso->titulo),
                                aviso->error ? ui::Icono::Error : ui::Icono::Ninguno);
         return false;
     }
@@ -322,8 +334,8 @@ bool TFmSelEsquema::Importar(const std::string& archivo, bool mensajes) {
     mTabla->buscarClave({Valor(codigo->Texto())});
     if (mModelo->filaActual() >= 0) Rejilla->selectRow(mModelo->filaActual());
     if (mensajes)
-        ui::mostrarMensaje(QString::fromStdString(MensajeImportacion(archivo, *codigo)), ui::tituloAplicacion(),
-                           ui::Icono::Ninguno);
+        ui::mostrarMensaje(QString::fromStdString(MensajeImportacion(archivo, *codigo)),
+                           ui::tituloAplicacion(), ui::Icono::Ninguno);
     return true;
 }
 

@@ -18,7 +18,7 @@ class QTableView;
 namespace plataforma::datos {
 class Conexion;
 class ModeloTabla;
-}
+} // namespace plataforma::datos
 
 namespace vorn {
 
@@ -31,7 +31,8 @@ public:
 
     // Opens the table ordered by code; an empty catalogue is announced and leaves only import,
     // copy, cancel and help enabled.
-    TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx, QWidget* padre = nullptr);
+    TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx,
+                  QWidget* padre = nullptr);
     ~TFmSelEsquema() override;
 
     // Shows the dialog modally; the code of the schematic to open, empty when cancelled. Opening

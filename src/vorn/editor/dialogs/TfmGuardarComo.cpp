@@ -34,8 +34,10 @@ TfmGuardarComo::TfmGuardarComo(QWidget* padre) : QDialog(padre) {
     connect(BuCancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
 
     auto* todo = new QVBoxLayout(this);
-    todo->addWidget(new QLabel(QStringLiteral("Introduzca el nombre con el que desea guardar el esquema."), this));
-    todo->addWidget(new QLabel(QStringLiteral("Se guardará una copia del mismo con este nombre."), this));
+    todo->addWidget(new QLabel(
+        QStringLiteral("Introduzca el nombre con el que desea guardar el esquema."), this));
+    todo->addWidget(
+        new QLabel(QStringLiteral("Se guardará una copia del mismo con este nombre."), this));
     todo->addWidget(edNombre);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -60,7 +62,8 @@ void TfmGuardarComo::AceptarClick() {
         try {
             CodigoEsquema comprobado(Nombre());
         } catch (const plataforma::ErrorConversion& e) {
-            ui::mostrarMensaje(QString::fromStdString(e.mensaje()), QStringLiteral("Error"), ui::Icono::Error);
+            ui::mostrarMensaje(QString::fromStdString(e.mensaje()), QStringLiteral("Error"),
+                               ui::Icono::Error);
         }
         edNombre->setFocus();
         edNombre->selectAll();

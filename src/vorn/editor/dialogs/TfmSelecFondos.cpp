@@ -17,7 +17,8 @@ TfmSelecFondos::TfmSelecFondos(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Selección de fondos del esquema"));
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    auto* cabecera = new QLabel(QStringLiteral("Seleccione los ficheros que contienen los fondos."), this);
+    auto* cabecera =
+        new QLabel(QStringLiteral("Seleccione los ficheros que contienen los fondos."), this);
     edFondo = new QLineEdit(this);
     edFondo->setObjectName(QStringLiteral("edFondo"));
     edFondo1 = new QLineEdit(this);
@@ -68,7 +69,8 @@ void TfmSelecFondos::Elegir(QLineEdit* destino) {
     // The file and its folder must exist.
     if (!QFileInfo(ruta).isFile()) {
         plataforma::ui::mostrarMensaje(QStringLiteral("No existe el fichero ") + ruta,
-                                       plataforma::ui::tituloAplicacion(), plataforma::ui::Icono::Aviso);
+                                       plataforma::ui::tituloAplicacion(),
+                                       plataforma::ui::Icono::Aviso);
         return;
     }
     destino->setText(ruta);

@@ -35,7 +35,8 @@ protected:
         c.Fondo.Folio = entorno.datos() + "fondo.bmp";
         c.Fondo.Folio1 = entorno.datos() + "fondo1.bmp";
         vorn::GrabarConfiguracion(entorno.ctx, c);
-        plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios, entorno.ctx.FicheroRegistro);
+        plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios,
+                                         entorno.ctx.FicheroRegistro);
         r.abrirClave(compartido::claves::Principal, true);
         r.escribirTexto("ClaveExportacion", "q");
         bd = std::make_unique<plataforma::datos::Conexion>(entorno.datos());
@@ -45,24 +46,42 @@ protected:
     // A schematic with `paginas` pages: its header, a page row, an element, a cable, a link,
     // a connection and a result per page, and the page drawings.
     void Esquema(const std::string& cod, const std::string& descr, const std::string& creado,
-                 const std::string& modificado, int paginas = 1, bool apaisado = false, bool conectado = false) {
-        Consulta(*bd, "INSERT INTO \"Esquemas\" (\"Cod\", \"Descr\", \"FechaCreacion\", \"FechaModificacion\", "
-                      "\"Paginas\", \"Apaisado\", \"Conectado\", \"Autor\") VALUES (?, ?, ?, ?, ?, ?, ?, 'ANA')")
-            .param(1, Valor(cod)).param(2, Valor(descr)).param(3, Valor(creado)).param(4, Valor(modificado))
-            .param(5, Valor(paginas)).param(6, Valor(apaisado)).param(7, Valor(conectado)).ejecutar();
+                 const std::string& modificado, int paginas = 1, bool apaisado = false,
+                 bool conectado = false) {
+        Consulta(*bd, "INSERT INTO \"Esquemas\" (\"Cod\", \"Descr\", \"FechaCreacion\", "
+                      "\"FechaModificacion\", "
+                      "\"Paginas\", \"Apaisado\", \"Conectado\", \"Autor\") VALUES (?, ?, ?, ?, ?, "
+                      "?, ?, 'ANA')")
+            .param(1, Valor(cod))
+            .param(2, Valor(descr))
+            .param(3, Valor(creado))
+            .param(4, Valor(modificado))
+            .param(5, Valor(paginas))
+            .param(6, Valor(apaisado))
+            .param(7, Valor(conectado))
+            .ejecutar();
         for (int p = 1; p <= paginas; ++p) {
             const std::string v = "'" + cod + "', " + std::to_string(p);
-            bd->ejecutar("INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\") VALUES (" + v + ");"
-                         "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Pagina\") VALUES (" + v + "0, " +
-                         std::to_string(p) + ");"
-                         "INSERT INTO \"Cable\" (\"Esquema\", \"ID\", \"Pagina\") VALUES (" + v + "1, " +
-                         std::to_string(p) + ");"
-                         "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\") VALUES (" + v + "0, " +
-                         std::to_string(p) + "1);"
-                         "INSERT INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", \"IDConectado\") VALUES (" + v +
-                         "0, 1, 2);"
-                         "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", \"Banda\", \"Atenuacion\") "
-                         "VALUES (" + v + "0, 1, 3, 12.5);");
+            bd->ejecutar(
+                "INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\") VALUES (" + v +
+                ");"
+                "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Pagina\") VALUES (" +
+                v + "0, " + std::to_string(p) +
+                ");"
+                "INSERT INTO \"Cable\" (\"Esquema\", \"ID\", \"Pagina\") VALUES (" +
+                v + "1, " + std::to_string(p) +
+                ");"
+                "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\") VALUES (" +
+                v + "0, " + std::to_string(p) +
+                "1);"
+                "INSERT INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", \"IDConectado\") VALUES "
+                "(" +
+                v +
+                "0, 1, 2);"
+                "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", \"Banda\", "
+                "\"Atenuacion\") "
+                "VALUES (" +
+                v + "0, 1, 3, 12.5);");
             for (const char* ext : {".DBF", ".NDX"})
                 std::ofstream(Dibujo(cod, p, ext), std::ios::binary) << cod << p << ext;
         }
@@ -75,18 +94,21 @@ protected:
     // Rows of a schematic table whose code column holds `cod`.
     int Filas(const char* tabla, const std::string& cod) {
         const std::string campo = std::string(tabla) == "Esquemas" ? "Cod" : "Esquema";
-        Consulta q(*bd, std::string("SELECT COUNT(*) FROM \"") + tabla + "\" WHERE \"" + campo + "\" = ?");
+        Consulta q(*bd, std::string("SELECT COUNT(*) FROM \"") + tabla + "\" WHERE \"" + campo +
+                            "\" = ?");
         q.param(1, Valor(cod));
         return int(q.escalar().comoEntero());
     }
     int FilasTodas(const std::string& cod) {
         int n = 0;
-        for (const char* t : {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones", "Resultado"})
+        for (const char* t :
+             {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones", "Resultado"})
             n += Filas(t, cod);
         return n;
     }
     Valor Campo(const std::string& cod, const char* campo) {
-        Consulta q(*bd, std::string("SELECT \"") + campo + "\" FROM \"Esquemas\" WHERE \"Cod\" = ?");
+        Consulta q(*bd,
+                   std::string("SELECT \"") + campo + "\" FROM \"Esquemas\" WHERE \"Cod\" = ?");
         q.param(1, Valor(cod));
         return q.escalar();
     }

@@ -65,17 +65,21 @@ TEST_F(DefinicionEsquema, CodigoRechazadoDejaElDialogoAbiertoYNoGuarda) {
     Esquema("AB", "Existente", "2026-01-01", "2026-01-01");
     struct Caso {
         QString codigo;
-        QString texto;  // start of the message
+        QString texto; // start of the message
         QString titulo;
         Icono icono;
     };
     const Caso casos[] = {
-        {QString(), QStringLiteral("Deberá introducir un nombre de esquema"), QStringLiteral("¡¡¡ Atención !!!"),
-         Icono::Informacion},
-        {QStringLiteral("AB-1"), QStringLiteral("El código de esquema"), QStringLiteral("Error"), Icono::Error},
-        {QStringLiteral("Ñ1"), QStringLiteral("El código de esquema"), QStringLiteral("Error"), Icono::Error},
-        {QStringLiteral("A B"), QStringLiteral("El código de esquema"), QStringLiteral("Error"), Icono::Error},
-        {QStringLiteral("AB"), QStringLiteral("Ya existe un esquema con codigo AB, escriba otro código de esquema"),
+        {QString(), QStringLiteral("Deberá introducir un nombre de esquema"),
+         QStringLiteral("¡¡¡ Atención !!!"), Icono::Informacion},
+        {QStringLiteral("AB-1"), QStringLiteral("El código de esquema"), QStringLiteral("Error"),
+         Icono::Error},
+        {QStringLiteral("Ñ1"), QStringLiteral("El código de esquema"), QStringLiteral("Error"),
+         Icono::Error},
+        {QStringLiteral("A B"), QStringLiteral("El código de esquema"), QStringLiteral("Error"),
+         Icono::Error},
+        {QStringLiteral("AB"),
+         QStringLiteral("Ya existe un esquema con codigo AB, escriba otro código de esquema"),
          QStringLiteral("Error"), Icono::Error},
     };
     for (const Caso& c : casos) {
@@ -93,7 +97,8 @@ TEST_F(DefinicionEsquema, CodigoRechazadoDejaElDialogoAbiertoYNoGuarda) {
         EXPECT_TRUE(abierto);
         EXPECT_EQ(codigo, "");
         ASSERT_EQ(guion->mensajes().size(), 1u);
-        EXPECT_TRUE(guion->mensajes()[0].texto.startsWith(c.texto)) << guion->mensajes()[0].texto.toStdString();
+        EXPECT_TRUE(guion->mensajes()[0].texto.startsWith(c.texto))
+            << guion->mensajes()[0].texto.toStdString();
         EXPECT_EQ(guion->mensajes()[0].titulo, c.titulo);
         EXPECT_EQ(guion->mensajes()[0].icono, c.icono);
         EXPECT_EQ(entorno.filas("Esquemas"), 1);
@@ -117,14 +122,14 @@ TEST_F(DefinicionEsquema, CodigoCorregidoTrasUnRechazoSeGuarda) {
 }
 
 TEST_F(DefinicionEsquema, FondoIncorrectoNombraLaMedidaYBloqueaElCierre) {
-    Bmp("fondo.bmp", 1050, 1485);  // portrait picture
+    Bmp("fondo.bmp", 1050, 1485); // portrait picture
     Bmp("fondo1.bmp", 1050, 1485);
     bool abiertoTrasCerrar = false;
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
         d.DEdCod->setText(QStringLiteral("EJ2"));
         d.RbApaisado->click();
         Pulsar(d.BuAceptar);
-        d.close();  // the close box does nothing after a failed check
+        d.close(); // the close box does nothing after a failed check
         abiertoTrasCerrar = d.isVisible();
         Pulsar(d.BuCancelar);
     });
@@ -132,7 +137,8 @@ TEST_F(DefinicionEsquema, FondoIncorrectoNombraLaMedidaYBloqueaElCierre) {
     EXPECT_EQ(codigo, "");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].texto.toStdString(), vorn::MensajeFondoIncorrecto(true));
-    EXPECT_TRUE(guion->mensajes()[0].texto.endsWith(QStringLiteral("1485 pixel de ancho y 1050 de alto")));
+    EXPECT_TRUE(
+        guion->mensajes()[0].texto.endsWith(QStringLiteral("1485 pixel de ancho y 1050 de alto")));
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("Fondo Incorrecto"));
     EXPECT_EQ(entorno.filas("Esquemas"), 0);
 }
@@ -145,7 +151,7 @@ TEST_F(DefinicionEsquema, ExaminarPoneElFondoElegido) {
         d.DEdCod->setText(QStringLiteral("EX"));
         d.BuFolio->click();
         d.DEdFolio1->clear();
-        d.BuFolio1->click();  // cancelled: the field stays as it was
+        d.BuFolio1->click(); // cancelled: the field stays as it was
         EXPECT_TRUE(d.DEdFolio1->text().isEmpty());
         Pulsar(d.BuAceptar);
     });
@@ -191,7 +197,7 @@ TEST_F(DefinicionEsquema, EditarConservaLaOrientacionYElCodigo) {
     EXPECT_EQ(dlg.Definir("modifica"), "AP");
     EXPECT_EQ(Campo("AP", "Descr").comoTexto(), "Cambiado");
     EXPECT_TRUE(Campo("AP", "Apaisado").comoLogico());
-    EXPECT_EQ(Campo("AP", "Folio").comoTexto(), "");  // the defaults are for new schematics only
+    EXPECT_EQ(Campo("AP", "Folio").comoTexto(), ""); // the defaults are for new schematics only
     EXPECT_EQ(Campo("AP", "Paginas").comoEntero(), 2);
 }
 
@@ -219,7 +225,7 @@ TEST_F(DefinicionEsquema, ConversionEligeElFicheroAntesDeGuardar) {
     dlg.Nuevo();
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [&](QDialog&) {
         dlg.DEdCod->setText(QStringLiteral("VJ"));
-        Pulsar(dlg.buVORN);  // file dialog cancelled
+        Pulsar(dlg.buVORN); // file dialog cancelled
         abierto = dlg.isVisible();
         filasTrasRenunciar = entorno.filas("Esquemas");
         Pulsar(dlg.buVORN);

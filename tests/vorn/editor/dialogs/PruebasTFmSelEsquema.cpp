@@ -26,7 +26,8 @@ protected:
     static std::vector<std::string> Codigos(TFmSelEsquema& d) {
         std::vector<std::string> r;
         auto* m = d.Rejilla->model();
-        for (int i = 0; i < m->rowCount(); ++i) r.push_back(m->index(i, 0).data().toString().trimmed().toStdString());
+        for (int i = 0; i < m->rowCount(); ++i)
+            r.push_back(m->index(i, 0).data().toString().trimmed().toStdString());
         return r;
     }
     // Shows the dialog; `manejo` drives it.
@@ -82,20 +83,22 @@ TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
     Esquema("A1", "Uno", "2025-01-01", "2025-01-02");
     Esquema("B2", "Dos", "2025-01-01", "2025-01-02", 1, false, true);
     TFmSelEsquema d(*bd, entorno.ctx);
-    EXPECT_EQ(Elegir(d, [&] {
-                  ElegirFila(d, "B2");
-                  Pulsar(d.BuAceptar);
-              }),
+    EXPECT_EQ(Elegir(d,
+                     [&] {
+                         ElegirFila(d, "B2");
+                         Pulsar(d.BuAceptar);
+                     }),
               "B2");
     EXPECT_TRUE(d.EsquemaConectado());
     EXPECT_EQ(Campo("B2", "FechaModificacion"), vorn::FechaHoy());
     EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
 
     TFmSelEsquema otro(*bd, entorno.ctx);
-    EXPECT_EQ(Elegir(otro, [&] {
-                  ElegirFila(otro, "A1");
-                  Pulsar(otro.BuCancelar);
-              }),
+    EXPECT_EQ(Elegir(otro,
+                     [&] {
+                         ElegirFila(otro, "A1");
+                         Pulsar(otro.BuCancelar);
+                     }),
               "");
     EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
 }
@@ -104,10 +107,11 @@ TEST_F(SeleccionEsquema, DobleClicAbreYAyudaConSuContexto) {
     Esquema("A1", "Uno", "2025-01-01", "2025-01-02");
     Esquema("B2", "Dos", "2025-01-01", "2025-01-02");
     TFmSelEsquema d(*bd, entorno.ctx);
-    EXPECT_EQ(Elegir(d, [&] {
-                  Pulsar(d.BuAyuda);
-                  Q_EMIT d.Rejilla->doubleClicked(d.Rejilla->model()->index(1, 1));
-              }),
+    EXPECT_EQ(Elegir(d,
+                     [&] {
+                         Pulsar(d.BuAyuda);
+                         Q_EMIT d.Rejilla->doubleClicked(d.Rejilla->model()->index(1, 1));
+                     }),
               "B2");
     const auto ayuda = guion->llamadas(QStringLiteral("ayuda"));
     ASSERT_EQ(ayuda.size(), 1u);
@@ -121,10 +125,11 @@ TEST_F(SeleccionEsquema, CatalogoVacioAvisaYDesactivaComandos) {
               QStringLiteral("Recuerde, no hay esquemas creados. Si lo desea puede importar uno"));
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("No se ha encontrado ningún esquema"));
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Aviso);
-    for (QWidget* w : std::initializer_list<QWidget*>{d.Rejilla, d.BuAceptar, d.BuEditar, d.BuBorrar, d.BuExportar,
-                                                      d.CbOrden})
+    for (QWidget* w : std::initializer_list<QWidget*>{d.Rejilla, d.BuAceptar, d.BuEditar,
+                                                      d.BuBorrar, d.BuExportar, d.CbOrden})
         EXPECT_FALSE(w->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{d.BuImportar, d.BuCopiar, d.BuCancelar, d.BuAyuda})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d.BuImportar, d.BuCopiar, d.BuCancelar, d.BuAyuda})
         EXPECT_TRUE(w->isEnabled());
 }
 
@@ -137,16 +142,17 @@ TEST_F(SeleccionEsquema, BorrarPreguntaYBorraSoloEseEsquema) {
     guion->responder(BtSi);
     const std::string codigo = Elegir(d, [&] {
         ElegirFila(d, "AB");
-        Pulsar(d.BuBorrar);  // No
+        Pulsar(d.BuBorrar); // No
         EXPECT_EQ(FilasTodas("AB"), 13);
-        Pulsar(d.BuBorrar);  // Yes
-        EXPECT_TRUE(d.isVisible());  // ABC is left
+        Pulsar(d.BuBorrar);         // Yes
+        EXPECT_TRUE(d.isVisible()); // ABC is left
         EXPECT_EQ(Codigos(d), std::vector<std::string>{"ABC"});
         Pulsar(d.BuCancelar);
     });
     EXPECT_EQ(codigo, "");
     ASSERT_EQ(guion->mensajes().size(), 2u);
-    EXPECT_EQ(guion->mensajes()[0].texto, QStringLiteral("¿ Seguro que desea Ud. eliminar el Esquema ?"));
+    EXPECT_EQ(guion->mensajes()[0].texto,
+              QStringLiteral("¿ Seguro que desea Ud. eliminar el Esquema ?"));
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("ATENCIÓN"));
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Pregunta);
     EXPECT_EQ(FilasTodas("AB"), 0);
@@ -161,10 +167,11 @@ TEST_F(SeleccionEsquema, BorrarElUltimoCierraSinCodigo) {
     TFmSelEsquema d(*bd, entorno.ctx);
     guion->responder(BtSi);
     bool abierto = true;
-    EXPECT_EQ(Elegir(d, [&] {
-                  Pulsar(d.BuBorrar);
-                  abierto = d.isVisible();
-              }),
+    EXPECT_EQ(Elegir(d,
+                     [&] {
+                         Pulsar(d.BuBorrar);
+                         abierto = d.isVisible();
+                     }),
               "");
     EXPECT_FALSE(abierto);
     EXPECT_EQ(entorno.filas("Esquemas"), 0);
@@ -198,9 +205,11 @@ TEST_F(SeleccionEsquema, CopiarBajoOtroCodigo) {
     });
     EXPECT_TRUE(guion->mensajes().empty());
     EXPECT_EQ(guion->nivelCursor(), 0);
-    for (const char* t : {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones", "Resultado"})
+    for (const char* t :
+         {"Esquemas", "Paginas", "Elementos", "Cable", "CabElems", "Conexiones", "Resultado"})
         EXPECT_EQ(Filas(t, "DST"), Filas(t, "SRC")) << t;
-    for (const char* c : {"Descr", "FechaCreacion", "FechaModificacion", "Apaisado", "Conectado", "Paginas"})
+    for (const char* c :
+         {"Descr", "FechaCreacion", "FechaModificacion", "Apaisado", "Conectado", "Paginas"})
         EXPECT_EQ(Campo("DST", c), Campo("SRC", c)) << c;
     for (int p : {1, 2})
         for (const char* ext : {".DBF", ".NDX"}) EXPECT_TRUE(fs::exists(Dibujo("DST", p, ext)));
@@ -239,7 +248,8 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
     });
     Pulsar(d.BuCopiar);
     ASSERT_EQ(guion->mensajes().size(), 1u);
-    EXPECT_EQ(guion->mensajes()[0].texto, QStringLiteral("Ya existe un esquema con el nombre DST. Guardelo con otro nombre"));
+    EXPECT_EQ(guion->mensajes()[0].texto,
+              QStringLiteral("Ya existe un esquema con el nombre DST. Guardelo con otro nombre"));
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("¡¡¡Error!!!"));
 
     // A damaged source: page 2's drawing is missing.
