@@ -1,0 +1,253 @@
+// Vetting and swapping in new catalogue table files, keeping the user's sales discounts.
+#include "shared/catalogo/ReemplazoCatalogo.h"
+
+#include "platform/base/Error.h"
+#include "platform/datos/DefinicionTabla.h"
+#include "shared/tablas/TablasCatalogo.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace compartido::catalogo {
+
+namespace fs = std::filesystem;
+using plataforma::ErrorFichero;
+using plataforma::datos::citar;
+
+namespace {
+
+std::string Minusculas(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// One SQLite connection on one file, closed on every path.
+class BaseFichero {
+public:
+    BaseFichero(const fs::path& ruta, int modo) {
+        if (sqlite3_open_v2(ruta.c_str(), &mBd, modo, nullptr) != SQLITE_OK) {
+            sqlite3_close(mBd);
+            mBd = nullptr;
+        }
+    }
+    ~BaseFichero() { sqlite3_close(mBd); }
+    BaseFichero(const BaseFichero&) = delete;
+    BaseFichero& operator=(const BaseFichero&) = delete;
+
+    bool abierta() const { return mBd != nullptr; }
+    sqlite3* nativo() const { return mBd; }
+
+    // Runs statements; false on any failure.
+    bool ejecutar(const std::string& sql) {
+        return sqlite3_exec(mBd, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The first column of every row of a query with at most one bound text parameter; ok is
+    // false when the query failed.
+    std::vector<std::string> columna(const std::string& sql, bool& ok,
+                                     const std::string* parametro = nullptr) {
+        std::vector<std::string> filas;
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(mBd, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        if (ok && parametro != nullptr) {
+            ok = sqlite3_bind_text(st, 1, parametro->c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        int rc = SQLITE_DONE;
+        while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* t = sqlite3_column_text(st, 0);
+            filas.emplace_back(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+        }
+        if (rc != SQLITE_DONE) ok = false;
+        sqlite3_finalize(st);
+        return filas;
+    }
+
+private:
+    sqlite3* mBd = nullptr;
+};
+
+[[noreturn]] void Rechazar(const fs::path& fichero, const std::string& porque) {
+    throw ErrorFichero("El fichero " + fichero.filename().string() +
+                           " de la actualización no es válido: " + porque + ".",
+                       fichero.string());
+}
+
+// The name the table has inside the file (any case), or empty when missing.
+std::string NombreEnFichero(BaseFichero& bd, const std::string& tabla, bool& ok) {
+    const auto nombres = bd.columna("SELECT name FROM sqlite_master WHERE type='table'", ok);
+    for (const auto& n : nombres) {
+        if (Minusculas(n) == Minusculas(tabla)) return n;
+    }
+    return {};
+}
+
+// The user's values kept across a replacement: table -> (key column, value column).
+struct ValorUsuario {
+    const char* tabla;
+    const char* clave;
+    const char* valor;
+};
+constexpr ValorUsuario kValoresUsuario[] = {
+    {"Acabados", "Ref", "Dto.Venta"},
+    {"Familias", "Ref", "DtoVenta"},
+};
+
+// Copies the user's values from the installed table into the new copy, matched by key.
+void TraerValoresUsuario(const std::string& tabla, const fs::path& copia, const fs::path& actual) {
+    std::error_code ec;
+    if (!fs::exists(actual, ec)) return;
+    for (const auto& v : kValoresUsuario) {
+        if (Minusculas(tabla) != Minusculas(v.tabla)) continue;
+        BaseFichero bd(copia, SQLITE_OPEN_READWRITE);
+        bool ok = bd.abierta();
+        const std::string nuevo = ok ? NombreEnFichero(bd, tabla, ok) : std::string();
+        const std::string ruta = actual.string();
+        if (ok) bd.columna("ATTACH DATABASE ?1 AS anterior", ok, &ruta);
+        if (!ok) {
+            throw ErrorFichero("No se puede leer la tabla instalada " + actual.filename().string() +
+                                   " para conservar sus descuentos.",
+                               actual.string());
+        }
+        bool okAnterior = true;
+        const std::string viejo = [&] {
+            const auto nombres = bd.columna(
+                "SELECT name FROM anterior.sqlite_master WHERE type='table'", okAnterior);
+            for (const auto& n : nombres) {
+                if (Minusculas(n) == Minusculas(tabla)) return n;
+            }
+            return std::string();
+        }();
+        if (!okAnterior) {
+            throw ErrorFichero("No se puede leer la tabla instalada " + actual.filename().string() +
+                                   " para conservar sus descuentos.",
+                               actual.string());
+        }
+        if (viejo.empty()) return; // nothing of the user's to keep
+        const std::string sql =
+            "UPDATE main." + citar(nuevo) + " SET " + citar(v.valor) + " = (SELECT a." +
+            citar(v.valor) + " FROM anterior." + citar(viejo) + " a WHERE a." + citar(v.clave) +
+            " = main." + citar(nuevo) + "." + citar(v.clave) + ") WHERE EXISTS (SELECT 1 FROM " +
+            "anterior." + citar(viejo) + " a WHERE a." + citar(v.clave) + " = main." +
+            citar(nuevo) + "." + citar(v.clave) + ")";
+        if (!bd.ejecutar("BEGIN") || !bd.ejecutar(sql) || !bd.ejecutar("COMMIT")) {
+            throw ErrorFichero("No se han podido conservar los descuentos de la tabla " + tabla +
+                                   ".",
+                               sqlite3_errmsg(bd.nativo()));
+        }
+    }
+}
+
+fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
+    return carpeta / (tabla + ".DB");
+}
+
+} // namespace
+
+void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
+    const auto* definicion = compartido::tablas::DefinicionCatalogo(tabla);
+    if (definicion == nullptr) Rechazar(fichero, "no es una tabla del catálogo");
+    std::error_code ec;
+    if (!fs::is_regular_file(fichero, ec)) Rechazar(fichero, "falta el fichero");
+    BaseFichero bd(fichero, SQLITE_OPEN_READONLY);
+    bool ok = bd.abierta();
+    const auto chequeo = ok ? bd.columna("PRAGMA quick_check", ok) : std::vector<std::string>{};
+    if (!ok || chequeo.size() != 1 || chequeo.front() != "ok") {
+        Rechazar(fichero, "no es una tabla legible");
+    }
+    const std::string nombre = NombreEnFichero(bd, definicion->nombre, ok);
+    if (!ok || nombre.empty()) Rechazar(fichero, "no contiene la tabla " + definicion->nombre);
+    const auto columnas = bd.columna("SELECT name FROM pragma_table_info(?1)", ok, &nombre);
+    std::set<std::string> presentes;
+    for (const auto& c : columnas) presentes.insert(Minusculas(c));
+    for (const auto& campo : definicion->campos) {
+        if (!presentes.count(Minusculas(campo.nombre))) {
+            Rechazar(fichero, "le falta la columna " + campo.nombre);
+        }
+    }
+}
+
+void ReemplazarTablasCatalogo(const fs::path& carpetaDatos, const TablasNuevas& nuevas) {
+    for (const auto& [tabla, fichero] : nuevas) ComprobarFicheroTabla(tabla, fichero);
+
+    struct Cambio {
+        fs::path destino, nueva, anterior;
+        bool habiaAnterior = false, retirada = false, colocada = false;
+    };
+    std::vector<Cambio> cambios;
+    auto limpiar = [&] {
+        std::error_code ec;
+        for (auto& c : cambios) fs::remove(c.nueva, ec);
+    };
+    auto deshacer = [&] {
+        std::error_code ec;
+        for (auto it = cambios.rbegin(); it != cambios.rend(); ++it) {
+            if (it->colocada) fs::remove(it->destino, ec);
+            if (it->retirada) fs::rename(it->anterior, it->destino, ec);
+        }
+        limpiar();
+    };
+
+    try {
+        // Copies beside their final place, carrying the user's values.
+        for (const auto& [tabla, fichero] : nuevas) {
+            const auto* definicion = compartido::tablas::DefinicionCatalogo(tabla);
+            Cambio c;
+            c.destino = FicheroTabla(carpetaDatos, definicion->nombre);
+            c.nueva = carpetaDatos / ("." + definicion->nombre + ".DB.nuevo");
+            c.anterior = carpetaDatos / ("." + definicion->nombre + ".DB.anterior");
+            std::error_code ec;
+            fs::remove(c.nueva, ec);
+            fs::remove(c.anterior, ec);
+            cambios.push_back(c);
+            if (!fs::copy_file(fichero, c.nueva, fs::copy_options::overwrite_existing, ec) || ec) {
+                throw ErrorFichero("No se puede copiar " + fichero.filename().string() +
+                                       " en la carpeta de datos.",
+                                   ec.message());
+            }
+            fs::permissions(c.nueva,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read,
+                            ec);
+            TraerValoresUsuario(definicion->nombre, c.nueva, c.destino);
+            if (fs::exists(fs::path(c.destino.string() + "-journal"), ec)) {
+                throw ErrorFichero("La tabla " + definicion->nombre +
+                                       " está en uso. Cierre los programas de VORN 2.0.",
+                                   c.destino.string());
+            }
+        }
+        // The swap: each old file set aside, the new one renamed into place.
+        for (auto& c : cambios) {
+            std::error_code ec;
+            c.habiaAnterior = fs::exists(c.destino, ec);
+            if (c.habiaAnterior) {
+                fs::rename(c.destino, c.anterior, ec);
+                if (ec) {
+                    throw ErrorFichero("No se puede retirar la tabla " +
+                                           c.destino.filename().string() + ".",
+                                       ec.message());
+                }
+                c.retirada = true;
+            }
+            fs::rename(c.nueva, c.destino, ec);
+            if (ec) {
+                throw ErrorFichero("No se puede colocar la tabla " + c.destino.filename().string() +
+                                       ".",
+                                   ec.message());
+            }
+            c.colocada = true;
+        }
+    } catch (...) {
+        deshacer();
+        throw;
+    }
+    std::error_code ec;
+    for (auto& c : cambios) fs::remove(c.anterior, ec);
+}
+
+} // namespace compartido::catalogo
