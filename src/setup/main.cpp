@@ -1,12 +1,27 @@
-// InicioSetup: the program takes no command-line arguments.
+// InicioSetup: the program takes no command-line arguments. The update package lies beside it.
+#include "platform/instancia/InstanciaUnica.h"
+#include "platform/registro/Registro.h"
 #include "platform/ui/Aplicacion.h"
 #include "setup/TfmActualizacion.h"
 
 #include <QScreen>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     plataforma::ui::Aplicacion aplicacion(argc, argv);
-    setup::TfmActualizacion ventana;
+    setup::EntornoActualizacion entorno;
+    entorno.ficheroRegistro = plataforma::registro::ficheroRegistro();
+    entorno.carpetaPaquete = QCoreApplication::applicationDirPath().toStdString();
+    // vorn is seen through its single-instance lock, which is then held so that it cannot
+    // start while its files are replaced; any program of the installation through its process.
+    auto guardiaVorn = std::make_shared<plataforma::instancia::InstanciaUnica>(
+        plataforma::instancia::InstanciaUnica::claveDe(
+            QStringLiteral("vorn"), QString::fromStdString(entorno.ficheroRegistro.string())));
+    entorno.programasEnEjecucion = [guardiaVorn](const std::filesystem::path& vornDir) {
+        return !guardiaVorn->adquirir() || setup::ProgramaDeCarpetaEnEjecucion(vornDir / "Bin");
+    };
+    setup::TfmActualizacion ventana(std::move(entorno));
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
     }
