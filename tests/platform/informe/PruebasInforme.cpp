@@ -47,8 +47,7 @@ TEST(InformeTest, MaquetaBandasPorPaginaSinPartirlas) {
     for (int i = 9; i <= 18; ++i) esperadas << "L" + QString::number(i);
     esperadas << "Página 2";
     EXPECT_EQ(paginas[1].Textos(), esperadas);
-    EXPECT_EQ(paginas[2].Textos(),
-              (QStringList{"CABECERA", "COLUMNAS", "L19", "L20", "Página 3"}));
+    EXPECT_EQ(paginas[2].Textos(), (QStringList{"CABECERA", "COLUMNAS", "L19", "L20", "Página 3"}));
 }
 
 TEST(InformeTest, PieAlFinalDeCadaPaginaYBandasApiladas) {
