@@ -88,6 +88,12 @@ public:
     void FinColocacion() noexcept { Colocando = false; }
     void Regenerar();
 
+    // What the placings and queries read beside the drawing: the tables, the configuration
+    // context and the view-menu check marks (nullptr: all off).
+    plataforma::datos::Conexion& Tablas() const noexcept { return *mTablas; }
+    ContextoConfiguracion& Contexto() const noexcept { return *mContexto; }
+    const OpcionesVista* Opciones() const noexcept { return mOpciones; }
+
     // The page drawing file of page n, without extension. An invalid code or a page outside
     // 1..1296 raises an error: neither may reach a file name.
     std::string FicheroPagina(int n) const;

@@ -1,0 +1,215 @@
+#include "vorn/model/ConsultasEntidad.h"
+
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Consulta.h"
+#include "shared/Numeros.h"
+#include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/Esquema.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+namespace vorn {
+
+using plataforma::cad::Dibujo;
+using plataforma::cad::Registro;
+using plataforma::cad::TipoRegistro;
+
+namespace {
+
+std::string Recortar(std::string_view s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    const auto b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+std::string Cortar(std::string_view s, std::size_t n) {
+    return Recortar(s.substr(0, std::min(n, s.size())));
+}
+
+// Keeps the record position of the control across a walk.
+class PosicionGuardada {
+public:
+    explicit PosicionGuardada(Dibujo& d) : mDibujo(d), mPosicion(d.GetPosition()) {}
+    ~PosicionGuardada() { mDibujo.SetPosition(mPosicion); }
+    PosicionGuardada(const PosicionGuardada&) = delete;
+    PosicionGuardada& operator=(const PosicionGuardada&) = delete;
+
+private:
+    Dibujo& mDibujo;
+    plataforma::cad::Posicion mPosicion;
+};
+
+bool Buscar(Dibujo& d, std::int32_t id) {
+    if (id <= 0) return false;
+    return d.Seek("E" + compartido::EnteroAHex(id));
+}
+
+// The kind word of a record as the hit tests read it: the first 8 characters, trimmed, and
+// for a circle the whole field.
+bool EsEntidadSeleccionable(const std::string& descr) {
+    const std::string corto = Cortar(descr, 8);
+    return corto == "TEXT" || corto == "INSERT" || corto == "POLYGON" ||
+           Recortar(descr) == "CIRCLE";
+}
+
+} // namespace
+
+std::string LeerCampoEntidad(TEsquema& esquema, std::int32_t id, const std::string& campo) {
+    if (!Buscar(*esquema.Dibujo, id)) return {};
+    return Recortar(esquema.Dibujo->GetField(campo));
+}
+
+void EscribirCampoEntidad(TEsquema& esquema, std::int32_t id, const std::string& campo,
+                          const std::string& valor) {
+    if (Buscar(*esquema.Dibujo, id)) esquema.Dibujo->SetField(campo, valor);
+}
+
+std::string LeerAtributo(TEsquema& esquema, std::int32_t id, const std::string& etiqueta) {
+    Dibujo& d = *esquema.Dibujo;
+    PosicionGuardada guardada(d);
+    const std::string clave = Cortar(LeerCampoEntidad(esquema, id, "TEXT"), 10);
+    std::string valor;
+    for (const Registro& r : d.Registros()) {
+        if (!r.borrado && r.tipo == TipoRegistro::Atributo && Recortar(r.id) == clave &&
+            Recortar(r.descr) == etiqueta) {
+            valor = Recortar(r.texto);
+        }
+    }
+    return valor;
+}
+
+void EscribirAtributo(TEsquema& esquema, std::int32_t id, const std::string& etiqueta,
+                      const std::string& valor) {
+    Dibujo& d = *esquema.Dibujo;
+    PosicionGuardada guardada(d);
+    const std::string clave = Cortar(LeerCampoEntidad(esquema, id, "TEXT"), 10);
+    if (clave.empty()) return;
+    std::vector<plataforma::cad::Posicion> posiciones;
+    for (const Registro& r : d.Registros()) {
+        if (!r.borrado && r.tipo == TipoRegistro::Atributo && Recortar(r.id) == clave &&
+            Recortar(r.descr) == etiqueta) {
+            posiciones.push_back(r.posicion);
+        }
+    }
+    for (auto p : posiciones) {
+        d.SetPosition(p);
+        d.SetField("TEXT", valor);
+    }
+}
+
+std::string ClaseEntidad(TEsquema& esquema, std::int32_t id) {
+    Dibujo& d = *esquema.Dibujo;
+    PosicionGuardada guardada(d);
+    if (!Buscar(d, id)) return {};
+    const std::string descr = d.GetField("DESCR");
+    if (Recortar(descr) == "CIRCLE") return "CC";
+    if (Cortar(descr, 10) == "TEXT") return "TX";
+    if (Cortar(descr, 10) != "INSERT") return {};
+    const std::string bloque = descr.size() > 10 ? Cortar(descr.substr(10), 10) : std::string();
+    for (const auto& b : d.Bloques()) {
+        if (Recortar(b.id) == bloque) return Recortar(b.nombre);
+    }
+    return {};
+}
+
+char TipoEntidad(TEsquema& esquema, std::int32_t id) {
+    char tipo = ' ';
+    Dibujo& d = *esquema.Dibujo;
+    if (Buscar(d, id)) {
+        const std::string descr = d.GetField("DESCR");
+        const std::string corto = Cortar(descr, 8);
+        if (corto == "TEXT") {
+            tipo = 'T';
+        } else if (Recortar(descr) == "CIRCLE") {
+            tipo = 'C';
+        } else if (corto == "INSERT" || corto == "POLYGON") {
+            const std::string clase = ClaseEntidad(esquema, id);
+            tipo = clase == "AM" ? 'A' : clase == "A2" ? 'M' : clase == "A3" ? 'R' : 'E';
+        }
+    }
+    if (esquema.HayBloque && id == compartido::HexAEntero(esquema.IdBloque)) tipo = 'B';
+    return tipo;
+}
+
+int AperturaSeleccion(double zoom) {
+    return static_cast<int>(std::nearbyint(zoom * 0.1));
+}
+
+namespace {
+
+// Walks the entities at the point, each handle once, until hasta of them were counted (0: all).
+// Returns the count and, in handle, the handle of the last one counted.
+int RecorrerEnPunto(TEsquema& esquema, double x, double y, int hasta, std::string& handle) {
+    Dibujo& d = *esquema.Dibujo;
+    d.SetAperture(AperturaSeleccion(Zoom(esquema)));
+    std::unordered_set<std::string> vistos;
+    int cuenta = 0;
+    plataforma::cad::Posicion desde = 0;
+    while ((hasta == 0 || cuenta < hasta) && d.FindAt(x, y, desde)) {
+        if (d.GetField("SECTION") == "E" && EsEntidadSeleccionable(d.GetField("DESCR"))) {
+            const std::string h = Cortar(d.GetField("ID"), 10);
+            if (vistos.insert(h).second) {
+                ++cuenta;
+                handle = h;
+            }
+        }
+        desde = d.GetPosition();
+    }
+    d.SetAperture(0);
+    return cuenta;
+}
+
+} // namespace
+
+std::int32_t EntidadEnPunto(TEsquema& esquema, double x, double y, int n) {
+    if (n < 1) return -1;
+    std::string handle;
+    const int cuenta = RecorrerEnPunto(esquema, x, y, n, handle);
+    return cuenta == n ? compartido::HexAEntero(handle) : -1;
+}
+
+int ContarEntidades(TEsquema& esquema, double x, double y) {
+    std::string handle;
+    return RecorrerEnPunto(esquema, x, y, 0, handle);
+}
+
+void BorrarEntidad(TEsquema& esquema, std::int32_t id) {
+    if (id <= 0) return;
+    esquema.Dibujo->DeleteEntity("E", compartido::EnteroAHex(id));
+    esquema.Dibujo->Purge();
+    esquema.Dibujo->Regen();
+}
+
+void QuitarColores(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                   const CodigoEsquema& codigo) {
+    plataforma::datos::Consulta q(bd, "UPDATE \"Elementos\" SET \"Color\" = -1 WHERE "
+                                      "trim(\"Esquema\") = ? AND \"Color\" <> -1");
+    q.param(1, plataforma::datos::Valor(codigo.Texto()));
+    q.ejecutar();
+    esquema.Refrescar();
+}
+
+void Acercar(TEsquema& esquema) {
+    esquema.Dibujo->ZoomCommand(1);
+}
+void Alejar(TEsquema& esquema) {
+    esquema.Dibujo->ZoomCommand(-1);
+}
+void ZoomNormal(TEsquema& esquema) {
+    esquema.Dibujo->ZoomCommand(100);
+}
+void ZoomVentana(TEsquema& esquema) {
+    esquema.Dibujo->ZoomCommand(2);
+}
+double Zoom(const TEsquema& esquema) {
+    const double f = esquema.Dibujo->GetView()[4];
+    return f >= 0 ? (f + 1) * 100 : 100 / (1 - f);
+}
+void VistaGeneral(TEsquema& esquema) {
+    esquema.Dibujo->Overview();
+}
+
+} // namespace vorn
