@@ -1,6 +1,7 @@
 #include "vorn/editor/MontajePrincipal.h"
 
 #include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 
 namespace vorn {
@@ -8,6 +9,7 @@ namespace vorn {
 void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     // Installers of the editor's parts, in the order they must register their handlers.
     InstalarCicloEsquema(ventana, ctx);
+    InstalarHerramientasElemento(ventana);
 }
 
 } // namespace vorn

@@ -1,0 +1,108 @@
+// Placing elements with their rows through CrearElemento in one transaction (1,000 and 2,000:
+// target < 200 ms for 1,000, release), and the entity queries on a page of 5,000 and 10,000
+// placed elements (EntidadEnPunto, TipoEntidad, LeerAtributo: target < 20 us each).
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Transaccion.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+
+using namespace vorn;
+
+namespace {
+
+// A data folder with the tables and one page of schematic "BANCO" open on a fresh drawing.
+struct Pagina {
+    QTemporaryDir dir;
+    ContextoConfiguracion ctx;
+    plataforma::cad::Dibujo dibujo;
+    std::unique_ptr<plataforma::datos::Conexion> bd;
+    std::unique_ptr<TEsquema> esquema;
+    CodigoEsquema codigo{"BANCO"};
+    bool conectado = false;
+
+    Pagina() {
+        const std::string datos = dir.path().toStdString() + "/";
+        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
+        TConfig c;
+        c.DataPrefix = datos;
+        c.Gridx = 5;
+        c.Gridy = 5;
+        c.ColorGrid = "#C0C0C0";
+        GrabarConfiguracion(ctx, c);
+        bd = std::make_unique<plataforma::datos::Conexion>(datos);
+        CrearTablasVorn(*bd);
+        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
+        dibujo.BeginSession();
+        esquema->PonerCodigo("BANCO");
+        esquema->PrepararPagina(1);
+    }
+    ~Pagina() {
+        esquema.reset();
+        dibujo.EndSession();
+    }
+
+    // n elements spread over the sheet, in one transaction.
+    std::vector<std::int32_t> Poblar(int n) {
+        std::mt19937 azar(11);
+        std::uniform_real_distribution<double> x(5, 205), y(5, 292);
+        std::vector<std::int32_t> handles;
+        plataforma::datos::Transaccion t(*bd);
+        for (int i = 0; i < n; ++i) {
+            const TClaseElemento clase = i % 3 == 0 ? TClaseElemento::AM : TClaseElemento::R2;
+            const auto e = CrearElemento(*esquema, *bd, codigo, 0, clase, "?", "R1", 0, x(azar),
+                                         y(azar), conectado);
+            handles.push_back(compartido::HexAEntero(e.handle));
+        }
+        t.confirmar();
+        return handles;
+    }
+};
+
+void BM_CrearElementos(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto pagina = std::make_unique<Pagina>();
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(pagina->Poblar(static_cast<int>(estado.range(0))));
+        estado.PauseTiming();
+        pagina.reset();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CrearElementos)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_EntidadEnPunto(benchmark::State& estado) {
+    Pagina pagina;
+    pagina.Poblar(static_cast<int>(estado.range(0)));
+    std::mt19937 azar(3);
+    std::uniform_real_distribution<double> x(5, 205), y(5, 292);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(EntidadEnPunto(*pagina.esquema, x(azar), y(azar), 1));
+}
+BENCHMARK(BM_EntidadEnPunto)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TipoYAtributo(benchmark::State& estado) {
+    Pagina pagina;
+    const auto handles = pagina.Poblar(static_cast<int>(estado.range(0)));
+    std::size_t i = 0;
+    for (auto _ : estado) {
+        const std::int32_t h = handles[i++ % handles.size()];
+        benchmark::DoNotOptimize(TipoEntidad(*pagina.esquema, h));
+        benchmark::DoNotOptimize(LeerAtributo(*pagina.esquema, h, "DESCR"));
+    }
+}
+BENCHMARK(BM_TipoYAtributo)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

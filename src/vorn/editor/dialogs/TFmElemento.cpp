@@ -1,0 +1,269 @@
+#include "vorn/editor/dialogs/TFmElemento.h"
+
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/model/Clases.h"
+#include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/FilaElemento.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+
+namespace {
+
+constexpr char kNoRegistrado[] = "Ese elemento no está registrado";
+constexpr char kErrorBd[] = "Error en la Base de Datos";
+constexpr char kNoValido[] = "Valor no valido";
+
+} // namespace
+
+TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("FmElemento"));
+    setWindowTitle(QStringLiteral("Diálogo de Elemento"));
+
+    EdClase = new QLineEdit(this);
+    EdClase->setObjectName(QStringLiteral("EdClase"));
+    EdClase->setReadOnly(true);
+    QPalette gris = EdClase->palette();
+    gris.setColor(QPalette::Base, palette().color(QPalette::Window));
+    EdClase->setPalette(gris);
+    LbRef = new QLabel(QStringLiteral("Ref.:"), this);
+    LbRef->setObjectName(QStringLiteral("LbRef"));
+    cbRef = new QComboBox(this);
+    cbRef->setObjectName(QStringLiteral("cbRef"));
+    cbRef->setMinimumWidth(73);
+    LbDescr = new QLabel(QStringLiteral("Descr.:"), this);
+    LbDescr->setObjectName(QStringLiteral("LbDescr"));
+    EdDescr = new QLineEdit(this);
+    EdDescr->setObjectName(QStringLiteral("EdDescr"));
+    EdDescr->setMaxLength(10);
+    CBAutomatico = new QCheckBox(QStringLiteral("Cálculo Automático"), this);
+    CBAutomatico->setObjectName(QStringLiteral("CBAutomatico"));
+    CBAutomatico->setChecked(true);
+
+    const auto boton = [this](const char* nombre, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        return b;
+    };
+    BtAceptar = boton("BtAceptar", "&Aceptar");
+    BtAceptar->setDefault(true);
+    BtCancelar = boton("BtCancelar", "&Cancelar");
+    BtAyuda = boton("BtAyuda", "A&yuda");
+    BtMover = boton("BtMover", "&Mover");
+    BtRotar = boton("BtRotar", "&Rotar");
+    BtEliminar = boton("BtEliminar", "&Eliminar");
+    BtResultados = boton("BtResultados", "&Ver Valores");
+    BtNiveles = boton("BtNiveles", "Editar &Niveles");
+    BtAjuste = boton("BtAjuste", "Ajuste &Fino");
+    // The element results, the headend levels and the fine adjustment are not part of this
+    // editor yet: their buttons stay off.
+    BtResultados->setEnabled(false);
+    BtNiveles->setEnabled(false);
+    BtAjuste->setEnabled(false);
+
+    auto* grupo = new QGroupBox(this);
+    auto* col = new QVBoxLayout(grupo);
+    col->addWidget(new QLabel(QStringLiteral("Clase"), grupo));
+    col->addWidget(EdClase);
+    col->addWidget(LbRef);
+    col->addWidget(cbRef);
+    col->addWidget(LbDescr);
+    col->addWidget(EdDescr);
+    col->addWidget(CBAutomatico);
+    col->addStretch();
+    auto* derecha = new QVBoxLayout;
+    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtRotar, BtEliminar})
+        derecha->addWidget(b);
+    derecha->addStretch();
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(grupo, 1);
+    arriba->addLayout(derecha);
+    auto* abajo = new QHBoxLayout;
+    for (auto* b : {BtResultados, BtNiveles, BtAjuste}) abajo->addWidget(b);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(arriba);
+    principal->addLayout(abajo);
+
+    connect(BtAceptar, &QPushButton::clicked, this, [this] {
+        if (Guardar()) accept();
+    });
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAyuda, &QPushButton::clicked, this,
+            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 220); });
+    connect(BtMover, &QPushButton::clicked, this, [this] { Terminar('M'); });
+    connect(BtRotar, &QPushButton::clicked, this, [this] { Terminar('R'); });
+    connect(BtEliminar, &QPushButton::clicked, this, &TFmElemento::Eliminar);
+    connect(CBAutomatico, &QCheckBox::clicked, this, [this] {
+        if (!mConector) LlenarReferencias();
+    });
+}
+
+char TFmElemento::EditarNuevo(std::int32_t handle, TEsquema& esquema) {
+    BtCancelar->setEnabled(false);
+    BtMover->setEnabled(false);
+    BtRotar->setEnabled(false);
+    BtEliminar->setEnabled(false);
+    return Editar(handle, esquema);
+}
+
+char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
+    mEsquema = &esquema;
+    mHandle = handle;
+    mAccion = ' ';
+    const bool nuevo = !BtCancelar->isEnabled();
+    auto& bd = esquema.Tablas();
+    const CodigoEsquema codigo(esquema.Codigo);
+    const auto fila = LocalizarFila(bd, codigo, esquema.PaginaActual, handle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kNoRegistrado), QString::fromUtf8(kErrorBd),
+                           ui::Icono::Error);
+        return ' ';
+    }
+    mClase = fila->Clase;
+    mConector = mClase == "PI" || mClase == "PO";
+    const bool cabecera = mClase == "CB";
+    const bool antena = mClase == "A";
+    LbRef->setVisible(!cabecera && !antena);
+    cbRef->setVisible(!cabecera && !antena);
+    LbDescr->setVisible(!cabecera);
+    EdDescr->setVisible(!cabecera);
+    CBAutomatico->setVisible(!cabecera && !antena && !mConector);
+    BtNiveles->setVisible(cabecera);
+    if (mConector) {
+        LbRef->setText(mClase == "PI" ? QStringLiteral("Página Origen:")
+                                      : QStringLiteral("Página Destino:"));
+        LbDescr->setText(QStringLiteral("Ref. Conexión:"));
+        cbRef->setEditable(true);
+    }
+
+    const DatosPagina pagina = LeerDatosPagina(bd, codigo, esquema.PaginaActual);
+    mTipo = pagina.Tipo;
+    mModo = pagina.Modo;
+    mExterior = pagina.Exterior;
+    const bool automaticoLibre = mClase == "D2" || mClase == "D4" || mClase == "DF";
+    if (mClase == "TE" || (mModo == "A" && !automaticoLibre)) {
+        CBAutomatico->setChecked(false);
+        CBAutomatico->setEnabled(false);
+    } else {
+        CBAutomatico->setEnabled(true);
+        CBAutomatico->setChecked(fila->AutoM);
+    }
+    if (mConector) {
+        cbRef->clear();
+        cbRef->setEditText(QString::fromStdString(fila->Ref));
+    } else {
+        LlenarReferencias();
+    }
+    EdDescr->setText(QString::fromStdString(fila->Descr));
+    EdClase->setText(QString::fromStdString(NombreClase(ClaseDeCodigo(mClase))));
+
+    if (nuevo && !mConector && cbRef->count() == 1) {
+        Guardar();
+        return mAccion;
+    }
+    ui::servicios().ejecutar(*this);
+    return mAccion;
+}
+
+void TFmElemento::LlenarReferencias() {
+    const std::string actual = LeerAtributo(*mEsquema, mHandle, "REF").substr(0, 4);
+    cbRef->clear();
+    QStringList lista;
+    if (CBAutomatico->isChecked()) {
+        lista << QString::fromStdString(actual);
+    } else {
+        DatosPagina pagina{mTipo, mModo, mExterior};
+        for (const auto& r : ReferenciasCatalogo(mEsquema->Tablas(), mClase, pagina))
+            lista << QString::fromStdString(r);
+    }
+    lista.sort();
+    cbRef->addItems(lista);
+    const int i = cbRef->findText(QString::fromStdString(actual));
+    cbRef->setCurrentIndex(i >= 0 ? i : (cbRef->count() > 0 ? 0 : -1));
+}
+
+bool TFmElemento::PaginaValida(int& pagina) {
+    QString texto = cbRef->currentText().trimmed();
+    if (texto == QStringLiteral("?")) texto = QStringLiteral("0");
+    bool ok = !texto.isEmpty();
+    for (QChar c : texto) ok = ok && c >= u'0' && c <= u'9';
+    if (!ok) {
+        ui::mostrarMensaje(
+            QStringLiteral("El número de página deberá constar exclusivamente de dígitos"),
+            QString::fromUtf8(kNoValido), ui::Icono::Aviso);
+        cbRef->setFocus();
+        return false;
+    }
+    const qlonglong n = texto.toLongLong(&ok);
+    if (!ok || n > mEsquema->NumPaginas) {
+        ui::mostrarMensaje(QStringLiteral("Esa página no existe"), QString::fromUtf8(kNoValido),
+                           ui::Icono::Aviso);
+        cbRef->setFocus();
+        return false;
+    }
+    pagina = static_cast<int>(n);
+    return true;
+}
+
+bool TFmElemento::Guardar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    int pagina = 0;
+    if (mConector && !PaginaValida(pagina)) return false;
+    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
+                           ui::Icono::Error);
+        return false;
+    }
+    const std::string descr = EdDescr->text().toStdString();
+    if (mConector) {
+        GuardarFilaElemento(bd, codigo, fila->ID, descr, std::to_string(pagina), fila->AutoM);
+        EscribirAtributo(*mEsquema, mHandle, "NUM", descr);
+        EscribirAtributo(*mEsquema, mHandle, "PAG",
+                         pagina == 0 ? std::string("?") : "Pág. " + std::to_string(pagina));
+    } else {
+        const std::string ref = cbRef->currentText().toStdString();
+        const bool derivadorAsistido =
+            mModo == "A" && !mClase.empty() && mClase[0] == 'D' && mClase != "D1";
+        GuardarFilaElemento(bd, codigo, fila->ID, descr, ref,
+                            derivadorAsistido ? false : CBAutomatico->isChecked());
+        EscribirAtributo(*mEsquema, mHandle, "DESCR", descr);
+        EscribirAtributo(*mEsquema, mHandle, "REF", ref);
+    }
+    mEsquema->Refrescar();
+    return true;
+}
+
+void TFmElemento::Terminar(char accion) {
+    if (!Guardar()) return;
+    mAccion = accion;
+    accept();
+}
+
+void TFmElemento::Eliminar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QStringLiteral("No puedo borrar ese elemento"),
+                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
+        return;
+    }
+    mEliminado = true;
+    if (ui::protegido([&] { BorrarElementoConCables(*mEsquema, bd, codigo, fila->ID, mHandle); }))
+        reject();
+}
+
+} // namespace vorn

@@ -1,0 +1,50 @@
+#pragma once
+// "Etiqueta de texto": the text and size of a free text label, for a new label (EditarNuevo,
+// the caller places it) and for one on the page (Editar, which writes it back, deletes it or
+// asks the caller to move it). The items of RgItem copy a snapshot of the page, date or
+// schematic text into the edit; typing switches back to "Texto Libre".
+
+#include <QDialog>
+#include <cstdint>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+namespace vorn {
+
+class TEsquema;
+
+class TFmEtiqueta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFmEtiqueta(QWidget* padre = nullptr);
+
+    // Modal result: QDialog::Accepted for "&Aceptar". Texto() and Tamano() then hold the label.
+    int EditarNuevo(TEsquema& esquema);
+    // The action character: 'M' after "&Mover", ' ' otherwise.
+    char Editar(std::int32_t handle, TEsquema& esquema);
+
+    QString Texto() const;
+    int Tamano() const; // 1 "Pequeño" .. 4 "Enorme"
+
+    QLineEdit* EdTexto;
+    QButtonGroup* RgTamano;
+    QButtonGroup* RgItem;
+    QPushButton* BtAceptar;
+    QPushButton* BtCancelar;
+    QPushButton* BtAyuda;
+    QPushButton* BtMover;
+    QPushButton* BtEliminar;
+
+private:
+    void Aceptar();
+    void ElegirItem(int item);
+
+    TEsquema* mEsquema = nullptr;
+    std::int32_t mHandle = 0;
+    bool mNueva = true;
+    char mAccion = ' ';
+};
+
+} // namespace vorn

@@ -1,0 +1,167 @@
+// The element dialog on placed elements: reference list, page connectors, deletion with cables.
+#include "vorn/editor/dialogs/TFmElemento.h"
+
+#include "EntornoPrueba.h"
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Consulta.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "shared/Numeros.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/ConsultasEntidad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class TFmElementoTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    bool mConectado = true;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
+        mVentana->CrearDocumento();
+        mVentana->HabilitarMenus(true);
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QStringLiteral("ESQ1"));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            f.BuAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        ASSERT_EQ(Esquema().Codigo, "ESQ1");
+        Ejecutar("INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"MATV\") VALUES "
+                 "('R202', 1, 'R2', 1), ('R201', 1, 'R2', 1), ('R203', 0, 'R2', 1)");
+        mGuion->olvidar();
+    }
+    void TearDown() override { mVentana.reset(); }
+
+    TEsquema& Esquema() { return *mVentana->Esquema(); }
+    plataforma::datos::Conexion& Bd() { return Esquema().Tablas(); }
+    void Ejecutar(const std::string& sql) { Bd().ejecutar(sql); }
+    int Contar(const std::string& sql) { return int(Consulta(Bd(), sql).escalar().comoEntero()); }
+    ElementoCreado Crear(TClaseElemento clase, const char* ref, double x, double y) {
+        return CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, ref, "X1", 0, x, y,
+                             mConectado);
+    }
+    // Opens the dialog on the element, lets the test drive it, returns the action.
+    char Abrir(const std::string& handle, std::function<void(TFmElemento&)> conducir) {
+        mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [conducir](QDialog& d) {
+            conducir(static_cast<TFmElemento&>(d));
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmElemento dialogo(mVentana.get());
+        return dialogo.Editar(compartido::HexAEntero(handle), Esquema());
+    }
+};
+
+TEST_F(TFmElementoTest, AutomaticCheckListsTheCurrentReferenceAlone) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0");
+    QStringList catalogo, automatico;
+    const char accion = Abrir(e.handle, [&](TFmElemento& f) {
+        for (int i = 0; i < f.cbRef->count(); ++i) catalogo << f.cbRef->itemText(i);
+        f.CBAutomatico->click();
+        for (int i = 0; i < f.cbRef->count(); ++i) automatico << f.cbRef->itemText(i);
+        f.EdDescr->setText(QStringLiteral("R9"));
+        f.BtAceptar->click();
+    });
+    EXPECT_EQ(accion, ' ');
+    EXPECT_EQ(catalogo, (QStringList{"R201", "R202"}));
+    EXPECT_EQ(automatico, (QStringList{"R202"}));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Descr\" = 'R9' AND \"Ref\" = "
+                     "'R202' AND \"AutoM\" = 1"),
+              1);
+    EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "DESCR"), "R9");
+}
+
+TEST_F(TFmElementoTest, MoveAndTurnSaveFirst) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    for (auto [boton, esperada] : {std::pair{"BtMover", 'M'}, std::pair{"BtRotar", 'R'}}) {
+        const char accion = Abrir(e.handle, [&](TFmElemento& f) {
+            f.EdDescr->setText(QString::fromLatin1(boton).right(5));
+            f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+        });
+        EXPECT_EQ(accion, esperada);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Descr\" = '" +
+                         QString::fromLatin1(boton).right(5).toStdString() + "'"),
+                  1);
+    }
+}
+
+TEST_F(TFmElementoTest, PageConnectorRefusesPagesThatDoNotExist) {
+    const auto e = Crear(TClaseElemento::PO, "1", 100, 100);
+    Abrir(e.handle, [](TFmElemento& f) {
+        f.cbRef->setEditText(QStringLiteral("3"));
+        f.BtAceptar->click();
+        f.cbRef->setEditText(QStringLiteral("2a"));
+        f.BtAceptar->click();
+        f.cbRef->setEditText(QStringLiteral("?"));
+        f.EdDescr->setText(QStringLiteral("C7"));
+        f.BtAceptar->click();
+    });
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Esa página no existe"));
+    EXPECT_EQ(mGuion->mensajes()[1].texto,
+              QStringLiteral("El número de página deberá constar exclusivamente de dígitos"));
+    EXPECT_EQ(mGuion->mensajes()[1].titulo, QStringLiteral("Valor no valido"));
+    EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "PAG"), "?");
+    EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "NUM"), "C7");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Ref\" = '0'"), 1);
+}
+
+TEST_F(TFmElementoTest, ElementNotInTheTablesIsReported) {
+    TFmElemento dialogo(mVentana.get());
+    EXPECT_EQ(dialogo.Editar(0x7FFF, Esquema()), ' ');
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Ese elemento no está registrado"));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QStringLiteral("Error en la Base de Datos"));
+    EXPECT_TRUE(mGuion->dialogos().isEmpty());
+}
+
+TEST_F(TFmElementoTest, DeletingAnElementTakesItsCablesAndEveryRowNamingThem) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    const auto otro = Crear(TClaseElemento::R2, "R202", 200, 100);
+    const CodigoEsquema codigo("ESQ1");
+    std::vector<std::string> cables;
+    for (double y : {150.0, 50.0}) {
+        const std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 100, 100, 200, y);
+        CrearCable(Esquema(), Bd(), codigo, 0, "5101", 3, h, 100, 100, 200, int(y), mConectado);
+        cables.push_back(h);
+    }
+    // Cables 3 and 4 join element 1 to element 2.
+    Ejecutar("INSERT INTO \"CabElems\" VALUES ('ESQ1', 1, 3, 1, 1), ('ESQ1', 2, 3, 0, 2), "
+             "('ESQ1', 1, 4, 2, 1), ('ESQ1', 2, 4, 0, 2);"
+             "INSERT INTO \"Conexiones\" VALUES ('ESQ1', 1, 1, 2), ('ESQ1', 2, 1, 7);"
+             "INSERT INTO \"Resultado\" VALUES ('ESQ1', 1, 1, 0, 3), ('ESQ1', 3, 1, 0, 4), "
+             "('ESQ1', 2, 1, 0, 5)");
+    Abrir(e.handle, [](TFmElemento& f) { f.BtEliminar->click(); });
+    EXPECT_EQ(Contar("SELECT group_concat(\"ID\") FROM \"Elementos\""), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\""), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\""), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Conexiones\""), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Resultado\""), 1);
+    for (const auto& h : {e.handle, cables[0], cables[1]})
+        EXPECT_EQ(TipoEntidad(Esquema(), compartido::HexAEntero(h)), ' ') << h;
+    EXPECT_EQ(ClaseEntidad(Esquema(), compartido::HexAEntero(otro.handle)), "R2");
+}
+
+} // namespace
