@@ -6,6 +6,7 @@
 #include "platform/archivo/Ficheros.h"
 #include "platform/datos/Conexion.h"
 
+#include <ctime>
 #include <system_error>
 
 namespace vorn {
@@ -31,22 +32,42 @@ ResultadoRestauracion RestaurarSalvaguarda(plataforma::datos::Conexion& bd,
         BorrarEsquema(bd, codigo);
         return ResultadoRestauracion::Borrado;
     }
+    ComprobarSalvaguarda(bd, codigo);
+    ArchivoExportacion(bd).Importar(FicheroSalvaguarda(bd), {}, ModoImportacion::Restaurar);
+    if (borrarArchivo) BorrarSalvaguarda(bd);
+    return ResultadoRestauracion::Restaurado;
+}
+
+void ComprobarSalvaguarda(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
     const fs::path archivo = FicheroSalvaguarda(bd);
-    ArchivoExportacion archivoExportacion(bd);
-    const CodigoEsquema guardado = archivoExportacion.Comprobar(archivo);
+    const CodigoEsquema guardado = ArchivoExportacion(bd).Comprobar(archivo);
     if (!(guardado == codigo))
         throw ErrorImportacion(MotivoImportacion::FormatoIncorrecto,
                                "La copia de seguridad " + archivo.string() + " es del esquema " +
                                    guardado.Texto() + ", no del esquema " + codigo.Texto() +
                                    ". No se ha cambiado nada.",
                                {}, archivo.string());
-    archivoExportacion.Importar(archivo, {}, ModoImportacion::Restaurar);
-    if (borrarArchivo) BorrarSalvaguarda(bd);
-    return ResultadoRestauracion::Restaurado;
 }
 
 bool BorrarSalvaguarda(const plataforma::datos::Conexion& bd) {
     return plataforma::archivo::borrarFichero(FicheroSalvaguarda(bd));
+}
+
+fs::path ApartarSalvaguarda(const plataforma::datos::Conexion& bd) {
+    const std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    char fecha[32];
+    std::strftime(fecha, sizeof fecha, "%Y%m%d-%H%M%S", &local);
+    const std::string base = "$$BACKUP-" + std::string(fecha);
+    for (int n = 1;; ++n) {
+        const fs::path destino =
+            bd.carpeta() / (base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".ZIP");
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(destino, ec))) continue;
+        plataforma::archivo::moverFichero(FicheroSalvaguarda(bd), destino);
+        return destino;
+    }
 }
 
 } // namespace vorn

@@ -36,7 +36,16 @@ enum class ResultadoRestauracion {
 ResultadoRestauracion RestaurarSalvaguarda(plataforma::datos::Conexion& bd,
                                            const CodigoEsquema& codigo, bool borrarArchivo);
 
+// Reads and checks the whole save point without changing anything. Raises ErrorImportacion when
+// it cannot be read whole or holds another schematic.
+void ComprobarSalvaguarda(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
+
 // Deletes the save point; false when there was none.
 bool BorrarSalvaguarda(const plataforma::datos::Conexion& bd);
+
+// Sets an unreadable save point aside in the data folder as "$$BACKUP-<date>-<time>.ZIP" (with
+// "-2", "-3"... when that name is taken), so that nothing reads it again and nothing deletes
+// it; returns its new path.
+std::filesystem::path ApartarSalvaguarda(const plataforma::datos::Conexion& bd);
 
 } // namespace vorn

@@ -1,0 +1,29 @@
+#pragma once
+// What a run of the programs stopped half-way (a kill, a power cut) leaves in the data folder,
+// and its removal at the next start-up.
+
+#include <string>
+#include <vector>
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+// Cleans the data folder of the connection of the temporary entries our own code creates there,
+// each a fixed prefix followed by six letters or digits (or the drawing writer's ".tmp" suffix):
+// - the zip writer's copy of the save point, "$$BACKUP.ZIP.xxxxxx";
+// - the drawing writer's "<page file>.DBF.tmp" and ".NDX.tmp";
+// - the staging folders and files of import, copy and file moves (".importarxxxxxx",
+//   ".copiarxxxxxx", ".extraerxxxxxx", ".moverxxxxxx", ".tmpxxxxxx");
+// - the folders where page drawings are set aside while rows are replaced or deleted
+//   (".apartadosxxxxxx", ".borrarxxxxxx"). A drawing found there goes back to its place when
+//   that place is free and its schematic still has its row (the step that set it aside never
+//   committed); otherwise it is dropped.
+// Nothing else is touched. It must run while no other run of ours works on the folder. Returns
+// the names removed, in folder order; a name that cannot be removed raises
+// plataforma::ErrorFichero.
+std::vector<std::string> LimpiarRestos(plataforma::datos::Conexion& bd);
+
+} // namespace vorn
