@@ -1,6 +1,7 @@
 // Life cycle of the open schematic: New, Open, save point, Undo, Close, backgrounds, recovery.
 #include "vorn/editor/CicloEsquema.h"
 
+#include "platform/archivo/Ficheros.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
@@ -14,7 +15,10 @@
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
+#include "vorn/model/ArchivoExportacion.h"
+#include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/FilasEsquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Salvaguarda.h"
 
@@ -32,10 +36,20 @@ namespace ui = plataforma::ui;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 
-std::string Recortado(const std::string& texto) {
-    const auto inicio = texto.find_first_not_of(' ');
-    if (inicio == std::string::npos) return {};
-    return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
+// Shows what stopped a command. The save point's reader runs with its messages off, yet a
+// restore that did not happen is always told.
+void MostrarFallo(const std::exception& fallo) {
+    const auto* archivo = dynamic_cast<const ErrorImportacion*>(&fallo);
+    if (archivo == nullptr) {
+        ui::mostrarError(fallo);
+        return;
+    }
+    auto aviso = AvisoFalloImportacion(*archivo, LectorArchivo::Principal, false);
+    if (!aviso) aviso = AvisoArchivo{std::string(kOperacionNoEjecutada), {}, false};
+    ui::mostrarMensaje(QString::fromStdString(aviso->texto),
+                       aviso->titulo.empty() ? ui::tituloAplicacion()
+                                             : QString::fromStdString(aviso->titulo),
+                       aviso->error ? ui::Icono::Error : ui::Icono::Ninguno);
 }
 
 } // namespace
@@ -63,12 +77,22 @@ void CicloEsquemaVentana::EscribirFinCorrecto(const std::string& codigo) {
     r.escribirTexto(compartido::valores::FinCorrecto, codigo);
 }
 
+bool CicloEsquemaVentana::Comando(const std::function<void()>& pasos) {
+    try {
+        pasos();
+        return true;
+    } catch (const ui::ModalInesperado&) {
+        throw; // a test's script is wrong: never swallow it
+    } catch (const std::exception& fallo) {
+        MostrarFallo(fallo);
+        return false;
+    }
+}
+
 void CicloEsquemaVentana::VentanaPorDefecto() {
-    ui::protegido([&] {
-        LimitesPorDefecto(mCtx);
-        NivelTomaMin = mCtx.LimitesMin;
-        NivelTomaMax = mCtx.LimitesMax;
-    });
+    LimitesPorDefecto(mCtx);
+    NivelTomaMin = mCtx.LimitesMin;
+    NivelTomaMax = mCtx.LimitesMax;
 }
 
 void CicloEsquemaVentana::Marcar(const char* accion, bool marcado) {
@@ -167,12 +191,9 @@ void CicloEsquemaVentana::FilaPrimeraPagina(const std::string& codigo, const std
     }
 }
 
-bool CicloEsquemaVentana::EscribirPuntoGuardado(const std::string& codigo) {
-    TEsquema& e = *mVentana.Esquema();
-    return ui::protegido([&] {
-        e.Dibujo->Guardar(); // the archive takes the page drawings from their files
-        EscribirSalvaguarda(Bd(), CodigoEsquema(codigo));
-    });
+void CicloEsquemaVentana::EscribirPuntoGuardado(const CodigoEsquema& codigo) {
+    mVentana.Esquema()->Dibujo->Guardar(); // the archive takes the page drawings from their files
+    EscribirSalvaguarda(Bd(), codigo);
 }
 
 // ---- New --------------------------------------------------------------------------------
@@ -182,38 +203,41 @@ void CicloEsquemaVentana::imNuevoClick() {
     if (e == nullptr || !e->Codigo.empty()) return;
     mVentana.EsquemaConectado = false;
     mVentana.PonerMensaje(QStringLiteral("Creando esquema...."));
+    Comando([&] { Nuevo(*e); });
+    mVentana.PonerMensaje({});
+}
 
-    std::string codigo;
+void CicloEsquemaVentana::Nuevo(TEsquema& e) {
+    std::string texto;
     std::string fichero;
     bool asistente = false;
     bool convertir = false;
-    ui::protegido([&] {
+    {
         TFmEdEsquema dialogo(Bd(), mCtx, &mVentana);
         dialogo.Nuevo();
-        codigo = Recortado(dialogo.Definir("nuevo"));
+        texto = dialogo.Definir("nuevo");
         asistente = dialogo.UsaAsistente();
         convertir = dialogo.FicheroConvertir(fichero);
-    });
-    VentanaPorDefecto();
-    if (codigo.empty() || !CodigoEsquema::EsValido(codigo)) {
-        mVentana.PonerMensaje({});
-        return;
     }
+    VentanaPorDefecto();
+    const auto codigo = CodigoEsquema::Validar(texto);
+    if (!codigo) return;
 
-    const bool hecho = ui::protegido([&] {
+    try {
         // A new schematic has no save point: one left by an earlier failure must not be taken
         // for it by a later recovery.
         BorrarSalvaguarda(Bd());
         mPuntoGuardado = false;
         mVentana.PonerDeshacer(false);
-        EscribirFinCorrecto(codigo);
-        MontarVista(codigo, true);
+        EscribirFinCorrecto(codigo->Texto());
+        MontarVista(codigo->Texto(), true);
+        mVentana.PonerGuardar(true);
 
         if (convertir) {
-            FilaPrimeraPagina(codigo, "M");
+            FilaPrimeraPagina(codigo->Texto(), "M");
             if (ConvertirFichero12) ConvertirFichero12(mVentana, fichero);
         } else if (asistente) {
-            FilaPrimeraPagina(codigo, TipoAsistente ? TipoAsistente() : std::string("M"));
+            FilaPrimeraPagina(codigo->Texto(), TipoAsistente ? TipoAsistente() : std::string("M"));
             if (GenerarEsquema) GenerarEsquema(mVentana);
         } else if (EditarPrimeraPagina) {
             while (!EditarPrimeraPagina(mVentana)) {
@@ -221,22 +245,36 @@ void CicloEsquemaVentana::imNuevoClick() {
                                    ui::tituloAplicacion());
             }
         } else {
-            FilaPrimeraPagina(codigo, "M");
+            FilaPrimeraPagina(codigo->Texto(), "M");
         }
 
-        e->ContarPaginas();
-        e->IrAPagina(1);
+        e.ContarPaginas();
+        e.IrAPagina(1);
         PestanasPaginas();
         mVentana.MostrarTipoPagina();
         mVentana.MostrarNumeroPagina();
         mVentana.HabilitarMenus(false);
         DibujarRejillasYCajetines();
-        e->IrAPagina(1);
-    });
-    mVentana.PonerMensaje({});
-    if (hecho || !e->Codigo.empty()) {
-        mVentana.PonerGuardar(true);
+        e.IrAPagina(1);
+    } catch (...) {
+        // Nothing of the user's is in it yet: the half-made schematic goes, and so does its
+        // marker. What cannot be undone here is left to the next start-up's recovery, which
+        // deletes a marked schematic that has no save point.
+        DeshacerNuevo(*codigo);
+        throw;
     }
+}
+
+void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {
+    // Each step is tried on its own; the failure that started this is the one shown.
+    try {
+        if (!mVentana.Esquema()->Codigo.empty()) mVentana.CerrarVista();
+    } catch (...) {}
+    mVentana.PonerGuardar(false);
+    try {
+        BorrarEsquema(Bd(), codigo);
+        EscribirFinCorrecto("");
+    } catch (...) {}
 }
 
 // ---- Open -------------------------------------------------------------------------------
@@ -244,36 +282,44 @@ void CicloEsquemaVentana::imNuevoClick() {
 void CicloEsquemaVentana::imAbrirClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || !e->Codigo.empty()) return;
-    std::string codigo;
+    Comando([&] { Abrir(*e); });
+}
+
+void CicloEsquemaVentana::Abrir(TEsquema& e) {
+    std::string texto;
     bool conectado = false;
-    ui::protegido([&] {
+    {
         TFmSelEsquema dialogo(Bd(), mCtx, &mVentana);
-        codigo = Recortado(dialogo.Elegir());
+        texto = dialogo.Elegir();
         conectado = dialogo.EsquemaConectado();
-    });
+    }
     VentanaPorDefecto();
-    if (codigo.empty() || !CodigoEsquema::EsValido(codigo)) return;
+    const auto codigo = CodigoEsquema::Validar(texto);
+    if (!codigo) return;
 
     // The save point comes first and holds the page drawings as stored, without grid and title
     // block. The crash marker follows it, so that a recovery always finds the archive of an
     // opened schematic; without a save point the schematic is not opened at all.
-    if (!EscribirPuntoGuardado(codigo)) return;
+    EscribirPuntoGuardado(*codigo);
+    try {
+        EscribirFinCorrecto(codigo->Texto());
+    } catch (...) {
+        try {
+            BorrarSalvaguarda(Bd()); // not opened: its save point is of no use
+        } catch (...) {}
+        throw;
+    }
     mPuntoGuardado = true;
     mVentana.EsquemaConectado = conectado;
-    ui::protegido([&] {
-        EscribirFinCorrecto(codigo);
-        MontarVista(codigo, false);
-    });
-    if (e->Codigo.empty()) return;
     mVentana.PonerDeshacer(true);
-    ui::protegido([&] {
-        DibujarRejillasYCajetines();
-        e->IrAPagina(1);
-        e->AplicarColores();
-    });
+    MontarVista(codigo->Texto(), false);
     mVentana.PonerGuardar(true);
+    // Unchecked before page 1 opens again, so that it opens with both hidden.
     Marcar("Mostrargrid1", false);
     Marcar("MostrarCajetin", false);
+    DibujarRejillasYCajetines();
+    e.IrAPagina(1);
+    e.AplicarColores();
 }
 
 // ---- Save -------------------------------------------------------------------------------
@@ -285,16 +331,14 @@ bool CicloEsquemaVentana::Guardar() {
                            ui::Icono::Pregunta, ui::BtSi | ui::BtNo | ui::BtCancelar) != ui::BtSi) {
         return false;
     }
-    const std::string codigo = e->Codigo;
-    if (!ui::protegido(
-            [&] { GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.EsquemaConectado); })) {
-        return false;
-    }
-    // The drawings now hold the grid and the title block, and so does the save point.
-    if (!EscribirPuntoGuardado(codigo)) return false;
-    mPuntoGuardado = true;
-    mVentana.PonerDeshacer(true);
-    return true;
+    return Comando([&] {
+        const CodigoEsquema codigo(e->Codigo);
+        GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.EsquemaConectado);
+        // The drawings now hold the grid and the title block, and so does the save point.
+        EscribirPuntoGuardado(codigo);
+        mPuntoGuardado = true;
+        mVentana.PonerDeshacer(true);
+    });
 }
 
 // ---- Close ------------------------------------------------------------------------------
@@ -305,50 +349,75 @@ bool CicloEsquemaVentana::Cerrar() {
     const ui::Boton respuesta =
         ui::mostrarMensaje(QString::fromUtf8(kPreguntaGuardar), QString::fromUtf8(kTituloGuardar),
                            ui::Icono::Pregunta, ui::BtSi | ui::BtNo | ui::BtCancelar);
-    const std::string codigo = e->Codigo;
-    if (respuesta == ui::BtSi) {
-        // The rows stay as edited; grid and title block are not kept in the stored drawings.
-        const bool limpio = ui::protegido([&] {
-            for (int i = 1; i <= e->NumPaginas; ++i) {
-                e->Dibujo->OpenDrawing(e->FicheroPagina(i));
-                e->BorrarRejilla();
-                e->BorrarCajetin();
-            }
-            e->Dibujo->OpenDrawing(e->FicheroPagina(e->PaginaActual));
-        });
-        if (!limpio) return false; // the schematic stays open
-        mVentana.CerrarVista();
-        // The marker goes before the archive: a start-up must never find the marker of a kept
-        // schematic without its archive, or it would delete it.
-        ui::protegido([&] { EscribirFinCorrecto(""); });
-        ui::protegido([&] { BorrarSalvaguarda(Bd()); });
-    } else if (respuesta == ui::BtNo) {
-        mVentana.CerrarVista();
-        bool hay = false;
-        ui::protegido([&] { hay = ExisteSalvaguarda(Bd()); });
-        bool restaurado = false;
-        if (hay || !mPuntoGuardado) {
-            // Back to the save point; without one the schematic, never saved, is deleted. A save
-            // point that cannot be read whole changes nothing and is kept.
-            restaurado =
-                ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), false); });
-        }
-        // A schematic whose save point has gone since keeps its rows: it is never deleted
-        // without its save point read back first.
-        ui::protegido([&] { EscribirFinCorrecto(""); });
-        if (restaurado) ui::protegido([&] { BorrarSalvaguarda(Bd()); });
-    } else {
-        return false;
+    if (respuesta != ui::BtSi && respuesta != ui::BtNo) return false;
+    return Comando([&] { respuesta == ui::BtSi ? CerrarConservando(*e) : CerrarDescartando(*e); });
+}
+
+void CicloEsquemaVentana::CerrarConservando(TEsquema& e) {
+    const CodigoEsquema codigo(e.Codigo);
+    // The rows stay as edited; grid and title block are not kept in the stored drawings.
+    for (int i = 1; i <= e.NumPaginas; ++i) {
+        e.Dibujo->OpenDrawing(e.FicheroPagina(i));
+        e.BorrarRejilla();
+        e.BorrarCajetin();
     }
+    e.Dibujo->OpenDrawing(e.FicheroPagina(e.PaginaActual));
+    GuardarPaginas(Bd(), codigo, e.NumPaginas, mVentana.EsquemaConectado);
+    // Everything is stored: the marker goes before anything else, so that no start-up puts the
+    // save point back over the edits kept. While it cannot be emptied the schematic stays open.
+    EscribirFinCorrecto("");
+    mVentana.CerrarVista();
+    Terminar();
+    BorrarSalvaguarda(Bd());
+}
+
+void CicloEsquemaVentana::CerrarDescartando(TEsquema& e) {
+    const CodigoEsquema codigo(e.Codigo);
+    const bool hay = ExisteSalvaguarda(Bd());
+    if (!hay && mPuntoGuardado) {
+        // An opened schematic whose save point has gone since keeps its rows: it is never
+        // deleted without its save point read back first.
+        EscribirFinCorrecto("");
+        mVentana.CerrarVista();
+        Terminar();
+        return;
+    }
+    // Back to the save point; without one the schematic, never saved, is deleted.
+    VolverAlPuntoGuardado(codigo, hay);
+    EscribirFinCorrecto("");
+    Terminar();
+    if (hay) BorrarSalvaguarda(Bd());
+}
+
+void CicloEsquemaVentana::VolverAlPuntoGuardado(const CodigoEsquema& codigo, bool hay) {
+    // A save point that cannot be read whole changes nothing: the schematic stays open.
+    if (hay) ComprobarSalvaguarda(Bd(), codigo);
+    if (!ExisteEsquema(Bd(), codigo)) {
+        ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado), ui::tituloAplicacion());
+    }
+    mVentana.CerrarVista();
+    try {
+        RestaurarSalvaguarda(Bd(), codigo, false);
+    } catch (...) {
+        // Nothing changed: the schematic is opened again as it was.
+        try {
+            MontarVista(codigo.Texto(), false);
+            mVentana.PonerGuardar(true);
+        } catch (...) {}
+        throw;
+    }
+}
+
+void CicloEsquemaVentana::Terminar() {
     mPuntoGuardado = false;
     Marcar("Mostrargrid1", false);
     Marcar("Alinear", false);
     mVentana.PonerDeshacer(false);
-    return true;
 }
 
 void CicloEsquemaVentana::imCerrarClick() {
-    if (Cerrar()) {
+    Cerrar();
+    if (mVentana.Esquema() != nullptr && mVentana.Esquema()->Codigo.empty()) {
         mVentana.PonerGuardar(false);
     }
 }
@@ -358,19 +427,18 @@ void CicloEsquemaVentana::imCerrarClick() {
 void CicloEsquemaVentana::imDeshacerClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || e->Codigo.empty()) return;
-    const std::string codigo = e->Codigo;
-    // Without a save point there is nothing to go back to: the schematic is left alone.
-    bool hay = false;
-    ui::protegido([&] { hay = ExisteSalvaguarda(Bd()); });
-    if (!hay) {
-        mVentana.PonerDeshacer(false);
-        return;
-    }
-    mVentana.CerrarVista();
-    ui::protegido([&] { RestaurarSalvaguarda(Bd(), CodigoEsquema(codigo), false); });
-    VentanaPorDefecto();
-    // "FinCorrecto" still holds the code; the save point stays as it is.
-    ui::protegido([&] { MontarVista(codigo, false); });
+    Comando([&] {
+        const CodigoEsquema codigo(e->Codigo);
+        // Without a save point there is nothing to go back to: the schematic is left alone.
+        if (!ExisteSalvaguarda(Bd())) {
+            mVentana.PonerDeshacer(false);
+            return;
+        }
+        VolverAlPuntoGuardado(codigo, true);
+        VentanaPorDefecto();
+        // "FinCorrecto" still holds the code; the save point stays as it is.
+        MontarVista(codigo.Texto(), false);
+    });
 }
 
 // ---- Backgrounds ------------------------------------------------------------------------
@@ -387,7 +455,7 @@ void CicloEsquemaVentana::imCambiarfondosClick() {
         fondo1 = dialogo.edFondo1->text().toStdString();
     }
     // For this session only: neither the schematic's row nor the configuration changes.
-    ui::protegido([&] {
+    Comando([&] {
         e->Dibujo->EndSession();
         e->Dibujo->BeginSession();
         PrepararColores(*e->Dibujo);
@@ -399,29 +467,71 @@ void CicloEsquemaVentana::imCambiarfondosClick() {
 
 bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto,
                                            const std::string& dataPrefix) {
-    const auto codigo = CodigoEsquema::Validar(Recortado(finCorrecto));
+    const auto codigo = CodigoEsquema::Validar(finCorrecto);
     if (!codigo) {
         return true; // a marker that names no schematic names no file either: nothing to restore
     }
     std::string prefijo = dataPrefix.empty() ? mCtx.PrefijoDatos : dataPrefix;
     if (!prefijo.empty() && prefijo.back() != '/') prefijo += '/';
-    try {
+    return Comando([&] {
         plataforma::datos::Conexion bd(prefijo);
-        if (ExisteSalvaguarda(bd)) {
+        const bool hay = ExisteSalvaguarda(bd);
+        if (hay) {
             ui::mostrarMensaje(QString::fromUtf8(kCierreIncorrecto), ui::tituloAplicacion());
+            try {
+                ComprobarSalvaguarda(bd, *codigo);
+            } catch (const ErrorImportacion&) {
+                ConservarSinSalvaguarda(bd, *codigo);
+                return;
+            }
         }
-        // With the save point the schematic is put back and the archive deleted; without one
-        // (created and never saved) it is deleted. An unreadable archive changes nothing.
+        if (!ExisteEsquema(bd, *codigo)) {
+            ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado), ui::tituloAplicacion());
+        }
+        // With the save point the schematic is put back; without one (created and never saved)
+        // it is deleted. A failure changes nothing, and the marker stays for the next start.
         RestaurarSalvaguarda(bd, *codigo, false);
         // The marker goes before the archive, so that a failure in between cannot leave the
         // marker without the archive and have the restored schematic deleted next time.
         EscribirFinCorrecto("");
-        BorrarSalvaguarda(bd);
-        return true;
-    } catch (const std::exception& error) {
-        ui::mostrarError(error);
-        return false;
+        if (hay) BorrarSalvaguarda(bd);
+    });
+}
+
+void CicloEsquemaVentana::ConservarSinSalvaguarda(plataforma::datos::Conexion& bd,
+                                                  const CodigoEsquema& codigo) {
+    // The archive is set aside before the marker goes, and put back when it cannot go: a marker
+    // without its archive would have the schematic deleted at the next start.
+    const std::filesystem::path apartado = ApartarSalvaguarda(bd);
+    try {
+        EscribirFinCorrecto("");
+    } catch (...) {
+        try {
+            plataforma::archivo::moverFichero(apartado, FicheroSalvaguarda(bd));
+        } catch (...) {}
+        throw;
     }
+    ui::mostrarMensaje(QString::fromStdString(MensajeSalvaguardaIlegible(codigo, apartado)),
+                       ui::tituloAplicacion(), ui::Icono::Aviso);
+    // Kept as it stands: grid and title block were in its drawings while it was open.
+    ui::protegido([&] {
+        plataforma::cad::Dibujo dibujo;
+        TEsquema esquema(dibujo, bd, mCtx);
+        esquema.PonerCodigo(codigo.Texto());
+        for (int i = 1; i <= PaginasEsquema(bd, codigo); ++i) {
+            dibujo.OpenDrawing(esquema.FicheroPagina(i));
+            esquema.BorrarRejilla();
+            esquema.BorrarCajetin();
+        }
+        dibujo.Guardar();
+    });
+}
+
+std::string MensajeSalvaguardaIlegible(const CodigoEsquema& codigo,
+                                       const std::filesystem::path& apartado) {
+    return "No se ha podido leer la copia de seguridad del esquema " + codigo.Texto() +
+           ". El esquema se conserva tal como quedó, y la copia se ha guardado aparte como " +
+           apartado.filename().string() + ".";
 }
 
 // ---- Installation -----------------------------------------------------------------------

@@ -12,9 +12,11 @@
 // InstalarCicloEsquema registers the handlers with the main window; it must run before
 // TFmPrincipal::Iniciar reaches its recovery step.
 
+#include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/Configuracion.h"
 
 #include <QObject>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ class Conexion;
 namespace vorn {
 
 class TFmPrincipal;
+class TEsquema;
 
 class CicloEsquemaVentana : public QObject {
     Q_OBJECT
@@ -35,6 +38,7 @@ public:
     static constexpr char kCierreIncorrecto[] =
         "Vorn 2.0 se ha cerrado de forma incorrecta la última vez. Quizas haya perdido las últimas "
         "modificaciones hechas en el esquema que editaba.";
+    static constexpr char kNoLocalizado[] = "No puedo localizar el Esquema";
 
     CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx);
     ~CicloEsquemaVentana() override;
@@ -49,10 +53,12 @@ public:
 
     // The save question; true when the user answered Yes and the save point was written.
     bool Guardar();
-    // The close question; true when the schematic was closed (Yes or No), false on Cancel.
+    // The close question; true when the schematic was closed (Yes or No), false on Cancel or
+    // when a step failed (the failure is shown; what was stored is kept).
     bool Cerrar();
     // Start-up: restores the schematic named by the crash marker. True when nothing is left to
-    // recover (the marker may be emptied), false when it must stay for the next start.
+    // recover (the marker may be emptied), false when it must stay for the next start. A save
+    // point that cannot be read is set aside and the schematic kept as it stands.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
 
     // The outlet level window in force for the next solve (by band).
@@ -70,6 +76,22 @@ public:
     std::function<void(TFmPrincipal&)> GenerarEsquema;
 
 private:
+    // Each command is one function whose steps stop at the first failure; Comando runs it and
+    // shows that failure once. False when it failed.
+    bool Comando(const std::function<void()>& pasos);
+    void Nuevo(TEsquema& e);
+    void DeshacerNuevo(const CodigoEsquema& codigo);
+    void Abrir(TEsquema& e);
+    void CerrarConservando(TEsquema& e);
+    void CerrarDescartando(TEsquema& e);
+    // Closes the view and puts the schematic back as its save point holds it (deletes it when
+    // there is none). An unreadable save point changes nothing; a failed restore opens the
+    // schematic again as it was.
+    void VolverAlPuntoGuardado(const CodigoEsquema& codigo, bool hay);
+    // After Close: check marks and "Deshacer".
+    void Terminar();
+    void ConservarSinSalvaguarda(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
+
     plataforma::datos::Conexion& Bd();
     void EscribirFinCorrecto(const std::string& codigo);
     void VentanaPorDefecto();
@@ -78,7 +100,7 @@ private:
     void PestanasPaginas();
     void DibujarRejillasYCajetines();
     void FilaPrimeraPagina(const std::string& codigo, const std::string& tipo);
-    bool EscribirPuntoGuardado(const std::string& codigo);
+    void EscribirPuntoGuardado(const CodigoEsquema& codigo);
     void Marcar(const char* accion, bool marcado);
 
     TFmPrincipal& mVentana;
@@ -87,6 +109,10 @@ private:
     std::string mPrefijoBd;
     bool mPuntoGuardado = false; // a save point of the open schematic was written
 };
+
+// What the start-up tells when the save point of the schematic left open cannot be read.
+std::string MensajeSalvaguardaIlegible(const CodigoEsquema& codigo,
+                                       const std::filesystem::path& apartado);
 
 // Creates the life cycle as a child of the window and registers its handlers ("imNuevo",
 // "imAbrir", "imGuardar", "imCerrar", "imDeshacer", "imCambiarfondos"), the close question and

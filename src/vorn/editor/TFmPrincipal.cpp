@@ -11,6 +11,7 @@
 #include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/DefinicionMenus.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/RestosDatos.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -499,6 +500,16 @@ void TFmPrincipal::Iniciar() {
     }
     mPasos << QStringLiteral("CargarPrefijoDatos");
 
+    // What a run killed half-way left in the data folder goes before anything reads it. A
+    // second start never gets here, so no run of ours is using those entries.
+    if (!mCtx.PrefijoDatos.empty()) {
+        plataforma::ui::protegido([&] {
+            plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
+            LimpiarRestos(bd);
+        });
+    }
+    mPasos << QStringLiteral("LimpiarRestos");
+
     bool recuperado = false;
     plataforma::ui::protegido([&] { recuperado = RecuperarEsquema(finCorrecto, dataPrefix); });
     mPasos << QStringLiteral("RecuperarEsquema");
@@ -592,7 +603,7 @@ bool TFmPrincipal::FormCloseQuery() {
 
 void TFmPrincipal::FormClose() {
     plataforma::ui::protegido([&] { VaciarTablasBloque(); });
-    CerrarVista();
+    plataforma::ui::protegido([&] { CerrarVista(); });
     mImFondo->hide();
     mPestanas->hide();
     DestruirDocumento();

@@ -16,6 +16,7 @@
 #include <QPageSetupDialog>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <exception>
 
 namespace vorn {
 
@@ -82,18 +83,27 @@ void TFmPrincipal::MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina) {
 // ---- Closing the view -------------------------------------------------------------------
 
 void TFmPrincipal::CerrarVista() {
+    // The view closes in any case; the first failure to store the schematic is raised once it
+    // has closed.
+    std::exception_ptr fallo;
     if (mEsquema != nullptr) {
         mEsquema->QuitarSeleccion();
         // With no schematic open no row can match: the tables are not touched.
         if (!mEsquema->Codigo.empty()) {
-            plataforma::ui::protegido([&] {
+            try {
                 GuardarPaginas(*mTablas, mEsquema->Codigo, mEsquema->NumPaginas, EsquemaConectado);
-            });
+            } catch (...) {
+                fallo = std::current_exception();
+            }
         }
     }
     setWindowTitle(QString::fromUtf8(kTitulo));
     plataforma::ui::ponerTituloAplicacion(windowTitle());
-    mDibujo->EndSession();
+    try {
+        mDibujo->EndSession();
+    } catch (...) {
+        if (!fallo) fallo = std::current_exception();
+    }
     mVista->hide();
     mImFondo->show();
     mPestanas->hide();
@@ -116,6 +126,7 @@ void TFmPrincipal::CerrarVista() {
     if (mEsquema != nullptr) {
         mEsquema->Codigo.clear();
     }
+    if (fallo) std::rethrow_exception(fallo);
 }
 
 // ---- View commands ----------------------------------------------------------------------

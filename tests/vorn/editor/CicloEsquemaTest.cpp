@@ -12,6 +12,7 @@
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
+#include "vorn/model/CatalogoEsquemas.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,8 +23,10 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,6 +79,16 @@ protected:
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w.Ejecutar(QStringLiteral("imNuevo"));
+    }
+
+    // A schematic with these elements, saved and closed, then opened.
+    void Abrir(TFmPrincipal& w, const char* codigo, const std::vector<int>& elementos) {
+        Nuevo(w, codigo);
+        for (int id : elementos) Elemento(codigo, id);
+        mGuion->responder(BtSi);
+        w.Ejecutar(QStringLiteral("imCerrar"));
+        Abrir(w);
+        ASSERT_EQ(w.Esquema()->Codigo, codigo);
     }
 
     void Abrir(TFmPrincipal& w) {
@@ -132,6 +145,38 @@ protected:
             if (!r.borrado && (capa == "GRID" || capa == "CAJA")) ++n;
         }
         return n;
+    }
+    // Writes to the registry fail while its lock file cannot be opened; reads still work.
+    void BloquearRegistro() {
+        const std::string cerrojo = mEntorno.ctx.FicheroRegistro.string() + ".lock";
+        fs::remove(cerrojo);
+        fs::create_directories(cerrojo + "/bloqueo");
+    }
+    void DesbloquearRegistro() { fs::remove_all(mEntorno.ctx.FicheroRegistro.string() + ".lock"); }
+    // A folder where the save point goes: no archive can be written there.
+    void ImpedirPuntoGuardado() { fs::create_directories(Datos() + "$$BACKUP.ZIP/bloqueo"); }
+    // Every row the tables are asked to take into Elementos is refused.
+    void RechazarElementos(bool rechazar) {
+        plataforma::datos::Conexion bd(Datos());
+        bd.ejecutar(rechazar ? "CREATE TRIGGER rechazo BEFORE INSERT ON \"Elementos\" BEGIN "
+                               "SELECT RAISE(ABORT, 'rechazado'); END"
+                             : "DROP TRIGGER rechazo");
+    }
+    void BorrarEsquemaDePrueba(const char* codigo) {
+        plataforma::datos::Conexion bd(Datos());
+        BorrarEsquema(bd, CodigoEsquema(codigo));
+    }
+    plataforma::ui::Mensaje UltimoMensaje() {
+        return mGuion->mensajes().empty() ? plataforma::ui::Mensaje{} : mGuion->mensajes().back();
+    }
+    // Save points set aside.
+    std::vector<fs::path> Apartados() const {
+        std::vector<fs::path> r;
+        for (const auto& e : fs::directory_iterator(Datos())) {
+            const std::string n = e.path().filename().string();
+            if (n.starts_with("$$BACKUP-") && n.ends_with(".ZIP")) r.push_back(e.path());
+        }
+        return r;
     }
     static bool Habilitada(TFmPrincipal& w, const char* nombre) {
         QAction* a = w.Accion(QString::fromLatin1(nombre));
@@ -325,23 +370,246 @@ TEST_F(CicloEsquemaTest, ArranqueTrasCierreAnormalBorraElEsquemaNuncaGuardado) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-// A damaged save point is never taken for the schematic: rows and archive stay, and so does
-// the marker, for the next start.
-TEST_F(CicloEsquemaTest, ArranqueConPuntoGuardadoDanadoNoBorraNada) {
+// A damaged save point is never taken for the schematic: the user is told, the schematic is
+// kept as it stands and the archive set aside, so that the next start is a clean one.
+TEST_F(CicloEsquemaTest, ArranqueConPuntoGuardadoDanadoLoApartaYConservaElEsquema) {
     {
         auto w = Ventana();
         Nuevo(*w, "EJ1");
         Elemento("EJ1", 1);
         mGuion->responder(BtSi);
         w->Ejecutar(QStringLiteral("imGuardar"));
+        Elemento("EJ1", 2);
     }
     fs::resize_file(Datos() + "$$BACKUP.ZIP", 40);
     mGuion->olvidar();
 
     Arrancar();
+    ASSERT_EQ(mGuion->mensajes().size(), 3u); // abnormal end, unreadable copy, exit question
+    EXPECT_EQ(mGuion->mensajes()[0].texto.toStdString(), CicloEsquemaVentana::kCierreIncorrecto);
+    const auto apartados = Apartados();
+    ASSERT_EQ(apartados.size(), 1u);
+    EXPECT_EQ(fs::file_size(apartados[0]), 40u);
+    EXPECT_EQ(mGuion->mensajes()[1].texto.toStdString(),
+              MensajeSalvaguardaIlegible(CodigoEsquema("EJ1"), apartados[0]));
+    EXPECT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Dibujo("EJ1"));
+    EXPECT_EQ(RegistrosRejilla("EJ1"), 0); // as after a close that keeps the edits
+    EXPECT_FALSE(Salvaguarda());
+    EXPECT_EQ(FinCorrecto(), "");
+
+    mGuion->olvidar();
+    Arrancar();
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, "Salir de VORN 2.0");
+    EXPECT_EQ(Apartados().size(), 1u);
+}
+
+TEST_F(CicloEsquemaTest, ArranqueQuitaLosRestosDeUnaEjecucionInterrumpida) {
+    {
+        auto w = Ventana();
+        Nuevo(*w, "EJ1");
+        mGuion->responder(BtSi);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+    }
+    fs::create_directory(Datos() + ".importarAb12Cd");
+    fs::create_directory(Datos() + ".borrarAb12Cd");
+    fs::copy_file(Datos() + "EJ100.DBF", Datos() + ".borrarAb12Cd/EJ100.DBF");
+    fs::rename(Datos() + "EJ100.NDX", Datos() + ".borrarAb12Cd/EJ100.NDX");
+    std::ofstream(Datos() + "$$BACKUP.ZIP.x1Y2z3") << "a medias";
+    mGuion->olvidar();
+
+    Arrancar();
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(Datos())) {
+        const std::string n = e.path().filename().string();
+        if (!n.starts_with("DbAppl.db") && !n.ends_with(".DB")) nombres.push_back(n);
+    }
+    std::sort(nombres.begin(), nombres.end());
+    // The index set aside by a delete that never committed is back in its place.
+    EXPECT_EQ(nombres, (std::vector<std::string>{"EJ100.DBF", "EJ100.NDX"}));
+}
+
+// ---- A failing step stops its command and loses nothing ----------------------------------
+
+// Closing and keeping the edits while the registry cannot be written: the schematic stays open
+// with its marker and its save point, so that a process that ends now finds it at the next start.
+TEST_F(CicloEsquemaTest, CerrarConSiSinRegistroNoBorraElPuntoGuardado) {
+    {
+        auto w = Ventana();
+        Abrir(*w, "EJ1", {1});
+        Elemento("EJ1", 2);
+        BloquearRegistro();
+        mGuion->responder(BtSi);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        EXPECT_EQ(w->Esquema()->Codigo, "EJ1");
+        EXPECT_TRUE(Habilitada(*w, "imGuardar"));
+        EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+        EXPECT_TRUE(Salvaguarda());
+        EXPECT_EQ(FinCorrecto(), "EJ1");
+    } // the process ends here
+    DesbloquearRegistro();
+    mGuion->olvidar();
+
+    Arrancar();
+    EXPECT_EQ(Filas("Esquemas", "EJ1"), 1);
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
-    EXPECT_TRUE(Salvaguarda());
+    EXPECT_TRUE(Dibujo("EJ1"));
+    EXPECT_EQ(FinCorrecto(), "");
+}
+
+TEST_F(CicloEsquemaTest, CerrarConSiTrasElFalloConservaLasModificaciones) {
+    auto w = Ventana();
+    Abrir(*w, "EJ1", {1});
+    Elemento("EJ1", 2);
+    BloquearRegistro();
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    DesbloquearRegistro();
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(RegistrosRejilla("EJ1"), 0);
+    EXPECT_FALSE(Salvaguarda());
+    EXPECT_EQ(FinCorrecto(), "");
+}
+
+// Closing without keeping while the registry cannot be written: the schematic is back at its
+// save point, and marker and save point stay so that the next start puts back the same.
+TEST_F(CicloEsquemaTest, CerrarConNoSinRegistroConservaMarcaYPuntoGuardado) {
+    {
+        auto w = Ventana();
+        Abrir(*w, "EJ1", {1});
+        Elemento("EJ1", 2);
+        BloquearRegistro();
+        mGuion->responder(BtNo);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+        EXPECT_TRUE(Salvaguarda());
+        EXPECT_EQ(FinCorrecto(), "EJ1");
+    }
+    DesbloquearRegistro();
+    mGuion->olvidar();
+
+    Arrancar();
+    EXPECT_EQ(Filas("Esquemas", "EJ1"), 1);
+    EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+    EXPECT_FALSE(Salvaguarda());
+    EXPECT_EQ(FinCorrecto(), "");
+}
+
+TEST_F(CicloEsquemaTest, NuevoSinRegistroNoDejaEsquemaAMedias) {
+    auto w = Ventana();
+    BloquearRegistro();
+    Nuevo(*w, "EJ2");
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_FALSE(Habilitada(*w, "imGuardar"));
+    EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+    for (const char* tabla : {"Esquemas", "Paginas"}) {
+        EXPECT_EQ(Filas(tabla, "EJ2"), 0) << tabla;
+    }
+    EXPECT_FALSE(Dibujo("EJ2"));
+    EXPECT_TRUE(w->Mensaje().isEmpty());
+}
+
+TEST_F(CicloEsquemaTest, AbrirSinRegistroNoAbreNiDejaPuntoGuardado) {
+    auto w = Ventana();
+    Abrir(*w, "EJ1", {1});
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    BloquearRegistro();
+    Abrir(*w);
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_FALSE(Habilitada(*w, "imGuardar"));
+    EXPECT_FALSE(Salvaguarda());
+    EXPECT_EQ(FinCorrecto(), "");
+    EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+}
+
+// A save point that cannot be written: Open opens nothing, "&Guardar" changes nothing.
+TEST_F(CicloEsquemaTest, AbrirSinPuntoGuardadoNoAbre) {
+    auto w = Ventana();
+    Abrir(*w, "EJ1", {1});
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    ImpedirPuntoGuardado();
+    Abrir(*w);
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+    EXPECT_EQ(FinCorrecto(), "");
+    EXPECT_FALSE(Habilitada(*w, "imGuardar"));
+    EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+}
+
+TEST_F(CicloEsquemaTest, GuardarSinPuntoGuardadoNoHabilitaDeshacer) {
+    auto w = Ventana();
+    Nuevo(*w, "EJ1");
+    Elemento("EJ1", 1);
+    ImpedirPuntoGuardado();
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imGuardar"));
+    EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+    EXPECT_FALSE(Habilitada(*w, "imDeshacer"));
+    EXPECT_EQ(w->Esquema()->Codigo, "EJ1");
     EXPECT_EQ(FinCorrecto(), "EJ1");
+    EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+}
+
+// A save point that cannot be read back: the program's own text, and the schematic stays open
+// with its edits and its marker.
+TEST_F(CicloEsquemaTest, PuntoGuardadoIlegibleNoCierraNiDeshace) {
+    for (const char* orden : {"imCerrar", "imDeshacer"}) {
+        SCOPED_TRACE(orden);
+        auto w = Ventana();
+        Abrir(*w, "EJ1", {1});
+        Elemento("EJ1", 2);
+        fs::resize_file(Datos() + "$$BACKUP.ZIP", 40);
+        if (std::string(orden) == "imCerrar") mGuion->responder(BtNo);
+        w->Ejecutar(QString::fromLatin1(orden));
+        EXPECT_EQ(UltimoMensaje().texto, "La operación realizada no se ha podido ejecutar.");
+        EXPECT_EQ(w->Esquema()->Codigo, "EJ1");
+        EXPECT_TRUE(Habilitada(*w, "imGuardar"));
+        EXPECT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
+        EXPECT_TRUE(Salvaguarda());
+        EXPECT_EQ(FinCorrecto(), "EJ1");
+        // Keeping the edits still closes it, grid and title block out of its drawings.
+        mGuion->olvidar();
+        mGuion->responder(BtSi);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        EXPECT_TRUE(w->Esquema()->Codigo.empty());
+        EXPECT_EQ(RegistrosRejilla("EJ1"), 0);
+        EXPECT_EQ(FinCorrecto(), "");
+        BorrarEsquemaDePrueba("EJ1");
+    }
+}
+
+// The restore itself fails (the tables refuse the rows): nothing changes, the schematic is open
+// again as it was, and marker and save point stay.
+TEST_F(CicloEsquemaTest, RestauracionFallidaDejaElEsquemaAbiertoComoEstaba) {
+    for (const char* orden : {"imCerrar", "imDeshacer"}) {
+        SCOPED_TRACE(orden);
+        auto w = Ventana();
+        Abrir(*w, "EJ1", {1});
+        Elemento("EJ1", 2);
+        RechazarElementos(true);
+        if (std::string(orden) == "imCerrar") mGuion->responder(BtNo);
+        w->Ejecutar(QString::fromLatin1(orden));
+        RechazarElementos(false);
+        EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+        EXPECT_EQ(w->Esquema()->Codigo, "EJ1");
+        EXPECT_TRUE(Habilitada(*w, "imGuardar"));
+        EXPECT_EQ(w->windowTitle(), "VORN 2.0  - [EJ1] Edificio Sol");
+        EXPECT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
+        EXPECT_TRUE(Salvaguarda());
+        EXPECT_EQ(FinCorrecto(), "EJ1");
+        // Once the tables take the rows again the save point is there to go back to.
+        mGuion->responder(BtNo);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+        EXPECT_EQ(FinCorrecto(), "");
+        BorrarEsquemaDePrueba("EJ1");
+    }
 }
 
 // Runs only as the child of the test below: New, an edit, "&Guardar", another edit, and then the

@@ -110,9 +110,9 @@ TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
               QStringList({"ConfiguracionRegional", "Espera", "OcultarLogo", "fmResolucion",
                            "FmPrincipal", "Iniciar", "LiberarResolucion"}));
     EXPECT_EQ(pasosPrincipal,
-              QStringList({"LeerRegistro", "CargarPrefijoDatos", "RecuperarEsquema",
-                           "BotonesPresupuestos", "FinCorrecto", "VaciarBloque", "CrearDocumento",
-                           "HabilitarMenus", "CargarPuntosConexion", "Mostrar"}));
+              QStringList({"LeerRegistro", "CargarPrefijoDatos", "LimpiarRestos",
+                           "RecuperarEsquema", "BotonesPresupuestos", "FinCorrecto", "VaciarBloque",
+                           "CrearDocumento", "HabilitarMenus", "CargarPuntosConexion", "Mostrar"}));
     EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sShortDate"),
               "d/M/yyyy");
     EXPECT_EQ(leer(reg::Raiz::UsuarioActual, compartido::claves::Internacional, "sDecimal"), ".");
