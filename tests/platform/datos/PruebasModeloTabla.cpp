@@ -37,6 +37,9 @@ TEST_F(ModeloPrueba, MuestraYEditaATravesDeLaTabla) {
     EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
     EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE ID = 2").escalar(), Valor("T2b"));
     EXPECT_TRUE(m.setData(m.index(0, 2), 12.5));
+    // A number shows as a number and edits as its text, with "." whatever the locale.
+    EXPECT_EQ(m.data(m.index(0, 2)).metaType().id(), QMetaType::Double);
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::EditRole), QVariant(QStringLiteral("12.5")));
     EXPECT_TRUE(m.setData(m.index(0, 2), QString())); // an empty edit of a number is NULL
     m.grabarFila();
     EXPECT_TRUE(Consulta(*bd, "SELECT Longitud FROM Elementos WHERE ID = 1").escalar().esNulo());

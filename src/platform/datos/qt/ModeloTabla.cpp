@@ -1,6 +1,7 @@
 #include "platform/datos/qt/ModeloTabla.h"
 
 #include "platform/base/Error.h"
+#include "platform/datos/Conexion.h"
 
 #include <QDate>
 
@@ -155,12 +156,32 @@ QVariant ModeloTabla::data(const QModelIndex& index, int role) const {
         return {};
     const int campo = campoDeColumna(index.column());
     int fila = index.row();
-    if (mTabla.estado() == EstadoTabla::Insertando) {
-        const int pos = mTabla.posicionInsercion();
-        if (fila == pos) return aQVariant(mTabla.campo(campo));
-        if (fila > pos) --fila;
+    Valor valor;
+    if (mTabla.estado() == EstadoTabla::Insertando && fila == mTabla.posicionInsercion()) {
+        valor = mTabla.campo(campo);
+    } else {
+        if (mTabla.estado() == EstadoTabla::Insertando && fila > mTabla.posicionInsercion()) --fila;
+        valor = mTabla.valorEnFila(fila, campo);
     }
-    return aQVariant(mTabla.valorEnFila(fila, campo));
+    // A number edits as its text: the cell can be emptied, and what is typed reaches the
+    // table's field rules as text.
+    if (role == Qt::EditRole && esNumerico(campo))
+        return QString::fromStdString(valor.esNulo() ? std::string() : valor.comoTexto());
+    return aQVariant(valor);
+}
+
+bool ModeloTabla::esNumerico(int campo) const {
+    const auto& campos = mTabla.info().campos;
+    if (campo < 0 || static_cast<std::size_t>(campo) >= campos.size()) return false;
+    switch (campos[static_cast<std::size_t>(campo)].tipo) {
+    case TipoCampo::Entero16:
+    case TipoCampo::Entero32:
+    case TipoCampo::Autoincremento:
+    case TipoCampo::Real:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -7,7 +7,9 @@
 // once when grabarAlEditar is set. A refused store leaves the table in its edit state and the
 // error propagates to the caller of setData (the event loop shows it).
 //
-// NULL shows as an empty cell (QVariant()); an empty edit writes NULL to a non-text field.
+// NULL shows as an empty cell (QVariant()); an empty edit writes NULL to a non-text field. A
+// number field edits as text (its EditRole is a QString with "." as decimal separator), so a
+// cell can be emptied and the typed text reaches the table's field rules (alPonerCampo) as typed.
 // The table may be destroyed before the model (a form's members go before its child widgets);
 // the model then shows nothing.
 
@@ -69,6 +71,7 @@ Q_SIGNALS:
 private:
     void alAvisar(Tabla::Aviso aviso);
     int campoDeColumna(int columna) const;
+    bool esNumerico(int campo) const; // an integer or real column of the table
 
     bool tablaViva() const noexcept { return !mTestigo.expired(); }
 
