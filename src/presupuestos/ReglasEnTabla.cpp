@@ -6,7 +6,7 @@
 #include "presupuestos/ConvenioHint.h"
 
 #include <cctype>
-#include <memory>
+#include <optional>
 
 namespace presupuestos {
 
@@ -46,20 +46,28 @@ std::optional<double> RealOpc(const Tabla& t, const char* campo) {
     return v.comoReal();
 }
 
+// Assignments made through AsignarSinReglas (nested calls count).
+thread_local int tAsignacionesDirectas = 0;
+
+struct AsignacionDirecta {
+    AsignacionDirecta() { ++tAsignacionesDirectas; }
+    ~AsignacionDirecta() { --tAsignacionesDirectas; }
+    AsignacionDirecta(const AsignacionDirecta&) = delete;
+    AsignacionDirecta& operator=(const AsignacionDirecta&) = delete;
+};
+
 void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
                   const ConsultaCatalogo& catalogo) {
-    // Only typed text goes through a rule; numbers the program assigns are plain assignments.
-    if (valor.tipo() != Valor::Tipo::Texto) return;
-    const std::string texto = valor.comoTexto();
+    // Whatever reaches a rule is read as typed text, numbers included (a grid cell or a script).
+    const std::string texto = valor.esNulo() ? std::string() : valor.comoTexto();
     if (Es(t, campo, "Ref")) {
         if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor);
     } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
-        bool deCatalogo = true;
-        if (ventana == VentanaLineas::Otros) {
-            const std::string ref = Recortado(t.campo("Ref").comoTexto());
-            deCatalogo = !ref.empty() && catalogo.Acabado(ref).has_value();
-        }
-        Aplicar(ReglaCanal(ventana, texto, deCatalogo), valor);
+        const std::string ref = Recortado(t.campo("Ref").comoTexto());
+        const auto acabado = ref.empty() ? std::optional<FichaAcabado>() : catalogo.Acabado(ref);
+        const bool deCatalogo = acabado.has_value();
+        const bool sinCanales = acabado && acabado->canales == 0;
+        Aplicar(ReglaCanal(ventana, texto, deCatalogo, sinCanales), valor);
     } else if (Es(t, campo, "Cantidad") || Es(t, campo, "Unidades necesarias")) {
         Aplicar(ReglaCantidad(ventana, texto), valor);
     } else if (Es(t, campo, "Unidades a pedir")) {
@@ -108,24 +116,19 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
 } // namespace
 
 void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo) {
-    // While the before-store rules complete the line, their assignments are plain ones.
-    auto directa = std::make_shared<bool>(false);
-    lineas.alPonerCampo = [ventana, &catalogo, directa](Tabla& t, int campo, Valor& valor) {
-        if (!*directa) ReglaDeCampo(t, campo, valor, ventana, catalogo);
+    lineas.alPonerCampo = [ventana, &catalogo](Tabla& t, int campo, Valor& valor) {
+        if (tAsignacionesDirectas == 0) ReglaDeCampo(t, campo, valor, ventana, catalogo);
     };
-    lineas.antesDeGrabar = [ventana, &catalogo, directa](Tabla& t) {
-        *directa = true;
+    lineas.antesDeGrabar = [ventana, &catalogo](Tabla& t) {
         Veredicto v;
-        try {
+        {
+            // While the before-store rules complete the line, their assignments are plain ones.
+            AsignacionDirecta directa;
             // Empty channels are stored as "" so that they compare equal in the keys.
             for (const char* canal : {"Canal1", "Canal2"})
                 if (t.campo(canal).esNulo()) t.ponerCampo(canal, Valor(std::string()));
             v = AntesDeGrabar(t, ventana, catalogo);
-        } catch (...) {
-            *directa = false;
-            throw;
         }
-        *directa = false;
         if (!v.grabar) {
             if (v.aviso) MostrarAviso(*v.aviso);
             throw plataforma::Abortado();
@@ -140,16 +143,15 @@ bool GrabarLinea(Tabla& lineas, VentanaLineas ventana) {
     } catch (const plataforma::Abortado&) {
         return false;
     } catch (const plataforma::datos::ErrorClaveDuplicada&) {
+        // Only a repeated key is a repeated line; any other refusal reaches the caller.
         MostrarAviso(AvisoDuplicado(ventana));
         return false;
-    } catch (const plataforma::ErrorDatos&) {
-        // The template and order windows take any refused store for a repeated line.
-        if (ventana == VentanaLineas::Cabecera || ventana == VentanaLineas::Pedido) {
-            MostrarAviso(AvisoDuplicado(ventana));
-            return false;
-        }
-        throw;
     }
+}
+
+void AsignarSinReglas(Tabla& lineas, std::string_view campo, const Valor& valor) {
+    AsignacionDirecta directa;
+    lineas.ponerCampo(campo, valor);
 }
 
 } // namespace presupuestos

@@ -115,11 +115,15 @@ Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view te
 }
 
 Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
-                                bool referenciaDeCatalogo) {
+                                bool referenciaDeCatalogo, bool sinCanales) {
     const std::string_view t = Recortar(texto);
     if (ventana == VentanaLineas::Otros && !referenciaDeCatalogo)
         return Asignacion<std::string>(std::string(t));
-    if (t.empty()) return {};
+    if (t.empty()) {
+        // A channel left on a finish that takes none could never be stored: it can be cleared.
+        if (sinCanales) return Asignacion<std::string>(std::string());
+        return {};
+    }
     if (const auto n = EnteroDeTexto(t)) {
         if (EsCanalNumericoValido(*n)) return Asignacion<std::string>(std::string(t));
         return Rechazo<std::string>(AvisoCanalLinea());
@@ -131,23 +135,34 @@ Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
     return Rechazo<std::string>(AvisoCanalLinea());
 }
 
-Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view texto) {
+namespace {
+
+Entrada<std::int32_t> CantidadEnRango(std::string_view texto, std::int64_t minimo,
+                                      std::int64_t maximo) {
     if (Recortar(texto).empty()) return Asignacion<std::int32_t>(std::nullopt);
-    std::int64_t minimo = kMinimoSmallint, maximo = kMaximoSmallint;
-    if (ventana == VentanaLineas::Presupuesto) {
-        minimo = 1;
-        maximo = 32700;
-    } else if (ventana == VentanaLineas::Cabecera) {
-        minimo = 1;
-        maximo = 32000;
-    }
     const auto n = EnteroDeTexto(texto);
     if (!n || *n < minimo || *n > maximo) return Rechazo<std::int32_t>(AvisoCantidad());
     return Asignacion<std::int32_t>(static_cast<std::int32_t>(*n));
 }
 
+} // namespace
+
+Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view texto) {
+    switch (ventana) {
+    case VentanaLineas::Presupuesto:
+        return CantidadEnRango(texto, 1, 32700);
+    case VentanaLineas::Cabecera:
+        return CantidadEnRango(texto, 1, 32000);
+    case VentanaLineas::Otros:
+    case VentanaLineas::Pedido:
+        // A quantity of nothing or less makes no sense on a line (a credit is a negative price).
+        return CantidadEnRango(texto, 1, kMaximoSmallint);
+    }
+    return {};
+}
+
 Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto) {
-    Entrada<std::int32_t> e = ReglaCantidad(VentanaLineas::Pedido, texto);
+    Entrada<std::int32_t> e = CantidadEnRango(texto, kMinimoSmallint, kMaximoSmallint);
     if (e.asignar && e.valor && *e.valor <= 0) {
         e.valor = 1;
         e.aviso = Aviso{"Cantidad no válida", kAtencion, IconoAviso::Aviso};
@@ -157,15 +172,14 @@ Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto) {
 
 Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto) {
     if (Recortar(texto).empty()) return Asignacion<double>(std::nullopt);
+    // Every discount is a percentage from 0 to 100: above 100 a line would pay the customer.
     if (ventana == VentanaLineas::Pedido) {
         const auto n = EnteroDeTexto(texto);
-        if (!n || *n < kMinimoSmallint || *n > kMaximoSmallint)
-            return Rechazo<double>(AvisoDescuento());
+        if (!n || *n < 0 || *n > 100) return Rechazo<double>(AvisoDescuento());
         return Asignacion<double>(static_cast<double>(*n));
     }
     const auto x = RealDeTexto(texto);
-    if (!x || (ventana == VentanaLineas::Presupuesto && (*x < 0 || *x > 100)))
-        return Rechazo<double>(AvisoDescuento());
+    if (!x || *x < 0 || *x > 100) return Rechazo<double>(AvisoDescuento());
     return Asignacion<double>(*x);
 }
 

@@ -50,21 +50,22 @@ std::optional<double> RealDeTexto(std::string_view texto);
 // Other lines hold free text and have no reference rule. An empty text empties the field.
 Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view texto);
 
-// Channel typed in Canal1 or Canal2. Empty text leaves the field as it is; 2-12 and 21-69 are
+// Channel typed in Canal1 or Canal2. Empty text leaves the field as it is, except on a line
+// whose finish takes no channels (sinCanales), where it empties the field; 2-12 and 21-69 are
 // stored as typed; any other text whose second and third characters are 1-38 is stored as "S"
 // and those two characters; when they are not a number nothing happens. On other lines whose
 // reference is not a catalogue finish (referenciaDeCatalogo false) the text is stored as typed.
 // Blanks around the typed text are dropped.
 Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
-                                bool referenciaDeCatalogo = true);
+                                bool referenciaDeCatalogo = true, bool sinCanales = false);
 
-// Quantity typed: "Cantidad" of quote (1-32700), template (1-32000) and other lines (any small
-// integer), or "Unidades necesarias" of order lines (any small integer).
+// Quantity typed: "Cantidad" of quote (1-32700), template (1-32000) and other lines (1-32767), or
+// "Unidades necesarias" of order lines (1-32767).
 Entrada<std::int32_t> ReglaCantidad(VentanaLineas ventana, std::string_view texto);
 // "Unidades a pedir": a small integer; one not above 0 becomes 1 with its own message.
 Entrada<std::int32_t> ReglaUnidadesAPedir(std::string_view texto);
-// Sales discount of quote lines (a real 0-100) and other lines (any real), purchase discount of
-// order lines (any small integer, given back as a real).
+// Sales discount of quote and other lines (a real 0-100), purchase discount of order lines (a
+// whole number 0-100, given back as a real).
 Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto);
 
 // The channel boxes of the catalogue browser when left: the new text of the box and the message,

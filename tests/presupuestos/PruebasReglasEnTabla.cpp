@@ -2,7 +2,9 @@
 
 #include "EntornoFormas.h"
 #include "platform/base/Error.h"
+#include "platform/datos/ErroresDatos.h"
 #include "platform/datos/Tabla.h"
+#include "platform/datos/qt/ModeloTabla.h"
 #include "presupuestos/CatalogoTablas.h"
 
 namespace presupuestos {
@@ -100,6 +102,87 @@ TEST_F(ReglasEnLineas, LineaOtrosYPedido) {
     EXPECT_EQ(ped.campo("Unidades a pedir"), Valor(1));
     EXPECT_FALSE(GrabarLinea(ped, VentanaLineas::Pedido)); // ... refused on store
     EXPECT_EQ(Textos(), (std::vector<std::string>{"Cantidad no válida", "Referencia no válida"}));
+}
+
+TEST_F(ReglasEnLineas, ElDescuentoDeLaRejillaSeEditaComoTextoYPasaPorSuRegla) {
+    CatalogoTablas catalogo(Bd());
+    Tabla det(Bd(), "PresupDet");
+    VincularReglasLineas(det, VentanaLineas::Presupuesto, catalogo);
+    det.abrir();
+    det.anadir();
+    det.ponerCampo("Numero", 1);
+    det.ponerCampo("Seccion", 1);
+    det.ponerCampo("Ref", 2345);
+    ASSERT_TRUE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    plataforma::datos::ModeloTabla m(det, {{"Ref", {}}, {"DtoVenta", {}}});
+    const QModelIndex dto = m.index(0, 1);
+    // The family's 15 shows for editing as its text, not as a number box.
+    EXPECT_EQ(m.data(dto, Qt::EditRole), QVariant(QStringLiteral("15")));
+
+    EXPECT_THROW(m.setData(dto, QStringLiteral("150")), plataforma::Abortado);
+    EXPECT_THROW(m.setData(dto, 150.0), plataforma::Abortado); // a number too
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"Descuento no válido", "Descuento no válido"}));
+    EXPECT_EQ(det.campo("DtoVenta"), Valor(15.0));
+
+    // Emptied, the line takes the default discount again when stored.
+    EXPECT_TRUE(m.setData(dto, QString()));
+    EXPECT_TRUE(det.campo("DtoVenta").esNulo());
+    Bd().ejecutar("UPDATE " + Bd().tabla("Familias").nombreCalificado() +
+                  " SET \"DtoVenta\" = 20 WHERE \"Ref\" = 1200");
+    ASSERT_TRUE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    EXPECT_EQ(det.campo("DtoVenta"), Valor(20.0));
+}
+
+TEST_F(ReglasEnLineas, LoQueAsignaElProgramaNoPasaPorLasReglas) {
+    // A template line copied as stored: empty channels and all.
+    CatalogoTablas catalogo(Bd());
+    Tabla cab(Bd(), "CabeceraDet");
+    VincularReglasLineas(cab, VentanaLineas::Cabecera, catalogo);
+    cab.abrir();
+    cab.anadir();
+    for (const auto& [campo, valor] : std::vector<std::pair<const char*, Valor>>{{"Codigo", 1},
+                                                                                 {"Seccion", 2},
+                                                                                 {"Ref", 2345},
+                                                                                 {"Cantidad", 3},
+                                                                                 {"Canal1", ""},
+                                                                                 {"Canal2", ""}})
+        AsignarSinReglas(cab, campo, valor);
+    EXPECT_TRUE(GrabarLinea(cab, VentanaLineas::Cabecera));
+    EXPECT_TRUE(ui->mensajes().empty());
+    // Typed, the same empty channel is still ignored.
+    cab.editar();
+    Teclear(cab, "Canal1", "21");
+    Teclear(cab, "Canal1", "");
+    EXPECT_EQ(cab.campo("Canal1"), Valor("21"));
+}
+
+TEST_F(ReglasEnLineas, UnCanalSobranteSePuedeBorrar) {
+    CatalogoTablas catalogo(Bd());
+    Tabla ped(Bd(), "PediDet");
+    VincularReglasLineas(ped, VentanaLineas::Pedido, catalogo);
+    ped.abrir();
+    ped.anadir();
+    ped.ponerCampo("NumeroPedido", "P-1");
+    Teclear(ped, "Ref", "1101"); // an aerial: no channels
+    Teclear(ped, "Canal1", "21");
+    EXPECT_FALSE(GrabarLinea(ped, VentanaLineas::Pedido));
+    EXPECT_EQ(Textos(),
+              std::vector<std::string>{"Para la referencia elegida no se especifican canales."});
+    Teclear(ped, "Canal1", "");
+    EXPECT_TRUE(GrabarLinea(ped, VentanaLineas::Pedido));
+    EXPECT_EQ(ped.campo("Canal1"), Valor(""));
+}
+
+TEST_F(ReglasEnLineas, SoloUnaClaveRepetidaEsUnaReferenciaDuplicada) {
+    CatalogoTablas catalogo(Bd());
+    Tabla cab(Bd(), "CabeceraDet");
+    VincularReglasLineas(cab, VentanaLineas::Cabecera, catalogo);
+    cab.abrir();
+    cab.anadir();
+    Teclear(cab, "Ref", "2345"); // no template: the table refuses the line
+    EXPECT_THROW(GrabarLinea(cab, VentanaLineas::Cabecera), plataforma::datos::ErrorCampoRequerido);
+    EXPECT_TRUE(ui->mensajes().empty());
+    EXPECT_EQ(cab.estado(), plataforma::datos::EstadoTabla::Insertando);
 }
 
 } // namespace

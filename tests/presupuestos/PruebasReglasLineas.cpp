@@ -57,6 +57,15 @@ TEST(ReglaDeCanalOtros, ArticuloLibreGuardaLoTecleado) {
     EXPECT_FALSE(e.aviso);
 }
 
+TEST(ReglaDeCanalSinCanales, VaciarLoBorra) {
+    // On a finish that takes no channels an empty text clears a stray channel; others keep it.
+    const Entrada<std::string> vaciar = ReglaCanal(VentanaLineas::Pedido, " ", true, true);
+    EXPECT_TRUE(vaciar.asignar);
+    EXPECT_EQ(vaciar.valor, "");
+    EXPECT_FALSE(ReglaCanal(VentanaLineas::Pedido, "", true, false).asignar);
+    EXPECT_EQ(ReglaCanal(VentanaLineas::Pedido, "21", true, true).valor, "21");
+}
+
 TEST(ReglaDeReferencia, RangoPorVentana) {
     const Aviso presupuesto{"Referencia no válida. Las referencias están comprendidas entre 1000 y "
                             "9999. Por favor introduzca una referencia en ese rango.",
@@ -96,8 +105,10 @@ TEST(ReglaDeCantidadYDescuento, RangosPorVentana) {
           Caso{VentanaLineas::Presupuesto, "32700", true},
           Caso{VentanaLineas::Presupuesto, "32701", false},
           Caso{VentanaLineas::Cabecera, "32000", true},
-          Caso{VentanaLineas::Cabecera, "32001", false}, Caso{VentanaLineas::Otros, "-3", true},
+          Caso{VentanaLineas::Cabecera, "32001", false}, Caso{VentanaLineas::Otros, "-3", false},
+          Caso{VentanaLineas::Otros, "0", false}, Caso{VentanaLineas::Otros, "1", true},
           Caso{VentanaLineas::Otros, "32767", true}, Caso{VentanaLineas::Otros, "32768", false},
+          Caso{VentanaLineas::Pedido, "0", false}, Caso{VentanaLineas::Pedido, "5", true},
           Caso{VentanaLineas::Pedido, "1.5", false}}) {
         const auto e = ReglaCantidad(c.v, c.texto);
         EXPECT_EQ(e.asignar, c.aceptado) << c.texto;
@@ -111,8 +122,12 @@ TEST(ReglaDeCantidadYDescuento, RangosPorVentana) {
     EXPECT_EQ(ReglaDescuento(VentanaLineas::Presupuesto, "100.5").aviso, descuento);
     EXPECT_EQ(ReglaDescuento(VentanaLineas::Presupuesto, "-1").aviso, descuento);
     EXPECT_EQ(ReglaDescuento(VentanaLineas::Presupuesto, "diez").aviso, descuento);
-    EXPECT_EQ(ReglaDescuento(VentanaLineas::Otros, "150").valor, 150.0);
+    // A discount above 100 would make a negative subtotal, on any line.
+    EXPECT_EQ(ReglaDescuento(VentanaLineas::Otros, "150").aviso, descuento);
+    EXPECT_EQ(ReglaDescuento(VentanaLineas::Otros, "-5").aviso, descuento);
+    EXPECT_EQ(ReglaDescuento(VentanaLineas::Otros, "7.5").valor, 7.5);
     EXPECT_EQ(ReglaDescuento(VentanaLineas::Pedido, "15").valor, 15.0);
+    EXPECT_EQ(ReglaDescuento(VentanaLineas::Pedido, "101").aviso, descuento);
     EXPECT_EQ(ReglaDescuento(VentanaLineas::Pedido, "15.5").aviso, descuento);
     // An empty discount means none chosen: the field is emptied, not set to 0.
     const auto vacio = ReglaDescuento(VentanaLineas::Presupuesto, "");
