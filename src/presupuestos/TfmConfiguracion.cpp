@@ -180,6 +180,9 @@ void TfmConfiguracion::FormCreate() {
     edIva->setText(l.faltaIva ? QString() : Q(TextoTasa(mConfig.iva)));
     if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0)) b->setChecked(true);
     edTipo->setText(l.faltaEuro ? QString() : Q(TextoTasa(mConfig.euro)));
+    // A missing euro rate is entered here; a rate in force is shown, not edited.
+    edTipo->setReadOnly(!l.faltaEuro);
+    edTipo->setEnabled(l.faltaEuro);
     edFichero->setText(Q(mConfig.logotipo));
 }
 
@@ -240,9 +243,8 @@ bool TfmConfiguracion::FormCloseQuery() {
               edIgic);
     if (!EsReal(edIva))
         error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"), edIva);
-    // The euro rate cannot be edited here: when the registry has none there is nothing to check
-    // and nothing to write.
-    if (!mFaltaEuro && !EsReal(edTipo))
+    // A missing euro rate may be left empty (it stays missing); anything typed must be a number.
+    if ((!mFaltaEuro || !edTipo->text().trimmed().isEmpty()) && !EsReal(edTipo))
         error(QStringLiteral("Tipo no válido"), QStringLiteral("ERROR"), edTipo);
     if (!edFichero->text().isEmpty() && !ExisteFichero(edFichero->text()))
         error(QStringLiteral("El fichero especificado no existe"), QStringLiteral("ATENCIÓN"),
@@ -264,9 +266,12 @@ void TfmConfiguracion::FormClose() {
     mConfig.tipo = Impuesto->checkedId() < 0 ? 0 : Impuesto->checkedId();
     TasaDeTexto(S(edIva), mConfig.iva);
     TasaDeTexto(S(edIgic), mConfig.igic);
-    // The euro rate is written back as it was read, never through its 15-digit display.
+    // A rate in force is written back as it was read, never through its 15-digit display; a
+    // missing one is written once the user has entered it.
+    bool escribirEuro = !mFaltaEuro;
+    if (mFaltaEuro) escribirEuro = TasaDeTexto(S(edTipo), mConfig.euro);
     mConfig.logotipo = S(edFichero);
-    GrabarConfigPresupuestos(mConfig, {}, !mFaltaEuro);
+    GrabarConfigPresupuestos(mConfig, {}, escribirEuro);
     mHint->Restaurar();
 }
 

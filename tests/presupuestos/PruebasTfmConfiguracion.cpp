@@ -127,7 +127,27 @@ TEST_F(Configuracion, SinImpuestosElDialogoAbreYGuarda) {
     EXPECT_FALSE(l.faltaTipo);
     EXPECT_FALSE(l.faltaIva);
     EXPECT_DOUBLE_EQ(l.config.igic, 4.5);
-    EXPECT_TRUE(l.faltaEuro); // not editable here: left for the installation to write
+    EXPECT_TRUE(l.faltaEuro); // left empty: still missing
+}
+
+TEST_F(Configuracion, UnTipoDeCambioQueFaltaSeIntroduceAqui) {
+    // Only the euro rate is missing: the quote editor refuses to open until it is entered.
+    GrabarConfigPresupuestos(Completa(), {}, false);
+    EXPECT_THROW(LeerConfigPresupuestos(), plataforma::ErrorConversion);
+    auto f = Crear();
+    QLineEdit* tipo = Edit(*f, "edTipo");
+    EXPECT_TRUE(tipo->isEnabled());
+    EXPECT_FALSE(tipo->isReadOnly());
+    tipo->setText("166,386");
+    f->reject(); // not a number: the dialog stays open
+    EXPECT_EQ(Textos(), std::vector<std::string>{"Tipo no válido"});
+    EXPECT_TRUE(LeerConfigPresupuestosTolerante().faltaEuro);
+    tipo->setText("166.386");
+    f->reject();
+    EXPECT_DOUBLE_EQ(LeerConfigPresupuestos().euro, 166.386);
+    // Once in force it is shown, not edited.
+    auto g = Crear();
+    EXPECT_FALSE(Edit(*g, "edTipo")->isEnabled());
 }
 
 TEST_F(Configuracion, HintEnLaBarraYRestauracion) {
