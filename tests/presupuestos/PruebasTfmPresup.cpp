@@ -1,0 +1,109 @@
+#include "presupuestos/TfmPresup.h"
+
+#include "EntornoFormas.h"
+#include "platform/datos/Consulta.h"
+#include "platform/datos/Tabla.h"
+#include "presupuestos/EdicionPresupuesto.h"
+#include "presupuestos/TextosPresupuesto.h"
+#include "presupuestos/TfmDatos.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace presupuestos {
+namespace {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using plataforma::ui::BtSi;
+using plataforma::ui::ServiciosUIGuion;
+
+class EditorDePresupuestos : public prueba::EntornoFormas {
+protected:
+    void SetUp() override {
+        EntornoFormas::SetUp();
+        TConfig c;
+        c.iva = 16;
+        c.euro = 166.386;
+        GrabarConfigPresupuestos(c);
+    }
+    template <class T>
+    static T* Hijo(QWidget& w, const char* nombre) {
+        auto* h = w.findChild<T*>(nombre);
+        EXPECT_NE(h, nullptr) << nombre;
+        return h;
+    }
+    Valor Escalar(const std::string& sql) { return Consulta(Bd(), sql).escalar(); }
+};
+
+TEST_F(EditorDePresupuestos, UnPresupuestoNuevoHechoEnLaVentana) {
+    TfmPresup f(Bd());
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        auto* paginas = Hijo<QTabWidget>(d, "pgPresupuestos");
+        // No page opens before the number.
+        paginas->setCurrentIndex(2);
+        EXPECT_EQ(paginas->currentIndex(), 0);
+        EXPECT_EQ(Textos(), std::vector<std::string>{textos::kNumeroAntesDeSeguir.texto});
+        auto* numero = Hijo<QLineEdit>(d, "edPresupuesto");
+        numero->setText("21");
+        f.edPresupuestoExit();
+        EXPECT_TRUE(numero->isReadOnly());
+
+        // A finish chosen in the browser on the headend page.
+        paginas->setCurrentIndex(3);
+        ui->manejarUnaVez("fmDatos", [](QDialog& b) {
+            auto& browser = static_cast<TfmDatos&>(b);
+            browser.Acabados().localizar("Ref", Valor("2360"));
+            Hijo<QPushButton>(b, "buAceptar")->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        Hijo<QPushButton>(d, "buElementos2")->click();
+        EXPECT_EQ(Hijo<QLineEdit>(d, "edSubtotal2")->text().trimmed(), "9,900");
+
+        paginas->setCurrentIndex(6);
+        f.TextoPagina(1)->setPlainText("Sin observaciones");
+        paginas->setCurrentIndex(8);
+        auto* resumen = Hijo<QTableWidget>(d, "sgResumen");
+        EXPECT_EQ(resumen->item(10, 1)->text().trimmed(), "11,484"); // 9900 + 16 %
+        EXPECT_EQ(resumen->item(10, 2)->text().trimmed(), "69.02");
+
+        ui->responder(BtSi); // leave the editor
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.PresupuestoNuevo = true;
+    f.EditarPresupuesto(-1);
+    EXPECT_EQ(ui->respuestasPendientes(), 0);
+    EXPECT_EQ(Escalar("SELECT \"TextoObs\" FROM \"Presupuestos\" WHERE \"Numero\" = 21"),
+              Valor("Sin observaciones"));
+    EXPECT_EQ(Escalar("SELECT \"Seccion\" FROM \"PresupDet\" WHERE \"Ref\" = 2360"), Valor(2));
+}
+
+TEST_F(EditorDePresupuestos, UnPresupuestoExistenteCalculaSusTotalesAlCambiarDePagina) {
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"Estado\", \"DtoGlobal\") "
+                  "VALUES (3, 4, 10)");
+    Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Ref\", \"Seccion\", \"Cantidad\", "
+                  "\"DtoVenta\", \"Canal1\", \"Canal2\") VALUES (3, 3101, 3, 10, NULL, '', '')");
+    TfmPresup f(Bd());
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        EXPECT_TRUE(Hijo<QLineEdit>(d, "edPresupuesto")->isReadOnly());
+        EXPECT_EQ(Hijo<QLineEdit>(d, "edDtoGlobal")->text(), "10");
+        auto* resumen = Hijo<QTableWidget>(d, "sgResumen");
+        EXPECT_EQ(resumen->item(3, 1)->text(), ""); // pending until the first page change
+        Hijo<QTabWidget>(d, "pgPresupuestos")->setCurrentIndex(8);
+        EXPECT_EQ(resumen->item(3, 1)->text().trimmed(), "13,000"); // no discount chosen
+        EXPECT_EQ(resumen->item(7, 1)->text().trimmed(), "1,300");
+        EXPECT_EQ(resumen->item(7, 0)->text(), "   Dto. Global  ( 10% )");
+        ui->responder(BtSi);
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.EditarPresupuesto(3);
+    EXPECT_EQ(Escalar("SELECT \"Estado\" FROM \"Presupuestos\""), Valor(4));
+}
+
+} // namespace
+} // namespace presupuestos
