@@ -6,9 +6,11 @@
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TextosPresupuesto.h"
 #include "presupuestos/TfmDatos.h"
+#include "presupuestos/TfmSelClientes.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -169,6 +171,7 @@ void TfmPresup::CrearCabecera() {
     edNombre = new QLineEdit(this);
     edNombre->setObjectName("edNombre");
     edNombre->setReadOnly(true);
+    edNombre->installEventFilter(this);
     PonerHint(edNombre, Q(textos::kHintCliente));
 }
 
@@ -327,51 +330,44 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     auto* arriba = new QHBoxLayout();
     Tabla& lineas = mEdicion->Lineas();
     const std::size_t s = static_cast<std::size_t>(seccion - 1);
-    static const std::array<const char*, 10> nombres{"Primero",  "Anterior", "Siguiente", "Ultimo",
-                                                     "Anadir",   "Borrar",   "Editar",    "Grabar",
-                                                     "Cancelar", "Refrescar"};
-    for (std::size_t k = 0; k < textos::kNavegador.size(); ++k) {
-        auto* b = new QToolButton(p);
-        b->setObjectName(QStringLiteral("nav%1%2").arg(seccion).arg(Q(nombres[k])));
-        b->setText(Q(textos::kNavegador[k].glifo));
-        b->setFixedSize(26, 24);
-        PonerHint(b, Q(textos::kNavegador[k].hint));
-        arriba->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, k, &lineas] {
-            switch (k) {
-            case 0:
+    auto* navegador = new Navegador(
+        [this, &lineas](BotonNavegador b) {
+            switch (b) {
+            case BotonNavegador::Primero:
                 lineas.primero();
                 break;
-            case 1:
+            case BotonNavegador::Anterior:
                 lineas.anterior();
                 break;
-            case 2:
+            case BotonNavegador::Siguiente:
                 lineas.siguiente();
                 break;
-            case 3:
+            case BotonNavegador::Ultimo:
                 lineas.ultimo();
                 break;
-            case 4:
+            case BotonNavegador::Anadir:
                 lineas.insertar();
                 break;
-            case 5:
+            case BotonNavegador::Borrar:
                 BorrarLineaSeccion();
                 break;
-            case 6:
+            case BotonNavegador::Editar:
                 if (!lineas.vacia()) lineas.editar();
                 break;
-            case 7:
+            case BotonNavegador::Grabar:
                 GrabarLineaSeccion();
                 break;
-            case 8:
+            case BotonNavegador::Cancelar:
                 if (Editando(lineas)) lineas.cancelar();
                 break;
-            default:
+            case BotonNavegador::Refrescar:
                 if (!Editando(lineas)) lineas.refrescar();
                 break;
             }
-        });
-    }
+        },
+        p);
+    navegador->setObjectName(QStringLiteral("nvSeccion%1").arg(seccion));
+    arriba->addWidget(navegador);
     arriba->addSpacing(20);
     arriba->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), p));
     auto* elementos = new QPushButton(QStringLiteral("?"), p);
@@ -715,6 +711,19 @@ void TfmPresup::edFechaExit() {
     mSaliendo = false;
 }
 
+void TfmPresup::edNombreEnter() {
+    int elegido = -1;
+    {
+        TfmSelClientes clientes(mEdicion->Clientes().conexion(), this);
+        const Valor actual = mEdicion->Cabecera().campo("CodCli");
+        elegido = clientes.ElegirCliente(
+            PresupuestoNuevo || actual.esNulo() ? -1 : static_cast<int>(actual.comoEntero()));
+    }
+    if (elegido > 0) mEdicion->PonerCliente(elegido);
+    MostrarCliente();
+    pgPresupuestos->setFocus();
+}
+
 void TfmPresup::cbEstadoChange(int indice) {
     if (indice >= 0) mEdicion->PonerEstado(indice);
 }
@@ -1015,6 +1024,8 @@ std::string TfmPresup::Texto(int pagina) const {
 
 bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusIn && objeto == edDtoGlobal) edDtoGlobalEnter();
+    if (evento->type() == QEvent::FocusIn && objeto == edNombre)
+        QTimer::singleShot(0, this, [this] { edNombreEnter(); });
     if (evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;

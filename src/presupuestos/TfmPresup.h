@@ -52,6 +52,7 @@ public:
     // Handlers, as the controls call them.
     void edPresupuestoExit();
     void edFechaExit();
+    void edNombreEnter();
     void cbEstadoChange(int indice);
     void edDtoGlobalEnter();
     void edDtoGlobalExit();
