@@ -4,6 +4,7 @@
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErroresDatos.h"
+#include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/EleccionAcabado.h"
@@ -229,11 +230,41 @@ void EdicionPresupuesto::AbrirDetalles() {
 }
 
 bool EdicionPresupuesto::TienePedido() {
-    if (!mNumero) return false;
-    Consulta q(mConexion, "SELECT 1 FROM " + mConexion.tabla("Pedidos").nombreCalificado() +
-                              " WHERE \"NumeroPresupuesto\" = :n");
-    q.param("n", *mNumero);
-    return q.siguiente();
+    return mNumero && PedidoDePresupuesto(mConexion, *mNumero).has_value();
+}
+
+std::optional<std::string> PedidoDePresupuesto(plataforma::datos::Conexion& conexion,
+                                               std::int32_t numero) {
+    Consulta q(conexion, "SELECT \"NumeroPedido\" FROM " +
+                             conexion.tabla("Pedidos").nombreCalificado() +
+                             " WHERE \"NumeroPresupuesto\" = :n ORDER BY \"NumeroPedido\"");
+    q.param("n", numero);
+    if (!q.siguiente()) return std::nullopt;
+    return q.valor(0).comoTexto();
+}
+
+void BorrarPresupuesto(plataforma::datos::Conexion& conexion, std::int32_t numero,
+                       bool borrarPedido) {
+    auto borrar = [&](const char* tabla, const char* campo, const Valor& valor) {
+        Consulta q(conexion, "DELETE FROM " + conexion.tabla(tabla).nombreCalificado() +
+                                 " WHERE \"" + campo + "\" = :v");
+        q.param("v", valor).ejecutar();
+    };
+    plataforma::datos::Transaccion t(conexion);
+    if (borrarPedido) {
+        if (const auto pedido = PedidoDePresupuesto(conexion, numero)) {
+            borrar("PediDet", "NumeroPedido", Valor(*pedido));
+            borrar("Pedidos", "NumeroPedido", Valor(*pedido));
+        }
+    }
+    // An order kept loses its link to the deleted quote.
+    Consulta enlace(conexion, "UPDATE " + conexion.tabla("Pedidos").nombreCalificado() +
+                                  " SET \"NumeroPresupuesto\" = NULL WHERE "
+                                  "\"NumeroPresupuesto\" = :n");
+    enlace.param("n", numero).ejecutar();
+    for (const char* tabla : {"PresupDet", "ManoObra", "PresupOtros", "Presupuestos"})
+        borrar(tabla, "Numero", Valor(numero));
+    t.confirmar();
 }
 
 // --- header

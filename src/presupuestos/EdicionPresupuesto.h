@@ -173,4 +173,12 @@ private:
     std::array<std::string, 5> mSubtotales;
 };
 
+// Deletes quote `numero` with its catalogue, labour and other lines in one transaction. Its order,
+// if any, is deleted with its lines when borrarPedido is set, else kept without its quote link.
+void BorrarPresupuesto(plataforma::datos::Conexion& conexion, std::int32_t numero,
+                       bool borrarPedido);
+// The order made from quote `numero` (its NumeroPedido), if any.
+std::optional<std::string> PedidoDePresupuesto(plataforma::datos::Conexion& conexion,
+                                               std::int32_t numero);
+
 } // namespace presupuestos

@@ -4,6 +4,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/TfmConfiguracion.h"
+#include "presupuestos/TfmSelecPres.h"
 #include "shared/ConfiguracionRegional.h"
 #include "shared/ui/TFmAcercade.h"
 
@@ -171,7 +172,10 @@ plataforma::datos::Conexion& TfmMain::Conexion() {
 
 // The quote list, the order list and the template list come with their own windows; until then
 // these commands open nothing.
-void TfmMain::buPresupuestosClick() {}
+void TfmMain::buPresupuestosClick() {
+    TfmSelecPres lista(Conexion(), this);
+    plataforma::ui::servicios().ejecutar(lista);
+}
 void TfmMain::buPedidosClick() {}
 void TfmMain::buCabecerasClick() {}
 

@@ -114,7 +114,9 @@ TEST_F(ReglasEnLineas, ElDescuentoDeLaRejillaSeEditaComoTextoYPasaPorSuRegla) {
     det.ponerCampo("Seccion", 1);
     det.ponerCampo("Ref", 2345);
     ASSERT_TRUE(GrabarLinea(det, VentanaLineas::Presupuesto));
+    det.refrescar();
     plataforma::datos::ModeloTabla m(det, {{"Ref", {}}, {"DtoVenta", {}}});
+    ASSERT_EQ(m.rowCount(), 1);
     const QModelIndex dto = m.index(0, 1);
     // The family's 15 shows for editing as its text, not as a number box.
     EXPECT_EQ(m.data(dto, Qt::EditRole), QVariant(QStringLiteral("15")));

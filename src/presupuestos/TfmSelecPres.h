@@ -1,0 +1,55 @@
+#pragma once
+// The quote list: every quote by number with its customer's name; from it the user creates,
+// opens and deletes a quote. The main window creates it, shows it modally and frees it.
+
+#include "presupuestos/ConvenioHint.h"
+
+#include "platform/datos/Tabla.h"
+
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+class QStatusBar;
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace presupuestos {
+
+class RejillaTabla;
+
+class TfmSelecPres : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
+    ~TfmSelecPres() override;
+
+    plataforma::datos::Tabla& Presupuestos() { return mPresup; }
+
+    void buCrearClick();
+    void buEditarClick();
+    void buBorrarClick();
+    void buAyudaClick();
+
+protected:
+    void done(int resultado) override;
+
+private:
+    void Releer();
+
+    plataforma::datos::Conexion& mConexion;
+    plataforma::datos::Tabla mPresup;
+    RejillaTabla* dbgPresupuestos = nullptr;
+    QPushButton* buCerrar = nullptr;
+    QPushButton* buCrear = nullptr;
+    QPushButton* buEditar = nullptr;
+    QPushButton* buBorrar = nullptr;
+    QPushButton* buVistaPreliminar = nullptr;
+    QPushButton* buAyuda = nullptr;
+    QStatusBar* mBarra = nullptr;
+    std::unique_ptr<HintVentana> mHint;
+};
+
+} // namespace presupuestos
