@@ -15,6 +15,7 @@ inline constexpr char PresupuestosInstalador[] =
     ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Instalador";
 inline constexpr char PresupuestosImpuestos[] =
     ".Default\\Software\\Quorlan\\VORN\\2.00\\Presupuestos\\Impuestos";
+inline constexpr char Actualizacion[] = ".Default\\Software\\Quorlan\\VORN\\2.00\\Actualizacion";
 
 // HKEY_CURRENT_USER: the user's regional settings.
 inline constexpr char Internacional[] = "Control Panel\\International\\";
@@ -78,6 +79,11 @@ inline constexpr char LogotipoEscritura[] = "Logotipo";
 // "Control Panel\International\" (strings).
 inline constexpr char sShortDate[] = "sShortDate";
 inline constexpr char sDecimal[] = "sDecimal";
+
+// "Actualizacion": the update server of the catalogue download (strings).
+inline constexpr char ServidorFtp[] = "Servidor";
+inline constexpr char UsuarioFtp[] = "Usuario";
+inline constexpr char ContrasenaFtp[] = "Contrasena";
 
 // HKEY_LOCAL_MACHINE version keys (string).
 inline constexpr char SystemRoot[] = "SystemRoot";
