@@ -1,6 +1,7 @@
 #include "vorn/editor/MontajePrincipal.h"
 
 #include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/ComandoConfiguracion.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 
@@ -10,6 +11,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     // Installers of the editor's parts, in the order they must register their handlers.
     InstalarCicloEsquema(ventana, ctx);
     InstalarHerramientasElemento(ventana);
+    InstalarConfiguracion(ventana, ctx);
 }
 
 } // namespace vorn

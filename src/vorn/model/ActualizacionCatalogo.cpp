@@ -45,6 +45,16 @@ plataforma::descarga::OpcionesFtp OpcionesActualizacion(const ContextoConfigurac
         o.contrasena = r.leerTexto(compartido::valores::ContrasenaFtp);
     }
     o.puerto = 21;
+    // "host:port" names a server on another port.
+    if (const auto dosPuntos = o.servidor.rfind(':'); dosPuntos != std::string::npos) {
+        const std::string puerto = o.servidor.substr(dosPuntos + 1);
+        if (!puerto.empty() && puerto.size() <= 5 &&
+            std::all_of(puerto.begin(), puerto.end(),
+                        [](unsigned char c) { return std::isdigit(c); })) {
+            o.puerto = std::stoi(puerto);
+            o.servidor.erase(dosPuntos);
+        }
+    }
     o.carpetaRemota = "/VORN/TARIFA";
     o.ficheroRemoto = region == "CAN" ? "actualizacioncan.zip" : "actualizacion.zip";
     return o;

@@ -17,8 +17,8 @@ namespace vorn {
 struct ContextoConfiguracion;
 
 // The download of the update: the server, user and password of the registry's "Actualizacion"
-// key, port 21, folder "/VORN/TARIFA", file "actualizacioncan.zip" for region "CAN", else
-// "actualizacion.zip".
+// key ("host:port" for a port other than 21), folder "/VORN/TARIFA", file "actualizacioncan.zip"
+// for region "CAN", else "actualizacion.zip".
 plataforma::descarga::OpcionesFtp OpcionesActualizacion(const ContextoConfiguracion& ctx,
                                                         const std::string& region);
 

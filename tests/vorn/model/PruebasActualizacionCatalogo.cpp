@@ -156,6 +156,13 @@ TEST(OpcionesActualizacionTest, ServidorDelRegistroYFicheroPorRegion) {
     EXPECT_EQ(pen.carpetaRemota, "/VORN/TARIFA");
     EXPECT_EQ(pen.ficheroRemoto, "actualizacion.zip");
     EXPECT_EQ(OpcionesActualizacion(ctx, "CAN").ficheroRemoto, "actualizacioncan.zip");
+    {
+        plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios, ctx.FicheroRegistro);
+        r.abrirClave(compartido::claves::Actualizacion, false);
+        r.escribirTexto(compartido::valores::ServidorFtp, "127.0.0.1:2121");
+    }
+    EXPECT_EQ(OpcionesActualizacion(ctx, "PEN").servidor, "127.0.0.1");
+    EXPECT_EQ(OpcionesActualizacion(ctx, "PEN").puerto, 2121);
     EXPECT_EQ(FicheroActualizacion("/datos"), fs::path("/datos/actualizacion.zip"));
     fs::remove(ctx.FicheroRegistro);
 }
