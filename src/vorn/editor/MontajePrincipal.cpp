@@ -2,6 +2,7 @@
 
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoConfiguracion.h"
+#include "vorn/editor/ComandoListaElementos.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 
@@ -12,6 +13,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarCicloEsquema(ventana, ctx);
     InstalarHerramientasElemento(ventana);
     InstalarConfiguracion(ventana, ctx);
+    InstalarListaElementos(ventana);
 }
 
 } // namespace vorn

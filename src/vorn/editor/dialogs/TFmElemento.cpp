@@ -1,5 +1,7 @@
 #include "vorn/editor/dialogs/TFmElemento.h"
 
+#include "vorn/editor/dialogs/TFmNiveles.h"
+
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
@@ -66,11 +68,14 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     BtResultados = boton("BtResultados", "&Ver Valores");
     BtNiveles = boton("BtNiveles", "Editar &Niveles");
     BtAjuste = boton("BtAjuste", "Ajuste &Fino");
-    // The element results, the headend levels and the fine adjustment are not part of this
-    // editor yet: their buttons stay off.
+    // The element results and the fine adjustment are not part of this editor yet: their
+    // buttons stay off.
     BtResultados->setEnabled(false);
-    BtNiveles->setEnabled(false);
     BtAjuste->setEnabled(false);
+    connect(BtNiveles, &QPushButton::clicked, this, [this] {
+        TFmNiveles niveles(mEsquema->Tablas(), this);
+        niveles.Editar(mEsquema->Codigo);
+    });
 
     auto* grupo = new QGroupBox(this);
     auto* col = new QVBoxLayout(grupo);
