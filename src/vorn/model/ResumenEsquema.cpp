@@ -39,6 +39,20 @@ std::vector<FilaMateriales> Filas(Consulta& q) {
     return filas;
 }
 
+// The schematic's elements whose class passes the condition, grouped by reference and class with
+// the catalogue name and an aggregate, in class and reference order.
+std::vector<FilaMateriales> Materiales(plataforma::datos::Conexion& bd, const std::string& codigo,
+                                       const char* agregado, const char* condicionClase) {
+    Consulta q(bd, std::string("SELECT e.\"Ref\", e.\"Clase\", a.\"Denominacion\", ") + agregado +
+                       " FROM \"Elementos\" e LEFT JOIN \"Acabados\" a ON a.\"Ref\" = e.\"Ref\" "
+                       "WHERE e.\"Esquema\" = :cod AND e.\"Clase\" " +
+                       condicionClase +
+                       " GROUP BY e.\"Ref\", e.\"Clase\", a.\"Denominacion\" "
+                       "ORDER BY e.\"Clase\", e.\"Ref\"");
+    q.param("cod", Valor(codigo));
+    return Filas(q);
+}
+
 } // namespace
 
 double NivelMaximoBanda(int banda) {
@@ -88,24 +102,12 @@ bool GrabarNivelesCabecera(plataforma::datos::Conexion& bd, const std::string& c
 
 std::vector<FilaMateriales> ListaElementos(plataforma::datos::Conexion& bd,
                                            const std::string& codigo) {
-    Consulta q(bd, "SELECT e.\"Ref\", e.\"Clase\", a.\"Denominacion\", COUNT(*) "
-                   "FROM \"Elementos\" e LEFT JOIN \"Acabados\" a ON a.\"Ref\" = e.\"Ref\" "
-                   "WHERE e.\"Esquema\" = :cod AND e.\"Clase\" NOT IN ('PO','PI','CB','CC') "
-                   "GROUP BY e.\"Ref\", e.\"Clase\", a.\"Denominacion\" "
-                   "ORDER BY e.\"Clase\", e.\"Ref\"");
-    q.param("cod", Valor(codigo));
-    return Filas(q);
+    return Materiales(bd, codigo, "COUNT(*)", "NOT IN ('PO','PI','CB','CC')");
 }
 
 std::vector<FilaMateriales> ListaCables(plataforma::datos::Conexion& bd,
                                         const std::string& codigo) {
-    Consulta q(bd, "SELECT e.\"Ref\", e.\"Clase\", a.\"Denominacion\", SUM(e.\"Longitud\") "
-                   "FROM \"Elementos\" e LEFT JOIN \"Acabados\" a ON a.\"Ref\" = e.\"Ref\" "
-                   "WHERE e.\"Esquema\" = :cod AND e.\"Clase\" = 'CC' "
-                   "GROUP BY e.\"Ref\", e.\"Clase\", a.\"Denominacion\" "
-                   "ORDER BY e.\"Clase\", e.\"Ref\"");
-    q.param("cod", Valor(codigo));
-    return Filas(q);
+    return Materiales(bd, codigo, "SUM(e.\"Longitud\")", "= 'CC'");
 }
 
 std::string TotalElementos(const std::vector<FilaMateriales>& filas) {
