@@ -1,0 +1,91 @@
+#pragma once
+// The level solver's calculation: loads the schematic, the catalogue rows and the connection
+// graph once, walks the graph from the headend band by band in memory and writes the results
+// back in one transaction.
+//
+// The walk carries the attenuation from the headend output (losses add, amplifier gains
+// subtract) and writes one Resultado row per element output and carried band: Num is the
+// output point, -1 for a cable's far end and for an outlet, 1 for page connectors and 3 for
+// the common output of "A3" and "CO". A node reached twice is visited again and rewrites its
+// rows. A connection graph that loops back on itself, or that makes the walk revisit its
+// elements beyond any sensible count, ends the calculation with an error and writes nothing.
+
+#include "vorn/model/Configuracion.h"
+#include "vorn/model/PuntosConexion.h"
+#include "vorn/solver/Bandas.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+// The values of a solve shared by its steps: the outlet window in force and the headend
+// levels. Made fresh by each test; the program keeps one.
+struct ContextoCalculo {
+    LimitesBanda NivelTomaMin{};
+    LimitesBanda NivelTomaMax{};
+    VectorBandas NivelCabecera{};
+};
+
+// An element as the walk sees it (a row of Elementos with Conectado set).
+struct ElementoCalculo {
+    int ID = 0;
+    std::string Clase;
+    TClaseElemento Tipo = TClaseElemento::Ninguno;
+    std::string Descr;
+    std::string Ref = "?";
+    int Pagina = 0;
+    double Longitud = 0;
+    bool AutoM = false;
+};
+
+// Where the later steps of a solve plug into the walk. Each is optional.
+struct EtapasCalculo {
+    // Before an automatic walk of a page (start 0: from the headend; else the PO it continues
+    // behind): floors and references chosen from the catalogue.
+    std::function<void(int pagina, int inicio)> AntesDeAutomatico;
+    // Assisted walk: the reference chosen for a tap whose AutoM is set, given the vector
+    // arriving at it; nullopt keeps its reference.
+    std::function<std::optional<std::string>(const ElementoCalculo&, const VectorBandas&)>
+        ElegirDerivador;
+};
+
+// What a calculation did, for the caller and the benchmark.
+struct InformeCalculo {
+    bool Calculado = false; // the headend page has a Paginas row and the walk ran
+    bool Automatico = false;
+    int Visitas = 0;
+    int FilasResultado = 0;
+    std::chrono::nanoseconds Carga{}, Recorrido{}, Escritura{};
+    // Messages to show once the results are stored: walk-time saturation warnings, one per
+    // amplifier visit, and one list of the elements whose catalogue rows are missing.
+    std::vector<std::string> Saturaciones;
+    std::vector<std::string> SinCatalogo; // "Descr (Ref)" once each, in walk order
+};
+
+// Runs the calculation for the schematic whose headend is on paginaCabecera: deletes the
+// schematic's Resultado rows, walks in the mode of that page's Paginas.Modo ("P" automatic,
+// anything else assisted) and stores the rows and the attenuation at each page output
+// connector (Paginas.B0 to B7), all in one transaction. Shows no message: the caller shows
+// the informe's. A loop in the graph or an unbounded walk raises plataforma::Error with a
+// Spanish message, and nothing is written.
+InformeCalculo CalcularNiveles(plataforma::datos::Conexion& bd, const std::string& codigo,
+                               int paginaCabecera, const TTablaPuntosConexion& puntos,
+                               ContextoCalculo& ctx, const EtapasCalculo& etapas = {});
+
+// Shows the informe's messages: each saturation warning as a plain box, then the missing
+// catalogue rows in one "ERROR" box.
+void MostrarAvisos(const InformeCalculo& informe);
+
+// The ID of the schematic's headend (class "CB", the lowest ID) and its page; 0 and page 0
+// when it has none.
+int LocalizarCabecera(plataforma::datos::Conexion& bd, const std::string& codigo, int& pagina);
+
+} // namespace vorn
