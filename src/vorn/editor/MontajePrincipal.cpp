@@ -3,6 +3,7 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoConfiguracion.h"
 #include "vorn/editor/ComandoListaElementos.h"
+#include "vorn/editor/ComandoResolver.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 
@@ -10,10 +11,11 @@ namespace vorn {
 
 void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     // Installers of the editor's parts, in the order they must register their handlers.
-    InstalarCicloEsquema(ventana, ctx);
+    CicloEsquemaVentana& ciclo = InstalarCicloEsquema(ventana, ctx);
     InstalarHerramientasElemento(ventana);
     InstalarConfiguracion(ventana, ctx);
     InstalarListaElementos(ventana);
+    InstalarResolver(ventana, ctx, ciclo);
 }
 
 } // namespace vorn

@@ -1,0 +1,147 @@
+#include "vorn/editor/ComandoResolver.h"
+
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/TfmResolucion.h"
+#include "vorn/editor/dialogs/TFmConexOK.h"
+#include "vorn/editor/dialogs/TfmNivelMinimo.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/solver/Conectividad.h"
+
+#include <QProgressBar>
+
+#include <optional>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+using plataforma::datos::Consulta;
+
+namespace {
+
+// Whatever way the command ends, the commands are left in the schematic-open state and the
+// message line empty.
+class FinComando {
+public:
+    explicit FinComando(TFmPrincipal& v) : mVentana(v) {}
+    ~FinComando() {
+        mVentana.Progreso()->setValue(0);
+        mVentana.HabilitarMenus(false);
+        mVentana.PonerMensaje(QString());
+    }
+    FinComando(const FinComando&) = delete;
+    FinComando& operator=(const FinComando&) = delete;
+
+private:
+    TFmPrincipal& mVentana;
+};
+
+} // namespace
+
+ResolverVentana::ResolverVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx,
+                                 CicloEsquemaVentana& ciclo)
+    : QObject(&ventana), mVentana(ventana), mCtx(ctx), mCiclo(ciclo) {
+    setObjectName(QStringLiteral("Resolver"));
+}
+
+ResolverVentana::~ResolverVentana() = default;
+
+plataforma::datos::Conexion& ResolverVentana::Bd() {
+    if (!mBd || mPrefijoBd != mCtx.PrefijoDatos) {
+        mBd.reset();
+        mBd = std::make_unique<plataforma::datos::Conexion>(mCtx.PrefijoDatos);
+        mPrefijoBd = mCtx.PrefijoDatos;
+    }
+    return *mBd;
+}
+
+void ResolverVentana::imResolverClick() {
+    TEsquema* esquema = mVentana.Esquema();
+    if (!esquema || esquema->CodigoEsquema().empty()) return;
+    FinComando fin(mVentana);
+    mVentana.PonerMensaje(QStringLiteral("Comprobando conectividad...."));
+    if (TfmResolucion* r = fmResolucion(); r && r->isVisible()) r->hide();
+
+    TfmNivelMinimo::Niveles niveles{};
+    bool aceptado = false;
+    {
+        TfmNivelMinimo ventanaNiveles(mCtx.LimitesMin, mCtx.LimitesMax, mCiclo.NivelTomaMin,
+                                      mCiclo.NivelTomaMax, &mVentana);
+        ui::servicios().ejecutar(ventanaNiveles);
+        aceptado = ventanaNiveles.LeerNiveles(niveles);
+    }
+    if (!aceptado) return;
+    const std::string codigo = esquema->CodigoEsquema();
+    AplicarNiveles(niveles, mCiclo.NivelTomaMin, mCiclo.NivelTomaMax);
+
+    std::optional<ui::CursorEspera> espera(std::in_place);
+    // The connection points as the tables hold them now.
+    CargarPuntosConexion(Bd(), mPuntos);
+    int pagina = 0;
+    if (LocalizarCabecera(Bd(), codigo, pagina) == 0) {
+        ui::mostrarMensaje(QString::fromUtf8(kSinCabecera), QStringLiteral("ERROR"),
+                           ui::Icono::Error);
+        return;
+    }
+    Consulta(Bd(), "UPDATE \"Elementos\" SET \"Color\" = -1 WHERE \"Esquema\" = :Esquema")
+        .param("Esquema", codigo)
+        .ejecutar();
+    esquema->Refrescar();
+
+    const bool hayGrafo = Consulta(Bd(), "SELECT COUNT(*) FROM \"Conexiones\" WHERE "
+                                         "\"Esquema\" = :Esquema")
+                              .param("Esquema", codigo)
+                              .escalar()
+                              .comoEntero() > 0;
+    const bool reconstruir =
+        !hayGrafo ||
+        ui::mostrarMensaje(QString::fromUtf8(kPreguntaConectividad), QStringLiteral("Confirm"),
+                           ui::Icono::Pregunta, ui::BtSi | ui::BtNo) == ui::BtSi;
+    if (reconstruir) {
+        if (!ComprobarConectividad(Bd(), codigo, mPuntos, mVentana.EsquemaConectado)) return;
+        QProgressBar* barra = mVentana.Progreso();
+        ConstruirGrafo(Bd(), codigo, [barra](int maximo, int posicion) {
+            barra->setMaximum(std::max(maximo, 1));
+            barra->setValue(posicion);
+        });
+        if (!mConexOK) mConexOK = new TFmConexOK(&mVentana);
+        ui::servicios().ejecutar(*mConexOK);
+    }
+
+    mVentana.PonerMensaje(QStringLiteral("Resolviendo esquema...."));
+    mVentana.repaint();
+    ResolverEsquema(*esquema, pagina, espera);
+}
+
+void ResolverVentana::ResolverEsquema(TEsquema& esquema, int paginaCabecera,
+                                      std::optional<ui::CursorEspera>& espera) {
+    const std::string codigo = esquema.CodigoEsquema();
+    ContextoCalculo ctx;
+    ctx.NivelTomaMin = mCiclo.NivelTomaMin;
+    ctx.NivelTomaMax = mCiclo.NivelTomaMax;
+    ctx.NivelCabecera = mNivelCabecera;
+    const InformeCalculo resultado =
+        CalcularNiveles(Bd(), codigo, paginaCabecera, mPuntos, ctx, Etapas);
+    mNivelCabecera = ctx.NivelCabecera;
+    espera.reset();
+
+    esquema.ActualizarReferencias();
+    esquema.Refrescar();
+    MostrarAvisos(resultado);
+    if (Comprobar) Comprobar(codigo, ctx);
+    if (MostrarResultados) MostrarResultados(codigo);
+    esquema.AplicarColores();
+}
+
+ResolverVentana& InstalarResolver(TFmPrincipal& ventana, ContextoConfiguracion& ctx,
+                                  CicloEsquemaVentana& ciclo) {
+    auto* resolver = new ResolverVentana(ventana, ctx, ciclo);
+    ventana.PonerManejador(QStringLiteral("imResolver"),
+                           [resolver] { resolver->imResolverClick(); });
+    return *resolver;
+}
+
+} // namespace vorn
