@@ -1,0 +1,312 @@
+// The level solver on a synthetic building drawn straight into the tables: a headend and a
+// four-output splitter feeding 4 risers of 15 floors; on each floor a four-output tap feeds
+// four splitters and 16 lines of pass-through boxes ending in an end box (2,520 outlets, about
+// 5,650 element and cable rows), on an ICT page with the sample catalogue. The same building
+// doubled (8 risers) shows how the cost grows. Each run does what a first solve does: the
+// connectivity check, the graph build, the walk and the writes; the counters split the time
+// between loading, walking and writing. BM_RecorridoEnMemoria is the floor: the same walk
+// over plain arrays, with no tables.
+//
+// Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
+// folder instead (rebuilding its graph, from the stored headend levels) and leaves the
+// results in its tables.
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "platform/datos/Transaccion.h"
+#include "platform/ui/ServiciosUI.h"
+#include "shared/catalogo/CargaCatalogo.h"
+#include "shared/tablas/TablasCatalogo.h"
+#include "vorn/model/PuntosConexion.h"
+#include "vorn/model/TablasEsquema.h"
+#include "vorn/solver/Calculo.h"
+#include "vorn/solver/Conectividad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using plataforma::datos::Conexion;
+using plataforma::datos::Consulta;
+using namespace vorn;
+
+namespace {
+
+constexpr int kPlantas = 15;
+constexpr int kLineasLargas = 10; // lines of C, C, CF
+constexpr int kLineasCortas = 6;  // lines of C, CF
+const char* const kCodigo = "BANCO";
+
+// Messages go to the error stream; questions get their first button.
+class ServiciosConsola : public plataforma::ui::ServiciosUI {
+public:
+    plataforma::ui::Boton mensaje(const plataforma::ui::Mensaje& m) override {
+        std::cerr << m.titulo.toStdString() << ": " << m.texto.toStdString() << "\n";
+        for (unsigned b = 1; b <= plataforma::ui::BtIgnorar; b <<= 1)
+            if (m.botones & b) return static_cast<plataforma::ui::Boton>(b);
+        return plataforma::ui::BtAceptar;
+    }
+    std::optional<QString> pedirTexto(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> abrirFichero(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> guardarFichero(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> elegirColor(const QColor&) override { return std::nullopt; }
+    int ejecutar(QDialog&) override { return 0; }
+    void cursorEspera(bool) override {}
+    void copiarTexto(const QString&) override {}
+    void copiarImagen(const QImage&) override {}
+    bool iniciarPrograma(const QString&, bool) override { return false; }
+    bool abrirDocumento(const QString&) override { return false; }
+    void abrirAyuda(const QString&, int) override {}
+};
+
+// Rows written through a few prepared statements, in one transaction.
+class Constructor {
+public:
+    explicit Constructor(Conexion& bd)
+        : mBd(bd),
+          mElemento(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
+                        "\"AutoM\", \"Ref\", \"Pagina\", \"Longitud\", \"Conectado\", \"Color\") "
+                        "VALUES (:E, :ID, :D, :C, 0, :R, 1, :L, 0, -1)"),
+          mExtremo(bd, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
+                       "\"Toma\", \"PuntaCable\") VALUES (:E, :El, :Ca, :T, :P)") {}
+
+    int Elemento(const char* clase, const char* ref, double longitud = 0) {
+        const int id = ++mId;
+        mElemento.reiniciar();
+        mElemento.param("E", kCodigo).param("ID", id);
+        mElemento.param("D", std::string(clase) + std::to_string(id)).param("C", clase);
+        mElemento.param("R", ref).param("L", longitud).ejecutar();
+        ++filas;
+        return id;
+    }
+    void Cable(double metros, int desde, int pDesde, int hasta, int pHasta) {
+        const int k = Elemento("CC", "5101", metros);
+        Extremo(k, desde, pDesde, 1);
+        Extremo(k, hasta, pHasta, 2);
+    }
+    int filas = 0;
+    int tomas = 0;
+
+private:
+    void Extremo(int cable, int elemento, int toma, int punta) {
+        mExtremo.reiniciar();
+        mExtremo.param("E", kCodigo).param("El", elemento).param("Ca", cable);
+        mExtremo.param("T", toma).param("P", punta).ejecutar();
+    }
+    Conexion& mBd;
+    Consulta mElemento;
+    Consulta mExtremo;
+    int mId = 0;
+};
+
+void Edificio(Conexion& bd, int montantes, int& filas, int& tomas) {
+    plataforma::datos::Transaccion t(bd);
+    bd.ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\", \"B0\", \"B1\", \"B2\", \"B3\", "
+                "\"B4\", \"B5\", \"B6\", \"B7\") VALUES ('BANCO', 1, 100, 100, 100, 100, 100, "
+                "100, 100, 100)");
+    bd.ejecutar("INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\", \"Tipo\", \"Modo\") VALUES "
+                "('BANCO', 1, 'I', 'A')");
+    Constructor c(bd);
+    const int cb = c.Elemento("CB", "2401");
+    std::vector<int> cabezas; // splitters feeding the risers
+    for (int i = 0; i < (montantes + 3) / 4; ++i) {
+        const int r = c.Elemento("R4", "3121");
+        c.Cable(5, cb, 1 + i % 2, r, 1);
+        cabezas.push_back(r);
+    }
+    for (int m = 0; m < montantes; ++m) {
+        int anterior = cabezas[m / 4];
+        int salida = 2 + m % 4;
+        for (int p = 0; p < kPlantas; ++p) {
+            const int d4 = c.Elemento("D4", "3251");
+            c.Cable(3, anterior, salida, d4, 1);
+            anterior = d4;
+            salida = 2;
+            for (int s = 3; s <= 6; ++s) {
+                const int r4 = c.Elemento("R4", "3121");
+                c.Cable(2, d4, s, r4, 1);
+                for (int l = 2; l <= 5; ++l) {
+                    const bool larga = (s - 3) * 4 + (l - 2) < kLineasLargas;
+                    int previo = r4, punto = l;
+                    for (int caja = 0; caja < (larga ? 2 : 1); ++caja) {
+                        const int box = c.Elemento("C", "4102");
+                        c.Cable(8, previo, punto, box, 1);
+                        previo = box;
+                        punto = 2;
+                        ++tomas;
+                    }
+                    const int cf = c.Elemento("CF", "4112");
+                    c.Cable(6, previo, punto, cf, 1);
+                    ++tomas;
+                }
+            }
+        }
+    }
+    filas = c.filas;
+    t.confirmar();
+}
+
+struct Banco {
+    fs::path carpeta;
+    std::unique_ptr<Conexion> bd;
+    TTablaPuntosConexion puntos;
+    int filas = 0;
+    int tomas = 0;
+
+    explicit Banco(int montantes) {
+        char plantilla[] = "/tmp/vorn-banco-solver-XXXXXX";
+        if (!::mkdtemp(plantilla)) std::abort();
+        carpeta = plantilla;
+        bd = std::make_unique<Conexion>(carpeta);
+        CrearTablasVorn(*bd);
+        compartido::tablas::CrearTablasCatalogo(*bd);
+        const fs::path datos = fs::path(VORN_DATOS) / "catalogo";
+        for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
+            compartido::catalogo::ConstruirTablaDesdeCsv(
+                *bd, *compartido::tablas::DefinicionCatalogo(t), datos / (std::string(t) + ".csv"));
+        CargarPuntosConexion(*bd, puntos);
+        Edificio(*bd, montantes, filas, tomas);
+    }
+    ~Banco() {
+        bd.reset();
+        fs::remove_all(carpeta);
+    }
+};
+
+double Ms(std::chrono::nanoseconds d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void Resolver(benchmark::State& state, int montantes) {
+    Banco b(montantes);
+    double carga = 0, recorrido = 0, escritura = 0, grafo = 0;
+    InformeCalculo informe;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!ComprobarConectividad(*b.bd, kCodigo, b.puntos, false)) state.SkipWithError("check");
+        ConstruirGrafo(*b.bd, kCodigo);
+        grafo += Ms(std::chrono::steady_clock::now() - t0);
+        ContextoCalculo ctx;
+        informe = CalcularNiveles(*b.bd, kCodigo, 1, b.puntos, ctx);
+        carga += Ms(informe.Carga);
+        recorrido += Ms(informe.Recorrido);
+        escritura += Ms(informe.Escritura);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["filas"] = b.filas;
+    state.counters["tomas"] = b.tomas;
+    state.counters["resultados"] = informe.FilasResultado;
+    state.counters["comprobacion_grafo_ms"] = grafo / n;
+    state.counters["carga_ms"] = carga / n;
+    state.counters["recorrido_ms"] = recorrido / n;
+    state.counters["escritura_ms"] = escritura / n;
+}
+
+void BM_Resolver(benchmark::State& state) {
+    Resolver(state, 4);
+}
+BENCHMARK(BM_Resolver)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverDoble(benchmark::State& state) {
+    Resolver(state, 8);
+}
+BENCHMARK(BM_ResolverDoble)->Unit(benchmark::kMillisecond);
+
+// The floor: the same tree walked depth-first over arrays, adding each node's loss vector.
+void BM_RecorridoEnMemoria(benchmark::State& state) {
+    Banco b(4);
+    std::vector<std::array<double, 8>> perdida;
+    std::vector<std::vector<int>> hijos;
+    {
+        Consulta q(*b.bd, "SELECT MAX(\"ID\") FROM \"Elementos\"");
+        const int n = static_cast<int>(q.escalar().comoEntero()) + 1;
+        perdida.assign(n, {0.5, 1, 1, 1, 1, 1, 1, 1});
+        hijos.resize(n);
+    }
+    ConstruirGrafo(*b.bd, kCodigo);
+    Consulta q(*b.bd, "SELECT \"ID\", \"IDConectado\" FROM \"Conexiones\" WHERE \"Esquema\" = "
+                      "'BANCO' ORDER BY \"ID\", \"Num\"");
+    while (q.siguiente())
+        if (q.valor(1).comoEntero() > 0)
+            hijos[q.valor(0).comoEntero()].push_back(static_cast<int>(q.valor(1).comoEntero()));
+    std::vector<std::array<double, 8>> resultado(perdida.size());
+    for (auto _ : state) {
+        std::vector<std::pair<int, std::array<double, 8>>> pila{{1, {}}};
+        while (!pila.empty()) {
+            auto [nodo, v] = pila.back();
+            pila.pop_back();
+            for (int b = 0; b < 8; ++b) v[b] += perdida[nodo][b];
+            resultado[nodo] = v;
+            for (int h : hijos[nodo]) pila.emplace_back(h, v);
+        }
+        benchmark::DoNotOptimize(resultado.data());
+    }
+}
+BENCHMARK(BM_RecorridoEnMemoria)->Unit(benchmark::kMillisecond);
+
+// --datos DIR --esquema CODE: one solve of a stored schematic.
+int ResolverUno(const std::string& datos, const std::string& codigo) {
+    Conexion bd(datos);
+    TTablaPuntosConexion puntos;
+    CargarPuntosConexion(bd, puntos);
+    int pagina = 0;
+    if (LocalizarCabecera(bd, codigo, pagina) == 0) {
+        std::cerr << "El esquema " << codigo << " no tiene cabecera.\n";
+        return 1;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!ComprobarConectividad(bd, codigo, puntos, false)) return 1;
+    ConstruirGrafo(bd, codigo);
+    const auto t1 = std::chrono::steady_clock::now();
+    ContextoCalculo ctx;
+    const InformeCalculo informe = CalcularNiveles(bd, codigo, pagina, puntos, ctx);
+    MostrarAvisos(informe);
+    std::printf("comprobación y grafo %.2f ms, carga %.2f ms, recorrido %.2f ms, escritura %.2f "
+                "ms; %d visitas, %d filas de resultado\n",
+                Ms(t1 - t0), Ms(informe.Carga), Ms(informe.Recorrido), Ms(informe.Escritura),
+                informe.Visitas, informe.FilasResultado);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plataforma::ui::instalar(std::make_unique<ServiciosConsola>());
+    std::string datos, codigo;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--datos") == 0) datos = argv[i + 1];
+        if (std::strcmp(argv[i], "--esquema") == 0) codigo = argv[i + 1];
+    }
+    if (!datos.empty() || !codigo.empty()) {
+        if (datos.empty() || codigo.empty()) {
+            std::cerr << "Uso: banco_solver --datos CARPETA --esquema CODIGO\n";
+            return 2;
+        }
+        try {
+            return ResolverUno(datos, codigo);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
