@@ -1,5 +1,6 @@
 #include "vorn/editor/MontajePrincipal.h"
 
+#include "vorn/editor/CapturaPantalla.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoConfiguracion.h"
 #include "vorn/editor/ComandoListaElementos.h"
@@ -16,6 +17,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarConfiguracion(ventana, ctx);
     InstalarListaElementos(ventana);
     InstalarResolver(ventana, ctx, ciclo);
+    InstalarCaptura(ventana, ctx);
 }
 
 } // namespace vorn

@@ -1,0 +1,81 @@
+// The screen capture of the main window's drawing area.
+#include "vorn/editor/CapturaPantalla.h"
+
+#include "EntornoPrueba.h"
+#include "platform/cadvista/VistaCad.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "vorn/editor/TFmPrincipal.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+class CapturaPantallaTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    CapturaPantalla* mCaptura = nullptr;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mEntorno.ctx.DirPrograma = mEntorno.dir().toStdString();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        mCaptura = &InstalarCaptura(*mVentana, mEntorno.ctx);
+        mVentana->resize(800, 600);
+        mVentana->OCXDbCAD()->show();
+    }
+
+    void Raton(QEvent::Type tipo, QPoint p, Qt::MouseButton boton = Qt::LeftButton) {
+        QMouseEvent e(tipo, QPointF(p), mCaptura->PnTranspa()->mapToGlobal(QPointF(p)), boton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : boton, Qt::NoModifier);
+        QApplication::sendEvent(mCaptura->PnTranspa(), &e);
+    }
+    void Arrastrar(QPoint desde, QPoint hasta) {
+        mVentana->Ejecutar(QStringLiteral("imCapturar"));
+        ASSERT_FALSE(mCaptura->PnTranspa()->isHidden());
+        Raton(QEvent::MouseButtonPress, desde);
+        Raton(QEvent::MouseMove, hasta, Qt::NoButton);
+        Raton(QEvent::MouseButtonRelease, hasta);
+    }
+};
+
+TEST_F(CapturaPantallaTest, SinDestinoElegidoVaAlPortapapeles) {
+    Arrastrar({10, 10}, {60, 40});
+    EXPECT_EQ(mGuion->imagenesCopiadas(), 1);
+    EXPECT_TRUE(mCaptura->PnTranspa()->isHidden());
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, "Fin de captura");
+}
+
+TEST_F(CapturaPantallaTest, AFicheroGuardaElRectanguloArrastradoAlReves) {
+    mVentana->Ejecutar(QStringLiteral("Afichero1"));
+    const QString ruta = mEntorno.dir() + "/captura.bmp";
+    mGuion->responderFichero(ruta);
+    Arrastrar({70, 50}, {20, 20}); // right to left, bottom to top
+    const auto llamadas = mGuion->llamadas(QStringLiteral("guardar"));
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_TRUE(llamadas[0].detalle.endsWith("captvorn.bmp")) << llamadas[0].detalle.toStdString();
+    const QImage imagen(ruta);
+    ASSERT_FALSE(imagen.isNull());
+    EXPECT_EQ(imagen.size(), QSize(50, 30));
+    EXPECT_EQ(mGuion->mensajes().back().texto, "Fin de captura");
+    // The destination stays for the next capture.
+    EXPECT_EQ(mCaptura->Destino(), "fichero");
+}
+
+TEST_F(CapturaPantallaTest, CancelarElDialogoNoGuardaPeroTermina) {
+    mVentana->Ejecutar(QStringLiteral("Afichero1"));
+    mGuion->responderFichero(std::nullopt);
+    Arrastrar({10, 10}, {30, 30});
+    EXPECT_EQ(mGuion->imagenesCopiadas(), 0);
+    EXPECT_EQ(mGuion->mensajes().back().texto, "Fin de captura");
+    EXPECT_FALSE(QFile::exists(mEntorno.dir() + "/captvorn.bmp"));
+}
+
+} // namespace
