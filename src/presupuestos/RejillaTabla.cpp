@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace presupuestos {
@@ -51,7 +52,10 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
         const Columna& c = columnas[static_cast<std::size_t>(i)];
-        setColumnWidth(i, c.ancho);
+        // A column is never narrower than its whole title.
+        const QString titulo = mModelo->headerData(i, Qt::Horizontal).toString();
+        setColumnWidth(
+            i, std::max(c.ancho, horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 12));
         if (c.pesetas)
             setItemDelegateForColumn(i, new DelegadoPesetas(this));
         else if (c.centrada)
