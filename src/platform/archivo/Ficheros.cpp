@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -88,6 +89,25 @@ fs::path crearFicheroTemporal(const fs::path& carpeta, const std::string& prefij
                            textoError(errno));
     ::close(fd);
     return fs::path(nombre.data());
+}
+
+int abrirFicheroTemporal(const fs::path& carpeta, const std::string& prefijo, fs::path& ruta) {
+    static const char kCifras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device azar;
+    int codigo = EEXIST;
+    for (int intento = 0; intento < 100 && codigo == EEXIST; ++intento) {
+        std::string nombre = prefijo;
+        for (int i = 0; i < 8; ++i) nombre += kCifras[azar() % (sizeof kCifras - 1)];
+        const fs::path candidato = carpeta / nombre;
+        const int fd = ::open(candidato.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ruta = candidato;
+            return fd;
+        }
+        codigo = errno;
+    }
+    throw ErrorFichero("No se ha podido crear un archivo temporal en " + carpeta.string() + ".",
+                       textoError(codigo));
 }
 
 CarpetaTemporal::CarpetaTemporal(const fs::path& dentroDe, const std::string& prefijo) {

@@ -22,6 +22,12 @@ bool borrarFichero(const std::filesystem::path& ruta);
 std::filesystem::path crearFicheroTemporal(const std::filesystem::path& carpeta,
                                            const std::string& prefijo);
 
+// Creates and opens for writing a new file with a unique name in carpeta, beginning with
+// prefijo, with mode 0644 less the umask (the mode of the program's other files); returns its
+// descriptor, which the caller closes, and sets ruta.
+int abrirFicheroTemporal(const std::filesystem::path& carpeta, const std::string& prefijo,
+                         std::filesystem::path& ruta);
+
 // A private folder with a unique name, created inside a given folder and removed with
 // everything in it when the object goes.
 class CarpetaTemporal {

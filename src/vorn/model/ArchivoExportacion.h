@@ -14,12 +14,14 @@
 // written False; the connection graph, the results and the amplifier insert columns and
 // outlet mark of Elementos are not carried.
 //
-// An import is all or nothing: the archive is read and checked whole (flat entry names that
-// belong to the schematic, a valid header and code, every field converted, the end line
-// present) before anything changes; the rows go in under one transaction, and the page
-// drawings are extracted to a private folder and moved into the data folder only when every row
-// is in. Any failure leaves the tables and the data folder as they were and reaches the caller
-// as an exception.
+// An import is all or nothing: the archive's entries are checked (flat names that belong to the
+// schematic, plain files, each within a bound on what it inflates to) and the page drawings are
+// extracted to a private folder; INFO.DAT is then read strictly, line by line (exact field
+// count; each field's kind, width and range as the tables declare them; UTF-8 texts; one row
+// per page and per element; the end line present), its rows going in under one transaction;
+// the drawings move into the data folder only when every row is in. Any failure leaves the
+// tables and the data folder as they were and reaches the caller as an exception naming, for a
+// bad record, its line.
 
 #include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/Configuracion.h"
@@ -151,7 +153,15 @@ public:
     CodigoEsquema Importar(const std::filesystem::path& archivo, const std::string& contrasena = {},
                            ModoImportacion modo = ModoImportacion::Nuevo);
 
+    // Puts a schematic back as a plain archive (its save point) holds it: its rows and page
+    // drawings are replaced in one step. An archive of another schematic is refused like a
+    // damaged one, and nothing changes. Every entry is read once.
+    void Restaurar(const std::filesystem::path& archivo, const CodigoEsquema& codigo);
+
 private:
+    CodigoEsquema Leer(const std::filesystem::path& archivo, const std::string& contrasena,
+                       ModoImportacion modo, const CodigoEsquema* esperado);
+
     plataforma::datos::Conexion& mBd;
 };
 

@@ -32,8 +32,7 @@ ResultadoRestauracion RestaurarSalvaguarda(plataforma::datos::Conexion& bd,
         BorrarEsquema(bd, codigo);
         return ResultadoRestauracion::Borrado;
     }
-    ComprobarSalvaguarda(bd, codigo);
-    ArchivoExportacion(bd).Importar(FicheroSalvaguarda(bd), {}, ModoImportacion::Restaurar);
+    ArchivoExportacion(bd).Restaurar(FicheroSalvaguarda(bd), codigo);
     if (borrarArchivo) BorrarSalvaguarda(bd);
     return ResultadoRestauracion::Restaurado;
 }

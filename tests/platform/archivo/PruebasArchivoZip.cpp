@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using plataforma::ErrorFichero;
@@ -225,6 +232,205 @@ TEST_F(ArchivoZipTest, ExtractNeverReplacesUnlessAsked) {
     for (const auto& e : fs::directory_iterator(mCarpeta))
         ficheros += e.path().filename().string().starts_with(".extraer") ? 1 : 0;
     EXPECT_EQ(ficheros, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An archive with one entry written by libzip itself: its content, and its Unix mode when given.
+void archivoUnaEntrada(const fs::path& ruta, const char* nombre, const std::string& datos,
+                       zip_uint32_t modo = 0) {
+    int codigo = 0;
+    zip_t* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    ASSERT_NE(z, nullptr);
+    const zip_int64_t i =
+        zip_file_add(z, nombre, zip_source_buffer(z, datos.data(), datos.size(), 0), 0);
+    ASSERT_GE(i, 0);
+    if (modo != 0) {
+        ASSERT_EQ(zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0,
+                                                   ZIP_OPSYS_UNIX, modo << 16),
+                  0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Files whose name starts with prefijo in a folder.
+int contar(const fs::path& carpeta, const std::string& prefijo) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(carpeta))
+        n += e.path().filename().string().starts_with(prefijo) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ArchivoZipTest, ReadingStopsAtTheBoundOnWhatAnEntryReallyInflatesTo) {
+    // A megabyte of zeros deflates to about a kilobyte.
+    const fs::path archivo = ruta("bomba.zip");
+    archivoUnaEntrada(archivo, "AB00.DBF", std::string(1 << 20, '\0'));
+    ArchivoZip z = ArchivoZip::abrir(archivo);
+    EXPECT_THROW((void)z.leer("AB00.DBF", 64 << 10), plataforma::archivo::ErrorEntradaExcesiva);
+    EXPECT_THROW(z.extraer("AB00.DBF", ruta("AB00.DBF"), false, 64 << 10),
+                 plataforma::archivo::ErrorEntradaExcesiva);
+    EXPECT_FALSE(fs::exists(ruta("AB00.DBF")));
+    EXPECT_EQ(contar(mCarpeta, ".extraer"), 0);
+    // Within its bound the same entry reads whole.
+    EXPECT_EQ(z.extraer("AB00.DBF", ruta("AB00.DBF"), false, 1 << 20), 1u << 20);
+}
+
+TEST_F(ArchivoZipTest, DeclaredSizeIsNeverTrusted) {
+    // The entry's uncompressed size, in its local header and in the central directory, says
+    // nearly 4 GiB; the data is a few bytes.
+    const fs::path archivo = ruta("miente.zip");
+    archivoUnaEntrada(archivo, "AB00.DBF", std::string(100, 'x'));
+    std::string bytes = leerFichero(archivo);
+    const std::string grande("\xf0\xff\xff\xff", 4);
+    const auto local = bytes.find(std::string("PK\x03\x04", 4));
+    const auto central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    bytes.replace(local + 22, 4, grande);
+    bytes.replace(central + 24, 4, grande);
+    escribir(archivo, bytes);
+    try {
+        ArchivoZip z = ArchivoZip::abrir(archivo);
+        (void)z.leer("AB00.DBF");
+        FAIL() << "read an entry whose size is a lie";
+    } catch (const ErrorFichero& e) {
+        EXPECT_NE(e.mensaje().find("miente.zip"), std::string::npos) << e.mensaje();
+    }
+}
+
+TEST_F(ArchivoZipTest, EntriesThatAreNotPlainFilesAreRefused) {
+    for (const zip_uint32_t modo : {0120777u /* symbolic link */, 0040755u /* folder */}) {
+        const fs::path archivo = ruta("enlace.zip");
+        archivoUnaEntrada(archivo, "AB00.DBF", "/etc/passwd", modo);
+        try {
+            (void)ArchivoZip::abrir(archivo);
+            FAIL() << "opened an archive with an entry of mode " << std::oct << modo;
+        } catch (const ErrorFichero& e) {
+            EXPECT_NE(e.mensaje().find("no es un archivo normal"), std::string::npos)
+                << e.mensaje();
+        }
+    }
+    // A plain file's mode is fine.
+    archivoUnaEntrada(ruta("normal.zip"), "AB00.DBF", "x", 0100644u);
+    EXPECT_EQ(ArchivoZip::abrir(ruta("normal.zip")).leer("AB00.DBF"), "x");
+}
+
+TEST_F(ArchivoZipTest, ExtractedFilesGetTheModeOfTheProgramsOtherFiles) {
+    ArchivoZip z = ArchivoZip::abrir(archivoMuestra());
+    z.extraer("AB00.DBF", ruta("extraido.DBF"));
+    // What a file created with mode 0644 gets under the current umask, as the editor's drawings.
+    const fs::path referencia = ruta("referencia");
+    const int fd = ::open(referencia.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(fs::status(ruta("extraido.DBF")).permissions(), fs::status(referencia).permissions());
+    EXPECT_EQ(fs::status(ruta("extraido.DBF")).permissions() & fs::perms::others_read,
+              fs::status(referencia).permissions() & fs::perms::others_read);
+}
+
+TEST_F(ArchivoZipTest, ErrorsNeverCarryLibzipsEnglishTexts) {
+    const fs::path ajeno = ruta("ajeno.zip");
+    escribir(ajeno, std::string(100, 'x'));
+    const fs::path cifrado = ruta("cifrado.zip");
+    fs::copy_file(archivoMuestra("K"), cifrado);
+    const fs::path danado = ruta("danado.zip");
+    {
+        std::string bytes = leerFichero(archivoMuestra());
+        const auto i = bytes.find("AB00.DBF");
+        for (std::size_t k = i + 10; k < i + 20; ++k) bytes[k] = static_cast<char>(~bytes[k]);
+        escribir(danado, bytes);
+    }
+    std::vector<std::function<void()>> casos = {
+        [&] { (void)ArchivoZip::abrir(ajeno); },
+        [&] { (void)ArchivoZip::abrir(cifrado, "Q").leer("AB00.DBF"); },
+        [&] { (void)ArchivoZip::abrir(cifrado).leer("AB00.DBF"); },
+        [&] { (void)ArchivoZip::abrir(danado).leer("AB00.DBF"); },
+    };
+    for (std::size_t c = 0; c < casos.size(); ++c) {
+        try {
+            casos[c]();
+            ADD_FAILURE() << "case " << c << " did not fail";
+        } catch (const ErrorFichero& e) {
+            for (const char* ingles : {"Not a zip archive", "CRC error", "Wrong password",
+                                       "No password", "Zlib error", "Compressed data invalid"}) {
+                EXPECT_EQ(e.mensaje().find(ingles), std::string::npos) << e.mensaje();
+                EXPECT_EQ(e.contexto().find(ingles), std::string::npos) << e.contexto();
+            }
+        }
+    }
+}
+
+// The archive libzip writes by itself, every entry from a file at level 9, for comparison.
+void archivoDeLibzip(const fs::path& ruta,
+                     const std::vector<std::pair<std::string, fs::path>>& entradas) {
+    int codigo = 0;
+    zip_t* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [nombre, origen] : entradas) {
+        const zip_int64_t i = zip_file_add(
+            z, nombre.c_str(), zip_source_file(z, origen.c_str(), 0, -1), ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(ArchivoZipTest, EntriesCompressedSideBySideGiveTheArchiveLibzipWrites) {
+    // A text of many blocks, a binary drawing-like file, an incompressible one and a tiny one.
+    std::string texto, binario, azar;
+    std::uint32_t s = 7;
+    auto siguiente = [&] { return s = s * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20000; ++i)
+        texto += "E, " + std::to_string(i) + ", \"D" + std::to_string(siguiente() % 5000) +
+                 "\", \"D\", True, \"?\", 1, 40, 60, 90,  0.00000000000000E+0000\r\n";
+    for (int i = 0; i < 60000; ++i) binario += static_cast<char>(i % 7 == 0 ? siguiente() : i);
+    for (int i = 0; i < 3000; ++i) azar += static_cast<char>(siguiente() >> 13);
+    const std::vector<std::pair<std::string, std::string>> contenidos = {
+        {"INFO.DAT", texto}, {"AB00.DBF", binario}, {"AB00.NDX", azar}, {"AB01.DBF", "x"}};
+    std::vector<std::pair<std::string, fs::path>> entradas;
+    for (const auto& [nombre, datos] : contenidos) {
+        escribir(ruta("f-" + nombre), datos);
+        entradas.emplace_back(nombre, ruta("f-" + nombre));
+    }
+    archivoDeLibzip(ruta("libzip.zip"), entradas);
+    ArchivoZip z = ArchivoZip::crear(ruta("nuestro.zip"));
+    for (const auto& [nombre, origen] : entradas) z.anadirFichero(nombre, origen);
+    z.cerrar();
+    EXPECT_EQ(leerFichero(ruta("nuestro.zip")), leerFichero(ruta("libzip.zip")));
+
+    // Encrypted entries differ in their random header only: same methods, same content.
+    ArchivoZip c = ArchivoZip::crear(ruta("cifrado.zip"), "K");
+    for (const auto& [nombre, origen] : entradas) c.anadirFichero(nombre, origen);
+    c.cerrar();
+    ArchivoZip leido = ArchivoZip::abrir(ruta("cifrado.zip"), "K");
+    for (const auto& [nombre, datos] : contenidos) {
+        EXPECT_EQ(leido.leer(nombre), datos) << nombre;
+        EXPECT_EQ(metodos(ruta("cifrado.zip"), nombre.c_str()).second, ZIP_EM_TRAD_PKWARE);
+    }
+}
+
+TEST_F(ArchivoZipTest, AFailedWriteLeavesNothingBesideTheTarget) {
+    const fs::path archivo = archivoMuestra();
+    const std::string antes = leerFichero(archivo);
+    std::string grande;
+    std::uint32_t s = 3;
+    for (int i = 0; i < 200000; ++i)
+        grande += static_cast<char>((s = s * 1664525u + 1013904223u) >> 24);
+    ArchivoZip z = ArchivoZip::crear(archivo);
+    z.anadirDatos("AB00.DBF", grande);
+    // The file system refuses to let any file of this process grow beyond 16 KiB.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antiguo{};
+    ::getrlimit(RLIMIT_FSIZE, &antiguo);
+    rlimit limite = antiguo;
+    limite.rlim_cur = 16 << 10;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    EXPECT_THROW(z.cerrar(), ErrorFichero);
+    ::setrlimit(RLIMIT_FSIZE, &antiguo);
+    EXPECT_EQ(leerFichero(archivo), antes);
+    EXPECT_EQ(contar(mCarpeta, "muestra.zip"), 1);
 }
 
 } // namespace

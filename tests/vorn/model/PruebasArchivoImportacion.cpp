@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
+#include <limits>
 
 namespace fs = std::filesystem;
 using plataforma::archivo::ArchivoZip;
@@ -131,6 +135,7 @@ struct CasoRechazo {
     const char* nombre;
     std::function<void(PruebaImportacion&)> estropear;
     std::optional<MotivoImportacion> motivo; // nothing: a refusal by the tables themselves
+    const char* texto = nullptr;             // part of the message, when it names something
 };
 
 void PrintTo(const CasoRechazo& caso, std::ostream* salida) {
@@ -141,6 +146,25 @@ void Sustituir(std::string& texto, const std::string& viejo, const std::string& 
     const auto p = texto.find(viejo);
     ASSERT_NE(p, std::string::npos) << viejo;
     texto.replace(p, viejo.size(), nuevo);
+}
+
+// Changes the first line of INFO.DAT that starts with inicio.
+void CambiarLinea(std::string& info, const std::string& inicio,
+                  const std::function<void(std::string&)>& cambio) {
+    const auto p = info.find("\n" + inicio);
+    ASSERT_NE(p, std::string::npos) << inicio;
+    const auto fin = info.find("\r\n", p + 1);
+    std::string linea = info.substr(p + 1, fin - p - 1);
+    cambio(linea);
+    info.replace(p + 1, fin - p - 1, linea);
+}
+
+// The same through Reempaquetar.
+std::function<void(PruebaImportacion&)> Linea(const std::string& inicio,
+                                              std::function<void(std::string&)> cambio) {
+    return [=](PruebaImportacion& p) {
+        p.Reempaquetar([&](std::string& i) { CambiarLinea(i, inicio, cambio); });
+    };
 }
 
 class RechazoImportacion : public PruebaImportacion,
@@ -158,6 +182,9 @@ TEST_P(RechazoImportacion, RefusedArchiveChangesNothing) {
         ASSERT_TRUE(GetParam().motivo.has_value()) << e.mensaje();
         EXPECT_EQ(e.Motivo(), *GetParam().motivo) << e.mensaje();
         EXPECT_FALSE(e.mensaje().empty());
+        if (GetParam().texto) {
+            EXPECT_NE(e.mensaje().find(GetParam().texto), std::string::npos) << e.mensaje();
+        }
     } catch (const plataforma::Error& e) {
         EXPECT_FALSE(GetParam().motivo.has_value()) << e.mensaje();
     }
@@ -215,12 +242,90 @@ const CasoRechazo kRechazos[] = {
          p.Reempaquetar([](std::string&) {}, {{"ABC00.DBF", "x"}});
      },
      M::EntradaAjena},
-    // The second row with the same key fails in the table after the header and rows went in.
+    // A second element with the same ID is named with both lines.
     {"ClaveRepetida",
      [](auto& p) {
          p.Reempaquetar([](std::string& i) { Sustituir(i, "\r\nE, 2, ", "\r\nE, 1, "); });
      },
-     std::nullopt},
+     M::FormatoIncorrecto, "el elemento de ID 1 ya está en la línea 4"},
+    {"PaginaRepetida", Linea("P, 2, ", [](std::string& l) { l += "\r\n" + l; }),
+     M::FormatoIncorrecto, "en la línea 4, la página 2 ya está en la línea 3"},
+    {"CampoDeMas", Linea("C, 3, ", [](std::string& l) { l += ", 7"; }), M::FormatoIncorrecto,
+     "sobran campos"},
+    {"CampoDeMenos", Linea("P, 1, ", [](std::string& l) { l.erase(l.rfind(", ")); }),
+     M::FormatoIncorrecto, "en la línea 2, faltan campos"},
+    {"RealConComaDecimal",
+     Linea("P, 1, ", [](std::string& l) { Sustituir(l, "7.5000", "7,5000"); }),
+     M::FormatoIncorrecto, "línea 2"},
+    {"LogicoEntrecomillado",
+     Linea("E, 1, ", [](std::string& l) { Sustituir(l, ", True, ", ", \"True\", "); }),
+     M::FormatoIncorrecto, "AutoM"},
+    {"LogicoDesconocido",
+     Linea("E, 1, ", [](std::string& l) { Sustituir(l, ", True, ", ", Si, "); }),
+     M::FormatoIncorrecto, "no es True ni False"},
+    {"TextoSinComillas", Linea("E, 1, ", [](std::string& l) { Sustituir(l, "\"D1\"", "D1"); }),
+     M::FormatoIncorrecto, "comillas"},
+    {"TextoMasAnchoQueSuColumna",
+     [](auto& p) {
+         p.Reempaquetar(
+             [](std::string& i) { Sustituir(i, "Edificio Norte", std::string(31, 'x')); });
+     },
+     M::FormatoIncorrecto, "tiene 31 caracteres y admite 30"},
+    {"ReferenciaMasAncha",
+     Linea("E, 1, ", [](std::string& l) { Sustituir(l, "\"?\"", "\"ABCDE\""); }),
+     M::FormatoIncorrecto, "Ref"},
+    {"EnteroFueraDeSuColumna",
+     [](auto& p) { p.Reempaquetar([](std::string& i) { Sustituir(i, ", 42, ", ", 70000, "); }); },
+     M::FormatoIncorrecto, "-32768 a 32767"},
+    {"EnteroDeMasDe32Bits", Linea("C, 3, ", [](std::string& l) { l.replace(3, 1, "9999999999"); }),
+     M::FormatoIncorrecto, "fuera de su rango"},
+    {"TextoEnOtraCodificacion",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "Edificio Norte", "Edificio N\xba"); });
+     },
+     M::FormatoIncorrecto, "UTF-8"},
+    {"LineaVacia", Linea("C, 3, ", [](std::string& l) { l = "\r\n" + l; }), M::FormatoIncorrecto,
+     "está vacía"},
+    {"TextoTrasLaLineaFinal",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) { Sustituir(i, "*, FIN\r\n", "*, FIN\r\nP, 9\r\n"); });
+     },
+     M::FormatoIncorrecto, "después de la línea final"},
+    // A few bytes of archive that inflate to more than any INFO.DAT of ours.
+    {"InfoDesmesurado",
+     [](auto& p) {
+         p.Reempaquetar([](std::string& i) {
+             i.insert(i.find("\r\n") + 2, std::string(std::size_t{17} << 20, '\n'));
+         });
+     },
+     M::FormatoIncorrecto, "INFO.DAT ocupa más de 16 MB"},
+    {"DibujoDesmesurado",
+     [](auto& p) {
+         p.Reempaquetar([](std::string&) {});
+         ArchivoZip viejo = ArchivoZip::abrir(p.mArchivo);
+         const fs::path nuevo = p.mCarpeta.raiz() / "nuevo.zip";
+         ArchivoZip z = ArchivoZip::crear(nuevo);
+         for (const auto& e : viejo.listar())
+             z.anadirDatos(e.nombre, e.nombre == "AB01.DBF"
+                                         ? std::string(std::size_t{65} << 20, '\0')
+                                         : viejo.leer(e.nombre));
+         z.cerrar();
+         fs::rename(nuevo, p.mArchivo);
+     },
+     M::ArchivoIlegible, "AB01.DBF"},
+    {"EnlaceSimbolico",
+     [](auto& p) {
+         int codigo = 0;
+         zip_t* z = zip_open(p.mArchivo.c_str(), 0, &codigo);
+         ASSERT_NE(z, nullptr);
+         const zip_int64_t i = zip_name_locate(z, "AB00.NDX", 0);
+         ASSERT_GE(i, 0);
+         ASSERT_EQ(zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0,
+                                                    ZIP_OPSYS_UNIX, 0120777u << 16),
+                   0);
+         ASSERT_EQ(zip_close(z), 0);
+     },
+     M::ArchivoIlegible, "AB00.NDX"},
     {"EntradaConRuta",
      [](auto& p) {
          int codigo = 0;
@@ -282,6 +387,53 @@ TEST_F(PruebaImportacion, RefusalMessagesAreTheProgramsTexts) {
               "/x/AB.VRN ha sido importado en AB");
     EXPECT_EQ(MensajeExportacion(CodigoEsquema("AB"), "/x/AB.VRN"),
               "Esquema procesado: \n\tAB\nArchivo generado: \n\t/x/AB.VRN");
+}
+
+TEST_F(PruebaImportacion, ConnectionFlagsWrittenTrueComeInFalse) {
+    Exportar();
+    Reempaquetar([](std::string& i) {
+        Sustituir(i, "\"/fondos/folio.bmp\", \"\", False, ", "\"/fondos/folio.bmp\", \"\", True, ");
+        Sustituir(i, "\"17\", False, ", "\"17\", True, ");
+    });
+    ArchivoExportacion(*mDestino).Importar(mArchivo);
+    Consulta q(*mDestino, "SELECT (SELECT max(Conectado) FROM Esquemas WHERE Cod = 'AB'), "
+                          "(SELECT max(Conectado) FROM Elementos WHERE Esquema = 'AB')");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 0);
+    EXPECT_EQ(q.valor(1).comoEntero(), 0);
+}
+
+TEST_F(PruebaImportacion, ExtremeRealsComeBackExactly) {
+    const double extremos[] = {std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::denorm_min(), -0.1};
+    Consulta(*mOrigen, "UPDATE Esquemas SET B0 = ?, B1 = ?, B2 = ?, B3 = ? WHERE Cod = 'AB'")
+        .param(1, extremos[0])
+        .param(2, extremos[1])
+        .param(3, extremos[2])
+        .param(4, extremos[3])
+        .ejecutar();
+    Exportar();
+    ArchivoExportacion(*mDestino).Importar(mArchivo);
+    Consulta q(*mDestino, "SELECT B0, B1, B2, B3 FROM Esquemas WHERE Cod = 'AB'");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoReal(), extremos[0]);
+    EXPECT_EQ(q.valor(1).comoReal(), extremos[1]);
+    EXPECT_EQ(q.valor(2).comoReal(), extremos[2]);
+    EXPECT_EQ(q.valor(3).comoReal(), extremos[3]);
+}
+
+TEST_F(PruebaImportacion, ImportedDrawingsGetTheModeTheEditorWrites) {
+    Exportar();
+    ArchivoExportacion(*mDestino).Importar(mArchivo);
+    const fs::path referencia = mCarpeta.raiz() / "referencia";
+    const int fd = ::open(referencia.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (const char* f : {"AB00.DBF", "AB01.NDX"})
+        EXPECT_EQ(fs::status(mDestino->carpeta() / f).permissions(),
+                  fs::status(referencia).permissions())
+            << f;
 }
 
 TEST_F(PruebaImportacion, ImportReplacesOrphanDrawingsOfTheCode) {
@@ -423,6 +575,40 @@ TEST_F(PruebaImportacion, DamagedInfoDatNeverCrashesNorHalfImports) {
         ASSERT_EQ(Ficheros(mDestino->carpeta()), ficheros) << "vuelta " << vuelta;
     }
     EXPECT_LT(importados, 120);
+}
+
+} // namespace
+
+namespace {
+
+// Random damage to the archive's own bytes (headers, sizes, names, compressed data): every
+// archive is either read whole or refused with an error of ours, and a refused import leaves the
+// destination as it was.
+TEST_F(PruebaImportacion, DamagedArchiveBytesNeverCrashNorHalfImport) {
+    Exportar();
+    const std::string original = LeerFichero(mArchivo);
+    const auto filas = VolcadoTodo(*mDestino);
+    const auto ficheros = Ficheros(mDestino->carpeta());
+    std::uint32_t semilla = 777;
+    auto azar = [&](std::uint32_t n) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) % n;
+    };
+    for (int vuelta = 0; vuelta < 150; ++vuelta) {
+        std::string bytes = original;
+        const int cambios = 1 + static_cast<int>(azar(6));
+        for (int c = 0; c < cambios; ++c) {
+            const std::size_t p = azar(static_cast<std::uint32_t>(bytes.size()));
+            bytes[p] = static_cast<char>(azar(2) ? azar(256) : 0xff);
+        }
+        EscribirFichero(mArchivo, bytes);
+        try {
+            const CodigoEsquema codigo = ArchivoExportacion(*mDestino).Importar(mArchivo);
+            EXPECT_TRUE(BorrarEsquema(*mDestino, codigo));
+        } catch (const plataforma::Error&) {}
+        ASSERT_EQ(VolcadoTodo(*mDestino), filas) << "vuelta " << vuelta;
+        ASSERT_EQ(Ficheros(mDestino->carpeta()), ficheros) << "vuelta " << vuelta;
+    }
 }
 
 } // namespace
