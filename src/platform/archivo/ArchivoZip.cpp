@@ -87,21 +87,45 @@ struct CierreDescriptor {
     }
 };
 
-// Raw deflate at level 9 with the parameters libzip itself uses, so an entry compressed here is
-// the same, byte for byte, as one libzip compresses.
-std::string Deflactar(const std::string& datos) {
+// Entries are deflated in pieces side by side: each piece at level 9 on its own, primed with
+// the 32 KiB of the entry before it (the whole window deflate can reach back), so the pieces
+// joined are one deflate stream, within a fraction of a percent of one made in a single pass. An
+// entry of one piece is deflated exactly as libzip does it, byte for byte.
+constexpr std::size_t kTrozo = std::size_t{64} << 10;
+constexpr std::size_t kDiccionario = std::size_t{32} << 10;
+
+std::size_t Trozos(std::size_t bytes) noexcept {
+    return bytes == 0 ? 1 : (bytes + kTrozo - 1) / kTrozo;
+}
+
+// Piece i of datos as raw deflate at level 9 with libzip's parameters. Every piece but the last
+// ends on a byte boundary without closing the stream (a sync flush); the last one closes it.
+std::string DeflactarTrozo(std::string_view datos, std::size_t i) {
+    const std::size_t inicio = i * kTrozo;
+    const std::size_t fin = std::min(datos.size(), inicio + kTrozo);
+    const bool ultimo = fin == datos.size();
     z_stream z{};
     if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
-    std::string salida(deflateBound(&z, static_cast<uLong>(datos.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data()));
-    z.avail_in = static_cast<uInt>(datos.size());
+    struct Fin {
+        z_stream& z;
+        ~Fin() { deflateEnd(&z); }
+    } fin_{z};
+    if (inicio > 0) {
+        const std::size_t previo = std::min(inicio, kDiccionario);
+        if (deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(datos.data() + inicio - previo),
+                                 static_cast<uInt>(previo)) != Z_OK)
+            throw std::bad_alloc();
+    }
+    // A sync flush adds an empty stored block to the bound of a finished stream.
+    std::string salida(deflateBound(&z, static_cast<uLong>(fin - inicio)) + 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data() + inicio));
+    z.avail_in = static_cast<uInt>(fin - inicio);
     z.next_out = reinterpret_cast<Bytef*>(salida.data());
     z.avail_out = static_cast<uInt>(salida.size());
-    const int r = deflate(&z, Z_FINISH);
+    const int r = deflate(&z, ultimo ? Z_FINISH : Z_SYNC_FLUSH);
+    if (r != (ultimo ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw std::bad_alloc();
     salida.resize(z.total_out);
-    deflateEnd(&z);
-    if (r != Z_STREAM_END) throw std::bad_alloc();
     return salida;
 }
 
@@ -120,8 +144,10 @@ struct ArchivoZip::Pendiente {
     std::uint64_t posicion = 0;
     zip_error_t error{};
 
-    // Reads the file (when the entry is one) and compresses the content.
-    void comprimir() {
+    std::vector<std::string> trozos; // the deflated pieces, joined into comprimido
+
+    // Reads the file, when the entry is one, and prepares its pieces.
+    void leer() {
         if (!origen.empty()) {
             const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
             CierreDescriptor cierre{fd};
@@ -144,7 +170,14 @@ struct ArchivoZip::Pendiente {
         }
         crc = static_cast<std::uint32_t>(
             crc32_z(0, reinterpret_cast<const Bytef*>(datos.data()), datos.size()));
-        comprimido = Deflactar(datos);
+        trozos.assign(Trozos(datos.size()), {});
+    }
+
+    // Joins the pieces; deflate that would not make the entry smaller is left to libzip.
+    void unir() {
+        comprimido.clear();
+        for (const std::string& t : trozos) comprimido += t;
+        trozos.clear();
         if (comprimido.size() >= datos.size()) comprimido.clear();
     }
 
@@ -188,7 +221,7 @@ struct ArchivoZip::Pendiente {
                 ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
             a->version_needed = 20;
             a->general_purpose_bit_flags = 1u << 1; // "maximum compression"
-            a->general_purpose_bit_mask = 0x0006; // the deflate level bits
+            a->general_purpose_bit_mask = 0x0006;   // the deflate level bits
             if (p.modo != 0) {
                 a->valid |=
                     ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
@@ -348,46 +381,37 @@ void ArchivoZip::anadirEntrada(Pendiente& p) {
 void ArchivoZip::cerrar() {
     if (!mZip) return;
     if (mEscritura) {
-        // The level-9 deflate is most of the work: the entries are compressed side by side,
-        // the largest first, and libzip then only copies (and encrypts) them in their order.
-        std::vector<Pendiente*> orden;
-        for (const auto& p : mPendientes) orden.push_back(p.get());
-        auto tamano = [](const Pendiente* p) {
-            std::error_code ec;
-            const auto t = p->origen.empty() ? p->datos.size() : fs::file_size(p->origen, ec);
-            return ec ? std::uintmax_t{0} : t;
-        };
-        std::stable_sort(orden.begin(), orden.end(), [&](const Pendiente* a, const Pendiente* b) {
-            return tamano(a) > tamano(b);
-        });
-        std::vector<std::exception_ptr> errores(orden.size());
+        // The level-9 deflate is nearly all the work: every piece of every entry is deflated
+        // side by side, and libzip then only copies (and encrypts) the entries in their order.
+        for (const auto& p : mPendientes) p->leer();
+        std::vector<std::pair<Pendiente*, std::size_t>> tareas;
+        for (const auto& p : mPendientes)
+            for (std::size_t i = 0; i < p->trozos.size(); ++i) tareas.emplace_back(p.get(), i);
+        std::vector<std::exception_ptr> errores(tareas.size());
         std::atomic<std::size_t> siguiente{0};
         auto trabajar = [&] {
-            for (std::size_t i; (i = siguiente++) < orden.size();) {
+            for (std::size_t t; (t = siguiente++) < tareas.size();) {
                 try {
-                    orden[i]->comprimir();
+                    auto [p, i] = tareas[t];
+                    p->trozos[i] = DeflactarTrozo(p->datos, i);
                 } catch (...) {
-                    errores[i] = std::current_exception();
+                    errores[t] = std::current_exception();
                 }
             }
         };
         const std::size_t hilos = std::min<std::size_t>(
-            {orden.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+            {tareas.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
         {
             std::vector<std::jthread> ayudantes;
             for (std::size_t h = 1; h < hilos; ++h) ayudantes.emplace_back(trabajar);
             trabajar();
         }
-        for (const auto& e : errores) {
-            if (!e) continue;
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::bad_alloc&) {
+        for (const auto& e : errores)
+            if (e)
                 throw ErrorFichero("No hay memoria suficiente para escribir el archivo " +
                                        mRuta.string() + ".",
                                    mRuta.string());
-            }
-        }
+        for (const auto& p : mPendientes) p->unir();
         for (const auto& p : mPendientes) anadirEntrada(*p);
     }
     if (zip_close(mZip) != 0) {

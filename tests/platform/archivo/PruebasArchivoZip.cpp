@@ -377,36 +377,81 @@ void archivoDeLibzip(const fs::path& ruta,
     ASSERT_EQ(zip_close(z), 0);
 }
 
-TEST_F(ArchivoZipTest, EntriesCompressedSideBySideGiveTheArchiveLibzipWrites) {
-    // A text of many blocks, a binary drawing-like file, an incompressible one and a tiny one.
-    std::string texto, binario, azar;
+// The central directory of an archive, one record per entry, with the two fields that depend on
+// how well the data was deflated (compressed size, offset of the local header) blanked.
+std::vector<std::string> directorioCentral(const std::string& bytes) {
+    const auto fin = bytes.rfind(std::string("PK\x05\x06", 4));
+    EXPECT_NE(fin, std::string::npos);
+    auto numero = [&](std::size_t p, int largo) {
+        std::uint32_t v = 0;
+        for (int i = largo - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[p + static_cast<std::size_t>(i)]);
+        return static_cast<std::size_t>(v);
+    };
+    std::vector<std::string> registros;
+    std::size_t p = numero(fin + 16, 4);
+    for (std::size_t n = numero(fin + 10, 2); n > 0; --n) {
+        const std::size_t largo = 46 + numero(p + 28, 2) + numero(p + 30, 2) + numero(p + 32, 2);
+        std::string r = bytes.substr(p, largo);
+        r.replace(20, 4, 4, '\0');
+        r.replace(42, 4, 4, '\0');
+        registros.push_back(r);
+        p += largo;
+    }
+    return registros;
+}
+
+TEST_F(ArchivoZipTest, EntriesDeflatedSideBySideKeepTheArchiveLibzipWrites) {
+    // A text and a binary drawing-like file of many pieces each, a binary file of one piece, an
+    // incompressible one and a tiny one.
+    std::string texto, binario, pequeno, azar;
     std::uint32_t s = 7;
     auto siguiente = [&] { return s = s * 1664525u + 1013904223u; };
     for (int i = 0; i < 20000; ++i)
         texto += "E, " + std::to_string(i) + ", \"D" + std::to_string(siguiente() % 5000) +
                  "\", \"D\", True, \"?\", 1, 40, 60, 90,  0.00000000000000E+0000\r\n";
-    for (int i = 0; i < 60000; ++i) binario += static_cast<char>(i % 7 == 0 ? siguiente() : i);
+    for (int i = 0; i < 300000; ++i) binario += static_cast<char>(i % 7 == 0 ? siguiente() : i);
+    pequeno = binario.substr(0, 60000);
     for (int i = 0; i < 3000; ++i) azar += static_cast<char>(siguiente() >> 13);
-    const std::vector<std::pair<std::string, std::string>> contenidos = {
-        {"INFO.DAT", texto}, {"AB00.DBF", binario}, {"AB00.NDX", azar}, {"AB01.DBF", "x"}};
+    const std::vector<std::pair<std::string, std::string>> contenidos = {{"INFO.DAT", texto},
+                                                                         {"AB00.DBF", binario},
+                                                                         {"AB00.NDX", pequeno},
+                                                                         {"AB01.DBF", azar},
+                                                                         {"AB01.NDX", "x"}};
     std::vector<std::pair<std::string, fs::path>> entradas;
     for (const auto& [nombre, datos] : contenidos) {
         escribir(ruta("f-" + nombre), datos);
         entradas.emplace_back(nombre, ruta("f-" + nombre));
     }
-    archivoDeLibzip(ruta("libzip.zip"), entradas);
-    ArchivoZip z = ArchivoZip::crear(ruta("nuestro.zip"));
-    for (const auto& [nombre, origen] : entradas) z.anadirFichero(nombre, origen);
-    z.cerrar();
-    EXPECT_EQ(leerFichero(ruta("nuestro.zip")), leerFichero(ruta("libzip.zip")));
+    auto escribirNuestro = [&](const fs::path& destino, const std::string& contrasena,
+                               std::size_t desde) {
+        ArchivoZip z = ArchivoZip::crear(destino, contrasena);
+        for (std::size_t i = desde; i < entradas.size(); ++i)
+            z.anadirFichero(entradas[i].first, entradas[i].second);
+        z.cerrar();
+    };
 
-    // Encrypted entries differ in their random header only: same methods, same content.
-    ArchivoZip c = ArchivoZip::crear(ruta("cifrado.zip"), "K");
-    for (const auto& [nombre, origen] : entradas) c.anadirFichero(nombre, origen);
-    c.cerrar();
-    ArchivoZip leido = ArchivoZip::abrir(ruta("cifrado.zip"), "K");
+    // Entries of one piece: the very bytes libzip writes by itself.
+    archivoDeLibzip(ruta("libzip-1.zip"), {entradas.begin() + 2, entradas.end()});
+    escribirNuestro(ruta("nuestro-1.zip"), {}, 2);
+    EXPECT_EQ(leerFichero(ruta("nuestro-1.zip")), leerFichero(ruta("libzip-1.zip")));
+
+    // With entries of many pieces only the compressed data may differ: the same entries, names,
+    // methods, flags, CRCs, sizes and attributes, hardly larger, and the same content.
+    archivoDeLibzip(ruta("libzip.zip"), entradas);
+    escribirNuestro(ruta("nuestro.zip"), {}, 0);
+    const std::string nuestro = leerFichero(ruta("nuestro.zip"));
+    const std::string suyo = leerFichero(ruta("libzip.zip"));
+    EXPECT_EQ(directorioCentral(nuestro), directorioCentral(suyo));
+    EXPECT_LT(nuestro.size(), suyo.size() * 101 / 100);
+    ArchivoZip leido = ArchivoZip::abrir(ruta("nuestro.zip"));
+    for (const auto& [nombre, datos] : contenidos) EXPECT_EQ(leido.leer(nombre), datos) << nombre;
+
+    // Encrypted entries differ in their random header too: same methods, same content.
+    escribirNuestro(ruta("cifrado.zip"), "K", 0);
+    ArchivoZip cifrado = ArchivoZip::abrir(ruta("cifrado.zip"), "K");
     for (const auto& [nombre, datos] : contenidos) {
-        EXPECT_EQ(leido.leer(nombre), datos) << nombre;
+        EXPECT_EQ(cifrado.leer(nombre), datos) << nombre;
         EXPECT_EQ(metodos(ruta("cifrado.zip"), nombre.c_str()).second, ZIP_EM_TRAD_PKWARE);
     }
 }
