@@ -246,7 +246,7 @@ public:
         for (const Run& r : runs)
             if (!r.error_occurred) {
                 std::string nombre = r.run_name.str();
-                if (const auto p = nombre.find("/real_time"); p != std::string::npos)
+                if (const auto p = nombre.find("/process_time"); p != std::string::npos)
                     nombre.erase(p);
                 mTiempos[nombre] = r.GetAdjustedRealTime();
             }

@@ -536,9 +536,6 @@ std::uint64_t ArchivoZip::extraer(const std::string& nombre, const fs::path& des
             }
         };
         total = LeerBloques(mZip, f.get(), nombre, mRuta, limite, escribir);
-        if (::fsync(fd) != 0)
-            throw ErrorFichero("No se ha podido escribir el archivo " + destino.string() + ".",
-                               mRuta.string());
         cierre.fd = -1;
         if (::close(fd) != 0)
             throw ErrorFichero("No se ha podido escribir el archivo " + destino.string() + ".",
