@@ -534,6 +534,8 @@ public:
         return mSeccion;
     }
 
+    std::size_t NumeroLinea() const noexcept { return mNumero; }
+
     [[nodiscard]] ErrorImportacion Error(const std::string& texto) const {
         return FormatoIncorrecto("en la línea " + std::to_string(mNumero) + ", " + texto, mArchivo);
     }
@@ -941,7 +943,11 @@ CodigoEsquema ArchivoExportacion::Leer(const fs::path& archivo, const std::strin
             try {
                 insertar(*altas[*seccion], fila);
             } catch (const plataforma::ErrorDatos& e) {
-                throw lector.Error("la base de datos no admite el registro (" + e.mensaje() + ")");
+                // A refusal of the tables themselves stays one, naming the record's line.
+                throw plataforma::ErrorDatos(e.mensaje() + " (línea " +
+                                                 std::to_string(lector.NumeroLinea()) +
+                                                 " de INFO.DAT)",
+                                             e.contexto());
             }
         }
         altas.clear();
