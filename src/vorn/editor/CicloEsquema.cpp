@@ -192,6 +192,8 @@ void CicloEsquemaVentana::FilaPrimeraPagina(const std::string& codigo, const std
 }
 
 void CicloEsquemaVentana::EscribirPuntoGuardado(const CodigoEsquema& codigo) {
+    // A large schematic's archive takes a moment: the hour-glass says so.
+    ui::CursorEspera espera;
     mVentana.Esquema()->Dibujo->Guardar(); // the archive takes the page drawings from their files
     EscribirSalvaguarda(Bd(), codigo);
 }
@@ -391,12 +393,16 @@ void CicloEsquemaVentana::CerrarDescartando(TEsquema& e) {
 
 void CicloEsquemaVentana::VolverAlPuntoGuardado(const CodigoEsquema& codigo, bool hay) {
     // A save point that cannot be read whole changes nothing: the schematic stays open.
-    if (hay) ComprobarSalvaguarda(Bd(), codigo);
+    if (hay) {
+        ui::CursorEspera espera;
+        ComprobarSalvaguarda(Bd(), codigo);
+    }
     if (!ExisteEsquema(Bd(), codigo)) {
         ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado), ui::tituloAplicacion());
     }
     mVentana.CerrarVista();
     try {
+        ui::CursorEspera espera;
         RestaurarSalvaguarda(Bd(), codigo, false);
     } catch (...) {
         // Nothing changed: the schematic is opened again as it was.
@@ -479,6 +485,7 @@ bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto,
         if (hay) {
             ui::mostrarMensaje(QString::fromUtf8(kCierreIncorrecto), ui::tituloAplicacion());
             try {
+                ui::CursorEspera espera;
                 ComprobarSalvaguarda(bd, *codigo);
             } catch (const ErrorImportacion&) {
                 ConservarSinSalvaguarda(bd, *codigo);
@@ -490,7 +497,10 @@ bool CicloEsquemaVentana::RecuperarEsquema(const std::string& finCorrecto,
         }
         // With the save point the schematic is put back; without one (created and never saved)
         // it is deleted. A failure changes nothing, and the marker stays for the next start.
-        RestaurarSalvaguarda(bd, *codigo, false);
+        {
+            ui::CursorEspera espera;
+            RestaurarSalvaguarda(bd, *codigo, false);
+        }
         // The marker goes before the archive, so that a failure in between cannot leave the
         // marker without the archive and have the restored schematic deleted next time.
         EscribirFinCorrecto("");

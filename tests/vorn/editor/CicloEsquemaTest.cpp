@@ -542,6 +542,17 @@ TEST_F(CicloEsquemaTest, AbrirSinPuntoGuardadoNoAbre) {
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
 }
 
+TEST_F(CicloEsquemaTest, GuardarMuestraElRelojMientrasEscribeElPuntoGuardado) {
+    auto w = Ventana();
+    Nuevo(*w, "EJ1");
+    ASSERT_EQ(mGuion->maximoNivelCursor(), 0);
+    mGuion->responder(BtSi);
+    w->Ejecutar(QStringLiteral("imGuardar"));
+    EXPECT_TRUE(Salvaguarda());
+    EXPECT_EQ(mGuion->maximoNivelCursor(), 1);
+    EXPECT_EQ(mGuion->nivelCursor(), 0);
+}
+
 TEST_F(CicloEsquemaTest, GuardarSinPuntoGuardadoNoHabilitaDeshacer) {
     auto w = Ventana();
     Nuevo(*w, "EJ1");
