@@ -37,6 +37,8 @@ Dibujo::Dibujo() : mEspacial(std::make_unique<IndiceEspacial>()) {
 }
 
 Dibujo::~Dibujo() {
+    // A checkpoint left open by a drawing that goes keeps what was done.
+    while (!mPuntos.empty()) ConfirmarPuntoControl();
     try {
         Guardar();
     } catch (...) {
@@ -49,6 +51,7 @@ Dibujo::~Dibujo() {
 }
 
 void Dibujo::Vaciar() {
+    AntesDeVaciar();
     ++mCambios;
     mRegistros.clear();
     mCapas.clear();
@@ -154,6 +157,7 @@ void Dibujo::SetInputMode(int modo) {
 
 void Dibujo::Guardar() {
     if (mFichero.empty() || !mModificado) return;
+    AntesDeEscribir();
     FicheroDibujo::Escribir(mFichero, *this);
     mModificado = false;
 }
@@ -191,6 +195,7 @@ bool Dibujo::CapaVisible(int capa) const {
 }
 
 void Dibujo::AddLayer(const std::string& nombre, int color, int tipoLinea) {
+    AntesDeCambiarTablas();
     const int i = IndiceCapa(nombre);
     if (i >= 0) {
         mCapas[static_cast<std::size_t>(i)].color = color;
@@ -214,6 +219,7 @@ void Dibujo::SetLayer(const std::string& nombre) {
 void Dibujo::LayerOn(const std::string& nombre) {
     const int i = IndiceCapa(nombre);
     if (i >= 0 && !mCapas[static_cast<std::size_t>(i)].visible) {
+        AntesDeCambiarTablas();
         mCapas[static_cast<std::size_t>(i)].visible = true;
         Modificado();
     }
@@ -222,6 +228,7 @@ void Dibujo::LayerOn(const std::string& nombre) {
 void Dibujo::LayerOff(const std::string& nombre) {
     const int i = IndiceCapa(nombre);
     if (i >= 0 && mCapas[static_cast<std::size_t>(i)].visible) {
+        AntesDeCambiarTablas();
         mCapas[static_cast<std::size_t>(i)].visible = false;
         Modificado();
     }
@@ -229,6 +236,7 @@ void Dibujo::LayerOff(const std::string& nombre) {
 
 void Dibujo::AddTextStyle(const std::string& nombre, const std::string& fuente, int peso,
                           double opcion, double factorAncho) {
+    AntesDeCambiarTablas();
     EstiloTexto estilo{texto::Recortar(nombre), fuente, peso, opcion,
                        factorAncho > 0 ? factorAncho : 1.0};
     for (std::size_t i = 0; i < mEstilos.size(); ++i)
@@ -270,6 +278,7 @@ std::string Dibujo::ResolverHandle(const std::string& h) {
 
 bool Dibujo::AnadirABloque(ElementoBloque e) {
     if (mBloqueEnCurso < 0) return false;
+    AntesDeCambiarTablas();
     e.color = mColorActual;
     e.tipoLinea = mTipoLineaActual;
     mBloques[static_cast<std::size_t>(mBloqueEnCurso)].elementos.push_back(std::move(e));
@@ -382,6 +391,7 @@ void Dibujo::AddText(const std::string& h, double x, double y, const std::string
 }
 
 void Dibujo::BeginBlock(const std::string& nombre) {
+    AntesDeCambiarTablas();
     const int existente = IndiceBloque(nombre);
     if (existente >= 0) {
         Bloque& b = mBloques[static_cast<std::size_t>(existente)];
@@ -414,6 +424,7 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
     if (mBloqueEnCurso < 0)
         throw Error("No se puede añadir un atributo fuera de la definición de un bloque.",
                     etiqueta);
+    AntesDeCambiarTablas();
     Bloque& bloque = mBloques[static_cast<std::size_t>(mBloqueEnCurso)];
     ElementoBloque e;
     e.tipo = TipoRegistro::Atributo;
@@ -429,6 +440,7 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
 
 void Dibujo::EndBlock() {
     if (mBloqueEnCurso < 0) return;
+    AntesDeCambiarTablas();
     Bloque& b = mBloques[static_cast<std::size_t>(mBloqueEnCurso)];
     b.caja = Caja{};
     for (const ElementoBloque& e : b.elementos) {
@@ -511,6 +523,7 @@ void Dibujo::SetAttributes(const std::string& h, const std::string& valores) {
         if (r.borrado || r.tipo != TipoRegistro::Atributo || r.atributo < 0) continue;
         const auto k = static_cast<std::size_t>(r.atributo);
         if (k < partes.size() && !partes[k].empty() && r.texto != partes[k]) {
+            AntesDeCambiarRegistro(i);
             r.texto = partes[k];
             Modificado();
         }
@@ -552,6 +565,7 @@ void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y
         const std::size_t i = IndiceDe(p);
         if (i != std::string::npos && !mRegistros[i].borrado &&
             mRegistros[i].tipo == TipoRegistro::Poligono) {
+            AntesDeCambiarRegistro(i);
             mRegistros[i].vx1 = x;
             mRegistros[i].vy1 = y;
             Modificado();
@@ -584,6 +598,7 @@ void Dibujo::SetEntityColor(const std::string& h, int color) {
     for (Posicion p : it->second) {
         const std::size_t i = IndiceDe(p);
         if (i == std::string::npos || mRegistros[i].borrado) continue;
+        AntesDeCambiarRegistro(i);
         mRegistros[i].color = color;
         mRegistros[i].colorFijado = color != kColorPorCapa;
     }
@@ -600,6 +615,7 @@ void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h) {
         if (i == std::string::npos || mRegistros[i].borrado) continue;
         if (letra != 'E' && SeccionDe(mRegistros[i].tipo) != letra) continue;
         if (mRegistros[i].tipo == TipoRegistro::NombreBloque) continue;
+        AntesDeCambiarRegistro(i);
         DesindexarGeometria(i);
         mRegistros[i].borrado = true;
         Modificado();
@@ -609,6 +625,7 @@ void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h) {
 void Dibujo::DeleteRecord() {
     const std::size_t i = Actual();
     if (i == std::string::npos || mRegistros[i].borrado) return;
+    AntesDeCambiarRegistro(i);
     DesindexarGeometria(i);
     mRegistros[i].borrado = true;
     Modificado();
@@ -616,9 +633,11 @@ void Dibujo::DeleteRecord() {
 
 void Dibujo::Purge() {
     bool alguno = false;
-    for (const Registro& r : mRegistros) {
+    for (std::size_t i = 0; i < mRegistros.size(); ++i) {
+        const Registro& r = mRegistros[i];
         if (!r.borrado) continue;
         alguno = true;
+        AntesDeCambiarRegistro(i);
         auto it = mPorId.find(r.id);
         if (it == mPorId.end()) continue;
         std::erase(it->second, r.posicion);

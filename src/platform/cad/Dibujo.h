@@ -36,6 +36,14 @@ namespace plataforma::cad {
 
 class IndiceEspacial;
 
+// Where a checkpoint's owner records the files a drawing is about to write, to undo them.
+class DiarioFicheros {
+public:
+    virtual ~DiarioFicheros() = default;
+    // Called before the drawing writes or replaces the file ruta; throws to stop the write.
+    virtual void AntesDeEscribir(const std::string& ruta) = 0;
+};
+
 class Dibujo {
 public:
     Dibujo();
@@ -69,6 +77,23 @@ public:
     void DescartarDibujo();
     bool HayDibujo() const noexcept { return !mFichero.empty(); }
     const std::string& Fichero() const noexcept { return mFichero; } // without extension
+
+    // ---- Checkpoints (our own) ----------------------------------------------------------
+    // A checkpoint lets one operation undo what it did to the drawing: records, layers, text
+    // styles, blocks, a switch to another drawing, and the file pairs it wrote (the pair as it
+    // was stays linked under a hidden name ".puntocontrol*" beside it until the checkpoint ends;
+    // a pair that did not exist is removed again). Checkpoints nest and end innermost first,
+    // each by one Confirmar or one Volver. The handle counter never goes back, so no handle
+    // given out is given out again. Control-level state (background, palette, current colour,
+    // line type and layer name) is not covered.
+    // With a journal, the innermost checkpoint that has one hands the files to it instead of
+    // keeping them itself (so they are undone in one order with the caller's own file moves).
+    void AbrirPuntoControl(DiarioFicheros* diario = nullptr); // throws only when out of memory
+    void ConfirmarPuntoControl() noexcept;
+    void VolverAlPuntoControl() noexcept;
+    // Gives the innermost checkpoint another journal (its owner hands it on).
+    void PonerDiarioPuntoControl(DiarioFicheros* diario) noexcept;
+    std::size_t PuntosControlAbiertos() const noexcept { return mPuntos.size(); }
 
     // ---- Background, colours ------------------------------------------------------------
     void NewBackground(int ancho, int alto); // blank (white) raster in pixels
@@ -207,6 +232,37 @@ public:
 private:
     friend class FicheroDibujo;
 
+    // What one checkpoint keeps: the drawing-level state when it was taken, and the originals
+    // of what changed since, copied once at their first change.
+    struct EstadoDibujo {
+        std::string fichero;
+        std::vector<Registro> registros;
+        std::vector<Capa> capas;
+        std::vector<EstiloTexto> estilos;
+        std::vector<Bloque> bloques;
+        std::uint32_t ultimoHandle = 0;
+        Posicion ultimaPosicion = 0;
+        std::uint64_t generacion = 0;
+        bool modificado = false;
+        Posicion actual = 0;
+    };
+    struct PuntoControl {
+        EstadoDibujo estado; // registros empty unless completo; tablas only once copied
+        DiarioFicheros* diario = nullptr; // keeps the files instead of ficheros
+        bool completo = false;            // the drawing was dropped: estado holds all of it
+        bool tablasCopiadas = false;
+        std::uint32_t handleAlSalir = 0;         // the counter when the drawing was dropped
+        std::map<Posicion, Registro> originales; // records that existed, as they were
+        // File written since: path -> the hidden link to its old content ("" when none).
+        std::map<std::string, std::string> ficheros;
+    };
+    // Called before an existing record, the tables, the whole drawing or its files change.
+    void AntesDeCambiarRegistro(std::size_t indice);
+    void AntesDeCambiarTablas();
+    void AntesDeVaciar();
+    void AntesDeEscribir();
+    void RestaurarEstado(PuntoControl& punto);
+
     void Modificado() noexcept {
         mModificado = true;
         ++mCambios;
@@ -288,6 +344,7 @@ private:
     int mUltimaTecla = 0;
     EventosDibujo mEventos;
     std::vector<ObservadorDibujo*> mObservadores;
+    std::vector<PuntoControl> mPuntos; // open checkpoints, outermost first
 };
 
 // Text helpers shared by the drawing and the views.

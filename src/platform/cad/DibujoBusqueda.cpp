@@ -141,6 +141,7 @@ std::string Dibujo::GetField(const std::string& nombre) const {
 void Dibujo::SetField(const std::string& nombre, const std::string& valor) {
     const std::size_t i = Actual();
     if (i == npos) return;
+    AntesDeCambiarRegistro(i);
     Registro& r = mRegistros[i];
     const std::string n = Canonico(nombre);
     if (n == "DESCR") {

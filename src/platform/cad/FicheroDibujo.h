@@ -33,6 +33,11 @@ public:
     static void Leer(const std::string& fichero, Dibujo& dibujo);
 
     static std::uint32_t Crc32(const std::uint8_t* datos, std::size_t largo) noexcept;
+
+    // A second, hidden name (".puntocontrol*") in the same folder for the file ruta, so its
+    // content outlives a save that replaces it; empty when there is no such file. Throws
+    // ErrorFichero when the link cannot be made.
+    static std::string EnlazarAparte(const std::string& ruta);
 };
 
 } // namespace plataforma::cad
