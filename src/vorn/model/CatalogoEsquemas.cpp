@@ -1,12 +1,12 @@
 #include "vorn/model/CatalogoEsquemas.h"
 
 #include "vorn/model/DibujosEsquema.h"
+#include "vorn/model/Operacion.h"
 
 #include "platform/archivo/Ficheros.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/DefinicionTabla.h"
-#include "platform/datos/Transaccion.h"
 #include "shared/Numeros.h"
 
 #include <QImageReader>
@@ -68,7 +68,7 @@ ErrorCopia::ErrorCopia(MotivoCopia motivo, std::string mensaje, std::string titu
       mTitulo(std::move(titulo)) {}
 
 bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
-    plataforma::datos::Transaccion transaccion(bd);
+    Operacion operacion(bd);
     const bool encontrado = ExisteFila(bd, codigo);
     Consulta cabecera(bd, "DELETE FROM \"Esquemas\" WHERE trim(\"Cod\") = ?");
     cabecera.param(1, Valor(codigo.Texto())).ejecutar();
@@ -79,13 +79,10 @@ bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo)
         borrar.param(1, Valor(codigo.Texto())).ejecutar();
     }
     // The drawings leave once the rows are gone for good: set aside first, dropped at the end.
-    plataforma::archivo::CarpetaTemporal apartados(bd.carpeta(), ".borrar");
-    MovimientosDeshacibles movimientos;
     if (encontrado)
         for (const fs::path& dibujo : DibujosDe(bd.carpeta(), codigo.Texto()))
-            movimientos.Mover(dibujo, apartados.ruta() / dibujo.filename());
-    transaccion.confirmar();
-    movimientos.Confirmar();
+            operacion.Apartar(dibujo);
+    operacion.Confirmar();
     return encontrado;
 }
 
@@ -135,7 +132,7 @@ void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
         }
     }
 
-    plataforma::datos::Transaccion transaccion(bd);
+    Operacion operacion(bd);
     for (const auto& [tabla, campo] : kTablasCopia) {
         if (!bd.existeTabla(tabla)) continue;
         // The first column takes the new code; the others are copied by position.
@@ -147,14 +144,10 @@ void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                                citar(campo) + ") = ?" + Orden(bd, tabla));
         copia.param(1, Valor(nuevo.Texto())).param(2, Valor(codigo.Texto())).ejecutar();
     }
-    plataforma::archivo::CarpetaTemporal apartados(carpeta, ".apartados");
-    MovimientosDeshacibles movimientos;
-    for (const fs::path& viejo : DibujosDe(carpeta, nuevo.Texto()))
-        movimientos.Mover(viejo, apartados.ruta() / viejo.filename());
+    for (const fs::path& viejo : DibujosDe(carpeta, nuevo.Texto())) operacion.Apartar(viejo);
     for (const std::string& nombre : nombres)
-        movimientos.Mover(copias.ruta() / nombre, carpeta / nombre);
-    transaccion.confirmar();
-    movimientos.Confirmar();
+        operacion.Mover(copias.ruta() / nombre, carpeta / nombre);
+    operacion.Confirmar();
 }
 
 } // namespace vorn

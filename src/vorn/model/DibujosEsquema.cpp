@@ -1,7 +1,5 @@
 #include "vorn/model/DibujosEsquema.h"
 
-#include "platform/archivo/Ficheros.h"
-
 #include <algorithm>
 #include <string>
 
@@ -31,22 +29,6 @@ std::vector<fs::path> DibujosDe(const fs::path& carpeta, std::string_view codigo
     std::sort(ndx.begin(), ndx.end());
     dbf.insert(dbf.end(), ndx.begin(), ndx.end());
     return dbf;
-}
-
-MovimientosDeshacibles::~MovimientosDeshacibles() {
-    if (mConfirmados) return;
-    for (auto it = mHechos.rbegin(); it != mHechos.rend(); ++it) {
-        try {
-            plataforma::archivo::moverFichero(it->second, it->first);
-        } catch (...) {
-            // Nothing more can be done for this file; the others are still put back.
-        }
-    }
-}
-
-void MovimientosDeshacibles::Mover(const fs::path& origen, const fs::path& destino) {
-    plataforma::archivo::moverFichero(origen, destino);
-    mHechos.emplace_back(origen, destino);
 }
 
 } // namespace vorn
