@@ -806,7 +806,12 @@ void Tabla::editar() {
     const auto* f = static_cast<const Fila*>(filaActual());
     if (!f)
         throw ErrorDatos("No hay ningún registro que modificar en la tabla " + mNombre, mNombre);
-    if (antesDeEditar) antesDeEditar(*this);
+    if (antesDeEditar) {
+        const std::int64_t id = f->id;
+        antesDeEditar(*this);
+        volverAFila(id);
+        f = static_cast<const Fila*>(filaActual());
+    }
     // The record is read afresh: another cursor or program may have changed it.
     const InfoTabla& inf = info();
     std::string sql = "SELECT rowid";
@@ -822,6 +827,22 @@ void Tabla::editar() {
     mEstado = EstadoTabla::Editando;
     mModificada = false;
     avisar(Aviso::EstadoCambiado);
+}
+
+// A user handler may reload or move the cursor, which frees or moves the rows: the row is found
+// again by its id and made current, or the operation is refused when it is gone.
+void Tabla::volverAFila(std::int64_t id) {
+    comprobarAbierta();
+    recargarSiCambio();
+    for (std::size_t i = 0; i < d->filas.size(); ++i)
+        if (d->filas[i].id == id) {
+            const bool movida = mPosicion != static_cast<int>(i);
+            mPosicion = static_cast<int>(i);
+            mEof = mBof = false;
+            if (movida) avisar(Aviso::Desplazada);
+            return;
+        }
+    throw ErrorDatos("El registro ha sido borrado por otro usuario", mNombre);
 }
 
 void Tabla::insertar() {
@@ -975,7 +996,12 @@ void Tabla::borrar() {
     recargarSiCambio();
     const auto* f = static_cast<const Fila*>(filaActual());
     if (!f) throw ErrorDatos("No hay ningún registro que borrar en la tabla " + mNombre, mNombre);
-    if (antesDeBorrar) antesDeBorrar(*this);
+    if (antesDeBorrar) {
+        const std::int64_t id = f->id;
+        antesDeBorrar(*this);
+        volverAFila(id);
+        f = static_cast<const Fila*>(filaActual());
+    }
     const InfoTabla& inf = info();
     const bool alDia =
         d->versionVista == mConexion.versionTabla(inf.nombre) && d->epocaVista == mConexion.epoca();

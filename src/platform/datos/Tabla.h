@@ -198,6 +198,7 @@ private:
     void comprobarEdicion(const char* operacion) const;
     void enlazarMaestro();
     void empezarInsercion(bool alFinal);
+    void volverAFila(std::int64_t id);
 
     Conexion& mConexion;
     std::string mNombre;

@@ -259,6 +259,54 @@ TEST_F(TablaPrueba, BorrarMientrasSeRecorre) {
     EXPECT_THROW(t.borrar(), ErrorDatos);
 }
 
+// A handler that reloads the cursor frees the rows it held; rows before the current one
+// (EJ0) move it down. The operation still acts on the row it was asked for.
+class ManejadorQueRecarga : public TablaPrueba {
+protected:
+    void SetUp() override {
+        TablaPrueba::SetUp();
+        tabla = std::make_unique<Tabla>(*bd, "Elementos");
+        tabla->abrir();
+        ASSERT_TRUE(tabla->localizar("Descr", Valor("T2")));
+    }
+    void recargar(Tabla& t) {
+        elemento("EJ0", 1, "N0");
+        t.refrescar();
+    }
+    std::unique_ptr<Tabla> tabla;
+};
+
+TEST_F(ManejadorQueRecarga, BorrarBorraLaFilaPedida) {
+    Tabla& t = *tabla;
+    t.antesDeBorrar = [this](Tabla& x) { recargar(x); };
+    t.borrar();
+    EXPECT_EQ(recorrer(t, "Descr"), (V{"N0", "A1", "D3", "R1"}));
+    Tabla otra(*bd, "Elementos");
+    otra.abrir();
+    EXPECT_EQ(recorrer(otra, "Descr"), (V{"N0", "A1", "D3", "R1"}));
+}
+
+TEST_F(ManejadorQueRecarga, EditarEditaLaFilaPedida) {
+    Tabla& t = *tabla;
+    t.antesDeEditar = [this](Tabla& x) { recargar(x); };
+    t.editar();
+    EXPECT_EQ(t.campo("Descr"), Valor("T2"));
+    t.ponerCampo("Descr", Valor("X2"));
+    t.grabar();
+    Tabla otra(*bd, "Elementos");
+    otra.abrir();
+    EXPECT_EQ(recorrer(otra, "Descr"), (V{"N0", "A1", "X2", "D3", "R1"}));
+}
+
+TEST_F(ManejadorQueRecarga, UnaFilaQueElManejadorBorraNoSeBorraDosVeces) {
+    Tabla& t = *tabla;
+    t.antesDeBorrar = [this](Tabla&) {
+        Consulta(*bd, "DELETE FROM Elementos WHERE Descr = 'T2'").ejecutar();
+    };
+    EXPECT_THROW(t.borrar(), ErrorDatos);
+    EXPECT_EQ(recorrer(t, "Descr"), (V{"A1", "D3", "R1"}));
+}
+
 TEST_F(TablaPrueba, CambiosDeOtrosCursoresYConsultas) {
     Tabla a(*bd, "Elementos");
     Tabla b(*bd, "Elementos");
