@@ -33,8 +33,10 @@ bool ConPrefijo(std::string_view nombre, std::string_view prefijo) {
 }
 
 // Staging entries: nothing in them is needed once their run is gone.
-constexpr std::array<std::string_view, 5> kPreparados = {".importar", ".copiar", ".extraer",
-                                                         ".mover", ".tmp"};
+// ".puntocontrol" links keep a page drawing's content while an operation runs; a killed run's
+// schematic comes back from its save point.
+constexpr std::array<std::string_view, 6> kPreparados = {".importar", ".copiar", ".extraer",
+                                                         ".mover",    ".tmp",    ".puntocontrol"};
 // Folders of page drawings set aside by a step that may not have committed.
 constexpr std::array<std::string_view, 2> kApartados = {".apartados", ".borrar"};
 
