@@ -4,6 +4,7 @@
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Transaccion.h"
+#include "shared/Numeros.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"

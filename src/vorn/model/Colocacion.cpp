@@ -127,7 +127,15 @@ std::optional<std::int64_t> NumeroDeEtiqueta(std::string_view descr, char famili
 // ---- Rows ---------------------------------------------------------------------------------
 
 std::int32_t MaximoID(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
-    Consulta q(bd, "SELECT max(\"ID\") FROM \"Elementos\" WHERE trim(\"Esquema\") = ?");
+    // Codes are compared trimmed. The exact code is found through the key index; codes stored
+    // with blanks around them sort just after it, or before "!", so those two ranges (empty as
+    // a rule) are all that is searched besides: the lookup stays fast on a large table.
+    Consulta q(bd, "SELECT max(m) FROM ("
+                   "SELECT max(\"ID\") AS m FROM \"Elementos\" WHERE \"Esquema\" = ?1 "
+                   "UNION ALL SELECT max(\"ID\") FROM \"Elementos\" WHERE \"Esquema\" > ?1 AND "
+                   "\"Esquema\" < ?1 || '!' AND trim(\"Esquema\") = ?1 "
+                   "UNION ALL SELECT max(\"ID\") FROM \"Elementos\" WHERE \"Esquema\" < '!' AND "
+                   "trim(\"Esquema\") = ?1)");
     q.param(1, Valor(codigo.Texto()));
     const Valor v = q.escalar();
     return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());

@@ -13,8 +13,6 @@
 namespace vorn {
 
 using plataforma::cad::Dibujo;
-using plataforma::cad::Registro;
-using plataforma::cad::TipoRegistro;
 
 namespace {
 
@@ -44,7 +42,9 @@ private:
 
 bool Buscar(Dibujo& d, std::int32_t id) {
     if (id <= 0) return false;
-    return d.Seek("E" + compartido::EnteroAHex(id));
+    std::string clave(1, 'E');
+    clave += compartido::EnteroAHex(id);
+    return d.Seek(clave);
 }
 
 // The kind word of a record as the hit tests read it: the first 8 characters, trimmed, and
@@ -67,34 +67,42 @@ void EscribirCampoEntidad(TEsquema& esquema, std::int32_t id, const std::string&
     if (Buscar(*esquema.Dibujo, id)) esquema.Dibujo->SetField(campo, valor);
 }
 
+namespace {
+
+// The positions of the insert's attributes with that tag, in drawing order. An insert's
+// attributes follow it in the drawing, so the walk starts at the first one and stops at the
+// first record that is not one of them.
+std::vector<plataforma::cad::Posicion> PosicionesAtributo(TEsquema& esquema, std::int32_t id,
+                                                          const std::string& etiqueta) {
+    Dibujo& d = *esquema.Dibujo;
+    std::vector<plataforma::cad::Posicion> r;
+    const std::string clave = Cortar(LeerCampoEntidad(esquema, id, "TEXT"), 10);
+    std::string claveAtributo(1, 'A');
+    claveAtributo += clave;
+    if (clave.empty() || !d.Seek(claveAtributo)) return r;
+    for (; !d.Eof(); d.Skip(1)) {
+        if (d.GetField("SECTION") != "A" || Recortar(d.GetField("ID")) != clave) break;
+        if (Recortar(d.GetField("DESCR")) == etiqueta) r.push_back(d.GetPosition());
+    }
+    return r;
+}
+
+} // namespace
+
 std::string LeerAtributo(TEsquema& esquema, std::int32_t id, const std::string& etiqueta) {
     Dibujo& d = *esquema.Dibujo;
     PosicionGuardada guardada(d);
-    const std::string clave = Cortar(LeerCampoEntidad(esquema, id, "TEXT"), 10);
-    std::string valor;
-    for (const Registro& r : d.Registros()) {
-        if (!r.borrado && r.tipo == TipoRegistro::Atributo && Recortar(r.id) == clave &&
-            Recortar(r.descr) == etiqueta) {
-            valor = Recortar(r.texto);
-        }
-    }
-    return valor;
+    const auto posiciones = PosicionesAtributo(esquema, id, etiqueta);
+    if (posiciones.empty()) return {};
+    d.SetPosition(posiciones.back());
+    return Recortar(d.GetField("TEXT"));
 }
 
 void EscribirAtributo(TEsquema& esquema, std::int32_t id, const std::string& etiqueta,
                       const std::string& valor) {
     Dibujo& d = *esquema.Dibujo;
     PosicionGuardada guardada(d);
-    const std::string clave = Cortar(LeerCampoEntidad(esquema, id, "TEXT"), 10);
-    if (clave.empty()) return;
-    std::vector<plataforma::cad::Posicion> posiciones;
-    for (const Registro& r : d.Registros()) {
-        if (!r.borrado && r.tipo == TipoRegistro::Atributo && Recortar(r.id) == clave &&
-            Recortar(r.descr) == etiqueta) {
-            posiciones.push_back(r.posicion);
-        }
-    }
-    for (auto p : posiciones) {
+    for (auto p : PosicionesAtributo(esquema, id, etiqueta)) {
         d.SetPosition(p);
         d.SetField("TEXT", valor);
     }
