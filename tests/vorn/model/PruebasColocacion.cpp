@@ -1,6 +1,8 @@
 // Placing symbols, texts and cables on a page, and the entity queries on what was placed.
 #include "vorn/model/Colocacion.h"
 
+#include "vorn/model/Cables.h"
+
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -15,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -206,6 +209,15 @@ TEST_F(PruebaColocacion, NewLabelIsTheNextNumberOfTheFamily) {
     EXPECT_EQ(MaximoID(*mTablas, CodigoEsquema("NADA")), 0);
 }
 
+TEST_F(PruebaColocacion, HighestIdComparesCodesTrimmed) {
+    Fila("ESQ1", 4, "R1");
+    Fila("ESQ1 ", 12, "R2");
+    Fila(" ESQ1", 15, "R3");
+    Fila("ESQ1X", 99, "R4");
+    Fila("ESQ", 98, "R5");
+    EXPECT_EQ(MaximoID(*mTablas, mCodigo), 15);
+}
+
 TEST_F(PruebaColocacion, CreatedElementGetsTheNextIdOrTheGivenOne) {
     Fila("OTRO", 40, "R1");
     const auto a = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "R201", "R1",
@@ -382,6 +394,114 @@ TEST_F(PruebaColocacion, DeletedEntityLeavesTheDrawing) {
     BorrarEntidad(*mEsquema, Entero(e.handle));
     EXPECT_TRUE(Registros(e.handle).empty());
     EXPECT_EQ(LeerAtributo(*mEsquema, Entero(e.handle), "DESCR"), "");
+}
+
+// ---- Cables drawn between connection points ----------------------------------------------------
+
+class PruebaCable : public PruebaColocacion {
+protected:
+    void SetUp() override {
+        PruebaColocacion::SetUp();
+        mPuntos.Poner(TClaseElemento::AM, 1, {0, 0, 4});
+        mPuntos.Poner(TClaseElemento::AM, 3, {1, 0, -4});
+        mPuntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+        mPuntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
+        mAmplificador = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "?",
+                                      "A1", 0, 100, 100, mConectado);
+        mRepartidor = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1",
+                                    0, 100, 140, mConectado);
+        mConectado = true;
+    }
+    CableDibujado Dibujar(std::deque<EntradaFija::Paso> pasos, bool ortogonal = false) {
+        mEntrada.pasos = std::move(pasos);
+        return DibujarCable(*mEsquema, *mTablas, mCodigo, mPuntos, 9, ortogonal, mConectado);
+    }
+    int Enlaces() {
+        return int(Consulta(*mTablas, "SELECT COUNT(*) FROM \"CabElems\"").escalar().comoEntero());
+    }
+    TTablaPuntosConexion mPuntos;
+    ElementoCreado mAmplificador, mRepartidor;
+};
+
+TEST_F(PruebaCable, AcceptedCableEndsOnTheExactPointsAndLinksBothEnds) {
+    const auto c =
+        Dibujar({{13, 101, 97, {}}, {13, 100.4, 120, {}}, {13, 99, 143, {}}, {27, 0, 0, {}}});
+    ASSERT_FALSE(c.handle.empty());
+    EXPECT_TRUE(c.mensaje.empty());
+    EXPECT_EQ(std::tie(c.x1, c.y1, c.x2, c.y2), std::make_tuple(100, 96, 100, 144));
+    EXPECT_FALSE(mConectado);
+    int lineas = 0, circulos = 0;
+    for (const auto& r : Registros(c.handle)) {
+        lineas += r.tipo == TipoRegistro::Linea;
+        circulos += r.tipo == TipoRegistro::Circulo;
+    }
+    EXPECT_EQ(lineas, 2);
+    EXPECT_EQ(circulos, 3);
+    Consulta q(*mTablas, "SELECT \"IDElem\", \"IDCable\", \"Toma\", \"PuntaCable\" FROM "
+                         "\"CabElems\" ORDER BY \"PuntaCable\"");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 1);
+    EXPECT_EQ(q.valor(1).comoEntero(), 9);
+    EXPECT_EQ(q.valor(2).comoEntero(), 3);
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 2);
+    EXPECT_EQ(q.valor(2).comoEntero(), 1);
+    EXPECT_EQ(q.valor(3).comoEntero(), 2);
+}
+
+TEST_F(PruebaCable, RefusedCablesLeaveNothingAndSayWhy) {
+    struct Caso {
+        std::deque<EntradaFija::Paso> pasos;
+        const char* mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {{{13, 50, 50, {}}}, "Debe pulsar sobre una conexion de un elemento"},
+        {{{13, 100, 96, {}}, {13, 160, 96, {}}, {27, 0, 0, {}}},
+         "Debe pulsar sobre una conexion de otro elemento"},
+        {{{13, 100, 96, {}}, {13, 104, 140, {}}, {27, 0, 0, {}}},
+         "No se pueden unir dos tomas de salida."},
+        {{{13, 100, 104, {}}, {13, 100, 144, {}}, {27, 0, 0, {}}},
+         "No se pueden unir dos tomas de entrada."},
+    };
+    const auto vivos = mDibujo.NumeroRegistrosVivos();
+    for (const auto& c : casos) {
+        const auto r = Dibujar(c.pasos);
+        EXPECT_TRUE(r.handle.empty()) << c.mensaje;
+        EXPECT_EQ(r.mensaje, c.mensaje);
+        EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), vivos) << c.mensaje;
+        EXPECT_FALSE(mEsquema->Colocando);
+    }
+    EXPECT_EQ(Enlaces(), 0);
+    EXPECT_TRUE(mConectado);
+}
+
+TEST_F(PruebaCable, SecondCableToATakenPointIsRemoved) {
+    ASSERT_FALSE(Dibujar({{13, 100, 96, {}}, {13, 100, 144, {}}, {27, 0, 0, {}}}).handle.empty());
+    const auto vivos = mDibujo.NumeroRegistrosVivos();
+    const auto r = Dibujar({{13, 100, 144, {}}, {13, 100, 96, {}}, {27, 0, 0, {}}});
+    EXPECT_TRUE(r.handle.empty());
+    EXPECT_EQ(r.mensaje, "No se pueden conectar dos cables a una misma toma.");
+    EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), vivos);
+    EXPECT_EQ(Enlaces(), 2);
+}
+
+TEST_F(PruebaCable, OrthogonalSegmentsFollowTheElbowRule) {
+    // From the amplifier's output (100, 96): 30 degrees runs horizontally, then down, then
+    // across to a pick near the splitter's input, which the last segment is snapped to.
+    const auto c = Dibujar({{13, 100, 96, {}},
+                            {13, 120, 107.5, {}},
+                            {13, 121, 144, {}},
+                            {13, 101, 142, {}},
+                            {27, 0, 0, {}}},
+                           true);
+    ASSERT_FALSE(c.handle.empty()) << c.mensaje;
+    std::vector<std::array<double, 4>> lineas;
+    for (const auto& r : Registros(c.handle))
+        if (r.tipo == TipoRegistro::Linea) lineas.push_back({r.vx1, r.vy1, r.vx2, r.vy2});
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[0], (std::array<double, 4>{100, 96, 120, 96}));
+    EXPECT_EQ(lineas[1], (std::array<double, 4>{120, 96, 120, 144}));
+    EXPECT_EQ(lineas[2], (std::array<double, 4>{120, 144, 100, 144}));
 }
 
 } // namespace

@@ -1,0 +1,249 @@
+#include "vorn/model/Cables.h"
+
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "shared/Numeros.h"
+#include "shared/Redondeo.h"
+#include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/Paleta.h"
+#include "vorn/model/Simbolos.h"
+
+#include <vector>
+
+#include <cmath>
+#include <numbers>
+
+namespace vorn {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+namespace {
+
+bool DosEntradasPosibles(const std::string& clase) {
+    return clase == "C4" || clase == "CM" || clase == "PA" || clase == "A3" || clase == "CO";
+}
+
+} // namespace
+
+void GirarDesplazamiento(std::int32_t& x, std::int32_t& y, int angulo, std::int32_t dx,
+                         std::int32_t dy) {
+    const double a = angulo * std::numbers::pi / 180.0;
+    x += compartido::RedondearEntero(std::cos(a) * dx - std::sin(a) * dy);
+    y += compartido::RedondearEntero(std::sin(a) * dx + std::cos(a) * dy);
+}
+
+void ElegirCodo(double x1, double y1, double& x2, double& y2) {
+    if (x1 == x2 && y1 == y2) return;
+    double theta = std::atan2(y2 - y1, x2 - x1) * 180.0 / std::numbers::pi;
+    if (theta < 0) theta += 360.0;
+    const bool vertical = (theta > 45 && theta <= 135) || (theta > 225 && theta <= 315);
+    if (vertical) {
+        x2 = x1;
+    } else {
+        y2 = y1;
+    }
+}
+
+std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd,
+                                                 const CodigoEsquema& codigo,
+                                                 const TTablaPuntosConexion& puntos, std::int32_t x,
+                                                 std::int32_t y, std::int32_t pagina) {
+    Consulta q(bd, "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\" FROM \"Elementos\" "
+                   "WHERE trim(\"Esquema\") = ? AND \"Pagina\" = ? AND coalesce(\"Clase\", '') "
+                   "<> 'CC' ORDER BY \"Esquema\", \"ID\"");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    while (q.siguiente()) {
+        const auto entero = [&](int i) {
+            return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
+        };
+        const std::string clase = q.valor(3).esNulo() ? std::string() : q.valor(3).comoTexto();
+        const TClaseElemento k = ClaseDeCodigo(clase);
+        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
+            const TPuntoConexion& p = puntos.Punto(k, n);
+            if (p.Tipo < 0) continue;
+            std::int32_t px = entero(1);
+            std::int32_t py = entero(2);
+            GirarDesplazamiento(px, py, entero(4), p.DespX, p.DespY);
+            if (std::abs(px - x) <= 2 && std::abs(py - y) <= 2)
+                return PuntoHallado{n, clase, entero(0), px, py};
+        }
+    }
+    return std::nullopt;
+}
+
+bool EsSalida(int punto, const std::string& clase) {
+    return punto > 2 || (punto == 2 && !DosEntradasPosibles(clase));
+}
+
+bool EsEntrada(int punto, const std::string& clase) {
+    return (punto == 1 && clase != "CB" && clase != "PI") ||
+           (punto == 2 && DosEntradasPosibles(clase));
+}
+
+ReglaConexion ComprobarConexion(int p1, const std::string& c1, int p2, const std::string& c2) {
+    const bool cabecera1 = c1 == "CB" && (p1 == 1 || p1 == 2);
+    const bool cabecera2 = c2 == "CB" && (p2 == 1 || p2 == 2);
+    if ((cabecera1 && EsSalida(p2, c2)) || (cabecera2 && EsSalida(p1, c1)))
+        return ReglaConexion::CabeceraConSalida;
+    const bool entradaPagina1 = c1 == "PI" && p1 == 1;
+    const bool entradaPagina2 = c2 == "PI" && p2 == 1;
+    if ((entradaPagina1 && (EsSalida(p2, c2) || entradaPagina2)) ||
+        (entradaPagina2 && EsSalida(p1, c1)))
+        return ReglaConexion::EntradaPaginaConSalida;
+    if (EsSalida(p1, c1) && EsSalida(p2, c2)) return ReglaConexion::DosSalidas;
+    if (EsEntrada(p1, c1) && EsEntrada(p2, c2)) {
+        if ((c1 == "CO" && p1 == 2 && c2 == "TE") || (c2 == "CO" && p2 == 2 && c1 == "TE"))
+            return ReglaConexion::CombinadorATerminador;
+        return ReglaConexion::DosEntradas;
+    }
+    return ReglaConexion::Valida;
+}
+
+const char* MensajeConexion(ReglaConexion regla) {
+    switch (regla) {
+    case ReglaConexion::CabeceraConSalida:
+        return "La cabecera no se puede unir con la toma de salida de un elemento.";
+    case ReglaConexion::EntradaPaginaConSalida:
+        return "No se pude unir un elemento de entrada en página con una toma de salida.";
+    case ReglaConexion::DosSalidas:
+        return "No se pueden unir dos tomas de salida.";
+    case ReglaConexion::DosEntradas:
+        return "No se pueden unir dos tomas de entrada.";
+    default:
+        return "";
+    }
+}
+
+namespace {
+
+bool TomaOcupada(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id,
+                 int toma) {
+    Consulta q(bd, "SELECT 1 FROM \"CabElems\" WHERE trim(\"Esquema\") = ? AND \"IDElem\" = ? "
+                   "AND \"Toma\" = ? LIMIT 1");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(id)).param(3, Valor(toma));
+    return q.siguiente();
+}
+
+void Enlazar(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t elemento,
+             std::int32_t cable, int toma, int punta) {
+    Consulta q(bd, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
+                   "\"PuntaCable\") VALUES (?, ?, ?, ?, ?)");
+    q.param(1, Valor(codigo.Texto()))
+        .param(2, Valor(elemento))
+        .param(3, Valor(cable))
+        .param(4, Valor(toma))
+        .param(5, Valor(punta))
+        .ejecutar();
+}
+
+} // namespace
+
+CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                           const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado) {
+    auto& control = *esquema.Dibujo;
+    CableDibujado r;
+    control.SetInputMode(3);
+    esquema.Colocando = true;
+    control.SetLayer("OBJECTS");
+    control.SetColor(IndicesColor[kColorCable]);
+    control.SetLineType(256);
+    const auto terminar = [&](const char* mensaje) {
+        esquema.Colocando = false;
+        if (!r.handle.empty()) BorrarEntidad(esquema, compartido::HexAEntero(r.handle));
+        r = CableDibujado{};
+        if (mensaje != nullptr) r.mensaje = mensaje;
+        return r;
+    };
+
+    double px = 0;
+    double py = 0;
+    int tecla = control.GetPoint("", px, py);
+    if (tecla != 13) return terminar(nullptr);
+    const std::int32_t xPicado = compartido::RedondearEntero(px);
+    const std::int32_t yPicado = compartido::RedondearEntero(py);
+    const auto inicio =
+        PuntoConexionCercano(bd, codigo, puntos, xPicado, yPicado, esquema.PaginaActual);
+    if (!inicio) return terminar("Debe pulsar sobre una conexion de un elemento");
+
+    std::vector<TTramo> tramos;
+    double ux = inicio->x;
+    double uy = inicio->y;
+    while (true) {
+        double nx = ux;
+        double ny = uy;
+        tecla = control.GetPointFrom("", nx, ny, ux, uy, 1);
+        if (ortogonal && tecla == 13) ElegirCodo(ux, uy, nx, ny);
+        nx = compartido::RedondearEntero(nx);
+        ny = compartido::RedondearEntero(ny);
+        if (tecla == 27 && esquema.Colocando) break;
+        // Any other end of the input leaves the end element unknown: no cable.
+        if (tecla != 13 || !esquema.Colocando) return terminar(nullptr);
+        if (tramos.empty()) {
+            control.AddCircle("", ux, uy, 0.1);
+            r.handle = control.GetHandle();
+        } else {
+            control.AddCircle(r.handle, ux, uy, 0.1);
+        }
+        TTramo t;
+        t.Init(ux, uy, nx, ny);
+        tramos.push_back(t);
+        control.AddLine(r.handle, ux, uy, nx, ny);
+        control.SetEntityColor(r.handle, 256);
+        ux = nx;
+        uy = ny;
+    }
+    if (tramos.empty()) return terminar(nullptr);
+
+    const auto fin = PuntoConexionCercano(bd, codigo, puntos, compartido::RedondearEntero(ux),
+                                          compartido::RedondearEntero(uy), esquema.PaginaActual);
+    if (!fin) return terminar("Debe pulsar sobre una conexion de otro elemento");
+    const ReglaConexion regla =
+        ComprobarConexion(inicio->punto, inicio->clase, fin->punto, fin->clase);
+    if (regla == ReglaConexion::CombinadorATerminador) {
+        // Accepted as drawn, with no links.
+        esquema.Colocando = false;
+        control.AddCircle(r.handle, ux, uy, 0.1);
+        control.SetEntityColor(r.handle, 256);
+        r.x1 = xPicado;
+        r.y1 = yPicado;
+        r.x2 = compartido::RedondearEntero(ux);
+        r.y2 = compartido::RedondearEntero(uy);
+        return r;
+    }
+    if (regla != ReglaConexion::Valida) return terminar(MensajeConexion(regla));
+    if (TomaOcupada(bd, codigo, inicio->id, inicio->punto) ||
+        TomaOcupada(bd, codigo, fin->id, fin->punto))
+        return terminar("No se pueden conectar dos cables a una misma toma.");
+
+    esquemaConectado = false;
+    tramos.back().Init(tramos.back().X1(), tramos.back().Y1(), fin->x, fin->y);
+    esquema.Colocando = false;
+    // Drawn again from the list, under the same handle, ending on the exact point.
+    control.DeleteEntity("E", r.handle);
+    control.Purge();
+    control.AddCircle(r.handle, tramos.front().X1(), tramos.front().Y1(), 0.1);
+    for (const TTramo& t : tramos) {
+        control.AddLine(r.handle, t.X1(), t.Y1(), t.X2(), t.Y2());
+        control.AddCircle(r.handle, t.X2(), t.Y2(), 0.1);
+    }
+    control.SetEntityColor(r.handle, 256);
+    control.Regen();
+    r.x1 = compartido::RedondearEntero(tramos.front().X1());
+    r.y1 = compartido::RedondearEntero(tramos.front().Y1());
+    r.x2 = compartido::RedondearEntero(tramos.back().X2());
+    r.y2 = compartido::RedondearEntero(tramos.back().Y2());
+    try {
+        Enlazar(bd, codigo, inicio->id, idCable, inicio->punto, 1);
+        Enlazar(bd, codigo, fin->id, idCable, fin->punto, 2);
+    } catch (...) {
+        BorrarEntidad(esquema, compartido::HexAEntero(r.handle));
+        throw;
+    }
+    return r;
+}
+
+} // namespace vorn

@@ -1,0 +1,79 @@
+#pragma once
+// Cables between connection points: the position of a turned element's point, the point near a
+// click, the elbow rule of the orthogonal cable, the five connection rules, and the interactive
+// drawing of a cable with the links (CabElems rows) of its two ends.
+//
+// A cable is one drawing entity: the circle at its first end carries the handle, and each
+// segment is a line plus a circle at its end, tied to that handle. Positions are whole sheet
+// millimetres.
+
+#include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/PuntosConexion.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+class TEsquema;
+
+// Adds (dx, dy) turned counter-clockwise by angulo whole degrees to (x, y), each sum rounded
+// halves to even.
+void GirarDesplazamiento(std::int32_t& x, std::int32_t& y, int angulo, std::int32_t dx,
+                         std::int32_t dy);
+
+// Makes the segment (x1, y1)-(x2, y2) horizontal or vertical by moving its second point:
+// vertical when its direction lies in (45, 135] or (225, 315] degrees, else horizontal. Two equal
+// points stay as they are.
+void ElegirCodo(double x1, double y1, double& x2, double& y2);
+
+// The connection point within 2 mm on both axes of (x, y) on a page: the first element in key
+// order (lowest ID), and within it the lowest point number.
+struct PuntoHallado {
+    int punto = -2;
+    std::string clase;
+    std::int32_t id = 0;
+    std::int32_t x = 0, y = 0;
+};
+std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd,
+                                                 const CodigoEsquema& codigo,
+                                                 const TTablaPuntosConexion& puntos, std::int32_t x,
+                                                 std::int32_t y, std::int32_t pagina);
+
+// What the connection rules say of a cable from point p1 of class c1 to point p2 of class c2.
+enum class ReglaConexion {
+    Valida,
+    CabeceraConSalida,
+    EntradaPaginaConSalida,
+    DosSalidas,
+    DosEntradas,
+    CombinadorATerminador, // accepted, without link rows
+};
+ReglaConexion ComprobarConexion(int p1, const std::string& c1, int p2, const std::string& c2);
+// The message of a broken rule (empty for the two accepted outcomes).
+const char* MensajeConexion(ReglaConexion regla);
+bool EsSalida(int punto, const std::string& clase);
+bool EsEntrada(int punto, const std::string& clase);
+
+// A cable drawn interactively on the current page: it starts on a connection point and ends
+// with the right button on another one, each segment free or (ortogonal) horizontal or vertical.
+// When the pair obeys the rules the drawing is snapped to the two exact points and two CabElems
+// rows tie the ends to their elements (written in the caller's transaction, if any). Otherwise
+// the cable drawn so far is removed and mensaje says why. The caller writes the cable's own rows
+// (CrearCable) and repeats until no handle comes back.
+struct CableDibujado {
+    std::string handle; // empty when no cable was made
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string mensaje; // the refusal to show, with the caption kTituloCable
+};
+inline constexpr char kTituloCable[] = "¡¡¡ Atención !!!";
+CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                           const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado);
+
+} // namespace vorn

@@ -1,0 +1,138 @@
+// Cable geometry and the connection rules.
+#include "vorn/model/Cables.h"
+
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace vorn;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+namespace {
+
+TEST(GeometriaCables, TurnedOffsetsRoundHalvesToEven) {
+    struct Caso {
+        int angulo, dx, dy, x, y;
+    };
+    const Caso casos[] = {
+        {0, 3, 4, 103, 204},  {90, 3, 4, 96, 203},  {180, 3, 4, 97, 196},  {270, 3, 4, 104, 197},
+        {45, 1, 1, 100, 201}, {45, 3, 0, 102, 202}, {-90, 3, 4, 104, 197}, {30, 0, 5, 98, 204},
+    };
+    for (const auto& c : casos) {
+        std::int32_t x = 100, y = 200;
+        GirarDesplazamiento(x, y, c.angulo, c.dx, c.dy);
+        EXPECT_EQ(x, c.x) << c.angulo << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(y, c.y) << c.angulo << " " << c.dx << "," << c.dy;
+    }
+}
+
+TEST(GeometriaCables, ElbowByDirection) {
+    struct Caso {
+        double x2, y2, ex, ey;
+    };
+    // From (0, 0).
+    const Caso casos[] = {
+        {10, 5.77, 10, 0},  // 30 degrees: horizontal
+        {5.77, 10, 0, 10},  // 60 degrees: vertical
+        {10, 10, 10, 0},    // exactly 45: horizontal
+        {-10, 10, 0, 10},   // exactly 135: vertical
+        {-10, -10, -10, 0}, // 225: horizontal
+        {10, -10, 0, -10},  // 315: vertical
+        {0, 0, 0, 0},       // the same point stays
+        {-10, 1, -10, 0},   // 174 degrees: horizontal
+    };
+    for (const auto& c : casos) {
+        double x2 = c.x2, y2 = c.y2;
+        ElegirCodo(0, 0, x2, y2);
+        EXPECT_DOUBLE_EQ(x2, c.ex) << c.x2 << "," << c.y2;
+        EXPECT_DOUBLE_EQ(y2, c.ey) << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(ReglasConexion, EveryPairThatMatters) {
+    using R = ReglaConexion;
+    struct Caso {
+        int p1;
+        const char* c1;
+        int p2;
+        const char* c2;
+        R esperada;
+    };
+    const Caso casos[] = {
+        {3, "AM", 1, "R2", R::Valida},
+        {1, "R2", 3, "AM", R::Valida},
+        {1, "CB", 1, "R2", R::Valida},
+        {1, "CB", 3, "R2", R::CabeceraConSalida},
+        {2, "R2", 2, "CB", R::CabeceraConSalida},
+        {1, "PI", 3, "R2", R::EntradaPaginaConSalida},
+        {1, "PI", 1, "PI", R::EntradaPaginaConSalida},
+        {1, "PI", 1, "R2", R::Valida},
+        {3, "R2", 4, "R3", R::DosSalidas},
+        {2, "R2", 3, "D2", R::DosSalidas},
+        {2, "CM", 1, "R2", R::DosEntradas},
+        {1, "T", 1, "R2", R::DosEntradas},
+        {2, "CO", 1, "TE", R::CombinadorATerminador},
+        {1, "TE", 2, "CO", R::CombinadorATerminador},
+        {1, "CO", 1, "TE", R::DosEntradas},
+        {2, "A3", 3, "R2", R::Valida},
+        {0, "A", 1, "AM", R::Valida},
+        {1, "PO", 3, "R2", R::Valida},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ComprobarConexion(c.p1, c.c1, c.p2, c.c2), c.esperada)
+            << c.c1 << c.p1 << " - " << c.c2 << c.p2;
+    EXPECT_STREQ(MensajeConexion(R::DosEntradas), "No se pueden unir dos tomas de entrada.");
+}
+
+TEST(PuntoCercano, TwoMillimetresOnBothAxesAndLowestIdWins) {
+    QTemporaryDir dir;
+    plataforma::datos::Conexion bd(dir.path().toStdString());
+    CrearTablasVorn(bd);
+    bd.ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"PosX\", "
+                "\"PosY\", \"Angulo\") VALUES ('E', 7, 'R2', 1, 100, 100, 0), "
+                "('E', 3, 'R3', 1, 110, 96, 90), ('E', 9, 'CC', 1, 100, 104, 0), "
+                "('E', 2, 'R2', 2, 100, 100, 0)");
+    TTablaPuntosConexion puntos;
+    puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+    puntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
+    puntos.Poner(TClaseElemento::R3, 1, {0, 0, 10});
+    const CodigoEsquema e("E");
+    auto p = PuntoConexionCercano(bd, e, puntos, 102, 106, 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 7);
+    EXPECT_EQ(p->punto, 1);
+    EXPECT_EQ(p->x, 100);
+    EXPECT_EQ(p->y, 104);
+    EXPECT_FALSE(PuntoConexionCercano(bd, e, puntos, 103, 104, 1));
+    // The R3 turned by 90 degrees has its point 1 at (110 - 10, 96).
+    p = PuntoConexionCercano(bd, e, puntos, 101, 97, 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 3);
+    EXPECT_EQ(p->x, 100);
+    EXPECT_EQ(p->y, 96);
+    // Page 2 has its own element.
+    p = PuntoConexionCercano(bd, e, puntos, 104, 100, 2);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 2);
+}
+
+TEST(PuntoCercano, LowerIdWinsWhenTwoPointsAreNear) {
+    QTemporaryDir dir;
+    plataforma::datos::Conexion bd(dir.path().toStdString());
+    CrearTablasVorn(bd);
+    bd.ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"PosX\", "
+                "\"PosY\", \"Angulo\") VALUES ('E', 8, 'R2', 1, 101, 100, 0), "
+                "('E', 5, 'R2', 1, 99, 100, 0)");
+    TTablaPuntosConexion puntos;
+    puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+    const auto p = PuntoConexionCercano(bd, CodigoEsquema("E"), puntos, 100, 104, 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 5);
+}
+
+} // namespace
