@@ -8,6 +8,8 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmElemento.h"
 #include "vorn/editor/dialogs/TFmEtiqueta.h"
+#include "vorn/editor/dialogs/TfmAmplificador.h"
+#include "vorn/editor/dialogs/TfmAmplificador2.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
@@ -206,6 +208,15 @@ HerramientasElemento& InstalarHerramientasElemento(TFmPrincipal& ventana) {
     herramientas->EditarNuevoElemento = [&ventana](std::int32_t handle) {
         TFmElemento dialogo(&ventana);
         dialogo.EditarNuevo(handle, *ventana.Esquema());
+    };
+    herramientas->EditarNuevoAmplificador = [&ventana](std::int32_t handle, bool dosSalidas) {
+        if (dosSalidas) {
+            TfmAmplificador2 dialogo(&ventana);
+            dialogo.EditarNuevo(handle, *ventana.Esquema());
+        } else {
+            TfmAmplificador dialogo(&ventana);
+            dialogo.EditarNuevo(handle, *ventana.Esquema());
+        }
     };
     herramientas->EditarNuevaEtiqueta = [&ventana](QString& texto, int& tamano) {
         TFmEtiqueta dialogo(&ventana);

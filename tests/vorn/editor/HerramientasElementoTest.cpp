@@ -64,6 +64,11 @@ protected:
             d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
+        for (const char* amplificador : {"fmAmplificador", "fmAmplificador2"})
+            mGuion->manejar(QString::fromLatin1(amplificador), [](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("buAceptar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
         mGuion->olvidar();
     }
     void TearDown() override { mVentana.reset(); }
@@ -213,6 +218,17 @@ TEST_F(HerramientasElementoTest, TwoInputAmplifierRunsOnAnIfPage) {
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0].clase, "A3");
     EXPECT_EQ(filas[0].descr, "A1");
+    EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("fmAmplificador")});
+}
+
+TEST_F(HerramientasElementoTest, TwoOutputAmplifierOpensItsOwnDialog) {
+    mPuntos->Punto(100, 100).Punto(140, 100).Anular();
+    mVentana->Ejecutar(QStringLiteral("imAmplificador2"));
+    const auto filas = Filas();
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].clase, "A2");
+    EXPECT_EQ(filas[1].descr, "A2");
+    EXPECT_EQ(mGuion->dialogos().count(QStringLiteral("fmAmplificador2")), 2);
 }
 
 TEST_F(HerramientasElementoTest, PassThroughBoxOnAnExteriorPageWarnsThenRuns) {

@@ -1,0 +1,304 @@
+#include "vorn/editor/dialogs/TfmAmplificador2.h"
+
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/model/Clases.h"
+#include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/FilaAmplificador.h"
+#include "vorn/model/FilaElemento.h"
+#include "vorn/solver/Ganancia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+using compartido::catalogo::Amplificador;
+
+namespace {
+
+constexpr char kNoRegistrado[] = "Ese elemento no está registrado";
+constexpr char kErrorBd[] = "Error en la Base de Datos";
+
+QTableWidget* Rejilla(QWidget* padre, const char* nombre, int desde, int hasta) {
+    QStringList titulos;
+    for (int b = desde; b <= hasta; ++b) {
+        const auto n = NombresBanda[static_cast<std::size_t>(b)];
+        titulos << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+    }
+    auto* t = new QTableWidget(2, static_cast<int>(titulos.size()), padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setHorizontalHeaderLabels(titulos);
+    t->setVerticalHeaderLabels({QStringLiteral("Salida 1"), QStringLiteral("Salida 2")});
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int f = 0; f < 2; ++f)
+        for (int c = 0; c < t->columnCount(); ++c)
+            t->setItem(f, c, new QTableWidgetItem(QStringLiteral("0")));
+    return t;
+}
+
+QSlider* Deslizador(const char* nombre, QWidget* padre, int maximo) {
+    auto* s = new QSlider(Qt::Vertical, padre);
+    s->setObjectName(QString::fromLatin1(nombre));
+    s->setTickPosition(QSlider::TicksBothSides);
+    s->setSingleStep(1);
+    s->setRange(-maximo, 0);
+    return s;
+}
+
+} // namespace
+
+TfmAmplificador2::TfmAmplificador2(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("fmAmplificador2"));
+    setWindowTitle(QStringLiteral("Diálogo de Amplificador con dos salidas"));
+    const auto boton = [this](const char* nombre, const char* texto, QWidget* p) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), p);
+        b->setObjectName(QString::fromLatin1(nombre));
+        return b;
+    };
+    Pestanas = new QTabWidget(this);
+    auto* general = new QWidget(Pestanas);
+    EdClase = new QLineEdit(general);
+    EdClase->setObjectName(QStringLiteral("EdClase"));
+    EdClase->setReadOnly(true);
+    EdDescr = new QLineEdit(general);
+    EdDescr->setObjectName(QStringLiteral("EdDescr"));
+    EdDescr->setMaxLength(10);
+    chMATV = new QCheckBox(QStringLiteral("Amplificar señales SCATV"), general);
+    chMATV->setObjectName(QStringLiteral("chMATV"));
+    cbRef = new QComboBox(general);
+    cbRef->setObjectName(QStringLiteral("cbRef"));
+    chFI = new QCheckBox(QStringLiteral("Amplificar señales F.I."), general);
+    chFI->setObjectName(QStringLiteral("chFI"));
+    cbRefFI = new QComboBox(general);
+    cbRefFI->setObjectName(QStringLiteral("cbRefFI"));
+    BtResultados = boton("BtResultados", "&Ver Valores", general);
+    BtAjuste = boton("BtAjuste", "Ajuste &Fino", general);
+    // The element results and the fine adjustment are not part of this editor yet.
+    BtResultados->setEnabled(false);
+    BtAjuste->setEnabled(false);
+    auto* g = new QGridLayout(general);
+    g->addWidget(new QLabel(QStringLiteral("Clase"), general), 0, 0);
+    g->addWidget(EdClase, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Descr.:"), general), 1, 0);
+    g->addWidget(EdDescr, 1, 1);
+    g->addWidget(chMATV, 2, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Ref.:"), general), 3, 0);
+    g->addWidget(cbRef, 3, 1);
+    g->addWidget(chFI, 4, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Ref.:"), general), 5, 0);
+    g->addWidget(cbRefFI, 5, 1);
+    g->addWidget(BtResultados, 6, 0);
+    g->addWidget(BtAjuste, 6, 1);
+    g->setRowStretch(7, 1);
+    Pestanas->addTab(general, QStringLiteral("General"));
+
+    auto* scatv = new QWidget(Pestanas);
+    tbAten = Deslizador("tbAten", scatv, 12);
+    lbMaxAten = new QLabel(QStringLiteral("12"), scatv);
+    lbMaxAten->setObjectName(QStringLiteral("lbMaxAten"));
+    lbAten = new QLabel(QStringLiteral("0"), scatv);
+    lbAten->setObjectName(QStringLiteral("lbAten"));
+    sgSCATV = Rejilla(scatv, "sgSCATV", 1, 5);
+    auto* cs = new QVBoxLayout(scatv);
+    cs->addWidget(new QLabel(QStringLiteral("LÍNEA DIRECTA"), scatv));
+    cs->addWidget(new QLabel(QStringLiteral("Atenuador"), scatv));
+    cs->addWidget(lbMaxAten);
+    cs->addWidget(tbAten, 1, Qt::AlignLeft);
+    cs->addWidget(new QLabel(QStringLiteral("0"), scatv));
+    cs->addWidget(lbAten);
+    cs->addWidget(new QLabel(QStringLiteral("Ganancia por Bandas :"), scatv));
+    cs->addWidget(sgSCATV);
+    Pestanas->addTab(scatv, QStringLiteral("SCATV"));
+
+    auto* fi = new QWidget(Pestanas);
+    tbAtenFI = Deslizador("tbAtenFI", fi, 20);
+    tbAtenFI->setEnabled(false);
+    sgFI = Rejilla(fi, "sgFI", 6, 7);
+    auto* cf = new QVBoxLayout(fi);
+    cf->addWidget(new QLabel(QStringLiteral("Atenuador"), fi));
+    cf->addWidget(tbAtenFI, 1, Qt::AlignLeft);
+    cf->addWidget(new QLabel(QStringLiteral("Ganancia por Bandas :"), fi));
+    cf->addWidget(sgFI);
+    Pestanas->addTab(fi, QStringLiteral("   FI"));
+
+    buAceptar = boton("buAceptar", "&Aceptar", this);
+    buAceptar->setDefault(true);
+    buCancelar = boton("buCancelar", "&Cancelar", this);
+    buAyuda = boton("buAyuda", "A&yuda", this);
+    buMover = boton("buMover", "&Mover", this);
+    buRotar = boton("buRotar", "&Rotar", this);
+    buEliminar = boton("buEliminar", "&Eliminar", this);
+    auto* derecha = new QVBoxLayout;
+    for (auto* b : {buAceptar, buCancelar, buAyuda, buMover, buRotar, buEliminar})
+        derecha->addWidget(b);
+    derecha->addStretch();
+    auto* fila = new QHBoxLayout(this);
+    fila->addWidget(Pestanas, 1);
+    fila->addLayout(derecha);
+
+    connect(buAceptar, &QPushButton::clicked, this, &TfmAmplificador2::Aceptar);
+    connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buAyuda, &QPushButton::clicked, this,
+            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 310); });
+    connect(buMover, &QPushButton::clicked, this, [this] {
+        mAccion = 'M';
+        accept();
+    });
+    connect(buRotar, &QPushButton::clicked, this, [this] {
+        mAccion = 'R';
+        accept();
+    });
+    connect(buEliminar, &QPushButton::clicked, this, &TfmAmplificador2::Eliminar);
+    connect(tbAten, &QSlider::valueChanged, this, [this](int v) {
+        lbAten->setText(QString::number(-v));
+        MostrarGanancias();
+    });
+}
+
+std::optional<Amplificador> TfmAmplificador2::Modulo(const QComboBox* lista) const {
+    if (lista->currentIndex() < 0) return std::nullopt;
+    return LeerModulo(mEsquema->Tablas(), lista->currentText().toStdString());
+}
+
+AjustesAmplificador TfmAmplificador2::Ajustes() const {
+    AjustesAmplificador a;
+    a.Ref = cbRef->currentIndex() >= 0 ? cbRef->currentText().toStdString() : "?";
+    a.Ref2 = mPaginaFI && cbRefFI->currentIndex() >= 0 ? cbRefFI->currentText().toStdString() : "?";
+    a.Aten = -tbAten->value();
+    return a;
+}
+
+void TfmAmplificador2::MostrarGanancias() {
+    if (mEsquema == nullptr) return;
+    const auto modulo = Modulo(cbRef);
+    const auto moduloFI = mPaginaFI ? Modulo(cbRefFI) : std::nullopt;
+    const AjustesAmplificador a = Ajustes();
+    for (int salida = 0; salida < 2; ++salida) {
+        const VectorBandas g = GananciaAmplificador2(a, modulo ? &*modulo : nullptr,
+                                                     moduloFI ? &*moduloFI : nullptr, salida + 2);
+        for (int b = 1; b <= 5; ++b)
+            sgSCATV->item(salida, b - 1)->setText(QString::number(g[b], 'f', 2));
+        for (int b = 6; b <= 7; ++b)
+            sgFI->item(salida, b - 6)
+                ->setText(mPaginaFI ? QString::number(static_cast<long long>(g[b]))
+                                    : QStringLiteral("0"));
+    }
+}
+
+char TfmAmplificador2::EditarNuevo(std::int32_t handle, TEsquema& esquema) {
+    buCancelar->setEnabled(false);
+    buMover->setEnabled(false);
+    buRotar->setEnabled(false);
+    buEliminar->setEnabled(false);
+    return Editar(handle, esquema);
+}
+
+char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
+    mAccion = ' ';
+    mEsquema = &esquema;
+    mHandle = handle;
+    auto& bd = esquema.Tablas();
+    const CodigoEsquema codigo(esquema.Codigo);
+    const DatosPagina pagina = LeerDatosPagina(bd, codigo, esquema.PaginaActual);
+    mPaginaFI = pagina.Tipo == "F" || pagina.Tipo == "I";
+    if (!mPaginaFI) {
+        chFI->setEnabled(false);
+        cbRefFI->setEnabled(false);
+    }
+    const auto fila = LeerFilaAmplificador(bd, codigo, esquema.PaginaActual, handle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kNoRegistrado), QString::fromUtf8(kErrorBd),
+                           ui::Icono::Error);
+        return ' ';
+    }
+    EdClase->setText(QString::fromStdString(NombreClase(TClaseElemento::A2)));
+    EdDescr->setText(QString::fromStdString(fila->Descr));
+    QStringList refs;
+    for (const auto& m : ModulosDeClase(bd, "A2")) refs << QString::fromStdString(m.Ref);
+    refs.sort();
+    cbRef->addItems(refs);
+    cbRef->setCurrentIndex(refs.isEmpty() ? -1 : 0);
+    const QString ref = QString::fromStdString(LeerAtributo(esquema, handle, "REF"));
+    if (cbRef->findText(ref) >= 0) cbRef->setCurrentIndex(cbRef->findText(ref));
+    if (mPaginaFI) {
+        cbRefFI->addItems(refs);
+        cbRefFI->setCurrentIndex(refs.isEmpty() ? -1 : 0);
+        const QString ref2 = QString::fromStdString(LeerAtributo(esquema, handle, "REF2"));
+        if (cbRefFI->findText(ref2) >= 0) cbRefFI->setCurrentIndex(cbRefFI->findText(ref2));
+        chFI->setChecked(true);
+        chFI->setEnabled(false);
+    }
+    if (pagina.Exterior) cbRef->setCurrentIndex(refs.isEmpty() ? -1 : 0);
+    const auto modulo = Modulo(cbRef);
+    const int maximo = modulo ? modulo->aten : 0;
+    tbAten->setRange(-maximo, 0);
+    lbMaxAten->setText(QString::number(maximo));
+    tbAten->setValue(-fila->Aten);
+    chMATV->setChecked(true);
+    chMATV->setEnabled(false);
+    cbRef->setEnabled(false);
+    cbRefFI->setEnabled(false);
+    Pestanas->setCurrentIndex(0);
+    MostrarGanancias();
+    ui::servicios().ejecutar(*this);
+    return mAccion;
+}
+
+void TfmAmplificador2::Aceptar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    auto fila = LeerFilaAmplificador(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
+                           ui::Icono::Error);
+        return;
+    }
+    const AjustesAmplificador a = Ajustes();
+    fila->Descr = EdDescr->text().toStdString();
+    fila->Ref = a.Ref;
+    fila->Ref2 = a.Ref2;
+    fila->AutoM = false;
+    fila->AtenRet = 0;
+    fila->Aten = a.Aten;
+    fila->Ecual = 0;
+    fila->Preac = 0;
+    if (mPaginaFI) fila->EcualFI = 0;
+    fila->AtenInsert.clear();
+    fila->EcualInsert.clear();
+    ui::protegido([&] {
+        GuardarFilaAmplificador(bd, codigo, *fila);
+        EscribirAtributo(*mEsquema, mHandle, "DESCR", fila->Descr);
+        EscribirAtributo(*mEsquema, mHandle, "REF", fila->Ref);
+        if (mPaginaFI) EscribirAtributo(*mEsquema, mHandle, "REF2", fila->Ref2);
+        mEsquema->Refrescar();
+        accept();
+    });
+}
+
+void TfmAmplificador2::Eliminar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QStringLiteral("No puedo borrar ese elemento"),
+                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
+        return;
+    }
+    mEliminado = true;
+    if (ui::protegido([&] { BorrarElementoConCables(*mEsquema, bd, codigo, fila->ID, mHandle); }))
+        reject();
+}
+
+} // namespace vorn

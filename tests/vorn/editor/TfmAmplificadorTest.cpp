@@ -1,0 +1,282 @@
+// The amplifier dialogs show the gain the level solver computes, and store what they show.
+#include "vorn/editor/dialogs/TfmAmplificador.h"
+
+#include "EntornoPrueba.h"
+#include "platform/datos/Consulta.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "shared/Numeros.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TfmAmplificador2.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/FilaAmplificador.h"
+#include "vorn/solver/Ganancia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+using namespace vorn;
+using compartido::catalogo::Amplificador;
+using plataforma::datos::Consulta;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class TfmAmplificadorTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    bool mConectado = false;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
+        mVentana->CrearDocumento();
+        mVentana->HabilitarMenus(true);
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QStringLiteral("ESQ1"));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            f.BuAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        ASSERT_EQ(Esquema().Codigo, "ESQ1");
+        // An SMATV page (IF bands) and a small amplifier catalogue.
+        Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'F';"
+                      "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"FI\") VALUES "
+                      "('2101', 1, 'AM', 0), ('2102', 1, 'AM', 0), ('2103', 1, 'AM', 0), "
+                      "('2104', 1, 'AM', 1), ('2121', 1, 'AM', 1), ('2131', 1, 'A2', 1);"
+                      "INSERT INTO \"Amplificadores\" (\"Ref\", \"GRet\", \"GSCATV\", \"GSCATV1\", "
+                      "\"GModGan\", \"GFI1\", \"GFI11\", \"GFI2\", \"GFI21\", \"Aten\", \"Ecual\", "
+                      "\"Preac\", \"EcualFI\", \"AnulaPreac\") VALUES "
+                      "('2101', 0, 40, 0, 6, 0, 0, 0, 0, 20, 15, 10, 0, 1),"
+                      "('2102', 22, 48, 0, 8, 0, 0, 0, 0, 20, 18, 12, 0, 0),"
+                      "('2103', 0, 30, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0),"
+                      "('2104', 20, 45, 0, 0, 40, 0, 44, 0, 20, 15, 10, 12, 0),"
+                      "('2121', 0, 0, 0, 0, 35, 0, 38, 0, 15, 10, 0, 0, 0),"
+                      "('2131', 18, 38, 32, 0, 36, 30, 40, 34, 12, 0, 0, 0, 0)");
+        mGuion->olvidar();
+    }
+    void TearDown() override { mVentana.reset(); }
+
+    TEsquema& Esquema() { return *mVentana->Esquema(); }
+    plataforma::datos::Conexion& Bd() { return Esquema().Tablas(); }
+    std::int32_t Crear(TClaseElemento clase) {
+        const auto e = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0,
+                                     100, 100, mConectado);
+        return compartido::HexAEntero(e.handle);
+    }
+    static std::vector<double> Fila(const QTableWidget* t, int fila) {
+        std::vector<double> r;
+        for (int c = 0; c < t->columnCount(); ++c) r.push_back(t->item(fila, c)->text().toDouble());
+        return r;
+    }
+    const Amplificador* Modulo(const std::string& ref) {
+        mModulos.push_back(LeerModulo(Bd(), ref));
+        return mModulos.back() ? &*mModulos.back() : nullptr;
+    }
+    std::deque<std::optional<Amplificador>> mModulos;
+};
+
+TEST_F(TfmAmplificadorTest, GridsShowTheSolverGainForEachCombination) {
+    struct Caso {
+        const char* nombre;
+        const char *ref, *ref2;
+        int aten, ecual, preac, atenRet, atenFI;
+    };
+    const Caso casos[] = {
+        {"sólo SCATV", "2101", nullptr, 5, 10, 0, 0, 0},
+        {"SCATV con retorno y preacentuador", "2102", nullptr, 0, 0, 12, 7, 0},
+        {"SCATV y FI", "2102", "2121", 3, 0, 0, 0, 4},
+        {"combinado", "2104", "2104", 0, 5, 0, 0, 2},
+        {"sólo FI", nullptr, "2121", 0, 0, 0, 0, 6},
+    };
+    for (const auto& c : casos) {
+        const std::int32_t h = Crear(TClaseElemento::AM);
+        std::vector<double> scatv, fi;
+        AjustesAmplificador mostrado;
+        mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
+            auto& f = static_cast<TfmAmplificador&>(d);
+            if (c.ref) {
+                f.chMATV->click();
+                f.cbRef->setCurrentIndex(f.cbRef->findText(QString::fromLatin1(c.ref)));
+                f.cbRef->activated(f.cbRef->currentIndex());
+            }
+            if (c.ref2 && f.chFI->isEnabled()) {
+                f.chFI->click();
+                f.cbRefFI->setCurrentIndex(f.cbRefFI->findText(QString::fromLatin1(c.ref2)));
+                f.cbRefFI->activated(f.cbRefFI->currentIndex());
+            }
+            f.tbAten->setValue(-c.aten);
+            f.tbEcual->setValue(-c.ecual);
+            f.tbPreac->setValue(-c.preac);
+            f.tbAtenRet->setValue(-c.atenRet);
+            f.tbAtenFI->setValue(-c.atenFI);
+            scatv = Fila(f.sgSCATV, 0);
+            fi = Fila(f.sgFI, 0);
+            mostrado = f.Ajustes();
+            f.buAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TfmAmplificador dialogo(mVentana.get());
+        dialogo.Editar(h, Esquema());
+
+        const VectorBandas g = GananciaAmplificador(mostrado, c.ref ? Modulo(c.ref) : nullptr,
+                                                    c.ref2 ? Modulo(c.ref2) : nullptr);
+        ASSERT_EQ(scatv.size(), 6u) << c.nombre;
+        for (int b = 0; b <= 5; ++b)
+            EXPECT_DOUBLE_EQ(scatv[b], c.ref ? std::round(g[b] * 100) / 100 : 0)
+                << c.nombre << " banda " << b;
+        EXPECT_EQ(fi[0], c.ref2 ? g[6] : 0) << c.nombre;
+        EXPECT_EQ(fi[1], c.ref2 ? g[7] : 0) << c.nombre;
+        // What is stored is what was shown.
+        const auto fila =
+            LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), Esquema().PaginaActual, h);
+        ASSERT_TRUE(fila) << c.nombre;
+        EXPECT_EQ(fila->Ref, mostrado.Ref) << c.nombre;
+        EXPECT_EQ(fila->Ref2, mostrado.Ref2) << c.nombre;
+        EXPECT_EQ(fila->Aten, mostrado.Aten) << c.nombre;
+        EXPECT_EQ(fila->AtenFI, mostrado.AtenFI) << c.nombre;
+        EXPECT_EQ(fila->AtenInsert, mostrado.AtenInsert) << c.nombre;
+        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF"), mostrado.Ref) << c.nombre;
+        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), mostrado.Ref2) << c.nombre;
+    }
+}
+
+TEST_F(TfmAmplificadorTest, ExteriorPageOffersTheInsertableModelAlone) {
+    Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'S', \"Exterior\" = 1");
+    const std::int32_t h = Crear(TClaseElemento::AM);
+    std::vector<double> scatv;
+    QStringList lista;
+    AjustesAmplificador mostrado;
+    mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
+        auto& f = static_cast<TfmAmplificador&>(d);
+        for (int i = 0; i < f.cbRef->count(); ++i) lista << f.cbRef->itemText(i);
+        EXPECT_TRUE(f.chMATV->isChecked());
+        EXPECT_FALSE(f.buPagina->isHidden());
+        f.tbAten->setValue(-2);
+        f.buPagina->click();
+        f.chAten->click();
+        f.cbAten->setCurrentIndex(2);
+        f.chEcual->click();
+        f.cbEcual->setCurrentIndex(0);
+        EXPECT_EQ(f.lbAtenIns->text(), QStringLiteral("9"));
+        EXPECT_EQ(f.sgEcual->item(0, 0)->text(), QStringLiteral("2,56"));
+        scatv = Fila(f.sgSCATV, 0);
+        mostrado = f.Ajustes();
+        f.buAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TfmAmplificador dialogo(mVentana.get());
+    dialogo.Editar(h, Esquema());
+    EXPECT_EQ(lista, QStringList{QStringLiteral("2103")});
+    EXPECT_EQ(mostrado.AtenInsert, "2162");
+    EXPECT_EQ(mostrado.EcualInsert, "2172");
+    const VectorBandas g = GananciaAmplificador(mostrado, Modulo("2103"), nullptr);
+    for (int b = 0; b <= 5; ++b) EXPECT_DOUBLE_EQ(scatv[b], std::round(g[b] * 100) / 100) << b;
+    const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+    EXPECT_EQ(fila->AtenInsert, "2162");
+    EXPECT_EQ(fila->EcualInsert, "2172");
+}
+
+TEST_F(TfmAmplificadorTest, CombinedModuleFixesTheIfChoice) {
+    const std::int32_t h = Crear(TClaseElemento::AM);
+    mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
+        auto& f = static_cast<TfmAmplificador&>(d);
+        f.chMATV->click();
+        f.cbRef->setCurrentIndex(f.cbRef->findText(QStringLiteral("2104")));
+        f.cbRef->activated(f.cbRef->currentIndex());
+        EXPECT_TRUE(f.chFI->isChecked());
+        EXPECT_FALSE(f.chFI->isEnabled());
+        EXPECT_EQ(f.cbRefFI->currentText(), QStringLiteral("2104"));
+        EXPECT_FALSE(f.cbRefFI->isEnabled());
+        EXPECT_EQ(f.tbEcualFI->minimum(), -12);
+        f.buCancelar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TfmAmplificador dialogo(mVentana.get());
+    EXPECT_EQ(dialogo.Editar(h, Esquema()), ' ');
+}
+
+TEST_F(TfmAmplificadorTest, NeitherSignalStoresNoModules) {
+    const std::int32_t h = Crear(TClaseElemento::AM);
+    mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
+        auto& f = static_cast<TfmAmplificador&>(d);
+        EXPECT_FALSE(f.chMATV->isChecked());
+        EXPECT_FALSE(f.chFI->isChecked());
+        f.buAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TfmAmplificador dialogo(mVentana.get());
+    dialogo.Editar(h, Esquema());
+    const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+    ASSERT_TRUE(fila);
+    EXPECT_EQ(fila->Ref, "?");
+    EXPECT_EQ(fila->Ref2, "?");
+    EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), "?");
+}
+
+TEST_F(TfmAmplificadorTest, MoveAndTurnDoNotStore) {
+    const std::int32_t h = Crear(TClaseElemento::AM);
+    mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
+        auto& f = static_cast<TfmAmplificador&>(d);
+        f.EdDescr->setText(QStringLiteral("A99"));
+        f.buMover->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TfmAmplificador dialogo(mVentana.get());
+    EXPECT_EQ(dialogo.Editar(h, Esquema()), 'M');
+    EXPECT_EQ(LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h)->Descr, "A1");
+}
+
+TEST_F(TfmAmplificadorTest, TwoOutputSetShowsBothOutputsAndStoresZeros) {
+    const std::int32_t h = Crear(TClaseElemento::A2);
+    Bd().ejecutar("UPDATE \"Elementos\" SET \"Ecual\" = 4, \"Preac\" = 3, \"EcualFI\" = 2");
+    std::vector<double> salida1, salida2, fi2;
+    AjustesAmplificador mostrado;
+    mGuion->manejarUnaVez(QStringLiteral("fmAmplificador2"), [&](QDialog& d) {
+        auto& f = static_cast<TfmAmplificador2&>(d);
+        EXPECT_FALSE(f.cbRef->isEnabled());
+        f.tbAten->setValue(-4);
+        salida1 = Fila(f.sgSCATV, 0);
+        salida2 = Fila(f.sgSCATV, 1);
+        fi2 = Fila(f.sgFI, 1);
+        mostrado = f.Ajustes();
+        f.buAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TfmAmplificador2 dialogo(mVentana.get());
+    dialogo.Editar(h, Esquema());
+    const auto* m = Modulo("2131");
+    const VectorBandas g2 = GananciaAmplificador2(mostrado, m, m, 2);
+    const VectorBandas g3 = GananciaAmplificador2(mostrado, m, m, 3);
+    for (int b = 1; b <= 5; ++b) {
+        EXPECT_DOUBLE_EQ(salida1[b - 1], g2[b]);
+        EXPECT_DOUBLE_EQ(salida2[b - 1], g3[b]);
+    }
+    EXPECT_EQ(fi2[1], g3[7]);
+    const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+    EXPECT_EQ(fila->Aten, 4);
+    EXPECT_EQ(fila->Ecual, 0);
+    EXPECT_EQ(fila->Preac, 0);
+    EXPECT_EQ(fila->EcualFI, 0);
+    EXPECT_EQ(fila->Ref, "2131");
+    EXPECT_EQ(fila->Ref2, "2131");
+}
+
+} // namespace
