@@ -6,11 +6,14 @@
 #include "shared/Numeros.h"
 #include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmCable.h"
 #include "vorn/editor/dialogs/TFmElemento.h"
 #include "vorn/editor/dialogs/TFmEtiqueta.h"
 #include "vorn/editor/dialogs/TfmAmplificador.h"
 #include "vorn/editor/dialogs/TfmAmplificador2.h"
+#include "vorn/model/Cables.h"
 #include "vorn/model/Colocacion.h"
+#include "vorn/model/Configuracion.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
 
@@ -193,6 +196,45 @@ void HerramientasElemento::SbTextClick() {
     });
 }
 
+void HerramientasElemento::Cable(bool ortogonal) {
+    TEsquema* e = mVentana.Esquema();
+    if (e == nullptr || e->Codigo.empty()) return;
+    ui::protegido([&] {
+        const CodigoEsquema codigo(e->Codigo);
+        auto& bd = e->Tablas();
+        const bool exterior = PaginaExterior(bd, codigo, e->PaginaActual);
+        EstadoHerramienta estado(
+            mVentana, ortogonal ? QStringLiteral("SbCableR") : QStringLiteral("SbCable"),
+            ortogonal ? QStringLiteral("imCableR") : QStringLiteral("imCable"));
+        mVentana.PonerMensaje(QStringLiteral("Posicione el Cable. ") + QString::fromUtf8(kAnular));
+        for (;;) {
+            const std::int32_t id = MaximoID(bd, codigo) + 1;
+            // The links of the ends and the cable's own rows land together or not at all.
+            plataforma::datos::Transaccion t(bd);
+            const CableDibujado c = DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id,
+                                                 ortogonal, mVentana.EsquemaConectado);
+            if (c.handle.empty()) {
+                if (!c.mensaje.empty())
+                    ui::mostrarMensaje(QString::fromStdString(c.mensaje),
+                                       QString::fromUtf8(kTituloCable), ui::Icono::Error);
+                break;
+            }
+            const std::int32_t handle = compartido::HexAEntero(c.handle);
+            try {
+                const TConfig config = LeerConfiguracion(e->Contexto());
+                bool conectado = mVentana.EsquemaConectado;
+                CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
+                           c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
+                t.confirmar();
+            } catch (...) {
+                BorrarEntidad(*e, handle);
+                throw;
+            }
+            if (EditarNuevoCable) EditarNuevoCable(handle);
+        }
+    });
+}
+
 void HerramientasElemento::SbPunteroClick() {
     if (TEsquema* e = mVentana.Esquema()) e->FinColocacion();
     mVentana.HabilitarMenus(false);
@@ -231,6 +273,14 @@ HerramientasElemento& InstalarHerramientasElemento(TFmPrincipal& ventana) {
     }
     ventana.PonerManejador(QStringLiteral("imTexto"),
                            [herramientas] { herramientas->SbTextClick(); });
+    herramientas->EditarNuevoCable = [&ventana](std::int32_t handle) {
+        TFmCable dialogo(&ventana);
+        dialogo.EditarNuevo(handle, *ventana.Esquema());
+    };
+    ventana.PonerManejador(QStringLiteral("imCable"),
+                           [herramientas] { herramientas->imCableClick(); });
+    ventana.PonerManejador(QStringLiteral("imCableR"),
+                           [herramientas] { herramientas->SbCableRClick(); });
     ventana.PonerManejador(QStringLiteral("SbPuntero"),
                            [herramientas] { herramientas->SbPunteroClick(); });
     return *herramientas;

@@ -39,6 +39,9 @@ public:
     // Runs the tool of that item.
     void Ejecutar(const Herramienta& h);
     void SbTextClick();
+    // The free ("Cable") and orthogonal ("Cable Ortogonal") cable tools.
+    void imCableClick() { Cable(false); }
+    void SbCableRClick() { Cable(true); }
     void SbPunteroClick();
 
     // The property dialogs opened after each placement, given the new symbol's handle; set by
@@ -47,9 +50,12 @@ public:
     std::function<void(std::int32_t handle, bool dosSalidas)> EditarNuevoAmplificador;
     // The label dialog for a new label: false when cancelled, else the text and size (1 to 4).
     std::function<bool(QString& texto, int& tamano)> EditarNuevaEtiqueta;
+    // The cable dialog for a cable just drawn.
+    std::function<void(std::int32_t handle)> EditarNuevoCable;
 
 private:
     bool Rechazada(const Herramienta& h);
+    void Cable(bool ortogonal);
     void AvisoExterior();
 
     TFmPrincipal& mVentana;

@@ -1,0 +1,156 @@
+#include "vorn/editor/dialogs/TFmCable.h"
+
+#include "platform/ui/ServiciosUI.h"
+#include "shared/Numeros.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/FilaCable.h"
+#include "vorn/model/ListarCables.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+
+namespace {
+
+constexpr char kErrorBd[] = "Error en la Base de Datos";
+constexpr char kNoValido[] = "Valor no valido";
+
+} // namespace
+
+TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("FmCable"));
+    setWindowTitle(QStringLiteral("Punto de Cable"));
+    EdLong = new QLineEdit(this);
+    EdLong->setObjectName(QStringLiteral("EdLong"));
+    CbCable = new QComboBox(this);
+    CbCable->setObjectName(QStringLiteral("CbCable"));
+    CbCable->setEditable(true);
+    const auto boton = [this](const char* nombre, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        return b;
+    };
+    BtAceptar = boton("BtAceptar", "&Aceptar");
+    BtAceptar->setDefault(true);
+    BtCancelar = boton("BtCancelar", "&Cancelar");
+    BtAyuda = boton("BtAyuda", "A&yuda");
+    BtMover = boton("BtMover", "&Mover");
+    BtMover->hide();
+    BtEliminar = boton("BtEliminar", "&Eliminar");
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(new QLabel(QStringLiteral("Longitud"), this), 0, 0);
+    rejilla->addWidget(EdLong, 0, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("m."), this), 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Ref. Cable:"), this), 1, 0);
+    rejilla->addWidget(CbCable, 1, 1);
+    auto* derecha = new QVBoxLayout;
+    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtEliminar}) derecha->addWidget(b);
+    derecha->addStretch();
+    auto* fila = new QHBoxLayout(this);
+    fila->addLayout(rejilla, 1);
+    fila->addLayout(derecha);
+
+    connect(BtAceptar, &QPushButton::clicked, this, [this] {
+        if (Guardar()) accept();
+    });
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAyuda, &QPushButton::clicked, this,
+            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 510); });
+    connect(BtMover, &QPushButton::clicked, this, [this] {
+        if (!Guardar()) return;
+        mAccion = 'M';
+        accept();
+    });
+    connect(BtEliminar, &QPushButton::clicked, this, &TFmCable::Eliminar);
+    connect(EdLong, &QLineEdit::editingFinished, this, [this] { Longitud(); });
+}
+
+std::optional<double> TFmCable::Longitud() {
+    if (EdLong->text().trimmed().isEmpty()) EdLong->setText(QStringLiteral("0"));
+    double valor = 0;
+    try {
+        valor = compartido::TextoAReal(EdLong->text().toStdString());
+    } catch (const std::exception&) {
+        ui::mostrarMensaje(
+            QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos"),
+            QString::fromUtf8(kNoValido), ui::Icono::Aviso);
+        EdLong->setFocus();
+        return std::nullopt;
+    }
+    if (valor < 0) {
+        ui::mostrarMensaje(QStringLiteral("La longitud debe ser positiva"),
+                           QString::fromUtf8(kNoValido), ui::Icono::Aviso);
+        EdLong->setFocus();
+        return std::nullopt;
+    }
+    return valor;
+}
+
+char TFmCable::EditarNuevo(std::int32_t handle, TEsquema& esquema) {
+    BtCancelar->setEnabled(false);
+    BtMover->setEnabled(false);
+    BtEliminar->setEnabled(false);
+    return Editar(handle, esquema);
+}
+
+char TFmCable::Editar(std::int32_t handle, TEsquema& esquema) {
+    mAccion = ' ';
+    mEsquema = &esquema;
+    mHandle = handle;
+    auto& bd = esquema.Tablas();
+    const CodigoEsquema codigo(esquema.Codigo);
+    const bool exterior = PaginaExterior(bd, codigo, esquema.PaginaActual);
+    CbCable->clear();
+    if (!exterior)
+        for (const auto& r : ListarCables(bd, false)) CbCable->addItem(QString::fromStdString(r));
+    for (const auto& r : ListarCables(bd, true)) CbCable->addItem(QString::fromStdString(r));
+    const auto fila = LeerFilaCable(bd, codigo, esquema.PaginaActual, handle);
+    if (!fila) {
+        ui::mostrarMensaje(QStringLiteral("---> Ese elemento no está registrado"),
+                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
+        return '\0';
+    }
+    CbCable->setEditText(QString::fromStdString(fila->Ref));
+    EdLong->setText(QString::number(fila->Longitud, 'g', 15));
+    ui::servicios().ejecutar(*this);
+    return mAccion;
+}
+
+bool TFmCable::Guardar() {
+    const auto longitud = Longitud();
+    if (!longitud) return false;
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
+                           ui::Icono::Error);
+        return false;
+    }
+    GuardarFilaCable(bd, codigo, fila->ID, CbCable->currentText().toStdString(), *longitud);
+    return true;
+}
+
+void TFmCable::Eliminar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
+                           ui::Icono::Error);
+        return;
+    }
+    if (ui::protegido([&] { BorrarCable(*mEsquema, bd, codigo, fila->ID, mHandle); })) reject();
+}
+
+} // namespace vorn

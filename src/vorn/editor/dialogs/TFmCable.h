@@ -1,0 +1,45 @@
+#pragma once
+// "Punto de Cable": the catalogue reference and the length in metres of a drawn cable, or its
+// deletion with the links of its ends. Right after a cable is drawn it can only be accepted.
+
+#include <QDialog>
+#include <cstdint>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vorn {
+
+class TEsquema;
+
+class TFmCable : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFmCable(QWidget* padre = nullptr);
+
+    char EditarNuevo(std::int32_t handle, TEsquema& esquema);
+    // ' ' or 'M'; the zero character when the cable's row is not found.
+    char Editar(std::int32_t handle, TEsquema& esquema);
+
+    QLineEdit* EdLong;
+    QComboBox* CbCable;
+    QPushButton* BtAceptar;
+    QPushButton* BtCancelar;
+    QPushButton* BtAyuda;
+    QPushButton* BtMover;
+    QPushButton* BtEliminar;
+
+private:
+    // The length typed, after its warning when it is not a positive number.
+    std::optional<double> Longitud();
+    bool Guardar();
+    void Eliminar();
+
+    TEsquema* mEsquema = nullptr;
+    std::int32_t mHandle = 0;
+    char mAccion = ' ';
+};
+
+} // namespace vorn
