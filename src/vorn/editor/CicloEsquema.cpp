@@ -5,12 +5,10 @@
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
 #include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/ClavesRegistro.h"
 #include "shared/Redondeo.h"
-#include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
@@ -33,8 +31,6 @@ namespace vorn {
 namespace {
 
 namespace ui = plataforma::ui;
-using plataforma::datos::Consulta;
-using plataforma::datos::Valor;
 
 // Shows what stopped a command. The save point's reader runs with its messages off, yet a
 // restore that did not happen is always told.
@@ -91,8 +87,8 @@ bool CicloEsquemaVentana::Comando(const std::function<void()>& pasos) {
 
 void CicloEsquemaVentana::VentanaPorDefecto() {
     LimitesPorDefecto(mCtx);
-    NivelTomaMin = mCtx.LimitesMin;
-    NivelTomaMax = mCtx.LimitesMax;
+    mVentana.Contexto().NivelTomaMin = mCtx.LimitesMin;
+    mVentana.Contexto().NivelTomaMax = mCtx.LimitesMax;
 }
 
 void CicloEsquemaVentana::Marcar(const char* accion, bool marcado) {
@@ -116,7 +112,7 @@ void CicloEsquemaVentana::PestanasPaginas() {
     pestanas->setCurrentIndex(0);
 }
 
-void CicloEsquemaVentana::MontarVista(const std::string& codigo, bool nuevo) {
+void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
     TEsquema& e = *mVentana.Esquema();
     auto& bd = Bd();
     const QString titulo = QString::fromUtf8(nuevo ? "VORN 2.0 - " : "VORN 2.0  - ") +
@@ -138,7 +134,7 @@ void CicloEsquemaVentana::MontarVista(const std::string& codigo, bool nuevo) {
     e.Dibujo->BeginSession();
     PrepararColores(*e.Dibujo);
 
-    e.PonerCodigo(codigo);
+    e.PonerCodigo(codigo.Texto());
     mVentana.PonerPanel(2,
                         QString::number(compartido::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
                             QStringLiteral(" %"));
@@ -169,28 +165,6 @@ void CicloEsquemaVentana::DibujarRejillasYCajetines() {
     }
 }
 
-void CicloEsquemaVentana::FilaPrimeraPagina(const std::string& codigo, const std::string& tipo) {
-    auto& bd = Bd();
-    Consulta busca(bd,
-                   "SELECT rowid FROM \"Paginas\" WHERE trim(\"Esquema\") = ? AND \"Numero\" = 1 "
-                   "ORDER BY rowid LIMIT 1");
-    busca.param(1, Valor(codigo));
-    if (busca.siguiente()) {
-        const auto fila = busca.valor(0).comoEntero();
-        Consulta q(
-            bd,
-            "UPDATE \"Paginas\" SET \"NDer\" = 75, \"Modo\" = 'P', \"Tipo\" = ? WHERE rowid = ?");
-        q.param(1, Valor(tipo)).param(2, Valor(static_cast<long long>(fila)));
-        q.ejecutar();
-    } else {
-        Consulta q(
-            bd, "INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\", \"NDer\", \"Modo\", \"Tipo\") "
-                "VALUES (?, 1, 75, 'P', ?)");
-        q.param(1, Valor(codigo)).param(2, Valor(tipo));
-        q.ejecutar();
-    }
-}
-
 void CicloEsquemaVentana::EscribirPuntoGuardado(const CodigoEsquema& codigo) {
     // A large schematic's archive takes a moment: the hour-glass says so.
     ui::CursorEspera espera;
@@ -203,7 +177,7 @@ void CicloEsquemaVentana::EscribirPuntoGuardado(const CodigoEsquema& codigo) {
 void CicloEsquemaVentana::imNuevoClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || !e->Codigo.empty()) return;
-    mVentana.EsquemaConectado = false;
+    mVentana.Contexto().EsquemaConectado = false;
     mVentana.PonerMensaje(QStringLiteral("Creando esquema...."));
     Comando([&] { Nuevo(*e); });
     mVentana.PonerMensaje({});
@@ -232,22 +206,23 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         mPuntoGuardado = false;
         mVentana.PonerDeshacer(false);
         EscribirFinCorrecto(codigo->Texto());
-        MontarVista(codigo->Texto(), true);
+        MontarVista(*codigo, true);
         mVentana.PonerGuardar(true);
 
         if (convertir) {
-            FilaPrimeraPagina(codigo->Texto(), "M");
-            if (ConvertirFichero12) ConvertirFichero12(mVentana, fichero);
+            EscribirPrimeraPagina(Bd(), *codigo, "M");
+            if (ConvertirFichero12) ConvertirFichero12(e, mVentana.Contexto(), fichero);
         } else if (asistente) {
-            FilaPrimeraPagina(codigo->Texto(), TipoAsistente ? TipoAsistente() : std::string("M"));
-            if (GenerarEsquema) GenerarEsquema(mVentana);
+            EscribirPrimeraPagina(Bd(), *codigo,
+                                  TipoAsistente ? TipoAsistente() : std::string("M"));
+            if (GenerarEsquema) GenerarEsquema(e, mVentana.Contexto());
         } else if (EditarPrimeraPagina) {
             while (!EditarPrimeraPagina(mVentana)) {
                 ui::mostrarMensaje(QStringLiteral("Deberá definir la primera página"),
                                    ui::tituloAplicacion());
             }
         } else {
-            FilaPrimeraPagina(codigo->Texto(), "M");
+            EscribirPrimeraPagina(Bd(), *codigo, "M");
         }
 
         e.ContarPaginas();
@@ -312,9 +287,9 @@ void CicloEsquemaVentana::Abrir(TEsquema& e) {
         throw;
     }
     mPuntoGuardado = true;
-    mVentana.EsquemaConectado = conectado;
+    mVentana.Contexto().EsquemaConectado = conectado;
     mVentana.PonerDeshacer(true);
-    MontarVista(codigo->Texto(), false);
+    MontarVista(*codigo, false);
     mVentana.PonerGuardar(true);
     // Unchecked before page 1 opens again, so that it opens with both hidden.
     Marcar("Mostrargrid1", false);
@@ -335,7 +310,7 @@ bool CicloEsquemaVentana::Guardar() {
     }
     return Comando([&] {
         const CodigoEsquema codigo(e->Codigo);
-        GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.EsquemaConectado);
+        GuardarPaginas(Bd(), codigo, e->NumPaginas, mVentana.Contexto().EsquemaConectado);
         // The drawings now hold the grid and the title block, and so does the save point.
         EscribirPuntoGuardado(codigo);
         mPuntoGuardado = true;
@@ -364,7 +339,7 @@ void CicloEsquemaVentana::CerrarConservando(TEsquema& e) {
         e.BorrarCajetin();
     }
     e.Dibujo->OpenDrawing(e.FicheroPagina(e.PaginaActual));
-    GuardarPaginas(Bd(), codigo, e.NumPaginas, mVentana.EsquemaConectado);
+    GuardarPaginas(Bd(), codigo, e.NumPaginas, mVentana.Contexto().EsquemaConectado);
     // Everything is stored: the marker goes before anything else, so that no start-up puts the
     // save point back over the edits kept. While it cannot be emptied the schematic stays open.
     EscribirFinCorrecto("");
@@ -407,7 +382,7 @@ void CicloEsquemaVentana::VolverAlPuntoGuardado(const CodigoEsquema& codigo, boo
     } catch (...) {
         // Nothing changed: the schematic is opened again as it was.
         try {
-            MontarVista(codigo.Texto(), false);
+            MontarVista(codigo, false);
             mVentana.PonerGuardar(true);
         } catch (...) {}
         throw;
@@ -443,7 +418,7 @@ void CicloEsquemaVentana::imDeshacerClick() {
         VolverAlPuntoGuardado(codigo, true);
         VentanaPorDefecto();
         // "FinCorrecto" still holds the code; the save point stays as it is.
-        MontarVista(codigo.Texto(), false);
+        MontarVista(codigo, false);
     });
 }
 

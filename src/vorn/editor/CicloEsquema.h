@@ -14,6 +14,7 @@
 
 #include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/ContextoEsquema.h"
 
 #include <QObject>
 #include <filesystem>
@@ -61,19 +62,15 @@ public:
     // point that cannot be read is set aside and the schematic kept as it stands.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
 
-    // The outlet level window in force for the next solve (by band).
-    LimitesBanda NivelTomaMin{};
-    LimitesBanda NivelTomaMax{};
-
-    // Steps that belong to other commands, set by them. Each receives the main window.
+    // Steps that belong to other commands, set by them.
     // The page dialog for page 1 of a new schematic: true when accepted. Without it page 1 gets
     // the row of an automatic MATV page.
     std::function<bool(TFmPrincipal&)> EditarPrimeraPagina;
     // Conversion of an old data file into the new schematic (page 1's row is written first).
-    std::function<void(TFmPrincipal&, const std::string& fichero)> ConvertirFichero12;
+    std::function<void(TEsquema&, ContextoEsquema&, const std::string& fichero)> ConvertirFichero12;
     // The wizard's installation type ("F", "M" or "I") and the generator.
     std::function<std::string()> TipoAsistente;
-    std::function<void(TFmPrincipal&)> GenerarEsquema;
+    std::function<void(TEsquema&, ContextoEsquema&)> GenerarEsquema;
 
 private:
     // Each command is one function whose steps stop at the first failure; Comando runs it and
@@ -96,10 +93,9 @@ private:
     void EscribirFinCorrecto(const std::string& codigo);
     void VentanaPorDefecto();
     // The shared part of New (nuevo), Open and Undo.
-    void MontarVista(const std::string& codigo, bool nuevo);
+    void MontarVista(const CodigoEsquema& codigo, bool nuevo);
     void PestanasPaginas();
     void DibujarRejillasYCajetines();
-    void FilaPrimeraPagina(const std::string& codigo, const std::string& tipo);
     void EscribirPuntoGuardado(const CodigoEsquema& codigo);
     void Marcar(const char* accion, bool marcado);
 

@@ -68,14 +68,15 @@ void ResolverVentana::imResolverClick() {
     TfmNivelMinimo::Niveles niveles{};
     bool aceptado = false;
     {
-        TfmNivelMinimo ventanaNiveles(mCtx.LimitesMin, mCtx.LimitesMax, mCiclo.NivelTomaMin,
-                                      mCiclo.NivelTomaMax, &mVentana);
+        TfmNivelMinimo ventanaNiveles(mCtx.LimitesMin, mCtx.LimitesMax,
+                                      mVentana.Contexto().NivelTomaMin,
+                                      mVentana.Contexto().NivelTomaMax, &mVentana);
         ui::servicios().ejecutar(ventanaNiveles);
         aceptado = ventanaNiveles.LeerNiveles(niveles);
     }
     if (!aceptado) return;
     const std::string codigo = esquema->CodigoEsquema();
-    AplicarNiveles(niveles, mCiclo.NivelTomaMin, mCiclo.NivelTomaMax);
+    AplicarNiveles(niveles, mVentana.Contexto().NivelTomaMin, mVentana.Contexto().NivelTomaMax);
 
     std::optional<ui::CursorEspera> espera(std::in_place);
     // The connection points as the tables hold them now.
@@ -101,7 +102,8 @@ void ResolverVentana::imResolverClick() {
         ui::mostrarMensaje(QString::fromUtf8(kPreguntaConectividad), QStringLiteral("Confirm"),
                            ui::Icono::Pregunta, ui::BtSi | ui::BtNo) == ui::BtSi;
     if (reconstruir) {
-        if (!ComprobarConectividad(Bd(), codigo, mPuntos, mVentana.EsquemaConectado)) return;
+        if (!ComprobarConectividad(Bd(), codigo, mPuntos, mVentana.Contexto().EsquemaConectado))
+            return;
         QProgressBar* barra = mVentana.Progreso();
         ConstruirGrafo(Bd(), codigo, [barra](int maximo, int posicion) {
             barra->setMaximum(std::max(maximo, 1));
@@ -120,8 +122,8 @@ void ResolverVentana::ResolverEsquema(TEsquema& esquema, int paginaCabecera,
                                       std::optional<ui::CursorEspera>& espera) {
     const std::string codigo = esquema.CodigoEsquema();
     ContextoCalculo ctx;
-    ctx.NivelTomaMin = mCiclo.NivelTomaMin;
-    ctx.NivelTomaMax = mCiclo.NivelTomaMax;
+    ctx.NivelTomaMin = mVentana.Contexto().NivelTomaMin;
+    ctx.NivelTomaMax = mVentana.Contexto().NivelTomaMax;
     ctx.NivelCabecera = mNivelCabecera;
     const InformeCalculo resultado =
         CalcularNiveles(Bd(), codigo, paginaCabecera, mPuntos, ctx, Etapas);

@@ -4,7 +4,6 @@
 #include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
-#include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmCable.h"
 #include "vorn/editor/dialogs/TFmElemento.h"
@@ -16,6 +15,7 @@
 #include "vorn/model/Configuracion.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
+#include "vorn/model/FilasEsquema.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -117,13 +117,13 @@ bool HerramientasElemento::Rechazada(const Herramienta& h) {
         return true;
     };
     if (h.clase == K::CB) {
-        if (PaginaCabecera(bd, e.Codigo) != 0)
+        if (PaginaCabecera(bd, CodigoEsquema(e.Codigo)) != 0)
             return rechazo("No se puede insertar otra cabecera", kImposible);
-        if (HayEntradaPagina(bd, e.Codigo, e.PaginaActual))
+        if (HayEntradaPagina(bd, CodigoEsquema(e.Codigo), e.PaginaActual))
             return rechazo("No se puede insertar la cabecera con una entrada de página",
                            kImposible);
     }
-    if (h.clase == K::PI && PaginaCabecera(bd, e.Codigo) == e.PaginaActual)
+    if (h.clase == K::PI && PaginaCabecera(bd, CodigoEsquema(e.Codigo)) == e.PaginaActual)
         return rechazo("No se puede insertar una entrada de página en la misma hoja que la "
                        "cabecera.",
                        kImposible);
@@ -139,7 +139,7 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
         const CodigoEsquema codigo(e->Codigo);
         auto& bd = e->Tablas();
         const bool fija = h.clase == K::A || h.clase == K::CB;
-        if (!fija) mVentana.EsquemaConectado = false;
+        if (!fija) mVentana.Contexto().EsquemaConectado = false;
         if (EsCajaOToma(h.clase)) AvisoExterior();
         if (Rechazada(h)) return;
 
@@ -157,7 +157,7 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
                                           h.clase == K::A2 || h.clase == K::A3 ? K::AM : h.clase);
             const std::string ref = fija ? std::string() : std::string("?");
             const PuntoColocado p =
-                ColocarElemento(*e, h.clase, ref, etiqueta, mVentana.EsquemaConectado);
+                ColocarElemento(*e, h.clase, ref, etiqueta, mVentana.Contexto().EsquemaConectado);
             if (p.handle.empty()) break;
             const std::int32_t handle = compartido::HexAEntero(p.handle);
             try {

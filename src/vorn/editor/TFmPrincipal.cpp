@@ -3,14 +3,13 @@
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
-#include "platform/datos/Transaccion.h"
 #include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/ClavesRegistro.h"
 #include "shared/ui/TFmAcercade.h"
-#include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/DefinicionMenus.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/FilasEsquema.h"
 #include "vorn/model/RestosDatos.h"
 
 #include <QAction>
@@ -473,10 +472,7 @@ void TFmPrincipal::HabilitarBotonesPresupuestos() {
 
 void TFmPrincipal::VaciarTablasBloque() {
     plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
-    plataforma::datos::Transaccion t(bd);
-    bd.ejecutar("DELETE FROM \"Bloque\"");
-    bd.ejecutar("DELETE FROM \"Bloque2\"");
-    t.confirmar();
+    VaciarBloques(bd);
 }
 
 void TFmPrincipal::Iniciar() {

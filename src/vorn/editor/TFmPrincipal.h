@@ -8,6 +8,7 @@
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
 #include "vorn/editor/EstadoComandos.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/PuntosConexion.h"
 
@@ -121,8 +122,8 @@ public:
     void DestruirDocumento();
     // The view-menu check marks the document object reads.
     const OpcionesVista& Opciones() const { return mOpciones; }
-    // The open schematic's cable ends are known to be linked (saved with its page count).
-    bool EsquemaConectado = false;
+    // The state that goes with the open schematic (connected flag, outlet level window).
+    vorn::ContextoEsquema& Contexto() { return mContexto; }
     // The connection points of every element kind, loaded at start-up.
     const TTablaPuntosConexion& TablaPuntosConexion() const { return mPuntosConexion; }
 
@@ -163,6 +164,7 @@ private:
     ContextoConfiguracion& mCtx;
     EstadoVentana mEstado;
     OpcionesVista mOpciones;
+    vorn::ContextoEsquema mContexto;
     Ciclo mCiclo;
     TTablaPuntosConexion mPuntosConexion;
     std::unique_ptr<plataforma::cad::Dibujo> mDibujo;

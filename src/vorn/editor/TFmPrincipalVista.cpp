@@ -6,10 +6,10 @@
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Redondeo.h"
-#include "vorn/editor/AyudantesEsquema.h"
 #include "vorn/editor/Impresora.h"
 #include "vorn/editor/TamanoDibujo.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/FilasEsquema.h"
 
 #include <QAction>
 #include <QLabel>
@@ -91,7 +91,8 @@ void TFmPrincipal::CerrarVista() {
         // With no schematic open no row can match: the tables are not touched.
         if (!mEsquema->Codigo.empty()) {
             try {
-                GuardarPaginas(*mTablas, mEsquema->Codigo, mEsquema->NumPaginas, EsquemaConectado);
+                GuardarPaginas(*mTablas, CodigoEsquema(mEsquema->Codigo), mEsquema->NumPaginas,
+                               mContexto.EsquemaConectado);
             } catch (...) {
                 fallo = std::current_exception();
             }

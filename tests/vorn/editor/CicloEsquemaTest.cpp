@@ -314,6 +314,8 @@ TEST_F(CicloEsquemaTest, NuevoCerradoSinGuardarDesaparece) {
 
 TEST_F(CicloEsquemaTest, NuevoCanceladoNoDejaEsquema) {
     auto w = Ventana();
+    w->Contexto().NivelTomaMin.fill(-1);
+    w->Contexto().NivelTomaMax.fill(-1);
     mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
         static_cast<TFmEdEsquema&>(d).BuCancelar->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
@@ -323,6 +325,9 @@ TEST_F(CicloEsquemaTest, NuevoCanceladoNoDejaEsquema) {
     EXPECT_EQ(FinCorrecto(), "");
     EXPECT_TRUE(w->Mensaje().isEmpty());
     EXPECT_FALSE(Habilitada(*w, "imGuardar"));
+    // The outlet window is the configured default, also when New is cancelled.
+    EXPECT_EQ(w->Contexto().NivelTomaMin, (LimitesBanda{45, 45, 40, 45, 45, 45, 47, 47}));
+    EXPECT_EQ(w->Contexto().NivelTomaMax, (LimitesBanda{65, 70, 70, 70, 70, 70, 77, 77}));
 }
 
 // What a process killed while a schematic is open leaves behind: the marker, the save point and

@@ -137,7 +137,7 @@ TEST_F(HerramientasElementoTest, SplitterToolPlacesOneRowPerClickUntilTheRightBu
     EXPECT_FALSE(mVentana->Boton(QStringLiteral("SbRepart2"))->isChecked());
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
     EXPECT_FALSE(mVentana->Accion(QStringLiteral("imRepart2"))->isChecked());
-    EXPECT_FALSE(mVentana->EsquemaConectado);
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
     EXPECT_EQ(mGuion->dialogos().count(QStringLiteral("FmElemento")), 3);
 }
 
@@ -153,7 +153,7 @@ TEST_F(HerramientasElementoTest, ElementWithOneReferenceIsSavedWithoutItsDialog)
 }
 
 TEST_F(HerramientasElementoTest, HeadendAndPageInputArePlacedOnce) {
-    mVentana->EsquemaConectado = true;
+    mVentana->Contexto().EsquemaConectado = true;
     mPuntos->Punto(100, 200).Punto(150, 200);
     mVentana->Ejecutar(QStringLiteral("imCabecera"));
     auto filas = Filas();
@@ -243,7 +243,7 @@ TEST_F(HerramientasElementoTest, PassThroughBoxOnAnExteriorPageWarnsThenRuns) {
 }
 
 TEST_F(HerramientasElementoTest, TextToolPlacesTheLabelOfTheDialog) {
-    mVentana->EsquemaConectado = true;
+    mVentana->Contexto().EsquemaConectado = true;
     mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [](QDialog& d) {
         auto& f = static_cast<TFmEtiqueta&>(d);
         f.EdTexto->setText(QStringLiteral("Portal 2"));
@@ -260,7 +260,7 @@ TEST_F(HerramientasElementoTest, TextToolPlacesTheLabelOfTheDialog) {
     ASSERT_NE(texto, registros.end());
     EXPECT_EQ(texto->rad, 3);
     EXPECT_TRUE(Filas().empty());
-    EXPECT_TRUE(mVentana->EsquemaConectado);
+    EXPECT_TRUE(mVentana->Contexto().EsquemaConectado);
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
 }
 

@@ -113,8 +113,8 @@ TEST_F(ResolverTest, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     EXPECT_EQ(Filas("Resultado"), 3 * 5); // headend, cable and outlet on a MATV page
     const LimitesBanda min{45, 47, 40, 47, 47, 47, 47, 47};
     const LimitesBanda max{65, 68, 70, 68, 68, 68, 77, 77};
-    EXPECT_EQ(ciclo->NivelTomaMin, min);
-    EXPECT_EQ(ciclo->NivelTomaMax, max);
+    EXPECT_EQ(w->Contexto().NivelTomaMin, min);
+    EXPECT_EQ(w->Contexto().NivelTomaMax, max);
     EXPECT_EQ(w->Mensaje(), QString());
     EXPECT_EQ(mGuion->nivelCursor(), 0);
     // The colours of the last solve are gone.
@@ -177,10 +177,10 @@ TEST_F(ResolverTest, SinCabeceraAvisaYNoTocaNada) {
 
 TEST_F(ResolverTest, CancelarNoCambiaNada) {
     Red();
-    const LimitesBanda antes = ciclo->NivelTomaMin;
+    const LimitesBanda antes = w->Contexto().NivelTomaMin;
     Ventana(50, 60, false);
     w->Ejecutar(QStringLiteral("imResolver"));
-    EXPECT_EQ(ciclo->NivelTomaMin, antes);
+    EXPECT_EQ(w->Contexto().NivelTomaMin, antes);
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_EQ(Filas("Conexiones"), 0);
     EXPECT_EQ(Filas("Resultado"), 0);

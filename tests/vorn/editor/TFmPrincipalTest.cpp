@@ -187,7 +187,7 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
     v.NumPaginas = 3;
     v.PaginaActual = 2;
     v.TipoPagina = 2;
-    w.EsquemaConectado = true;
+    w.Contexto().EsquemaConectado = true;
     w.tsCAD()->addTab("Pág 1");
     w.tsCAD()->addTab("Pág 2");
     w.tsCAD()->addTab("Pág 3");

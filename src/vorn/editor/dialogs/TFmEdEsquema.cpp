@@ -3,9 +3,9 @@
 #include "vorn/editor/dialogs/FechaCatalogo.h"
 #include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/FilasEsquema.h"
 
 #include "platform/base/Error.h"
-#include "platform/datos/Consulta.h"
 #include "platform/datos/ErroresDatos.h"
 #include "platform/ui/ServiciosUI.h"
 
@@ -278,10 +278,8 @@ bool TFmEdEsquema::CodigoValido() {
 }
 
 bool TFmEdEsquema::ExisteCodigo(const std::string& codigo) {
-    plataforma::datos::Consulta q(mBd,
-                                  "SELECT 1 FROM \"Esquemas\" WHERE trim(\"Cod\") = ? LIMIT 1");
-    q.param(1, Valor(codigo));
-    return q.siguiente();
+    const auto valido = CodigoEsquema::Validar(codigo);
+    return valido && ExisteEsquema(mBd, *valido);
 }
 
 bool TFmEdEsquema::Grabar() {
