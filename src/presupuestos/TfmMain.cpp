@@ -72,24 +72,47 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
     auto* barra = new QStatusBar(this);
     setStatusBar(barra);
 
-    auto accion = [this](QMenu* menu, const QString& texto, const QString& hint, auto manejador,
-                         QKeySequence atajo = {}) {
+    // The commands of the window, in menu order. A command with no handler (nullptr) has no
+    // window to open yet: its menu item and its button are created disabled. Giving it its
+    // handler here is what enables both.
+    struct Orden {
+        const char* item;     // menu item of "&Proceso"
+        const char* hintItem; // its status-bar hint
+        const char* boton;    // objectName of its button
+        const char* textoBoton;
+        QStyle::StandardPixmap icono;
+        const char* hintBoton;
+        void (TfmMain::*manejador)();
+    };
+    const Orden ordenes[] = {
+        {"&Presupuestos", "Activa la edición de presupuestos", "buPresupuestos", "Presupuestos",
+         QStyle::SP_FileDialogDetailedView, "Presupuestos|Permite la edición de Presupuestos",
+         &TfmMain::buPresupuestosClick},
+        {"Pe&didos", "Activa la edición de pedidos", "buPedidos", "Pedidos",
+         QStyle::SP_FileDialogListView, "Pedidos|Permite la edición de Pedidos", nullptr},
+        {"Ca&beceras", "Da paso a la edición de cabeceras", "buCabeceras", "Cabeceras",
+         QStyle::SP_DriveNetIcon, "Cabeceras|Permite la edición de Cabeceras", nullptr},
+        {"&Configuración", "Activa la pantalla de configuración", "buConfigurar", "Configuración",
+         QStyle::SP_FileDialogInfoView, "Configuración|Permite editar la configuración",
+         &TfmMain::buConfiguracionClick},
+    };
+
+    auto accion = [this](QMenu* menu, const QString& texto, const QString& hint,
+                         void (TfmMain::*manejador)(), QKeySequence atajo = {}) {
         auto* a = menu->addAction(texto);
         a->setStatusTip(hint);
         if (!atajo.isEmpty()) a->setShortcut(atajo);
-        connect(a, &QAction::triggered, this, manejador);
+        if (manejador != nullptr)
+            connect(a, &QAction::triggered, this, manejador);
+        else
+            a->setEnabled(false);
         return a;
     };
     QMenu* proceso = menuBar()->addMenu(QStringLiteral("&Proceso"));
-    accion(proceso, QStringLiteral("&Presupuestos"),
-           QStringLiteral("Activa la edición de presupuestos"), &TfmMain::buPresupuestosClick);
-    accion(proceso, QStringLiteral("Pe&didos"), QStringLiteral("Activa la edición de pedidos"),
-           &TfmMain::buPedidosClick);
-    accion(proceso, QStringLiteral("Ca&beceras"),
-           QStringLiteral("Da paso a la edición de cabeceras"), &TfmMain::buCabecerasClick);
-    proceso->addSeparator();
-    accion(proceso, QStringLiteral("&Configuración"),
-           QStringLiteral("Activa la pantalla de configuración"), &TfmMain::buConfiguracionClick);
+    for (const Orden& o : ordenes) {
+        if (o.manejador == &TfmMain::buConfiguracionClick) proceso->addSeparator();
+        accion(proceso, QString::fromUtf8(o.item), QString::fromUtf8(o.hintItem), o.manejador);
+    }
     proceso->addSeparator();
     accion(proceso, QStringLiteral("&Salir"), QStringLiteral("Permite salir de la ejecución"),
            &TfmMain::buCerrarClick, QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -119,23 +142,19 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setFocusPolicy(Qt::NoFocus);
         if (!hint.isEmpty()) PonerHint(b, hint);
-        connect(b, &QToolButton::clicked, this, manejador);
+        if (manejador != nullptr)
+            connect(b, &QToolButton::clicked, this, manejador);
+        else
+            b->setEnabled(false);
         botones->addWidget(b);
         return b;
     };
     boton("SpeedButton1", QString(), QStyle::SP_DialogCloseButton, QString(),
           &TfmMain::SpeedButton1Click);
     botones->addSeparator();
-    boton("buPresupuestos", QStringLiteral("Presupuestos"), QStyle::SP_FileDialogDetailedView,
-          QStringLiteral("Presupuestos|Permite la edición de Presupuestos"),
-          &TfmMain::buPresupuestosClick);
-    boton("buPedidos", QStringLiteral("Pedidos"), QStyle::SP_FileDialogListView,
-          QStringLiteral("Pedidos|Permite la edición de Pedidos"), &TfmMain::buPedidosClick);
-    boton("buCabeceras", QStringLiteral("Cabeceras"), QStyle::SP_DriveNetIcon,
-          QStringLiteral("Cabeceras|Permite la edición de Cabeceras"), &TfmMain::buCabecerasClick);
-    boton("buConfigurar", QStringLiteral("Configuración"), QStyle::SP_FileDialogInfoView,
-          QStringLiteral("Configuración|Permite editar la configuración"),
-          &TfmMain::buConfiguracionClick);
+    for (const Orden& o : ordenes)
+        boton(o.boton, QString::fromUtf8(o.textoBoton), o.icono, QString::fromUtf8(o.hintBoton),
+              o.manejador);
     auto* hueco = new QWidget(botones);
     hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     botones->addWidget(hueco);
@@ -170,14 +189,10 @@ plataforma::datos::Conexion& TfmMain::Conexion() {
     return *mConexion;
 }
 
-// The quote list, the order list and the template list come with their own windows; until then
-// these commands open nothing.
 void TfmMain::buPresupuestosClick() {
     TfmSelecPres lista(Conexion(), this);
     plataforma::ui::servicios().ejecutar(lista);
 }
-void TfmMain::buPedidosClick() {}
-void TfmMain::buCabecerasClick() {}
 
 void TfmMain::buConfiguracionClick() {
     TfmConfiguracion configuracion([this]() -> plataforma::datos::Conexion& { return Conexion(); },

@@ -28,8 +28,6 @@ public:
     plataforma::datos::Conexion& Conexion();
 
     void buPresupuestosClick();
-    void buPedidosClick();
-    void buCabecerasClick();
     void buConfiguracionClick();
     void buCerrarClick();
     void SpeedButton1Click();

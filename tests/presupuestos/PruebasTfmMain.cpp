@@ -49,6 +49,18 @@ TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida) {
     EXPECT_FALSE(ManejadorHintAplicacion()); // the main window leaves no hint handler
 }
 
+TEST_F(VentanaPrincipal, UnaOrdenSinVentanaEstaDeshabilitada) {
+    TfmMain w;
+    // Orders and templates have no window to open here: item and button are off.
+    for (const char* t : {"Pe&didos", "Ca&beceras"}) EXPECT_FALSE(Accion(w, t)->isEnabled()) << t;
+    for (const char* b : {"buPedidos", "buCabeceras"})
+        EXPECT_FALSE(w.findChild<QToolButton*>(b)->isEnabled()) << b;
+    for (const char* t : {"&Presupuestos", "&Configuración"})
+        EXPECT_TRUE(Accion(w, t)->isEnabled()) << t;
+    for (const char* b : {"buPresupuestos", "buConfigurar"})
+        EXPECT_TRUE(w.findChild<QToolButton*>(b)->isEnabled()) << b;
+}
+
 TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {
     TfmMain w;
     ui->manejar("fmConfiguracion", [](QDialog&) { return int(QDialog::Rejected); });

@@ -191,7 +191,9 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     {
         TFmEdEsquema dialogo(Bd(), mCtx, &mVentana);
         dialogo.Nuevo();
-        texto = dialogo.Definir("nuevo");
+        dialogo.HabilitarAsistente(static_cast<bool>(GenerarEsquema));
+        dialogo.HabilitarConversion(static_cast<bool>(ConvertirFichero12));
+        texto = dialogo.Definir(ModoDefinicion::Nuevo);
         asistente = dialogo.UsaAsistente();
         convertir = dialogo.FicheroConvertir(fichero);
     }

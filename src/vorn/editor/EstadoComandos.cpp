@@ -1,5 +1,7 @@
 #include "vorn/editor/EstadoComandos.h"
 
+#include "vorn/editor/DefinicionMenus.h"
+
 #include <initializer_list>
 
 namespace vorn {
@@ -16,6 +18,7 @@ enum class Regla {
     Guardar,
     Deshacer,
     Tasalia,
+    Presupuestos,
 };
 
 struct Item {
@@ -41,8 +44,8 @@ const Item kItems[] = {
     {"imEdicion", "imPegar", Regla::Pegar},
     {"imEdicion", "imBorrar", Regla::Bloque},
     {"imEdicion", "imCapturar", Regla::Siempre},
-    {"imEdicion", "Afichero1", Regla::Siempre},
-    {"imEdicion", "Alportapapeles1", Regla::Siempre},
+    {"imCapturar", "Afichero1", Regla::Siempre},
+    {"imCapturar", "Alportapapeles1", Regla::Siempre},
     {"imEdicion", "Alinear", Regla::Siempre},
     {"imEdicion", "mReajustaragrid", Regla::Siempre},
     {"imEdicion", "imRefrescar", Regla::Documento},
@@ -106,32 +109,58 @@ struct Boton {
 };
 
 const Boton kBotones[] = {
-    {"SbSalir", Regla::Siempre},           {"SbNuevo", Regla::SinEsquema},
-    {"SbAbrir", Regla::SinEsquema},        {"SbCerrar", Regla::Documento},
-    {"SbImprimir", Regla::Documento},      {"SbCortar", Regla::Bloque},
-    {"SbCopiar", Regla::Bloque},           {"SbPegar", Regla::Pegar},
-    {"SbBorrar", Regla::Bloque},           {"SbRepaint", Regla::Documento},
-    {"SbOverview", Regla::Documento},      {"SbResultados", Regla::Documento},
-    {"SbZoomIn", Regla::Documento},        {"sbZoomNormal", Regla::Documento},
-    {"SbZoomZona", Regla::Documento},      {"SbZoomOut", Regla::Documento},
-    {"sbNuevaPag", Regla::Documento},      {"sbActivarPg", Regla::Documento},
-    {"SbBorrarPg", Regla::Documento},      {"sbEdPagina", Regla::Documento},
-    {"SbResolver", Regla::Documento},      {"sbTasalia", Regla::Tasalia},
-    {"sbPresupuestos", Regla::Siempre},    {"SbPuntero", Regla::Documento},
-    {"SbAntena", Regla::Documento},        {"SbCabecera", Regla::Documento},
-    {"SbAmplificador", Regla::Documento},  {"SbAmplificador2", Regla::Documento},
-    {"SbAmplificador3", Regla::Documento}, {"SbCombinador", Regla::Documento},
-    {"SbEcualizador", Regla::Documento},   {"SbAcoplador", Regla::Documento},
-    {"SbDeriv2", Regla::Documento},        {"SbDeriv2f", Regla::Documento},
-    {"SbDeriv4", Regla::Documento},        {"SbRepart2", Regla::Documento},
-    {"SbRepart3", Regla::Documento},       {"SbRepart4", Regla::Documento},
-    {"SbConmutador", Regla::Documento},    {"SbConmutador4", Regla::Documento},
-    {"SbPaut", Regla::Documento},          {"SbCajaPaso", Regla::Documento},
-    {"SbCajaPasoF", Regla::Documento},     {"SbCajaPasoBP", Regla::Documento},
-    {"SbCajaPasoBPF", Regla::Documento},   {"SbToma", Regla::Documento},
-    {"SbAPag", Regla::Documento},          {"SbDePag", Regla::Documento},
-    {"SbTerminador", Regla::Documento},    {"SbText", Regla::Documento},
-    {"SbCable", Regla::Documento},         {"SbCableR", Regla::Documento},
+    {"SbSalir", Regla::Siempre},
+    {"SbNuevo", Regla::SinEsquema},
+    {"SbAbrir", Regla::SinEsquema},
+    {"SbCerrar", Regla::Documento},
+    {"SbImprimir", Regla::Documento},
+    {"SbCortar", Regla::Bloque},
+    {"SbCopiar", Regla::Bloque},
+    {"SbPegar", Regla::Pegar},
+    {"SbBorrar", Regla::Bloque},
+    {"SbRepaint", Regla::Documento},
+    {"SbOverview", Regla::Documento},
+    {"SbResultados", Regla::Documento},
+    {"SbZoomIn", Regla::Documento},
+    {"sbZoomNormal", Regla::Documento},
+    {"SbZoomZona", Regla::Documento},
+    {"SbZoomOut", Regla::Documento},
+    {"sbNuevaPag", Regla::Documento},
+    {"sbActivarPg", Regla::Documento},
+    {"SbBorrarPg", Regla::Documento},
+    {"sbEdPagina", Regla::Documento},
+    {"SbResolver", Regla::Documento},
+    {"sbTasalia", Regla::Tasalia},
+    {"sbPresupuestos", Regla::Presupuestos},
+    {"SbPuntero", Regla::Documento},
+    {"SbAntena", Regla::Documento},
+    {"SbCabecera", Regla::Documento},
+    {"SbAmplificador", Regla::Documento},
+    {"SbAmplificador2", Regla::Documento},
+    {"SbAmplificador3", Regla::Documento},
+    {"SbCombinador", Regla::Documento},
+    {"SbEcualizador", Regla::Documento},
+    {"SbAcoplador", Regla::Documento},
+    {"SbDeriv2", Regla::Documento},
+    {"SbDeriv2f", Regla::Documento},
+    {"SbDeriv4", Regla::Documento},
+    {"SbRepart2", Regla::Documento},
+    {"SbRepart3", Regla::Documento},
+    {"SbRepart4", Regla::Documento},
+    {"SbConmutador", Regla::Documento},
+    {"SbConmutador4", Regla::Documento},
+    {"SbPaut", Regla::Documento},
+    {"SbCajaPaso", Regla::Documento},
+    {"SbCajaPasoF", Regla::Documento},
+    {"SbCajaPasoBP", Regla::Documento},
+    {"SbCajaPasoBPF", Regla::Documento},
+    {"SbToma", Regla::Documento},
+    {"SbAPag", Regla::Documento},
+    {"SbDePag", Regla::Documento},
+    {"SbTerminador", Regla::Documento},
+    {"SbText", Regla::Documento},
+    {"SbCable", Regla::Documento},
+    {"SbCableR", Regla::Documento},
     {"tsCAD", Regla::Documento},
 };
 
@@ -153,11 +182,58 @@ bool aplicar(Regla r, const EstadoVentana& e) {
         return e.deshacer;
     case Regla::Tasalia:
         return e.tasalia;
+    case Regla::Presupuestos:
+        return e.presupuestos;
     }
     return false;
 }
 
+bool esSubmenu(const std::string& nombre) {
+    static const std::set<std::string> submenus = [] {
+        std::set<std::string> r;
+        for (const auto& d : DefinicionItems()) {
+            if (d.submenu) {
+                r.insert(d.nombre);
+            }
+        }
+        return r;
+    }();
+    return submenus.count(nombre) > 0;
+}
+
 } // namespace
+
+const std::set<std::string>& ComandosConocidos() {
+    static const std::set<std::string> c = [] {
+        std::set<std::string> r;
+        for (const auto& i : kItems) {
+            if (!esSubmenu(i.nombre)) {
+                r.insert(i.nombre);
+            }
+        }
+        for (const auto& b : kBotones) {
+            r.insert(b.nombre);
+        }
+        return r;
+    }();
+    return c;
+}
+
+std::string OrdenDe(const std::string& nombre) {
+    static const std::map<std::string, std::string> deBoton = [] {
+        std::map<std::string, std::string> r;
+        for (const auto* lista : {&BotonesHerramientas(), &BotonesIzquierda(), &BotonesDerecha()}) {
+            for (const auto& b : *lista) {
+                if (*b.item != '\0') {
+                    r[b.nombre] = b.item;
+                }
+            }
+        }
+        return r;
+    }();
+    const auto it = deBoton.find(nombre);
+    return it != deBoton.end() ? it->second : nombre;
+}
 
 const std::vector<std::string>& MenusPrincipales() {
     static const std::vector<std::string> menus = {"imArchivo",  "imEdicion",  "imVer",
@@ -188,12 +264,32 @@ EstadoComandos calcularEstado(const EstadoVentana& e) {
     for (const auto& m : MenusPrincipales()) {
         r.habilitado[m] = (m == "imArchivo" || m == "imAyuda") ? archivoYAyuda : documento;
     }
+    const auto manejado = [&e](const std::string& nombre) {
+        return e.conManejador.count(OrdenDe(nombre)) > 0;
+    };
+    // Items in menu order: a sub-menu comes before its items, which take its value first; it
+    // is then switched off when none of them is on.
+    std::map<std::string, bool> algunoEnSubmenu;
     for (const auto& i : kItems) {
-        r.habilitado[i.nombre] = aplicar(i.regla, e) && r.habilitado[i.menu];
+        const bool base = aplicar(i.regla, e) && r.habilitado[i.menu];
+        if (esSubmenu(i.nombre)) {
+            r.habilitado[i.nombre] = base;
+            algunoEnSubmenu[i.nombre] = false;
+            continue;
+        }
+        r.habilitado[i.nombre] = base && manejado(i.nombre);
+        if (algunoEnSubmenu.count(i.menu) > 0 && r.habilitado[i.nombre]) {
+            algunoEnSubmenu[i.menu] = true;
+        }
+    }
+    for (const auto& [submenu, alguno] : algunoEnSubmenu) {
+        r.habilitado[submenu] = r.habilitado[submenu] && alguno;
     }
     for (const auto& b : kBotones) {
-        const bool fueraDeEntrada = b.regla == Regla::Siempre || b.regla == Regla::Tasalia;
-        r.habilitado[b.nombre] = aplicar(b.regla, e) && (libre || fueraDeEntrada);
+        const bool fueraDeEntrada = b.regla == Regla::Siempre || b.regla == Regla::Tasalia ||
+                                    b.regla == Regla::Presupuestos;
+        r.habilitado[b.nombre] =
+            aplicar(b.regla, e) && (libre || fueraDeEntrada) && manejado(b.nombre);
     }
     r.punteroPulsado = e.comandos;
     r.punteroPuedeSoltarse = !e.comandos;

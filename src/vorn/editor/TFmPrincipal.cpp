@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace vorn {
 
@@ -204,12 +205,17 @@ void TFmPrincipal::CrearMenus() {
             a->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
             a->setShortcutContext(Qt::WindowShortcut);
         }
-        // A check mark changes only as its handler says, not on every trigger.
-        connect(a, &QAction::triggered, this, [this, a, nombre] {
+        // A check mark changes only as its handler says, not on every trigger. A tool's item is
+        // checked while the tool runs and unchecked when its handler returns, however it ended.
+        const bool herramienta = QLatin1String(d.menu) == QLatin1String("imElemento");
+        connect(a, &QAction::triggered, this, [this, a, nombre, herramienta] {
             if (a->isCheckable()) {
                 a->setChecked(!a->isChecked());
             }
             Ejecutar(nombre);
+            if (herramienta) {
+                a->setChecked(false);
+            }
         });
         mAcciones.insert(nombre, a);
     }
@@ -228,7 +234,10 @@ QToolButton* TFmPrincipal::NuevoBoton(const char* nombre, const char* pista, con
     const QString nombreBoton = b->objectName();
     const QString destino = *item != '\0' ? QString::fromLatin1(item) : nombreBoton;
     mItemDeBoton.insert(nombreBoton, destino);
-    connect(b, &QToolButton::clicked, this, [this, destino] { Ejecutar(destino); });
+    connect(b, &QToolButton::clicked, this, [this, b, destino] {
+        Ejecutar(destino);
+        SoltarHerramienta(b);
+    });
     mBotones.insert(nombreBoton, b);
     return b;
 }
@@ -325,9 +334,13 @@ void TFmPrincipal::CrearAreaDibujo() {
     mPestanas->setObjectName(QStringLiteral("tsCAD"));
     mPestanas->setShape(QTabBar::RoundedSouth);
     mPestanas->hide();
-    // A change of tab opens that page: the page commands register "tsCAD".
-    connect(mPestanas, &QTabBar::currentChanged, this,
-            [this] { Ejecutar(QStringLiteral("tsCAD")); });
+    // A change of tab opens that page through the handler of "tsCAD". Without one the tabs are
+    // disabled, and a change made by the program only shows which page is current.
+    connect(mPestanas, &QTabBar::currentChanged, this, [this] {
+        if (mManejadores.contains(QStringLiteral("tsCAD"))) {
+            Ejecutar(QStringLiteral("tsCAD"));
+        }
+    });
 }
 
 void TFmPrincipal::CrearBarraEstado() {
@@ -353,26 +366,45 @@ void TFmPrincipal::CrearBarraEstado() {
 // ---- Commands ---------------------------------------------------------------------------
 
 void TFmPrincipal::PonerManejador(const QString& nombre, std::function<void()> manejador) {
+    const std::string orden = nombre.toStdString();
+    if (ComandosConocidos().count(orden) == 0 || !manejador) {
+        throw std::logic_error("PonerManejador: orden desconocida o vacía: " + orden);
+    }
     mManejadores.insert(nombre, std::move(manejador));
+    mEstado.conManejador.insert(orden);
+    AplicarEstado();
 }
 
 void TFmPrincipal::Ejecutar(const QString& nombre) {
+    // Every control that runs a command is disabled while the command has no handler, so a
+    // name that reaches here without one is a programming error.
     const auto it = mManejadores.constFind(nombre);
-    if (it != mManejadores.constEnd() && *it) {
-        (*it)();
+    if (it == mManejadores.constEnd()) {
+        const std::string orden = nombre.toStdString();
+        throw std::logic_error(ComandosConocidos().count(orden) > 0
+                                   ? "Ejecutar: la orden no tiene manejador: " + orden
+                                   : "Ejecutar: orden desconocida: " + orden);
     }
+    const std::function<void()> manejador = *it; // a handler may replace itself
+    manejador();
+}
+
+void TFmPrincipal::SoltarHerramienta(QToolButton* boton) {
+    // A palette tool has ended or was refused: its button comes up and, with the commands on,
+    // the pointer goes down again.
+    if (!boton->isCheckable() || boton->objectName() == QLatin1String("SbPuntero")) {
+        return;
+    }
+    mGrupoPaleta->setExclusive(false);
+    boton->setChecked(false);
+    AplicarEstado();
 }
 
 QStringList TFmPrincipal::ComandosSinManejador() const {
     QStringList r;
-    for (auto it = mAcciones.constBegin(); it != mAcciones.constEnd(); ++it) {
-        if (!mManejadores.contains(it.key()) && !mMenus.contains(it.key())) {
-            r << it.key();
-        }
-    }
-    for (auto it = mItemDeBoton.constBegin(); it != mItemDeBoton.constEnd(); ++it) {
-        if (!mManejadores.contains(it.value())) {
-            r << it.key();
+    for (const std::string& nombre : ComandosConocidos()) {
+        if (mEstado.conManejador.count(OrdenDe(nombre)) == 0) {
+            r << QString::fromStdString(nombre);
         }
     }
     r.sort();
@@ -466,7 +498,8 @@ bool TFmPrincipal::RecuperarEsquema(const std::string& finCorrecto, const std::s
 void TFmPrincipal::HabilitarBotonesPresupuestos() {
     const QString base = BaseInstalacion();
     mEstado.tasalia = QFileInfo::exists(base + QStringLiteral("Bin/Tasalia"));
-    // sbPresupuestos starts enabled and stays so, whether or not its program is there.
+    // Like sbTasalia: a button that would start a missing program does nothing, so it is off.
+    mEstado.presupuestos = QFileInfo::exists(base + QStringLiteral("Bin/presupuestos"));
     AplicarEstado();
 }
 

@@ -72,10 +72,14 @@ public:
     void PonerGuardar(bool habilitado);
     void PonerDeshacer(bool habilitado);
     const EstadoVentana& Estado() const { return mEstado; }
-    // The handler of a menu item (by objectName); buttons run the handler of their item.
+    // The handler of a menu item (by objectName); buttons run the handler of their item. A
+    // command is enabled only once it has a handler (EstadoComandos.h), so registering one is
+    // what turns its item and buttons on. An unknown name throws std::logic_error.
     void PonerManejador(const QString& nombre, std::function<void()> manejador);
+    // Runs a command's handler; a name that is unknown or has no handler throws
+    // std::logic_error (the controls of such a command are disabled).
     void Ejecutar(const QString& nombre);
-    // Items and buttons with no handler yet.
+    // Items, buttons and the page tabs with no handler yet.
     QStringList ComandosSinManejador() const;
     QAction* Accion(const QString& nombre) const;
     QToolButton* Boton(const QString& nombre) const;
@@ -110,6 +114,9 @@ public:
     void imAyudadeAudaClick();
     void sbTasaliaClick();
     void sbPresupuestosClick();
+    // Step of Iniciar: enables sbTasalia and sbPresupuestos when their programs exist in the
+    // installation's Bin folder.
+    void HabilitarBotonesPresupuestos();
     void OCXDbCADGrMove(double x, double y);
     void OCXDbCADRegen();
     void OCXDbCADViewChange();
@@ -149,15 +156,15 @@ private:
     void CrearPaletas();
     void CrearAreaDibujo();
     void CrearBarraEstado();
-    QToolButton* NuevoBoton(const char* nombre, const char* pista, const char* glifo,
+    QToolButton* NuevoBoton(const char* nombre, const char* pista, const char* icono,
                             const char* item, QWidget* padre);
     void AplicarEstado();
+    void SoltarHerramienta(QToolButton* boton);
     void AlternarCapa(const QString& item, const char* capa);
     void LeerMarcas();
 
     // Steps of Iniciar.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
-    void HabilitarBotonesPresupuestos();
     void VaciarTablasBloque();
     QString BaseInstalacion() const;
 

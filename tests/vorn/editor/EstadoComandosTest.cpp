@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using vorn::calcularEstado;
 using vorn::EstadoVentana;
 
 namespace {
 
+// Every command has its handler, as in a finished program.
 EstadoVentana sinEsquema() {
     EstadoVentana e;
     e.sinEsquema = true;
     e.comandos = false;
+    e.conManejador = vorn::ComandosConocidos();
     return e;
 }
 
@@ -19,6 +24,13 @@ EstadoVentana abierto() {
     e.sinEsquema = false;
     e.comandos = true;
     e.guardar = true;
+    e.conManejador = vorn::ComandosConocidos();
+    return e;
+}
+
+EstadoVentana abiertoCon(std::set<std::string> manejadores) {
+    EstadoVentana e = abierto();
+    e.conManejador = std::move(manejadores);
     return e;
 }
 
@@ -51,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
              sinEsquema(),
              {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion",
               "imConfigurarImpresora", "imSalir", "imIndice", "imAyudadeAuda", "imAcerca",
-              "SbSalir", "SbNuevo", "SbAbrir", "sbPresupuestos"},
-             {"imEdicion",  "imVer",           "imElemento",   "imProcesos",   "imGuardar",
-              "imCerrar",   "imImprimir",      "imDeshacer",   "imCopiar",     "imZoomIn",
-              "imResolver", "imAmplificador3", "imCombinador", "Mostrargrid1", "SbCerrar",
-              "SbImprimir", "SbZoomIn",        "SbPuntero",    "SbAntena",     "SbToma",
-              "tsCAD",      "sbTasalia"}},
+              "SbSalir", "SbNuevo", "SbAbrir"},
+             {"imEdicion",  "imVer",           "imElemento",    "imProcesos",   "imGuardar",
+              "imCerrar",   "imImprimir",      "imDeshacer",    "imCopiar",     "imZoomIn",
+              "imResolver", "imAmplificador3", "imCombinador",  "Mostrargrid1", "SbCerrar",
+              "SbImprimir", "SbZoomIn",        "SbPuntero",     "SbAntena",     "SbToma",
+              "tsCAD",      "sbTasalia",       "sbPresupuestos"}},
         Caso{"esquema abierto",
              abierto(),
              {"imArchivo",  "imEdicion",  "imVer",        "imElemento",      "imProcesos",
@@ -91,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  e.comandos = false;
                  e.deshacer = true;
                  e.hayBloque = true;
+                 e.presupuestos = true;
                  return e;
              }(),
              {"SbSalir", "sbPresupuestos"},
@@ -104,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  e.esperandoPunto = true;
                  e.deshacer = true;
                  e.tasalia = true;
+                 e.presupuestos = true;
                  return e;
              }(),
              {"SbSalir", "sbPresupuestos", "sbTasalia"},
@@ -116,7 +130,29 @@ INSTANTIATE_TEST_SUITE_P(
                  return e;
              }(),
              {"sbTasalia"},
-             {}}),
+             {"sbPresupuestos"}},
+        Caso{"presupuestos presente",
+             [] {
+                 auto e = sinEsquema();
+                 e.presupuestos = true;
+                 return e;
+             }(),
+             {"sbPresupuestos"},
+             {"sbTasalia"}},
+        // Nothing is enabled that has no handler, whatever its rule says.
+        Caso{"sin manejadores",
+             abiertoCon({}),
+             {"imArchivo", "imEdicion", "imVer", "imElemento", "imProcesos", "imAyuda"},
+             {"imCerrar", "imConfiguracion", "imImprimir", "imResolver", "imResultados",
+              "imElementos", "imNuevaPag", "imAntena", "imCombinador", "imCapturar", "Afichero1",
+              "mReajustaragrid", "SbCerrar", "SbResolver", "SbPuntero", "SbAntena", "SbTerminador",
+              "tsCAD", "sbPresupuestos"}},
+        // A button runs its item's handler; a sub-menu is on while one of its items is.
+        Caso{"algunos manejadores",
+             abiertoCon({"imGuardar", "imResolver", "Afichero1", "SbTerminador", "tsCAD"}),
+             {"imGuardar", "SbCerrar", "imResolver", "SbResolver", "imCapturar", "Afichero1",
+              "SbTerminador", "tsCAD"},
+             {"Alportapapeles1", "imTerminador", "imCerrar", "SbImprimir"}}),
     [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(EstadoComandos, UnItemSoloSeHabilitaConSuMenu) {
@@ -131,6 +167,7 @@ TEST(EstadoComandos, UnItemSoloSeHabilitaConSuMenu) {
         e.deshacer = bits & 32;
         e.tasalia = bits & 64;
         e.esperandoPunto = bits & 128;
+        e.conManejador = vorn::ComandosConocidos();
         const auto r = calcularEstado(e);
         for (const auto& [item, menu] : vorn::MenuDeItem()) {
             if (r.de(item)) {
@@ -140,4 +177,13 @@ TEST(EstadoComandos, UnItemSoloSeHabilitaConSuMenu) {
         EXPECT_EQ(r.punteroPulsado, e.comandos);
         EXPECT_EQ(r.punteroPuedeSoltarse, !e.comandos);
     }
+}
+
+TEST(EstadoComandos, CadaBotonEjecutaUnaOrdenConocida) {
+    for (const auto& nombre : vorn::ComandosConocidos()) {
+        EXPECT_EQ(vorn::ComandosConocidos().count(vorn::OrdenDe(nombre)), 1u) << nombre;
+    }
+    EXPECT_EQ(vorn::OrdenDe("SbCerrar"), "imGuardar");
+    EXPECT_EQ(vorn::OrdenDe("SbPaut"), "SbPaut");
+    EXPECT_EQ(vorn::ComandosConocidos().count("imCapturar"), 0u); // a sub-menu runs nothing
 }

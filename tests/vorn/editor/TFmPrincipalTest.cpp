@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace vorn;
 using plataforma::ui::BtNo;
@@ -38,10 +42,18 @@ bool habilitada(TFmPrincipal& w, const char* nombre) {
     return a != nullptr && a->isEnabled();
 }
 
+// The handlers the schematic life cycle registers, standing in for it.
+void ConCicloDeVida(TFmPrincipal& w) {
+    for (const char* n : {"imNuevo", "imAbrir", "imGuardar", "imCerrar", "imDeshacer"}) {
+        w.PonerManejador(QString::fromLatin1(n), [] {});
+    }
+}
+
 } // namespace
 
 TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
     TFmPrincipal w(mEntorno.ctx);
+    ConCicloDeVida(w);
     w.HabilitarMenus(true);
 
     QStringList menus;
@@ -50,16 +62,19 @@ TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
     }
     EXPECT_EQ(menus,
               QStringList({"&Archivo", "&Edición", "&Ver", "&Elemento", "&Procesos", "Ay&uda"}));
-    for (const char* n : {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfiguracion",
-                          "imConfigurarImpresora", "imSalir", "imIndice", "imAcerca"}) {
+    for (const char* n : {"imArchivo", "imAyuda", "imNuevo", "imAbrir", "imConfigurarImpresora",
+                          "imSalir", "imIndice", "imAcerca"}) {
         EXPECT_TRUE(habilitada(w, n)) << n;
     }
-    for (const char* n : {"imEdicion", "imVer", "imElemento", "imProcesos", "imGuardar", "imCerrar",
-                          "imImprimir", "imDeshacer", "imCopiar", "imRefrescar", "imZoomIn"}) {
+    // "&Configuración" has no handler in this window.
+    for (const char* n :
+         {"imEdicion", "imVer", "imElemento", "imProcesos", "imGuardar", "imCerrar", "imImprimir",
+          "imDeshacer", "imCopiar", "imRefrescar", "imZoomIn", "imConfiguracion"}) {
         EXPECT_FALSE(habilitada(w, n)) << n;
     }
     EXPECT_TRUE(w.Boton("SbNuevo")->isEnabled());
-    EXPECT_TRUE(w.Boton("sbPresupuestos")->isEnabled());
+    // No quotes program in this installation.
+    EXPECT_FALSE(w.Boton("sbPresupuestos")->isEnabled());
     EXPECT_FALSE(w.Boton("SbCerrar")->isEnabled());
     EXPECT_FALSE(w.Boton("SbPuntero")->isEnabled());
     EXPECT_FALSE(w.findChild<QWidget*>("PnHerramientas")->isVisibleTo(&w));
@@ -178,6 +193,7 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
                     "('EDIF1', 1, 0);");
     }
     TFmPrincipal w(mEntorno.ctx);
+    ConCicloDeVida(w);
     w.show();
     w.HabilitarMenus(false);
     w.setWindowTitle("VORN 2.0 - [EDIF1] Edificio");
@@ -298,6 +314,13 @@ TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
     EXPECT_EQ(mGuion->dialogos(), QStringList{"FmAcercade"});
 
     // The outside programs are looked for beside the data folder.
+    QDir(mEntorno.dir()).mkpath("Bin");
+    QFile programa(mEntorno.dir() + "/Bin/presupuestos");
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.close();
+    w.HabilitarBotonesPresupuestos();
+    ASSERT_TRUE(w.Boton("sbPresupuestos")->isEnabled());
+    EXPECT_FALSE(w.Boton("sbTasalia")->isEnabled());
     w.Boton("sbPresupuestos")->click();
     ASSERT_EQ(mGuion->llamadas("programa").size(), 1u);
     EXPECT_EQ(mGuion->llamadas("programa")[0].detalle, mEntorno.dir() + "/Bin/presupuestos");
@@ -305,6 +328,7 @@ TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
 
 TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     TFmPrincipal w(mEntorno.ctx);
+    ConCicloDeVida(w);
     w.show();
     w.HabilitarMenus(false);
     w.PonerGuardar(true);
@@ -329,4 +353,76 @@ TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     for (const char* n : {"imGuardar", "imDeshacer", "imCerrar", "imSalir", "imZoomIn"}) {
         EXPECT_TRUE(habilitada(w, n)) << n;
     }
+}
+
+TEST_F(TFmPrincipalTest, UnaOrdenSinManejadorEstaDeshabilitadaHastaQueLoTiene) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.HabilitarMenus(false);
+    EXPECT_FALSE(habilitada(w, "imResolver"));
+    EXPECT_FALSE(w.Boton("SbResolver")->isEnabled());
+    EXPECT_FALSE(w.tsCAD()->isEnabled());
+    EXPECT_THROW(w.Ejecutar("imResolver"), std::logic_error);
+
+    int resueltos = 0;
+    w.PonerManejador("imResolver", [&] { ++resueltos; });
+    EXPECT_TRUE(habilitada(w, "imResolver"));
+    ASSERT_TRUE(w.Boton("SbResolver")->isEnabled());
+    w.Boton("SbResolver")->click();
+    w.Accion("imResolver")->trigger();
+    EXPECT_EQ(resueltos, 2);
+    EXPECT_FALSE(w.ComandosSinManejador().contains("SbResolver"));
+}
+
+TEST_F(TFmPrincipalTest, UnNombreDesconocidoEsUnErrorDeProgramacion) {
+    TFmPrincipal w(mEntorno.ctx);
+    EXPECT_THROW(w.Ejecutar("imNoExiste"), std::logic_error);
+    EXPECT_THROW(w.PonerManejador("imNoExiste", [] {}), std::logic_error);
+    EXPECT_THROW(w.PonerManejador("imCapturar", [] {}), std::logic_error); // a sub-menu
+    EXPECT_TRUE(mGuion->mensajes().empty());
+}
+
+TEST_F(TFmPrincipalTest, LaHerramientaSeSueltaAlTerminarOAlNegarse) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.HabilitarMenus(false);
+    QToolButton* deriv = w.Boton("SbDeriv2");
+    QToolButton* puntero = w.Boton("SbPuntero");
+    bool pulsadoDurante = false;
+    // A tool refused at once (no page, a headend already placed, ...): nothing else happens.
+    w.PonerManejador("imDeriv2", [&] { pulsadoDurante = deriv->isChecked(); });
+    ASSERT_TRUE(deriv->isEnabled());
+    deriv->click();
+    EXPECT_TRUE(pulsadoDurante);
+    EXPECT_FALSE(deriv->isChecked());
+    EXPECT_TRUE(puntero->isChecked());
+
+    // From the menu: the item is unchecked when the handler returns, whatever it did.
+    w.PonerManejador("imDeriv2", [&] { w.Accion("imDeriv2")->setChecked(true); });
+    w.Accion("imDeriv2")->trigger();
+    EXPECT_FALSE(w.Accion("imDeriv2")->isChecked());
+
+    // A tool that runs with the commands off and ends with them on again.
+    w.PonerManejador("imDeriv2", [&] {
+        w.HabilitarComandos(false);
+        pulsadoDurante = deriv->isChecked();
+        w.HabilitarComandos(true);
+    });
+    deriv->click();
+    EXPECT_TRUE(pulsadoDurante);
+    EXPECT_FALSE(deriv->isChecked());
+    EXPECT_TRUE(puntero->isChecked());
+}
+
+TEST_F(TFmPrincipalTest, LasPestanasCambianLaPaginaSoloConSuManejador) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.HabilitarMenus(false);
+    w.tsCAD()->addTab("Pág 1");
+    w.tsCAD()->addTab("Pág 2");
+    // Without the page commands the tabs are off, and a change by the program opens nothing.
+    EXPECT_FALSE(w.tsCAD()->isEnabled());
+    w.tsCAD()->setCurrentIndex(1);
+    int cambios = 0;
+    w.PonerManejador("tsCAD", [&] { ++cambios; });
+    EXPECT_TRUE(w.tsCAD()->isEnabled());
+    w.tsCAD()->setCurrentIndex(0);
+    EXPECT_EQ(cambios, 1);
 }

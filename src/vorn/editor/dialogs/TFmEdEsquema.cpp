@@ -123,8 +123,8 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     buVORN->setStatusTip(QStringLiteral("Convertir esquema del VORN 1.2"));
     BuAyuda = new QPushButton(QStringLiteral("Ay&uda"), this);
     BuAceptar->setDefault(true);
-    // The wizard that generates a schematic is not part of this program yet.
     BuAsistente->setEnabled(false);
+    buVORN->setEnabled(false);
     connect(BuAceptar, &QPushButton::clicked, this,
             [this] { ui::protegido([this] { AceptarClick(); }); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
@@ -186,7 +186,15 @@ bool TFmEdEsquema::Editar(const std::string& codigo) {
     return true;
 }
 
-std::string TFmEdEsquema::Definir(const std::string& modo) {
+void TFmEdEsquema::HabilitarAsistente(bool habilitado) {
+    BuAsistente->setEnabled(habilitado);
+}
+
+void TFmEdEsquema::HabilitarConversion(bool habilitado) {
+    buVORN->setEnabled(habilitado);
+}
+
+std::string TFmEdEsquema::Definir(ModoDefinicion modo) {
     mModo = modo;
     mCodigo.clear();
     mApaisado = mTabla->campo("Apaisado").comoLogico();
@@ -230,7 +238,7 @@ void TFmEdEsquema::CargarRegistro() {
 }
 
 void TFmEdEsquema::PasarAlRegistro() {
-    if (mModo != "modifica") mTabla->ponerCampo("Cod", Valor(mCodigo));
+    if (mModo != ModoDefinicion::Modifica) mTabla->ponerCampo("Cod", Valor(mCodigo));
     mTabla->ponerCampo("Descr", Valor(S(DEdDescr->text())));
     mTabla->ponerCampo("Autor", Valor(S(DEdAutor->text())));
     mTabla->ponerCampo("Revisor", Valor(S(DEdRevisor->text())));
@@ -263,7 +271,7 @@ bool TFmEdEsquema::CodigoValido() {
         DEdCod->setFocus();
         return false;
     }
-    if (mModo == "modifica") {
+    if (mModo == ModoDefinicion::Modifica) {
         mCodigo = texto.toStdString();
         return true;
     }
@@ -297,7 +305,7 @@ bool TFmEdEsquema::Grabar() {
 void TFmEdEsquema::AceptarClick() {
     mCodigo.clear();
     if (!FondosCorrectos() || !CodigoValido()) return;
-    if (mModo == "nuevo" && ExisteCodigo(mCodigo)) {
+    if (mModo == ModoDefinicion::Nuevo && ExisteCodigo(mCodigo)) {
         ui::mostrarMensaje(QStringLiteral("Ya existe un esquema con codigo ") + DEdCod->text() +
                                QStringLiteral(", escriba otro código de esquema"),
                            QStringLiteral("Error"), ui::Icono::Error);

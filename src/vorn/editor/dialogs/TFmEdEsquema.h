@@ -28,6 +28,9 @@ class Conexion;
 
 namespace vorn {
 
+// What the dialog defines: a new schematic, or the header of an existing one.
+enum class ModoDefinicion { Nuevo, Modifica };
+
 class TFmEdEsquema : public QDialog {
     Q_OBJECT
 public:
@@ -45,9 +48,14 @@ public:
     // description. False when the catalogue has no such schematic.
     bool Editar(const std::string& codigo);
 
-    // modo "nuevo" or "modifica". Shows the dialog modally and returns the code defined, empty
-    // when the dialog ended without a definition.
-    std::string Definir(const std::string& modo);
+    // The wizard and the old-version conversion buttons are enabled only when the caller can
+    // run what they lead to; both start disabled.
+    void HabilitarAsistente(bool habilitado);
+    void HabilitarConversion(bool habilitado);
+
+    // Shows the dialog modally and returns the code defined, empty when the dialog ended
+    // without a definition.
+    std::string Definir(ModoDefinicion modo);
     // Whether the dialog ended through the wizard.
     bool UsaAsistente() const noexcept { return mUsaAsistente; }
     // Whether the dialog ended through the conversion button with a file chosen; the file.
@@ -100,7 +108,7 @@ private:
     ContextoConfiguracion& mCtx;
     std::unique_ptr<plataforma::datos::Tabla> mTabla;
     std::string mCodigo;
-    std::string mModo;
+    ModoDefinicion mModo = ModoDefinicion::Nuevo;
     bool mAceptado = false;
     bool mUsaAsistente = false;
     bool mConvertir = false;

@@ -238,7 +238,7 @@ void TFmSelEsquema::EditarClick() {
     if (codigo.empty()) return;
     {
         TFmEdEsquema definicion(mBd, mCtx, this);
-        if (definicion.Editar(codigo)) definicion.Definir("modifica");
+        if (definicion.Editar(codigo)) definicion.Definir(ModoDefinicion::Modifica);
     }
     Refrescar();
 }

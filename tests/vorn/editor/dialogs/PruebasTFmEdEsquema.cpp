@@ -29,7 +29,7 @@ protected:
             manejo(dlg);
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
-        return dlg.Definir("nuevo");
+        return dlg.Definir(vorn::ModoDefinicion::Nuevo);
     }
 };
 
@@ -38,10 +38,12 @@ TEST_F(DefinicionEsquema, NuevoEsquemaGuardadoConFondosDeLaConfiguracion) {
     Bmp("fondo1.bmp", 1485, 1050);
     QString folio, folio1;
     bool asistenteActivo = true;
+    bool conversionActiva = true;
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
         folio = d.DEdFolio->text();
         folio1 = d.DEdFolio1->text();
         asistenteActivo = d.BuAsistente->isEnabled();
+        conversionActiva = d.buVORN->isEnabled();
         d.DEdCod->setText(QStringLiteral(" EJ1 "));
         d.DEdDescr->setText(QStringLiteral("Edificio Sol"));
         d.DEdAutor->setText(QStringLiteral("ANA"));
@@ -51,7 +53,9 @@ TEST_F(DefinicionEsquema, NuevoEsquemaGuardadoConFondosDeLaConfiguracion) {
     EXPECT_EQ(codigo, "EJ1");
     EXPECT_EQ(folio.toStdString(), entorno.datos() + "fondo.bmp");
     EXPECT_EQ(folio1.toStdString(), entorno.datos() + "fondo1.bmp");
+    // Nothing can run the wizard or the conversion here: their buttons are off.
     EXPECT_FALSE(asistenteActivo);
+    EXPECT_FALSE(conversionActiva);
     EXPECT_TRUE(guion->mensajes().empty());
     EXPECT_EQ(Campo("EJ1", "Descr").comoTexto(), "Edificio Sol");
     EXPECT_EQ(Campo("EJ1", "Autor").comoTexto(), "ANA");
@@ -194,7 +198,7 @@ TEST_F(DefinicionEsquema, EditarConservaLaOrientacionYElCodigo) {
         Pulsar(dlg.BuAceptar);
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    EXPECT_EQ(dlg.Definir("modifica"), "AP");
+    EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Modifica), "AP");
     EXPECT_EQ(Campo("AP", "Descr").comoTexto(), "Cambiado");
     EXPECT_TRUE(Campo("AP", "Apaisado").comoLogico());
     EXPECT_EQ(Campo("AP", "Folio").comoTexto(), ""); // the defaults are for new schematics only
@@ -210,7 +214,7 @@ TEST_F(DefinicionEsquema, EditarCancelado) {
         Pulsar(dlg.BuCancelar);
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    EXPECT_EQ(dlg.Definir("modifica"), "");
+    EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Modifica), "");
     EXPECT_EQ(Campo("AP", "Descr").comoTexto(), "Antes");
 }
 
@@ -223,6 +227,7 @@ TEST_F(DefinicionEsquema, ConversionEligeElFicheroAntesDeGuardar) {
     int filasTrasRenunciar = -1;
     TFmEdEsquema dlg(*bd, entorno.ctx);
     dlg.Nuevo();
+    dlg.HabilitarConversion(true);
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [&](QDialog&) {
         dlg.DEdCod->setText(QStringLiteral("VJ"));
         Pulsar(dlg.buVORN); // file dialog cancelled
@@ -231,7 +236,7 @@ TEST_F(DefinicionEsquema, ConversionEligeElFicheroAntesDeGuardar) {
         Pulsar(dlg.buVORN);
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    EXPECT_EQ(dlg.Definir("nuevo"), "VJ");
+    EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Nuevo), "VJ");
     EXPECT_TRUE(abierto);
     EXPECT_EQ(filasTrasRenunciar, 0);
     std::string fichero;
