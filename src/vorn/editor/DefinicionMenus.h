@@ -26,7 +26,7 @@ struct DefinicionItem {
 struct DefinicionBoton {
     const char* nombre;
     const char* pista; // "tip|status" or one text
-    const char* glifo; // short text drawn on the button
+    const char* icono; // its picture: an element's class code ("CB") or a drawn picture's name
     const char* item;  // objectName of the menu item whose command it runs, "" for its own
 };
 

@@ -8,6 +8,7 @@
 #include "shared/ClavesRegistro.h"
 #include "shared/ui/TFmAcercade.h"
 #include "vorn/editor/DefinicionMenus.h"
+#include "vorn/editor/IconosPrincipal.h"
 #include "vorn/model/Configuracion.h"
 #include "vorn/model/FilasEsquema.h"
 #include "vorn/model/RestosDatos.h"
@@ -42,20 +43,6 @@ void ponerPista(QWidget* w, const QString& pista) {
     const int barra = pista.indexOf(QLatin1Char('|'));
     w->setToolTip(barra < 0 ? pista : pista.left(barra));
     w->setStatusTip(barra < 0 ? pista : pista.mid(barra + 1));
-}
-
-QIcon glifo(const QString& texto) {
-    QPixmap p(20, 20);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    QFont f = pintor.font();
-    f.setBold(true);
-    f.setPixelSize(texto.size() > 2 ? 9 : texto.size() > 1 ? 11 : 15);
-    pintor.setFont(f);
-    pintor.setPen(QColor(0, 0, 128));
-    pintor.drawText(p.rect(), Qt::AlignCenter, texto);
-    return QIcon(p);
 }
 
 QPixmap fondo() {
@@ -221,13 +208,13 @@ void TFmPrincipal::CrearMenus() {
     }
 }
 
-QToolButton* TFmPrincipal::NuevoBoton(const char* nombre, const char* pista, const char* glifoTexto,
+QToolButton* TFmPrincipal::NuevoBoton(const char* nombre, const char* pista, const char* icono,
                                       const char* item, QWidget* padre) {
     auto* b = new QToolButton(padre);
     b->setObjectName(QString::fromLatin1(nombre));
     ponerPista(b, QString::fromUtf8(pista));
-    b->setIcon(glifo(QString::fromUtf8(glifoTexto)));
-    b->setIconSize(QSize(20, 20));
+    b->setIcon(IconoBoton(QString::fromLatin1(icono)));
+    b->setIconSize(QSize(kLadoIcono, kLadoIcono));
     b->setAutoRaise(true);
     b->setFixedSize(25, 25);
     b->setFocusPolicy(Qt::NoFocus);
@@ -250,7 +237,7 @@ void TFmPrincipal::CrearBarraHerramientas(QWidget* padre) {
     fila->setContentsMargins(2, 1, 2, 1);
     fila->setSpacing(0);
     for (const auto& b : BotonesHerramientas()) {
-        fila->addWidget(NuevoBoton(b.nombre, b.pista, b.glifo, b.item, pn));
+        fila->addWidget(NuevoBoton(b.nombre, b.pista, b.icono, b.item, pn));
         const QString n = QString::fromLatin1(b.nombre);
         if (n == "SbSalir" || n == "SbImprimir" || n == "SbBorrar" || n == "SbResultados" ||
             n == "SbZoomOut" || n == "sbEdPagina" || n == "SbResolver") {
@@ -280,7 +267,7 @@ void TFmPrincipal::CrearPaletas() {
         col->setContentsMargins(2, 2, 2, 2);
         col->setSpacing(1);
         for (const auto& b : botones) {
-            QToolButton* boton = NuevoBoton(b.nombre, b.pista, b.glifo, b.item, pn);
+            QToolButton* boton = NuevoBoton(b.nombre, b.pista, b.icono, b.item, pn);
             const QString n = boton->objectName();
             boton->setCheckable(true);
             // These three do not stay down.
