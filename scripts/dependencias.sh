@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libsqlite3-dev libsqlitecpp-dev sqlite3 libzip-dev zip unzip libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   python3 python3-pyftpdlib \
-  xvfb xauth x11-utils xdotool fonts-dejavu-core poppler-utils
+  qt6-translations-l10n \
+  xvfb xauth x11-utils x11-apps xdotool fonts-dejavu-core poppler-utils

@@ -16,12 +16,15 @@ public:
 
     // The Spanish text shown to the user.
     const std::string& mensaje() const noexcept { return mMensaje; }
-    // Technical detail: the value, file or statement concerned, and where it was raised.
+    // Technical detail: the value, file or statement concerned.
     const std::string& contexto() const noexcept { return mContexto; }
+    // Where it was raised in our sources ("file:line"), for logs only: never shown to a user.
+    const std::string& lugar() const noexcept { return mLugar; }
 
 private:
     std::string mMensaje;
     std::string mContexto;
+    std::string mLugar;
 };
 
 // A registry value missing, of the wrong type, or the registry file unreadable or unwritable.

@@ -2,12 +2,26 @@
 
 #include "platform/ui/ServiciosUI.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace plataforma::ui {
 
-Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt's own dialogs (files, printer, the details of a message box) speak Spanish like the
+    // rest of the interface; Qt's Spanish catalogue comes with the system's Qt translations.
+    auto* traduccion = new QTranslator(this);
+    if (traduccion->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(traduccion);
+    } else {
+        std::fprintf(stderr, "No se encuentra la traducción de Qt al español (qtbase_es.qm).\n");
+    }
+}
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
     try {

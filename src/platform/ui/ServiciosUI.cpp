@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace plataforma::ui {
 
 namespace {
@@ -82,11 +84,19 @@ void mostrarError(const std::exception& e) {
     m.titulo = tituloAplicacion();
     m.icono = Icono::Error;
     m.botones = BtAceptar;
+    // The user reads a Spanish message and, on request, the technical context; where in our
+    // sources the error arose goes to the standard error stream only.
     if (const auto* error = dynamic_cast<const Error*>(&e)) {
         m.texto = QString::fromStdString(error->mensaje());
         m.detalle = QString::fromStdString(error->contexto());
+        std::fprintf(stderr, "%s [%s] (%s)\n", error->mensaje().c_str(), error->contexto().c_str(),
+                     error->lugar().c_str());
     } else {
-        m.texto = QString::fromLocal8Bit(e.what());
+        // Not one of ours: its text is the library's, in English.
+        m.texto = QStringLiteral("Se ha producido un error inesperado. La operación no se ha "
+                                 "completado.");
+        m.detalle = QString::fromLocal8Bit(e.what());
+        std::fprintf(stderr, "%s\n", e.what());
     }
     servicios().mensaje(m);
 }

@@ -45,9 +45,15 @@ TEST(Aplicacion, LosErroresQueLleganAlBucleSeMuestranUnaVez) {
     ASSERT_EQ(guion->mensajes().size(), 2u);
     EXPECT_EQ(guion->mensajes()[0].texto, "Tabla bloqueada");
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Error);
-    EXPECT_EQ(guion->mensajes()[1].texto, "índice");
+    EXPECT_EQ(guion->mensajes()[1].detalle, "índice");
     // The loop keeps running after an error.
     bool corrio = false;
     ejecutarEnElBucle([&] { corrio = true; });
     EXPECT_TRUE(corrio);
+}
+
+TEST(Aplicacion, LosDialogosEstandarHablanEspanol) {
+    // Qt's own texts (file dialogs, "Show Details..." of a message box) come translated.
+    EXPECT_TRUE(QCoreApplication::translate("QMessageBox", "Show Details...").contains("detalles"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }

@@ -144,7 +144,12 @@ TEST(CajaDeError, MuestraElMensajeDelUsuarioYCallaElAbandono) {
     EXPECT_EQ(guion->mensajes()[0].titulo, "VORN 2.0");
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Error);
     EXPECT_EQ(guion->mensajes()[0].botones, unsigned(BtAceptar));
-    EXPECT_EQ(guion->mensajes()[1].texto, "fallo interno");
+    // Never a path of our sources; the text of a foreign exception only as detail.
+    EXPECT_FALSE(guion->mensajes()[0].detalle.contains(".cpp"));
+    EXPECT_FALSE(guion->mensajes()[0].detalle.contains("/"));
+    EXPECT_EQ(guion->mensajes()[1].texto,
+              "Se ha producido un error inesperado. La operación no se ha completado.");
+    EXPECT_EQ(guion->mensajes()[1].detalle, "fallo interno");
     EXPECT_EQ(guion->mensajes()[2].texto, "Fichero dañado");
     ponerTituloAplicacion({});
 }
