@@ -3,6 +3,7 @@
 #include "presupuestos/Dinero.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -52,10 +53,11 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
         const Columna& c = columnas[static_cast<std::size_t>(i)];
-        // A column is never narrower than its whole title.
+        // Never narrower than its header's text.
         const QString titulo = mModelo->headerData(i, Qt::Horizontal).toString();
-        setColumnWidth(
-            i, std::max(c.ancho, horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 12));
+        const int necesario = horizontalHeader()->fontMetrics().horizontalAdvance(titulo) +
+                              2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        setColumnWidth(i, std::max(c.ancho, necesario));
         if (c.pesetas)
             setItemDelegateForColumn(i, new DelegadoPesetas(this));
         else if (c.centrada)

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 namespace presupuestos {
 
@@ -155,6 +157,15 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     connect(buDescuentos, &QPushButton::clicked, this, &TfmConfiguracion::buDescuentosClick);
     connect(buCerrar, &QPushButton::clicked, this, &TfmConfiguracion::buCerrarClick);
     AyudaConF1(this, 4000);
+
+    // The small fields are wide enough for their whole value at the font in use.
+    const std::pair<QLineEdit*, const char*> pequenos[] = {
+        {edCP, "000000"},  {edTelefono, "000000000"}, {edFax, "000000000"},  {edCliente, "000000"},
+        {edIva, "00.000"}, {edIgic, "00.000"},        {edTipo, "000.000000"}};
+    for (const auto& [edit, muestra] : pequenos) {
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(muestra)) +
+                              2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
+    }
 
     FormCreate();
 }

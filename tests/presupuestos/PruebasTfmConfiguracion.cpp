@@ -68,6 +68,22 @@ TEST_F(Configuracion, IdaYVueltaConEscape) {
     EXPECT_DOUBLE_EQ(c.euro, 166.386);
 }
 
+TEST_F(Configuracion, LasCasillasPequenasMuestranSuValorEntero) {
+    GrabarConfigPresupuestos(Completa());
+    auto f = Crear();
+    Edit(*f, "edCP")->setText("50001");
+    Edit(*f, "edFax")->setText("976654321");
+    Edit(*f, "edCliente")->setText("123456");
+    Edit(*f, "edIgic")->setText("12.375");
+    f->adjustSize();
+    for (const char* nombre :
+         {"edCP", "edTelefono", "edFax", "edCliente", "edIva", "edIgic", "edTipo"}) {
+        QLineEdit* e = Edit(*f, nombre);
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8)
+            << nombre << ": " << e->text().toStdString();
+    }
+}
+
 TEST_F(Configuracion, ComprobacionesAlCerrar) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();

@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vorn {
@@ -334,12 +335,18 @@ void TFmPrincipal::CrearBarraEstado() {
     QStatusBar* barra = statusBar();
     barra->setObjectName(QStringLiteral("SbPrincipal"));
     barra->setSizeGripEnabled(false);
+    // Each panel is at least as wide as the longest text it shows, at the font in use.
     const int anchos[6] = {50, 100, 50, 50, 50, 50};
+    const char* const textosMasLargos[6] = {"SMATV",    "Generando Pg. 1296", "99999 %",
+                                            "X= -0000", "Y= -0000",           ""};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(barra);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         if (i < 5) {
-            panel->setFixedWidth(anchos[i]);
+            const int necesario =
+                panel->fontMetrics().horizontalAdvance(QString::fromUtf8(textosMasLargos[i])) +
+                2 * panel->frameWidth() + 10;
+            panel->setFixedWidth(std::max(anchos[i], necesario));
             panel->setAlignment(Qt::AlignCenter);
         } else {
             panel->setMinimumWidth(anchos[i]);

@@ -289,6 +289,20 @@ TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
     EXPECT_FALSE(w.Opciones().MostrarGrid);
 }
 
+TEST_F(TFmPrincipalTest, LosPanelesMuestranSuTextoEntero) {
+    TFmPrincipal w(mEntorno.ctx);
+    w.OCXDbCADGrMove(-1234, 297);
+    TFmPrincipal::MostrarPaginaGenerada(w, 1296);
+    w.PonerPanel(0, "SMATV");
+    w.PonerPanel(2, "6400 %");
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(w.Panel(i)))
+            << i << ": " << w.Panel(i).toStdString();
+    }
+}
+
 TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
     TFmPrincipal w(mEntorno.ctx);
     w.OCXDbCADGrMove(12.4, 297);

@@ -19,8 +19,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorn {
 
@@ -115,7 +117,14 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     Rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Rejilla->verticalHeader()->hide();
     Rejilla->horizontalHeader()->setStretchLastSection(true);
-    Rejilla->setColumnWidth(ColDescr, 220);
+    for (int c = 0; c < mModelo->columnCount(); ++c) {
+        // Never narrower than its header's text.
+        const QString titulo = mModelo->headerData(c, Qt::Horizontal).toString();
+        const int necesario = Rejilla->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) +
+                              2 * Rejilla->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        Rejilla->setColumnWidth(c,
+                                std::max(c == ColDescr ? 220 : Rejilla->columnWidth(c), necesario));
+    }
     connect(Rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) {
                 if (actual.isValid() && actual.row() != mModelo->filaActual())

@@ -9,6 +9,7 @@
 #include "vorn/editor/dialogs/TfmGuardarComo.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -77,6 +78,17 @@ TEST_F(SeleccionEsquema, OrdenesDeLaRejilla) {
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Págs"));
     EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("31/12/2025"));
     EXPECT_EQ(d.CbOrden->itemText(3), QStringLiteral("F. Modif."));
+}
+
+TEST_F(SeleccionEsquema, CadaColumnaMuestraSuTituloEntero) {
+    TFmSelEsquema d(*bd, entorno.ctx);
+    auto* m = d.Rejilla->model();
+    const QFontMetrics medidas = d.Rejilla->horizontalHeader()->fontMetrics();
+    for (int col = 0; col < m->columnCount(); ++col) {
+        const QString titulo = m->headerData(col, Qt::Horizontal).toString();
+        EXPECT_GT(d.Rejilla->columnWidth(col), medidas.horizontalAdvance(titulo))
+            << titulo.toStdString();
+    }
 }
 
 TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
