@@ -212,7 +212,7 @@ void HerramientasElemento::Cable(bool ortogonal) {
             // The links of the ends and the cable's own rows land together or not at all.
             plataforma::datos::Transaccion t(bd);
             const CableDibujado c = DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id,
-                                                 ortogonal, mVentana.EsquemaConectado);
+                                                 ortogonal, mVentana.Contexto().EsquemaConectado);
             if (c.handle.empty()) {
                 if (!c.mensaje.empty())
                     ui::mostrarMensaje(QString::fromStdString(c.mensaje),
@@ -222,7 +222,7 @@ void HerramientasElemento::Cable(bool ortogonal) {
             const std::int32_t handle = compartido::HexAEntero(c.handle);
             try {
                 const TConfig config = LeerConfiguracion(e->Contexto());
-                bool conectado = mVentana.EsquemaConectado;
+                bool conectado = mVentana.Contexto().EsquemaConectado;
                 CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
                            c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
                 t.confirmar();

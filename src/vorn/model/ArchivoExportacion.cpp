@@ -1,6 +1,7 @@
 #include "vorn/model/ArchivoExportacion.h"
 
 #include "vorn/model/DibujosEsquema.h"
+#include "vorn/model/Operacion.h"
 
 #include "platform/archivo/ArchivoZip.h"
 #include "platform/archivo/Ficheros.h"
@@ -901,7 +902,7 @@ CodigoEsquema ArchivoExportacion::Leer(const fs::path& archivo, const std::strin
         plataforma::archivo::CarpetaTemporal preparados(carpeta, ".importar");
         LeerDibujos(a, &preparados.ruta());
 
-        plataforma::datos::Transaccion transaccion(mBd);
+        Operacion operacion(mBd);
         if (modo == ModoImportacion::Nuevo) {
             Consulta existe(mBd, "SELECT 1 FROM " + citar(kCabecera.tabla) + " WHERE trim(" +
                                      citar(kCabecera.campoCodigo) + ") = ? LIMIT 1");
@@ -954,14 +955,10 @@ CodigoEsquema ArchivoExportacion::Leer(const fs::path& archivo, const std::strin
 
         // Every row is in: put the drawings in place. Drawings of the code already in the data
         // folder (a restored schematic's, or orphans) are set aside and dropped once committed.
-        plataforma::archivo::CarpetaTemporal apartados(carpeta, ".apartados");
-        MovimientosDeshacibles movimientos;
-        for (const fs::path& viejo : DibujosDe(carpeta, codigo.Texto()))
-            movimientos.Mover(viejo, apartados.ruta() / viejo.filename());
+        for (const fs::path& viejo : DibujosDe(carpeta, codigo.Texto())) operacion.Apartar(viejo);
         for (const std::string& nombre : a.dibujos)
-            movimientos.Mover(preparados.ruta() / nombre, carpeta / nombre);
-        transaccion.confirmar();
-        movimientos.Confirmar();
+            operacion.Mover(preparados.ruta() / nombre, carpeta / nombre);
+        operacion.Confirmar();
         return codigo;
     });
 }
