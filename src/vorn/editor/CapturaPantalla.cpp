@@ -129,10 +129,10 @@ void CapturaPantalla::Capturar(const QRect& enPanel) {
 
 CapturaPantalla& InstalarCaptura(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     auto* captura = new CapturaPantalla(ventana, ctx);
-    ventana.PonerManejador(QStringLiteral("imCapturar"), [captura] { captura->imCapturarClick(); });
     ventana.PonerManejador(QStringLiteral("Afichero1"), [captura] { captura->Afichero1Click(); });
     ventana.PonerManejador(QStringLiteral("Alportapapeles1"),
                            [captura] { captura->Alportapapeles1Click(); });
+    // Opening the submenu starts the capture; its two items choose the destination.
     if (auto* menu = ventana.findChild<QMenu*>(QStringLiteral("imCapturar"))) {
         QObject::connect(menu, &QMenu::aboutToShow, captura,
                          [captura] { captura->imCapturarClick(); });

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -37,13 +38,23 @@ protected:
         QApplication::sendEvent(mCaptura->PnTranspa(), &e);
     }
     void Arrastrar(QPoint desde, QPoint hasta) {
-        mVentana->Ejecutar(QStringLiteral("imCapturar"));
+        // What opening the "Capturar" submenu does.
+        QMetaObject::invokeMethod(mVentana->findChild<QMenu*>(QStringLiteral("imCapturar")),
+                                  "aboutToShow");
         ASSERT_FALSE(mCaptura->PnTranspa()->isHidden());
         Raton(QEvent::MouseButtonPress, desde);
         Raton(QEvent::MouseMove, hasta, Qt::NoButton);
         Raton(QEvent::MouseButtonRelease, hasta);
     }
 };
+
+TEST_F(CapturaPantallaTest, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
+    mVentana->HabilitarComandos(true);
+    for (const char* orden : {"imCapturar", "Afichero1", "Alportapapeles1"}) {
+        ASSERT_NE(mVentana->Accion(QString::fromLatin1(orden)), nullptr) << orden;
+        EXPECT_TRUE(mVentana->Accion(QString::fromLatin1(orden))->isEnabled()) << orden;
+    }
+}
 
 TEST_F(CapturaPantallaTest, SinDestinoElegidoVaAlPortapapeles) {
     Arrastrar({10, 10}, {60, 40});
