@@ -1,5 +1,7 @@
 #include "vorn/editor/dialogs/TFmElemento.h"
 
+#include "vorn/editor/dialogs/EliminacionElemento.h"
+
 #include "vorn/editor/dialogs/TFmNiveles.h"
 
 #include "platform/ui/ServiciosUI.h"
@@ -258,17 +260,10 @@ void TFmElemento::Terminar(char accion) {
 }
 
 void TFmElemento::Eliminar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QStringLiteral("No puedo borrar ese elemento"),
-                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
-        return;
-    }
+    const ResultadoEliminacion r = EliminarElemento(*mEsquema, mHandle);
+    if (r == ResultadoEliminacion::SinFila) return;
     mEliminado = true;
-    if (ui::protegido([&] { BorrarElementoConCables(*mEsquema, bd, codigo, fila->ID, mHandle); }))
-        reject();
+    if (r == ResultadoEliminacion::Eliminado) reject();
 }
 
 } // namespace vorn

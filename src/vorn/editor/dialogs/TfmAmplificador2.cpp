@@ -1,5 +1,7 @@
 #include "vorn/editor/dialogs/TfmAmplificador2.h"
 
+#include "vorn/editor/dialogs/EliminacionElemento.h"
+
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
@@ -288,17 +290,10 @@ void TfmAmplificador2::Aceptar() {
 }
 
 void TfmAmplificador2::Eliminar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QStringLiteral("No puedo borrar ese elemento"),
-                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
-        return;
-    }
+    const ResultadoEliminacion r = EliminarElemento(*mEsquema, mHandle);
+    if (r == ResultadoEliminacion::SinFila) return;
     mEliminado = true;
-    if (ui::protegido([&] { BorrarElementoConCables(*mEsquema, bd, codigo, fila->ID, mHandle); }))
-        reject();
+    if (r == ResultadoEliminacion::Eliminado) reject();
 }
 
 } // namespace vorn
