@@ -79,8 +79,10 @@ private:
 }
 
 // The name the table has inside the file (any case), or empty when missing.
-std::string NombreEnFichero(BaseFichero& bd, const std::string& tabla, bool& ok) {
-    const auto nombres = bd.columna("SELECT name FROM sqlite_master WHERE type='table'", ok);
+std::string NombreEnFichero(BaseFichero& bd, const std::string& tabla, bool& ok,
+                            const std::string& esquema = "main") {
+    const auto nombres =
+        bd.columna("SELECT name FROM " + esquema + ".sqlite_master WHERE type='table'", ok);
     for (const auto& n : nombres) {
         if (Minusculas(n) == Minusculas(tabla)) return n;
     }
@@ -109,21 +111,8 @@ void TraerValoresUsuario(const std::string& tabla, const fs::path& copia, const 
         const std::string nuevo = ok ? NombreEnFichero(bd, tabla, ok) : std::string();
         const std::string ruta = actual.string();
         if (ok) bd.columna("ATTACH DATABASE ?1 AS anterior", ok, &ruta);
+        const std::string viejo = ok ? NombreEnFichero(bd, tabla, ok, "anterior") : std::string();
         if (!ok) {
-            throw ErrorFichero("No se puede leer la tabla instalada " + actual.filename().string() +
-                                   " para conservar sus descuentos.",
-                               actual.string());
-        }
-        bool okAnterior = true;
-        const std::string viejo = [&] {
-            const auto nombres = bd.columna(
-                "SELECT name FROM anterior.sqlite_master WHERE type='table'", okAnterior);
-            for (const auto& n : nombres) {
-                if (Minusculas(n) == Minusculas(tabla)) return n;
-            }
-            return std::string();
-        }();
-        if (!okAnterior) {
             throw ErrorFichero("No se puede leer la tabla instalada " + actual.filename().string() +
                                    " para conservar sus descuentos.",
                                actual.string());
