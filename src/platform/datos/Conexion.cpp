@@ -1,5 +1,7 @@
 #include "platform/datos/Conexion.h"
 
+#include "platform/datos/CandadosSqlite.h"
+
 #include "platform/base/Error.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErrorSqlite.h"
@@ -152,6 +154,7 @@ Conexion::Conexion(std::filesystem::path carpetaDatos, std::vector<std::string> 
         throw ErrorDatos("No existe la carpeta de datos " + mCarpeta.string(),
                          std::string(kAliasDbAppl));
     const std::string fichero = (mCarpeta / kFicheroPrincipal).string();
+    instalarCandados();
     int rc =
         sqlite3_open_v2(fichero.c_str(), &mBd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
