@@ -1,5 +1,7 @@
 #include "platform/ui/ServiciosUIQt.h"
 
+#include "platform/ui/DialogoFichero.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -116,22 +118,37 @@ std::optional<QString> ServiciosUIQt::pedirTexto(const QString& titulo, const QS
     return caja.textValue();
 }
 
-std::optional<QString> ServiciosUIQt::abrirFichero(const QString& titulo, const QString& dir,
-                                                   const QString& filtro) {
-    const QString f = QFileDialog::getOpenFileName(padre(), titulo, dir, filtro);
-    if (f.isEmpty()) {
+namespace {
+
+// The file chosen in one of our file dialogs; none when cancelled. A name typed into a data
+// folder is refused: no file there is the user's to open or replace.
+std::optional<QString> elegirFichero(QWidget* padre, const QString& titulo, const QString& dir,
+                                     const QString& filtro, bool guardar) {
+    const auto dialogo = crearDialogoFichero(padre, titulo, dir, filtro, guardar);
+    if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString f = dialogo->selectedFiles().constFirst();
+    if (f.isEmpty()) return std::nullopt;
+    if (esCarpetaDeDatos(QFileInfo(f).absolutePath())) {
+        mostrarMensaje(QStringLiteral("No se puede utilizar un archivo de la carpeta de datos "
+                                      "del programa:\n") +
+                           f,
+                       tituloAplicacion(), Icono::Aviso);
         return std::nullopt;
     }
     return f;
 }
 
+} // namespace
+
+std::optional<QString> ServiciosUIQt::abrirFichero(const QString& titulo, const QString& dir,
+                                                   const QString& filtro) {
+    return elegirFichero(padre(), titulo, dir, filtro, false);
+}
+
 std::optional<QString> ServiciosUIQt::guardarFichero(const QString& titulo, const QString& dir,
                                                      const QString& filtro) {
-    const QString f = QFileDialog::getSaveFileName(padre(), titulo, dir, filtro);
-    if (f.isEmpty()) {
-        return std::nullopt;
-    }
-    return f;
+    return elegirFichero(padre(), titulo, dir, filtro, true);
 }
 
 std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
