@@ -433,7 +433,7 @@ void CicloEsquemaVentana::imCambiarfondosClick() {
     std::string fondo1;
     {
         TfmSelecFondos dialogo(&mVentana);
-        ui::servicios().ejecutar(dialogo);
+        if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) return;
         fondo = dialogo.edFondo->text().toStdString();
         fondo1 = dialogo.edFondo1->text().toStdString();
     }

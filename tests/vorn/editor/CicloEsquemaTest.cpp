@@ -694,11 +694,12 @@ TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
 
     struct Caso {
         bool aceptar;
+        QString escrito; // typed into the second edit
         std::string fondo, fondo1;
     };
-    const Caso casos[] = {{true, bmp.toStdString(), "escrito.bmp"},
-                          // "Cancelar" empties the first edit only, and both are taken.
-                          {false, "", "escrito.bmp"}};
+    const Caso casos[] = {{true, QStringLiteral("escrito.bmp"), bmp.toStdString(), "escrito.bmp"},
+                          // "Cancelar" changes nothing, whatever was chosen or typed.
+                          {false, QStringLiteral("a medias"), bmp.toStdString(), "escrito.bmp"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.aceptar);
         mGuion->manejarUnaVez(QStringLiteral("fmSelecFondos"), [&](QDialog& d) {
@@ -713,7 +714,7 @@ TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
             mGuion->responderFichero(bmp);
             f.BuFondo->click();
             EXPECT_EQ(f.edFondo->text(), bmp);
-            f.edFondo1->setText(QStringLiteral("escrito.bmp"));
+            f.edFondo1->setText(c.escrito);
             (c.aceptar ? f.BuAceptar : f.BuCancelar)->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });

@@ -53,11 +53,7 @@ TfmSelecFondos::TfmSelecFondos(QWidget* padre) : QDialog(padre) {
     connect(BuFondo, &QPushButton::clicked, this, [this] { Elegir(edFondo); });
     connect(BuFondo1, &QPushButton::clicked, this, [this] { Elegir(edFondo1); });
     connect(BuAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    // Cancelling empties the first edit only: the caller reads both all the same.
-    connect(BuCancelar, &QPushButton::clicked, this, [this] {
-        edFondo->clear();
-        reject();
-    });
+    connect(BuCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfmSelecFondos::Elegir(QLineEdit* destino) {

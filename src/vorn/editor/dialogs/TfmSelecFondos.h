@@ -1,7 +1,7 @@
 #pragma once
 // "Selección de fondos del esquema": the two background pictures the open schematic shows for the
 // rest of the session (every page, and page 1). Created by "&Cambiar fondos", shown modally and
-// read by its caller; nothing is stored.
+// read by its caller only when accepted: "Cancelar" changes nothing. Nothing is stored.
 
 #include <QDialog>
 
