@@ -1,0 +1,464 @@
+// The selection window and the block copy, paste and delete on a page.
+#include "vorn/model/Bloques.h"
+
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "shared/Numeros.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using plataforma::cad::Dibujo;
+using plataforma::cad::Registro;
+using plataforma::cad::TipoRegistro;
+using plataforma::datos::Conexion;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using namespace vorn;
+
+namespace {
+
+// ---- Pure rules ---------------------------------------------------------------------------
+
+TEST(ReglasBloque, WindowCornersAreRoundedAndOrderedWhicheverWayTheDragGoes) {
+    struct Caso {
+        double xa, ya, xb, yb;
+        std::array<double, 4> esperada;
+    };
+    const Caso casos[] = {
+        {10, 20, 50, 80, {10, 20, 50, 80}},         {50, 80, 10, 20, {10, 20, 50, 80}},
+        {50, 20, 10, 80, {10, 20, 50, 80}},         {10, 80, 50, 20, {10, 20, 50, 80}},
+        {10.5, 20.5, 49.5, 79.4, {10, 20, 50, 79}}, {11.5, 7, 11.5, 7, {12, 7, 12, 7}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(OrdenarVentana(c.xa, c.ya, c.xb, c.yb), c.esperada) << c.xa << "," << c.ya;
+}
+
+TEST(ReglasBloque, CentreOfACopiedBlockUsesWholeHalves) {
+    EXPECT_EQ(CentroBloque({40, 90, 90, 110}), (std::array<std::int32_t, 2>{65, 100}));
+    EXPECT_EQ(CentroBloque({10, 10, 15, 20}), (std::array<std::int32_t, 2>{12, 15}));
+    EXPECT_EQ(CentroBloque({0, 0, 0, 0}), (std::array<std::int32_t, 2>{0, 0}));
+}
+
+TEST(ReglasBloque, PasteSnapTruncatesAndLeavesTheHalfStep) {
+    struct Caso {
+        bool enY;
+        double valor;
+        std::int32_t paso;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {false, 14.7, 10, 10},   {false, 16.2, 10, 20},    {false, 15.7, 10, 15.7},
+        {false, 19.9, 10, 20},   {false, 40.3, 0, 40.3},   {true, 290.6, 10, 287},
+        {true, 294.2, 10, 297},  {true, 292.5, 10, 292.5}, {true, 203.9, 10, 207},
+        {true, 100.4, 0, 100.4},
+    };
+    for (const auto& c : casos) {
+        const double r = c.enY ? AjustarPegadoY(c.valor, c.paso) : AjustarPegadoX(c.valor, c.paso);
+        EXPECT_DOUBLE_EQ(r, c.esperado) << (c.enY ? "y " : "x ") << c.valor << " paso " << c.paso;
+    }
+}
+
+// ---- On a page ------------------------------------------------------------------------------
+
+class EntradaFija : public plataforma::cad::EntradaPuntos {
+public:
+    struct Paso {
+        int tecla;
+        double x, y;
+    };
+    std::deque<Paso> pasos;
+    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override {
+        if (pasos.empty()) return 27;
+        const Paso p = pasos.front();
+        pasos.pop_front();
+        x = p.x;
+        y = p.y;
+        return p.tecla;
+    }
+    void ZoomCommand(int) override {}
+    std::array<double, 6> GetView() const override { return {0, 0, 297, 297, 0, 0}; }
+    void Overview() override {}
+};
+
+// Page 1 of ESQ1:
+//   R1 (50,100) and R2 (80,100) inside the window (40,90)-(90,110), joined by cable C1;
+//   cable C2 from R2 to R3 (150,100), which stays outside;
+//   cable C3 from R6 (20,105) to R3 passing through the window with a joint inside it;
+//   a free text inside the window and one outside.
+class PruebaBloques : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char plantilla[] = "/tmp/vorn-bloques-XXXXXX";
+        ASSERT_NE(::mkdtemp(plantilla), nullptr);
+        mRaiz = plantilla;
+        mDatos = mRaiz / "Db";
+        fs::create_directories(mDatos);
+        mCtx.FicheroRegistro = mRaiz / "registro.reg";
+        TConfig c;
+        c.DataPrefix = mDatos.string() + "/";
+        c.Gridx = 10;
+        c.Gridy = 10;
+        c.ColorGrid = "#C0C0C0";
+        GrabarConfiguracion(mCtx, c);
+        mTablas = std::make_unique<Conexion>(mDatos);
+        CrearTablasVorn(*mTablas);
+        mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
+        mDibujo.BeginSession();
+        mDibujo.PonerEntrada(&mEntrada);
+        mEsquema->PonerCodigo("ESQ1");
+        mEsquema->PrepararPagina(1);
+
+        r1 = Elemento(TClaseElemento::R2, "R1", 50, 100);
+        r2 = Elemento(TClaseElemento::R2, "R2", 80, 100);
+        r3 = Elemento(TClaseElemento::R2, "R3", 150, 100);
+        r6 = Elemento(TClaseElemento::R2, "R6", 20, 105);
+        c1 = Cable({{54, 100}, {76, 100}}, r1.id, 2, r2.id, 1, 12.5);
+        c2 = Cable({{84, 100}, {120, 100}, {146, 100}}, r2.id, 2, r3.id, 1, 3);
+        c3 = Cable({{24, 105}, {65, 105}, {146, 105}}, r6.id, 2, r3.id, 1, 7);
+        mDibujo.SetLayer("OBJECTS");
+        mDibujo.AddText("", 70, 95, "CM", 2, 0, 0, "Portal");
+        mTextoDentro = mDibujo.GetHandle();
+        mDibujo.AddText("", 170, 40, "CM", 2, 0, 0, "Fuera");
+        mTextoFuera = mDibujo.GetHandle();
+    }
+    void TearDown() override {
+        mDibujo.PonerEntrada(nullptr);
+        mEsquema.reset();
+        mDibujo.EndSession();
+        mTablas.reset();
+        fs::remove_all(mRaiz);
+    }
+
+    ElementoCreado Elemento(TClaseElemento clase, const char* etiqueta, double x, double y) {
+        return CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "R201", etiqueta, 0, x, y,
+                             mConectado);
+    }
+    struct CableCreado {
+        std::int32_t id = 0;
+        std::string handle;
+    };
+    CableCreado Cable(const std::vector<std::array<int, 2>>& puntos, std::int32_t e1, int t1,
+                      std::int32_t e2, int t2, double longitud) {
+        std::string h;
+        for (std::size_t i = 1; i < puntos.size(); ++i)
+            h = DibujarTramoCable(mDibujo, h, puntos[i - 1][0], puntos[i - 1][1], puntos[i][0],
+                                  puntos[i][1]);
+        const std::int32_t id =
+            CrearCable(*mEsquema, *mTablas, mCodigo, 0, "C100", longitud, h, puntos.front()[0],
+                       puntos.front()[1], puntos.back()[0], puntos.back()[1], mConectado);
+        Consulta q(*mTablas, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
+                             "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, ?, 1), "
+                             "('ESQ1', ?, ?, ?, 2)");
+        q.param(1, Valor(e1)).param(2, Valor(id)).param(3, Valor(t1));
+        q.param(4, Valor(e2)).param(5, Valor(id)).param(6, Valor(t2)).ejecutar();
+        return {id, h};
+    }
+
+    void Seleccionar(double x0, double y0, double x1, double y1) {
+        mEntrada.pasos.push_back({13, x1, y1});
+        ASSERT_TRUE(SeleccionarBloque(*mEsquema, x0, y0));
+    }
+    std::int64_t Numero(const std::string& sql) {
+        return Consulta(*mTablas, sql).escalar().comoEntero();
+    }
+    bool Vivo(const std::string& h) {
+        for (const Registro& r : mDibujo.Registros())
+            if (!r.borrado && r.id == h) return true;
+        return false;
+    }
+    struct Fila {
+        std::int32_t id;
+        std::string descr, clase, idocx;
+        std::int32_t posX, posY;
+        double longitud;
+    };
+    std::map<std::int32_t, Fila> Filas() {
+        std::map<std::int32_t, Fila> r;
+        Consulta q(*mTablas, "SELECT \"ID\", \"Descr\", \"Clase\", \"IDOCX\", \"PosX\", "
+                             "\"PosY\", \"Longitud\" FROM \"Elementos\" ORDER BY \"ID\"");
+        while (q.siguiente())
+            r[int(q.valor(0).comoEntero())] = {
+                int(q.valor(0).comoEntero()), q.valor(1).comoTexto(),
+                q.valor(2).comoTexto(),       q.valor(3).comoTexto(),
+                int(q.valor(4).comoEntero()), int(q.valor(5).comoEntero()),
+                q.valor(6).comoReal()};
+        return r;
+    }
+    // No link, connection, result or cable row without its element, no row without its
+    // entity and no symbol or cable without its row.
+    void ComprobarSinHuerfanos() {
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = ce.\"IDElem\") OR NOT EXISTS (SELECT "
+                         "1 FROM \"Elementos\" e WHERE e.\"ID\" = ce.\"IDCable\" AND "
+                         "e.\"Clase\" = 'CC')"),
+                  0);
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\" c WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = c.\"ID\" AND e.\"Clase\" = 'CC')"),
+                  0);
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Conexiones\" c WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = c.\"ID\") OR NOT EXISTS (SELECT 1 "
+                         "FROM \"Elementos\" e WHERE e.\"ID\" = c.\"IDConectado\")"),
+                  0);
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Resultado\" r WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = r.\"ID\")"),
+                  0);
+        std::set<std::string> conFila;
+        for (const auto& [id, f] : Filas()) {
+            EXPECT_TRUE(Vivo(f.idocx)) << "fila " << id << " sin entidad";
+            conFila.insert(f.idocx);
+        }
+        for (const Registro& r : mDibujo.Registros()) {
+            if (r.borrado) continue;
+            if (r.tipo == TipoRegistro::Insercion || r.tipo == TipoRegistro::Circulo) {
+                EXPECT_TRUE(conFila.contains(r.id)) << "entidad " << r.id << " sin fila";
+            }
+        }
+    }
+
+    fs::path mRaiz, mDatos;
+    ContextoConfiguracion mCtx;
+    OpcionesVista mOpciones;
+    Dibujo mDibujo;
+    EntradaFija mEntrada;
+    std::unique_ptr<Conexion> mTablas;
+    std::unique_ptr<TEsquema> mEsquema;
+    CodigoEsquema mCodigo{"ESQ1"};
+    bool mConectado = true;
+    ElementoCreado r1, r2, r3, r6;
+    CableCreado c1, c2, c3;
+    std::string mTextoDentro, mTextoFuera;
+};
+
+TEST_F(PruebaBloques, CancelledRubberBandLeavesNoWindow) {
+    mEntrada.pasos.push_back({27, 90, 110});
+    EXPECT_FALSE(SeleccionarBloque(*mEsquema, 40, 90));
+    EXPECT_FALSE(HayBloqueDe(*mEsquema));
+    EXPECT_EQ(IdBloqueDe(*mEsquema), -1);
+}
+
+TEST_F(PruebaBloques, WindowDraggedBackwardsIsTheSameAndCanBeRemovedTwice) {
+    Seleccionar(90.4, 110.2, 39.6, 89.5);
+    EXPECT_TRUE(HayBloqueDe(*mEsquema));
+    EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{40, 90, 90, 110}));
+    EXPECT_EQ(IdBloqueDe(*mEsquema), compartido::HexAEntero(mEsquema->IdBloque));
+    mEsquema->QuitarSeleccion();
+    mEsquema->QuitarSeleccion();
+    EXPECT_FALSE(HayBloqueDe(*mEsquema));
+    EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{}));
+}
+
+TEST_F(PruebaBloques, CopyTakesTheInsideElementsAndTheirCableRelativeToTheCentre) {
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    EXPECT_TRUE(PuedePegar(*mTablas));
+    EXPECT_TRUE(HayBloqueDe(*mEsquema));
+    Consulta q(*mTablas, "SELECT \"ID\", \"Clase\", \"PosX\", \"PosY\", \"Longitud\" FROM "
+                         "\"Bloque\" ORDER BY rowid");
+    std::map<int, std::array<double, 3>> filas;
+    while (q.siguiente())
+        filas[int(q.valor(0).comoEntero())] = {double(q.valor(2).comoEntero()),
+                                               double(q.valor(3).comoEntero()),
+                                               q.valor(4).comoReal()};
+    ASSERT_EQ(filas.size(), 3u); // R1, R2 and C1: C2 and C3 cross the border
+    EXPECT_EQ(filas[r1.id], (std::array<double, 3>{-15, 0, 0}));
+    EXPECT_EQ(filas[r2.id], (std::array<double, 3>{15, 0, 0}));
+    EXPECT_EQ(filas[c1.id], (std::array<double, 3>{0, 0, 12.5}));
+    EXPECT_EQ(
+        Numero("SELECT COUNT(*) FROM \"Bloque3\" WHERE \"IDCable\" = " + std::to_string(c1.id)), 2);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque2\" WHERE \"Tipo\" = 'M'"), 1);
+    EXPECT_EQ(Numero("SELECT \"Pos1X\" FROM \"Bloque2\" WHERE \"Tipo\" = 'F'"), 54 - 65);
+}
+
+TEST_F(PruebaBloques, PasteOnItsOwnCentreRepeatsTheBlockWithNewIdsLabelsAndLinks) {
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    const auto antes = Filas();
+    const std::int32_t maximo = antes.rbegin()->first;
+    mEntrada.pasos.push_back({13, 65.4, 99.6});
+    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_FALSE(mConectado);
+
+    const auto despues = Filas();
+    ASSERT_EQ(despues.size(), antes.size() + 3);
+    const Fila& n1 = despues.at(maximo + 1);
+    const Fila& n2 = despues.at(maximo + 2);
+    const Fila& nc = despues.at(maximo + 3);
+    EXPECT_EQ(n1.descr, "R7");
+    EXPECT_EQ(n2.descr, "R8");
+    EXPECT_EQ(std::tie(n1.posX, n1.posY), std::tie(antes.at(r1.id).posX, antes.at(r1.id).posY));
+    EXPECT_EQ(std::tie(n2.posX, n2.posY), std::tie(antes.at(r2.id).posX, antes.at(r2.id).posY));
+    EXPECT_EQ(nc.clase, "CC");
+    EXPECT_DOUBLE_EQ(nc.longitud, 12.5);
+    EXPECT_NE(n1.idocx, antes.at(r1.id).idocx);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"ID\" > " + std::to_string(maximo) +
+                     " AND (\"Conectado\" <> 0 OR \"Color\" <> -1)"),
+              0);
+    // The links name the new IDs with the copied points and ends.
+    Consulta q(*mTablas, "SELECT \"IDElem\", \"Toma\", \"PuntaCable\" FROM \"CabElems\" WHERE "
+                         "\"IDCable\" = ? ORDER BY \"PuntaCable\"");
+    q.param(1, Valor(nc.id));
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), n1.id);
+    EXPECT_EQ(q.valor(1).comoEntero(), 2);
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), n2.id);
+    EXPECT_EQ(q.valor(1).comoEntero(), 1);
+    EXPECT_EQ(Numero("SELECT \"Pos1X\" * 1000 + \"Pos2X\" FROM \"Cable\" WHERE \"ID\" = " +
+                     std::to_string(nc.id)),
+              54 * 1000 + 76);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(PruebaBloques, PastingTwiceGivesTwoIndependentSets) {
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    mEntrada.pasos.push_back({13, 65, 200});
+    mEntrada.pasos.push_back({13, 65, 250});
+    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"Descr\") FROM \"Elementos\" WHERE \"Clase\" = "
+                     "'R2'"),
+              8);
+    EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"IDOCX\") FROM \"Elementos\""),
+              Numero("SELECT COUNT(*) FROM \"Elementos\""));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 250"), 2);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(PruebaBloques, GridSnapMovesThePastePointBeforeRounding) {
+    mOpciones.AlinearAGrid = true;
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    mEntrada.pasos.push_back({13, 64.7, 203.2}); // x 64 -> 60; y 203 -> 207
+    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 207 AND \"PosX\" IN "
+                     "(45, 75)"),
+              2);
+}
+
+TEST_F(PruebaBloques, CancelledPasteChangesNothing) {
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    const auto registros = mDibujo.NumeroRegistrosVivos();
+    mConectado = true;
+    mEntrada.pasos.push_back({27, 65, 200});
+    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Anulado);
+    EXPECT_TRUE(mConectado);
+    EXPECT_EQ(Filas().size(), 7u);
+    EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);
+}
+
+TEST_F(PruebaBloques, HeadendPastesOnceIntoASchematicWithoutOne) {
+    const auto cb = Elemento(TClaseElemento::CB, "", 60, 200);
+    Seleccionar(30, 180, 90, 220);
+    CopiarBloque(*mEsquema);
+    Consulta(*mTablas, "DELETE FROM \"Elementos\" WHERE \"ID\" = " + std::to_string(cb.id))
+        .ejecutar();
+    mDibujo.DeleteEntity("E", cb.handle);
+    mEntrada.pasos.push_back({13, 100, 250});
+    mEntrada.pasos.push_back({13, 100, 150});
+    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CB' AND "
+                     "coalesce(\"Descr\", '') = ''"),
+              1);
+    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::CabeceraRepetida);
+    EXPECT_EQ(mEntrada.pasos.size(), 1u); // refused before asking for a point
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CB'"), 1);
+}
+
+TEST_F(PruebaBloques, PasteThatFailsPartWayLeavesRowsAndDrawingAsBefore) {
+    Seleccionar(40, 90, 90, 110);
+    CopiarBloque(*mEsquema);
+    Consulta(*mTablas, "CREATE TRIGGER fallo BEFORE INSERT ON \"CabElems\" BEGIN SELECT "
+                       "RAISE(ABORT, 'disco lleno'); END")
+        .ejecutar();
+    const auto registros = mDibujo.NumeroRegistrosVivos();
+    const auto filas = Filas().size();
+    mEntrada.pasos.push_back({13, 65, 200});
+    EXPECT_ANY_THROW(PegarBloque(*mEsquema, mConectado));
+    EXPECT_EQ(Filas().size(), filas);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\""), 3);
+    EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);
+}
+
+TEST_F(PruebaBloques, DeleteTakesTheBlockAndTheCablesTiedToItWithEveryRowNamingThem) {
+    Consulta(*mTablas, "INSERT INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", "
+                       "\"IDConectado\") VALUES ('ESQ1', " +
+                           std::to_string(r3.id) + ", 1, " + std::to_string(r2.id) + ")")
+        .ejecutar();
+    Consulta(*mTablas, "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", \"Banda\") "
+                       "VALUES ('ESQ1', " +
+                           std::to_string(r1.id) + ", 1, 0)")
+        .ejecutar();
+    Seleccionar(40, 90, 90, 110);
+    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    EXPECT_FALSE(mConectado);
+    EXPECT_FALSE(HayBloqueDe(*mEsquema));
+    const auto filas = Filas();
+    // R3 and R6 stay with C3, which only passes through; C1 inside and C2 leaving go.
+    EXPECT_EQ(filas.size(), 3u);
+    EXPECT_TRUE(filas.contains(r3.id));
+    EXPECT_TRUE(filas.contains(r6.id));
+    EXPECT_TRUE(filas.contains(c3.id));
+    for (const auto& h : {r1.handle, r2.handle, c1.handle, c2.handle, mTextoDentro})
+        EXPECT_FALSE(Vivo(h)) << h;
+    for (const auto& h : {r3.handle, r6.handle, c3.handle, mTextoFuera}) EXPECT_TRUE(Vivo(h)) << h;
+    EXPECT_EQ(
+        Numero("SELECT COUNT(*) FROM \"CabElems\" WHERE \"IDElem\" = " + std::to_string(r3.id)), 1);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(PruebaBloques, DeleteForACutKeepsTheFreeTexts) {
+    Seleccionar(40, 90, 90, 110);
+    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado, true));
+    EXPECT_TRUE(Vivo(mTextoDentro));
+    EXPECT_FALSE(Vivo(r1.handle));
+}
+
+TEST_F(PruebaBloques, DeleteWithoutAWindowChangesNothing) {
+    EXPECT_FALSE(BorrarBloque(*mEsquema, mConectado));
+    EXPECT_EQ(Filas().size(), 7u);
+}
+
+TEST_F(PruebaBloques, ShownTitleBlockAndGridStayOutOfTheBlock) {
+    mEsquema->DibujarRejillaVertical();
+    mEsquema->DibujarCajetinVertical();
+    mDibujo.LayerOn("GRID");
+    mDibujo.LayerOn("CAJA");
+    const auto antes = mDibujo.NumeroRegistrosVivos();
+    Seleccionar(0, 0, 210, 297);
+    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    EXPECT_EQ(Filas().size(), 0u);
+    std::size_t rejilla = 0;
+    for (const Registro& r : mDibujo.Registros())
+        if (!r.borrado && (r.descr.starts_with("LINE GRID") || r.descr.starts_with("LINE CAJA")))
+            ++rejilla;
+    EXPECT_GT(rejilla, 0u);
+    EXPECT_LT(mDibujo.NumeroRegistrosVivos(), antes);
+}
+
+TEST_F(PruebaBloques, PasteOnTopOfItsSourceThenDeleteOfTheWholeLeavesNoOrphans) {
+    Seleccionar(10, 80, 190, 120);
+    CopiarBloque(*mEsquema);
+    mEntrada.pasos.push_back({13, 100, 100});
+    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_EQ(Filas().size(), 14u);
+    ComprobarSinHuerfanos();
+    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    EXPECT_EQ(Filas().size(), 0u);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\""), 0);
+    ComprobarSinHuerfanos();
+}
+
+} // namespace
