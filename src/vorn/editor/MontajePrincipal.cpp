@@ -5,6 +5,7 @@
 #include "vorn/editor/ComandoConfiguracion.h"
 #include "vorn/editor/ComandoListaElementos.h"
 #include "vorn/editor/ComandoResolver.h"
+#include "vorn/editor/EdicionDibujo.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 
@@ -18,6 +19,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarListaElementos(ventana);
     InstalarResolver(ventana, ctx, ciclo);
     InstalarCaptura(ventana, ctx);
+    InstalarEdicionDibujo(ventana);
 }
 
 } // namespace vorn

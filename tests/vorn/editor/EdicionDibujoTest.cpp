@@ -1,0 +1,278 @@
+// Editing from the drawing through the main window: clicks, the selection window, the pick
+// list and the block commands, with scripted points and answers.
+#include "vorn/editor/EdicionDibujo.h"
+
+#include "EntornoPrueba.h"
+#include "platform/cad/Dibujo.h"
+#include "platform/cadvista/EntradaPuntos.h"
+#include "platform/cadvista/VistaCad.h"
+#include "platform/datos/Consulta.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/HerramientasElemento.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TFmSelItem.h"
+#include "vorn/model/Bloques.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/Esquema.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::cadvista::FuenteGuion;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class EdicionDibujoTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
+        InstalarHerramientasElemento(*mVentana);
+        InstalarEdicionDibujo(*mVentana);
+        mVentana->CrearDocumento();
+        mVentana->HabilitarMenus(true);
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QStringLiteral("ESQ1"));
+            f.DEdDescr->setText(QStringLiteral("Edificio Sol"));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            f.BuAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
+        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        Consulta(Bd(), "DELETE FROM \"Bloque\"").ejecutar();
+        mVentana->HabilitarMenus(false);
+        mGuion->olvidar();
+    }
+    void TearDown() override { mVentana.reset(); }
+
+    TEsquema& E() { return *mVentana->Esquema(); }
+    plataforma::datos::Conexion& Bd() { return E().Tablas(); }
+    std::int64_t Numero(const std::string& sql) {
+        return Consulta(Bd(), sql).escalar().comoEntero();
+    }
+    bool Habilitado(const char* accion) {
+        return mVentana->Accion(QString::fromLatin1(accion))->isEnabled();
+    }
+    void Clic(int boton, double x, double y) {
+        Q_EMIT mVentana->OCXDbCAD()->OnGrClick(boton, x, y);
+    }
+
+    // Ten splitters in a row at y = 150, each joined to the next by a cable.
+    std::vector<ElementoCreado> Fila() {
+        bool conectado = false;
+        const CodigoEsquema codigo("ESQ1");
+        std::vector<ElementoCreado> r;
+        for (int i = 0; i < 10; ++i)
+            r.push_back(CrearElemento(E(), Bd(), codigo, 0, TClaseElemento::R2, "R201",
+                                      "R" + std::to_string(i + 1), 0, 20 + 15 * i, 150, conectado));
+        for (int i = 0; i < 9; ++i) {
+            const int x1 = 24 + 15 * i, x2 = 31 + 15 * i;
+            const std::string h = DibujarTramoCable(*E().Dibujo, "", x1, 150, x2, 150);
+            const std::int32_t id =
+                CrearCable(E(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150, conectado);
+            Consulta q(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
+                             "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, 2, 1), "
+                             "('ESQ1', ?, ?, 1, 2)");
+            q.param(1, Valor(r[i].id)).param(2, Valor(id));
+            q.param(3, Valor(r[i + 1].id)).param(4, Valor(id)).ejecutar();
+        }
+        return r;
+    }
+    void Seleccionar(double x0, double y0, double x1, double y1) {
+        mPuntos->Punto(x1, y1);
+        Clic(plataforma::cadvista::BotonIzquierdo, x0, y0);
+        ASSERT_TRUE(E().HayBloque);
+    }
+    void ComprobarSinHuerfanos() {
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = ce.\"IDElem\") OR NOT EXISTS (SELECT "
+                         "1 FROM \"Elementos\" e WHERE e.\"ID\" = ce.\"IDCable\")"),
+                  0);
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\" c WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = c.\"ID\")"),
+                  0);
+        Consulta q(Bd(), "SELECT \"IDOCX\" FROM \"Elementos\"");
+        while (q.siguiente())
+            EXPECT_TRUE(E().Dibujo->Seek("E" + q.valor(0).comoTexto())) << q.valor(0).comoTexto();
+    }
+};
+
+TEST_F(EdicionDibujoTest, ClickOnEmptySpaceStartsAWindowAndASecondOneRemovesIt) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 140, 170, 160}));
+    EXPECT_TRUE(Habilitado("imCopiar"));
+    EXPECT_TRUE(Habilitado("imCortar"));
+    EXPECT_TRUE(Habilitado("imBorrar"));
+    Clic(plataforma::cadvista::BotonDerecho, 190, 30);
+    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Habilitado("imCopiar"));
+    EXPECT_FALSE(Habilitado("imBorrar"));
+}
+
+TEST_F(EdicionDibujoTest, BlockOfTenCopiedAndPastedGetsNewIdsAndItsLinks) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    EXPECT_TRUE(Habilitado("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
+    mPuntos->Punto(90, 250);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 38);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 250"), 10);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\" WHERE \"Pos1Y\" = 250"), 9);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce JOIN \"Elementos\" e ON e.\"ID\" = "
+                     "ce.\"IDElem\" WHERE e.\"PosY\" = 250"),
+              18);
+    EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"Descr\") FROM \"Elementos\" WHERE \"Clase\" = "
+                     "'R2'"),
+              20);
+    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoTest, PasteOnItsOwnPositionThenDeleteLeavesOnlyTheOtherCopy) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    mPuntos->Punto(90, 250);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    mPuntos->Punto(90, 150);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 20);
+    ComprobarSinHuerfanos();
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Habilitado("imBorrar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 19);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 0);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\""), 18);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoTest, CutMovesTheBlockIntoTheClipboardAndOffThePage) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCortar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 0);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
+    EXPECT_TRUE(Habilitado("imPegar"));
+    EXPECT_FALSE(Habilitado("imCopiar"));
+}
+
+TEST_F(EdicionDibujoTest, WhilePasteWaitsForItsPointTheSchematicCannotBeClosed) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    bool cerrar = true, deshacer = true;
+    QString aviso;
+    mPuntos->Accion([&] {
+        cerrar = Habilitado("imCerrar");
+        deshacer = Habilitado("imDeshacer");
+        aviso = mVentana->Mensaje();
+    });
+    mPuntos->Anular();
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_FALSE(cerrar);
+    EXPECT_FALSE(deshacer);
+    EXPECT_EQ(aviso, QString::fromUtf8(EdicionDibujo::kPosicioneBloque));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 19);
+    EXPECT_TRUE(Habilitado("imCerrar"));
+}
+
+TEST_F(EdicionDibujoTest, SecondHeadendIsRefusedWithItsMessage) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200,
+                  conectado);
+    Seleccionar(80, 180, 120, 220);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(kCabeceraPegada));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8(kTituloCabeceraPegada));
+    EXPECT_EQ(mPuntos->Entradas(), 1); // only the window's corner was asked for
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 1);
+}
+
+TEST_F(EdicionDibujoTest, DeleteWithoutAWindowSaysSo) {
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(kSinBloque));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8(kTituloSinBloque));
+    EXPECT_EQ(mGuion->mensajes()[0].icono, plataforma::ui::Icono::Informacion);
+}
+
+TEST_F(EdicionDibujoTest, PickListNamesEachEntityAndTheChoiceOpensItsDialog) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
+                  100, conectado);
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    QStringList lineas;
+    mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [&](QDialog& d) {
+        auto& lista = static_cast<TFmSelItem&>(d);
+        for (int i = 0; i < lista.LbItems->count(); ++i) lineas << lista.LbItems->item(i)->text();
+        for (int i = 0; i < lista.LbItems->count(); ++i)
+            if (lista.LbItems->item(i)->text().endsWith(QStringLiteral("Portal")))
+                lista.LbItems->setCurrentRow(i);
+        lista.BtAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"),
+                          [](QDialog&) { return int(QDialog::Rejected); });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 100);
+    ASSERT_EQ(lineas.size(), 2);
+    for (const QString& l : lineas) EXPECT_EQ(l.left(30).size(), 30);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("Etiqueta de Texto").leftJustified(30) +
+                                QStringLiteral("Portal")))
+        << lineas.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(mGuion->dialogos(),
+              (QStringList{QStringLiteral("FmSelItem"), QStringLiteral("FmEtiqueta")}));
+}
+
+TEST_F(EdicionDibujoTest, CancelledPickListOpensNothing) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
+                  100, conectado);
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [](QDialog& d) {
+        static_cast<TFmSelItem&>(d).BtCancelar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 100);
+    EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmSelItem")});
+    EXPECT_FALSE(E().HayBloque);
+}
+
+TEST_F(EdicionDibujoTest, RightClickOnACableOpensTheCableDialog) {
+    bool conectado = false;
+    const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
+    CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50, conectado);
+    mGuion->manejarUnaVez(QStringLiteral("FmCable"),
+                          [](QDialog&) { return int(QDialog::Rejected); });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+    EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmCable")});
+}
+
+} // namespace
