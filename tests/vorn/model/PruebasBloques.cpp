@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <unistd.h>
 
@@ -459,6 +460,38 @@ TEST_F(PruebaBloques, PasteOnTopOfItsSourceThenDeleteOfTheWholeLeavesNoOrphans) 
     EXPECT_EQ(Filas().size(), 0u);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\""), 0);
     ComprobarSinHuerfanos();
+}
+
+TEST_F(PruebaBloques, RandomEditsNeverLeaveOrphansOnEitherSide) {
+    std::mt19937 azar(20261214);
+    std::uniform_real_distribution<double> x(0, 210), y(0, 297);
+    std::uniform_int_distribution<int> que(0, 3);
+    for (int paso = 0; paso < 40; ++paso) {
+        switch (que(azar)) {
+        case 0: {
+            mEntrada.pasos.push_back({13, x(azar), y(azar)});
+            SeleccionarBloque(*mEsquema, x(azar), y(azar));
+            break;
+        }
+        case 1:
+            CopiarBloque(*mEsquema);
+            break;
+        case 2:
+            if (PuedePegar(*mTablas)) {
+                mEntrada.pasos.push_back({13, x(azar), y(azar)});
+                PegarBloque(*mEsquema, mConectado);
+            }
+            break;
+        default:
+            BorrarBloque(*mEsquema, mConectado, paso % 2 == 0);
+            break;
+        }
+        ComprobarSinHuerfanos();
+        if (HasFailure()) {
+            ADD_FAILURE() << "tras el paso " << paso;
+            return;
+        }
+    }
 }
 
 } // namespace
