@@ -1,7 +1,6 @@
 #include "vorn/editor/HerramientasElemento.h"
 
 #include "platform/datos/Conexion.h"
-#include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -16,9 +15,12 @@
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/FilasEsquema.h"
+#include "vorn/model/Operacion.h"
 
 #include <QAction>
 #include <QToolButton>
+
+#include <optional>
 
 namespace vorn {
 
@@ -156,20 +158,19 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
                     : NombreNuevoElemento(bd, codigo,
                                           h.clase == K::A2 || h.clase == K::A3 ? K::AM : h.clase);
             const std::string ref = fija ? std::string() : std::string("?");
+            // The symbol and its row land together; a failure leaves drawing and rows as
+            // they were. Opened once the point is picked: nothing is held while the user
+            // chooses it.
+            std::optional<Operacion> operacion;
             const PuntoColocado p =
-                ColocarElemento(*e, h.clase, ref, etiqueta, mVentana.Contexto().EsquemaConectado);
+                ColocarElemento(*e, h.clase, ref, etiqueta, mVentana.Contexto().EsquemaConectado,
+                                [&] { operacion.emplace(bd, e->Dibujo); });
             if (p.handle.empty()) break;
             const std::int32_t handle = compartido::HexAEntero(p.handle);
-            try {
-                plataforma::datos::Transaccion t(bd);
-                InsertarElemento(bd, codigo,
-                                 {e->PaginaActual, p.x, p.y, h.clase, etiqueta, {}, p.handle});
-                t.confirmar();
-            } catch (...) {
-                // No symbol stays without its row.
-                BorrarEntidad(*e, handle);
-                throw;
-            }
+            InsertarElemento(bd, codigo,
+                             {e->PaginaActual, p.x, p.y, h.clase, etiqueta, {}, p.handle});
+            operacion->Confirmar();
+            operacion.reset();
             if (h.dialogo == D::Elemento && EditarNuevoElemento) {
                 EditarNuevoElemento(handle);
             } else if ((h.dialogo == D::Amplificador || h.dialogo == D::Amplificador2) &&
@@ -191,7 +192,11 @@ void HerramientasElemento::SbTextClick() {
         if (EditarNuevaEtiqueta(texto, tamano)) {
             mVentana.PonerMensaje(QStringLiteral("Posicione el Texto. ") +
                                   QString::fromUtf8(kAnular));
-            ColocarTexto(*e, tamano, texto.toStdString());
+            std::optional<Operacion> operacion;
+            const std::string handle = ColocarTexto(*e, tamano, texto.toStdString(), [&] {
+                operacion.emplace(e->Tablas(), e->Dibujo);
+            });
+            if (!handle.empty()) operacion->Confirmar();
         }
     });
 }
@@ -209,8 +214,9 @@ void HerramientasElemento::Cable(bool ortogonal) {
         mVentana.PonerMensaje(QStringLiteral("Posicione el Cable. ") + QString::fromUtf8(kAnular));
         for (;;) {
             const std::int32_t id = MaximoID(bd, codigo) + 1;
-            // The links of the ends and the cable's own rows land together or not at all.
-            plataforma::datos::Transaccion t(bd);
+            // The links of the ends, the cable's own rows and its drawing land together or
+            // not at all.
+            Operacion operacion(bd, e->Dibujo);
             const CableDibujado c = DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id,
                                                  ortogonal, mVentana.Contexto().EsquemaConectado);
             if (c.handle.empty()) {
@@ -220,16 +226,11 @@ void HerramientasElemento::Cable(bool ortogonal) {
                 break;
             }
             const std::int32_t handle = compartido::HexAEntero(c.handle);
-            try {
-                const TConfig config = LeerConfiguracion(e->Contexto());
-                bool conectado = mVentana.Contexto().EsquemaConectado;
-                CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
-                           c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
-                t.confirmar();
-            } catch (...) {
-                BorrarEntidad(*e, handle);
-                throw;
-            }
+            const TConfig config = LeerConfiguracion(e->Contexto());
+            bool conectado = mVentana.Contexto().EsquemaConectado;
+            CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
+                       c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
+            operacion.Confirmar();
             if (EditarNuevoCable) EditarNuevoCable(handle);
         }
     });

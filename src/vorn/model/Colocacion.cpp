@@ -322,7 +322,8 @@ int PedirPunto(TEsquema& esquema, std::int32_t& x, std::int32_t& y) {
 } // namespace
 
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
-                              std::string_view etiqueta, bool& esquemaConectado) {
+                              std::string_view etiqueta, bool& esquemaConectado,
+                              const std::function<void()>& antesDeDibujar) {
     PuntoColocado r;
     if (clase == TClaseElemento::Ninguno) return r;
     auto& control = *esquema.Dibujo;
@@ -335,6 +336,7 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
     try {
         const int tecla = PedirPunto(esquema, r.x, r.y);
         if (tecla == 13 && esquema.Colocando) {
+            if (antesDeDibujar) antesDeDibujar();
             esquemaConectado = false;
             control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);
             r.handle = control.GetHandle();
@@ -356,7 +358,8 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
     return r;
 }
 
-std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto) {
+std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto,
+                         const std::function<void()>& antesDeDibujar) {
     if (alto < 1) alto = 2;
     auto& control = *esquema.Dibujo;
     control.SetInputMode(3);
@@ -370,6 +373,7 @@ std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& text
         std::int32_t y = 0;
         const int tecla = PedirPunto(esquema, x, y);
         if (tecla == 13 && esquema.Colocando) {
+            if (antesDeDibujar) antesDeDibujar();
             control.AddText("", x, y, "CM", alto, 0, 0, texto);
             handle = control.GetHandle();
         }

@@ -16,6 +16,7 @@
 #include "vorn/model/CodigoEsquema.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,13 +123,18 @@ struct PuntoColocado {
 // Asks the control for one point (rounded, and snapped when "Alinear a grid" is checked) and,
 // when it is accepted while Colocando is still set, inserts the kind's symbol there at angle 0
 // with its outline. The row is the caller's (InsertarElemento). Clears esquemaConectado when a
-// symbol is inserted. Kind 0 places nothing.
+// symbol is inserted. Kind 0 places nothing. antesDeDibujar runs once the point is accepted,
+// before the drawing changes (where a caller opens its operation: nothing is held while the
+// user picks the point).
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
-                              std::string_view etiqueta, bool& esquemaConectado);
+                              std::string_view etiqueta, bool& esquemaConectado,
+                              const std::function<void()>& antesDeDibujar = {});
 
 // One free text label at a picked point, centred ("CM"); a height below 1 becomes 2. A free
 // text has no row. Returns the new text's handle, empty when nothing was placed.
-std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto);
+// antesDeDibujar as for ColocarElemento.
+std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto,
+                         const std::function<void()>& antesDeDibujar = {});
 
 // Whether the schematic's page is an exterior page (Paginas.Exterior); false without its row.
 bool PaginaExterior(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,

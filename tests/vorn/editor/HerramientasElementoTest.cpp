@@ -264,6 +264,19 @@ TEST_F(HerramientasElementoTest, TextToolPlacesTheLabelOfTheDialog) {
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
 }
 
+TEST_F(HerramientasElementoTest, RowThatCannotBeWrittenLeavesTheDrawingAsItWas) {
+    Consulta(Bd(), "CREATE TEMP TRIGGER sin_filas BEFORE INSERT ON \"Elementos\" "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+        .ejecutar();
+    const auto antes = mVentana->Esquema()->Dibujo->Registros().size();
+    mPuntos->Punto(50, 60).Anular();
+    mVentana->Ejecutar(QStringLiteral("imRepart2"));
+    EXPECT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mVentana->Esquema()->Dibujo->Registros().size(), antes);
+    EXPECT_TRUE(Filas().empty());
+    EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
+}
+
 TEST_F(HerramientasElementoTest, EveryToolHasItsHandler) {
     const QStringList sin = mVentana->ComandosSinManejador();
     for (const auto& h : HerramientasElemento::Herramientas())
