@@ -16,6 +16,8 @@
 #include "vorn/model/ArchivoExportacion.h"
 #include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/Configuracion.h"
+#include "vorn/model/Conversion12.h"
 #include "vorn/model/FilasEsquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Salvaguarda.h"
@@ -53,6 +55,9 @@ void MostrarFallo(const std::exception& fallo) {
 CicloEsquemaVentana::CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx)
     : QObject(&ventana), mVentana(ventana), mCtx(ctx) {
     setObjectName(QStringLiteral("CicloEsquema"));
+    ConvertirFichero12 = [this](TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
+        Convertir12(e, c, fichero);
+    };
 }
 
 CicloEsquemaVentana::~CicloEsquemaVentana() = default;
@@ -242,6 +247,41 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         DeshacerNuevo(*codigo);
         throw;
     }
+}
+
+void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
+    using Fallo = ResultadoConversion12::Fallo;
+    auto& vista = *mVentana.OCXDbCAD();
+    const auto ponerZoom = [&] {
+        mVentana.PonerPanel(2, QString::number(compartido::RedondearEntero(vista.Zoom())) +
+                                   QStringLiteral(" %"));
+    };
+    vista.ZoomCommand(-1);
+    vista.ZoomCommand(-1);
+    ponerZoom();
+    const TConfig config = LeerConfiguracion(e.Contexto());
+    const ResultadoConversion12 r = vorn::ConvertirFichero12(
+        e, mVentana.TablaPuntosConexion(), config.CableInt, fichero, c.EsquemaConectado);
+    e.Regenerar();
+    if (r.fallo == Fallo::NoSeAbre) {
+        ui::mostrarMensaje(QStringLiteral("El fichero no existe o no se puede abrir"),
+                           QStringLiteral("ERROR"), ui::Icono::Error);
+    } else if (r.fallo == Fallo::Incorrecto) {
+        ui::mostrarMensaje(QStringLiteral("Fichero de datos incorrecto"), QStringLiteral("ERROR"),
+                           ui::Icono::Error);
+    } else {
+        QString texto = QStringLiteral("El esquema ha sido generado correctamente");
+        // What was left out is told, not passed off as converted.
+        if (r.omitidos > 0)
+            texto += QStringLiteral("\nNo se han convertido %1 elementos o cables del fichero.")
+                         .arg(r.omitidos);
+        if (r.truncado)
+            texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
+                                    "convertido hasta el último completo.");
+        ui::mostrarMensaje(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
+    }
+    vista.ZoomCommand(100);
+    ponerZoom();
 }
 
 void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {

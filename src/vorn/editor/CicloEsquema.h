@@ -78,6 +78,8 @@ private:
     bool Comando(const std::function<void()>& pasos);
     void Nuevo(TEsquema& e);
     void DeshacerNuevo(const CodigoEsquema& codigo);
+    // Converts an old data file onto page 1 of the new schematic and tells the outcome.
+    void Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero);
     void Abrir(TEsquema& e);
     void CerrarConservando(TEsquema& e);
     void CerrarDescartando(TEsquema& e);

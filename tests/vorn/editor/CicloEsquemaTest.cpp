@@ -195,6 +195,60 @@ protected:
     }
 };
 
+// New through the conversion of an old data file: one splitter at (1000, 1000) tenths and
+// fifths of a millimetre, or a file with a wrong header.
+class ConversionNuevoTest : public CicloEsquemaTest {
+protected:
+    void Convertir(TFmPrincipal& w, bool cabeceraBuena) {
+        std::string bytes("VORN Data File ver 1.2\x0A\x0D\x1A", 25);
+        if (!cabeceraBuena) std::swap(bytes[22], bytes[23]);
+        std::string r(899, '\0');
+        r[0] = 7; // number
+        r[4] = 9; // old splitter
+        r[5] = 2; // label
+        r.replace(6, 2, "R1");
+        r[866] = char(0xE8); // X = 1000
+        r[867] = 3;
+        r[868] = char(0xE8); // Y = 1000
+        r[869] = 3;
+        bytes += r + std::string(899, '\0');
+        const std::string fichero = Datos() + "../viejo.esq";
+        std::ofstream(fichero, std::ios::binary) << bytes;
+        mGuion->responderFichero(QString::fromStdString(fichero));
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QStringLiteral("VJ"));
+            f.DEdDescr->setText(QStringLiteral("Convertido"));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            f.buVORN->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        w.Ejecutar(QStringLiteral("imNuevo"));
+    }
+};
+
+TEST_F(ConversionNuevoTest, OldFileBecomesPageOneOfTheNewSchematic) {
+    auto w = Ventana();
+    Convertir(*w, true);
+    EXPECT_EQ(w->Esquema()->Codigo, "VJ");
+    EXPECT_EQ(UltimoMensaje().texto, "El esquema ha sido generado correctamente");
+    EXPECT_EQ(UltimoMensaje().titulo, "Terminación de Proceso");
+    EXPECT_EQ(Elementos("VJ"), std::vector<int>{7});
+    EXPECT_EQ(Filas("Paginas", "VJ"), 1);
+    EXPECT_TRUE(Habilitada(*w, "imGuardar"));
+}
+
+TEST_F(ConversionNuevoTest, WrongHeaderIsToldAndTheSchematicStaysEmpty) {
+    auto w = Ventana();
+    Convertir(*w, false);
+    EXPECT_EQ(w->Esquema()->Codigo, "VJ");
+    EXPECT_EQ(UltimoMensaje().texto, "Fichero de datos incorrecto");
+    EXPECT_EQ(UltimoMensaje().titulo, "ERROR");
+    EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+    EXPECT_TRUE(Elementos("VJ").empty());
+}
+
 } // namespace
 
 TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
