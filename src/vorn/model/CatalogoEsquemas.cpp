@@ -119,6 +119,9 @@ void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
         for (const char* extension : {".DBF", ".NDX"}) {
             const fs::path origen = carpeta / (codigo.Texto() + pagina + extension);
             std::error_code ec;
+            const bool indice = std::string_view(extension) == ".NDX";
+            // The index is derived from the drawing and rebuilt when a page opens without it.
+            if (indice && !fs::exists(origen, ec) && !ec) continue;
             if (!fs::is_regular_file(origen, ec))
                 throw ErrorCopia(MotivoCopia::EsquemaDanado,
                                  "El esquema que intenta guardar está dañado. Imposible guardar",

@@ -77,6 +77,14 @@ TEST_F(PruebaCatalogo, CopyCarriesEveryRowAndDrawingUnderTheNewCode) {
     EXPECT_EQ(Ficheros(mCarpetaDatos).size(), 11u);
 }
 
+TEST_F(PruebaCatalogo, CopyOfAPageWithoutItsIndexCarriesTheDrawing) {
+    fs::remove(mCarpetaDatos / "AB01.NDX");
+    CopiarEsquema(*mBd, CodigoEsquema("AB"), CodigoEsquema("CD"), 2);
+    EXPECT_EQ(LeerFichero(mCarpetaDatos / "CD01.DBF"), LeerFichero(mCarpetaDatos / "AB01.DBF"));
+    EXPECT_TRUE(fs::exists(mCarpetaDatos / "CD00.NDX"));
+    EXPECT_FALSE(fs::exists(mCarpetaDatos / "CD01.NDX"));
+}
+
 TEST_F(PruebaCatalogo, RefusedCopyChangesNothing) {
     const auto filas = VolcadoTodo(*mBd);
     auto ficheros = Ficheros(mCarpetaDatos);
