@@ -172,8 +172,10 @@ void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& 
         }
         escrito += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int codigo = errno;
+    // The descriptor is closed whether or not the flush worked.
+    int codigo = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && codigo == 0) codigo = errno;
+    if (codigo != 0) {
         ::unlink(temporal.c_str());
         FalloEscritura(ruta, codigo);
     }

@@ -426,8 +426,10 @@ void reemplazarFichero(const std::filesystem::path& fichero, const std::string& 
         p += n;
         quedan -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
+    // The descriptor is closed whether or not the flush worked.
+    int e = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) {
         ::unlink(temporal.c_str());
         throw fallo(textoError(e));
     }
