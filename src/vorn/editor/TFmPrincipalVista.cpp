@@ -113,8 +113,7 @@ void TFmPrincipal::CerrarVista() {
     for (int i = 0; i <= 4; ++i) {
         PonerPanel(i, {});
     }
-    // The document keeps the type of the last page shown, so panel 0 shows it again.
-    MostrarTipoPagina();
+    // No page is shown: panel 0 stays empty rather than naming the last page's type.
     HabilitarMenus(true);
     {
         // Emptying the tabs must not open a page.

@@ -221,8 +221,7 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
 
     EXPECT_EQ(w.windowTitle(), "VORN 2.0");
     EXPECT_EQ(plataforma::ui::tituloAplicacion(), "VORN 2.0");
-    EXPECT_EQ(w.Panel(0), "SMATV"); // the type of the last page shown
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 0; i <= 4; ++i) {
         EXPECT_EQ(w.Panel(i), "") << i;
     }
     EXPECT_EQ(w.tsCAD()->count(), 0);
