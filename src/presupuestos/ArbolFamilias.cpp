@@ -1,6 +1,6 @@
 #include "presupuestos/ArbolFamilias.h"
 
-#include "presupuestos/ReglasLineas.h"
+#include "platform/base/Texto.h"
 
 #include <array>
 
@@ -36,7 +36,7 @@ std::vector<NodoFamilia> ConstruirArbolFamilias(const std::vector<FamiliaLeida>&
 }
 
 std::int32_t CodigoDeNodo(const std::string& texto) {
-    const auto n = EnteroDeTexto(texto.substr(0, 4));
+    const auto n = plataforma::LeerEntero(texto.substr(0, 4));
     return n ? static_cast<std::int32_t>(*n) : 0;
 }
 

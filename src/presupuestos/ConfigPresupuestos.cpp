@@ -1,8 +1,8 @@
 #include "presupuestos/ConfigPresupuestos.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/registro/Registro.h"
-#include "presupuestos/ReglasLineas.h"
 #include "shared/ClavesRegistro.h"
 
 #include <array>
@@ -164,7 +164,7 @@ std::string TextoTasa(double valor) {
 }
 
 bool TasaDeTexto(const std::string& texto, double& valor) {
-    const auto r = RealDeTexto(texto);
+    const auto r = plataforma::LeerReal(texto);
     if (!r) return false;
     valor = *r;
     return true;

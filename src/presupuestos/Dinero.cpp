@@ -1,6 +1,6 @@
 #include "presupuestos/Dinero.h"
 
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,7 +40,7 @@ std::string ConSeparadores(const std::string& texto) {
 } // namespace
 
 Pesetas RedondearPesetas(long double valor) {
-    return compartido::Redondear(valor);
+    return plataforma::Redondear(valor);
 }
 
 Pesetas SubtotalLinea(Pesetas tarifa, std::int32_t cantidad, std::optional<double> dtoVenta) {
@@ -60,8 +60,9 @@ Pesetas SubtotalLineaPedido(Pesetas tarifa, std::optional<std::int32_t> dtoCompr
 
 std::optional<std::int32_t> TotalManoObra(double horas, std::int32_t ptasHora) {
     const long double producto = static_cast<long double>(horas) * ptasHora;
-    if (!std::isfinite(producto)) return std::nullopt;
-    const long double redondeado = std::nearbyintl(producto);
+    // Far beyond 32 bits already: no rounding needed to refuse it.
+    if (!std::isfinite(producto) || std::fabs(producto) > 0x1p40L) return std::nullopt;
+    const std::int64_t redondeado = plataforma::Redondear(producto);
     if (redondeado < std::numeric_limits<std::int32_t>::min() ||
         redondeado > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "presupuestos/EdicionPresupuesto.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErroresDatos.h"
@@ -57,7 +58,7 @@ std::optional<std::chrono::year_month_day> FechaDeTexto(const std::string& texto
     for (int i = 0; i < 3; ++i) {
         const std::size_t fin = i < 2 ? texto.find('/', inicio) : texto.size();
         if (fin == std::string::npos) return std::nullopt;
-        const auto n = EnteroDeTexto(std::string_view(texto).substr(inicio, fin - inicio));
+        const auto n = plataforma::LeerEntero(std::string_view(texto).substr(inicio, fin - inicio));
         if (!n || *n < 0 || *n > 9999) return std::nullopt;
         partes[i] = static_cast<int>(*n);
         inicio = fin + 1;
@@ -125,7 +126,7 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
                 valor = Valor();
                 return;
             }
-            const auto horas = RealDeTexto(texto);
+            const auto horas = plataforma::LeerReal(texto);
             if (!horas) {
                 MostrarAviso(textos::kHorasNoValidas);
                 throw plataforma::Abortado();
@@ -136,7 +137,7 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
                 valor = Valor();
                 return;
             }
-            const auto n = EnteroDeTexto(texto);
+            const auto n = plataforma::LeerEntero(texto);
             if (n && *n < 0) {
                 MostrarAviso(textos::kPtasHoraNegativo);
                 throw plataforma::Abortado();
@@ -279,7 +280,7 @@ bool EdicionPresupuesto::TeclearNumero(const std::string& texto) {
         mPresup.ponerCampo("Numero", Valor());
         return true;
     }
-    const auto n = EnteroDeTexto(texto);
+    const auto n = plataforma::LeerEntero(texto);
     if (!n || *n < std::numeric_limits<std::int16_t>::min() ||
         *n > std::numeric_limits<std::int16_t>::max()) {
         MostrarAviso(textos::kNumeroMuyGrande);
@@ -356,7 +357,7 @@ bool EdicionPresupuesto::TeclearDtoGlobal(const std::string& texto) {
         mCeldas[7][0] = textos::kDtoGlobalCero;
         return true;
     }
-    const auto valor = RealDeTexto(t);
+    const auto valor = plataforma::LeerReal(t);
     if (!valor) {
         MostrarAviso(textos::kDescuentoGlobalNoValido);
         return false;
@@ -587,7 +588,7 @@ void EdicionPresupuesto::SalirReferenciaOtros() {
     if (!Editando(mOtros)) return;
     if (mOtros.campo("Cantidad").esNulo()) AsignarSinReglas(mOtros, "Cantidad", Valor(1));
     const std::string ref = Recortado(mOtros.campo("Ref").comoTexto());
-    const auto numero = EnteroDeTexto(ref);
+    const auto numero = plataforma::LeerEntero(ref);
     if (numero && *numero >= std::numeric_limits<std::int32_t>::min() &&
         *numero <= std::numeric_limits<std::int32_t>::max()) {
         const auto r = static_cast<std::int32_t>(*numero);
@@ -719,7 +720,7 @@ void EdicionPresupuesto::CalcularSiPendiente() {
 void EdicionPresupuesto::MostrarResumen() {
     std::optional<double> dto;
     if (!mTextoDtoGlobal.empty()) {
-        dto = RealDeTexto(mTextoDtoGlobal);
+        dto = plataforma::LeerReal(mTextoDtoGlobal);
         if (!dto)
             throw plataforma::ErrorConversion(
                 "'" + mTextoDtoGlobal + "' no es un valor real válido", "descuento global");

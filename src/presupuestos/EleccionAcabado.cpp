@@ -1,27 +1,17 @@
 #include "presupuestos/EleccionAcabado.h"
 
-#include "presupuestos/ReglasLineas.h"
-
-#include <cctype>
+#include "platform/base/Texto.h"
 
 namespace presupuestos {
 
-namespace {
-
-std::string Recortado(std::string_view t) {
-    std::size_t i = 0, j = t.size();
-    while (i < j && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-    while (j > i && std::isspace(static_cast<unsigned char>(t[j - 1]))) --j;
-    return std::string(t.substr(i, j - i));
-}
-
-} // namespace
+using plataforma::LeerEntero;
+using plataforma::Recortado;
 
 std::optional<std::string> ParteCanal(std::optional<std::string_view> textoCaja) {
     if (!textoCaja) return std::string("   ");
     const std::string t = Recortado(*textoCaja);
     if (t.empty()) return std::string("   ");
-    if (const auto n = EnteroDeTexto(t)) {
+    if (const auto n = LeerEntero(t)) {
         if (*n < 0 || *n > 99) return std::nullopt;
         std::string parte = " " + std::to_string(*n);
         parte.resize(3, ' ');
@@ -30,7 +20,7 @@ std::optional<std::string> ParteCanal(std::optional<std::string_view> textoCaja)
     // An S channel: "S" and the second and third characters, as the line rule stores it.
     if (t.size() < 2) return std::nullopt;
     const std::string digitos = t.substr(1, 2);
-    const auto m = EnteroDeTexto(digitos);
+    const auto m = LeerEntero(digitos);
     if (!m || *m < 1 || *m > 38 || digitos.find(' ') != std::string::npos) return std::nullopt;
     std::string parte = "S" + digitos;
     return std::string(3 - parte.size(), ' ') + parte;
@@ -38,14 +28,14 @@ std::optional<std::string> ParteCanal(std::optional<std::string_view> textoCaja)
 
 std::optional<std::string> CodificarEleccion(std::string_view ref, const std::string& parte1,
                                              const std::string& parte2) {
-    if (ref.size() != 4 || !EnteroDeTexto(ref) || ref.find_first_not_of("0123456789") != ref.npos)
+    if (ref.size() != 4 || !LeerEntero(ref) || ref.find_first_not_of("0123456789") != ref.npos)
         return std::nullopt;
     return std::string(ref) + parte1 + parte2;
 }
 
 std::optional<Eleccion> DesglosarEleccion(std::string_view resultado) {
     if (resultado.size() != 10) return std::nullopt;
-    const auto ref = EnteroDeTexto(resultado.substr(0, 4));
+    const auto ref = LeerEntero(resultado.substr(0, 4));
     if (!ref) return std::nullopt;
     Eleccion e;
     e.ref = static_cast<std::int32_t>(*ref);

@@ -1,11 +1,11 @@
 #include "presupuestos/MantenimientoCabeceras.h"
 
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 namespace presupuestos {
 
 std::array<int, 4> PosicionesBotonesMantenimiento(int anchoPanel) {
-    const int hueco = compartido::RedondearEntero((anchoPanel - 316) * 0.2);
+    const int hueco = plataforma::RedondearEntero((anchoPanel - 316) * 0.2);
     std::array<int, 4> izquierda{};
     izquierda[0] = hueco;
     for (std::size_t i = 1; i < izquierda.size(); ++i) izquierda[i] = izquierda[i - 1] + 79 + hueco;

@@ -1,11 +1,11 @@
 #include "presupuestos/ReglasEnTabla.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/ErroresDatos.h"
 #include "platform/datos/Tabla.h"
 #include "presupuestos/ConvenioHint.h"
 
-#include <cctype>
 #include <optional>
 
 namespace presupuestos {
@@ -17,13 +17,6 @@ namespace {
 
 bool Es(const Tabla& t, int campo, const char* nombre) {
     return t.indiceCampo(nombre) == campo;
-}
-
-std::string Recortado(const std::string& s) {
-    std::size_t i = 0, j = s.size();
-    while (i < j && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    while (j > i && std::isspace(static_cast<unsigned char>(s[j - 1]))) --j;
-    return s.substr(i, j - i);
 }
 
 // Applies a rule's verdict to the value being set; a value not assigned leaves the field as it was.
@@ -63,7 +56,7 @@ void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
     if (Es(t, campo, "Ref")) {
         if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor);
     } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
-        const std::string ref = Recortado(t.campo("Ref").comoTexto());
+        const std::string ref = plataforma::Recortado(t.campo("Ref").comoTexto());
         const auto acabado = ref.empty() ? std::optional<FichaAcabado>() : catalogo.Acabado(ref);
         const bool deCatalogo = acabado.has_value();
         const bool sinCanales = acabado && acabado->canales == 0;

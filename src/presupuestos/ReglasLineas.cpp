@@ -1,13 +1,15 @@
 #include "presupuestos/ReglasLineas.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace presupuestos {
+
+using plataforma::LeerEntero;
+using plataforma::LeerReal;
+using plataforma::Recortar;
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr std::int64_t kMaximoSmallint = std::numeric_limits<std::int16_t>::max(
 const char* const kError = "ERROR";
 const char* const kAtencion = "ATENCIÓN";
 const char* const kCanalesErroneos = "CANALES ERRÓNEOS";
-
-std::string_view Recortar(std::string_view t) {
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    return t;
-}
 
 bool EsCanalNumericoValido(std::int64_t n) {
     return (n >= 2 && n <= 12) || (n >= 21 && n <= 69);
@@ -78,35 +74,9 @@ Entrada<T> Asignacion(std::optional<T> valor) {
 
 } // namespace
 
-std::optional<std::int64_t> EnteroDeTexto(std::string_view texto) {
-    std::string_view t = Recortar(texto);
-    bool negativo = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negativo = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty()) return std::nullopt;
-    std::int64_t valor = 0;
-    const auto [fin, error] = std::from_chars(t.data(), t.data() + t.size(), valor);
-    if (error != std::errc() || fin != t.data() + t.size()) return std::nullopt;
-    return negativo ? -valor : valor;
-}
-
-std::optional<double> RealDeTexto(std::string_view texto) {
-    std::string_view t = Recortar(texto);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    if (t.empty()) return std::nullopt;
-    double valor = 0;
-    const auto [fin, error] =
-        std::from_chars(t.data(), t.data() + t.size(), valor, std::chars_format::general);
-    if (error != std::errc() || fin != t.data() + t.size() || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
-}
-
 Entrada<std::int32_t> ReglaReferencia(VentanaLineas ventana, std::string_view texto) {
     if (Recortar(texto).empty()) return Asignacion<std::int32_t>(std::nullopt);
-    const auto n = EnteroDeTexto(texto);
+    const auto n = LeerEntero(texto);
     const bool valido = ventana == VentanaLineas::Pedido
                             ? n && *n >= kMinimoSmallint && *n <= kMaximoSmallint
                             : n && *n >= 1000 && *n <= 9999;
@@ -124,12 +94,12 @@ Entrada<std::string> ReglaCanal(VentanaLineas ventana, std::string_view texto,
         if (sinCanales) return Asignacion<std::string>(std::string());
         return {};
     }
-    if (const auto n = EnteroDeTexto(t)) {
+    if (const auto n = LeerEntero(t)) {
         if (EsCanalNumericoValido(*n)) return Asignacion<std::string>(std::string(t));
         return Rechazo<std::string>(AvisoCanalLinea());
     }
     const std::string_view digitos = Caracteres2y3(t);
-    const auto m = EnteroDeTexto(digitos);
+    const auto m = LeerEntero(digitos);
     if (!m) return {};
     if (*m >= 1 && *m <= 38) return Asignacion<std::string>("S" + std::string(digitos));
     return Rechazo<std::string>(AvisoCanalLinea());
@@ -140,7 +110,7 @@ namespace {
 Entrada<std::int32_t> CantidadEnRango(std::string_view texto, std::int64_t minimo,
                                       std::int64_t maximo) {
     if (Recortar(texto).empty()) return Asignacion<std::int32_t>(std::nullopt);
-    const auto n = EnteroDeTexto(texto);
+    const auto n = LeerEntero(texto);
     if (!n || *n < minimo || *n > maximo) return Rechazo<std::int32_t>(AvisoCantidad());
     return Asignacion<std::int32_t>(static_cast<std::int32_t>(*n));
 }
@@ -174,11 +144,11 @@ Entrada<double> ReglaDescuento(VentanaLineas ventana, std::string_view texto) {
     if (Recortar(texto).empty()) return Asignacion<double>(std::nullopt);
     // Every discount is a percentage from 0 to 100: above 100 a line would pay the customer.
     if (ventana == VentanaLineas::Pedido) {
-        const auto n = EnteroDeTexto(texto);
+        const auto n = LeerEntero(texto);
         if (!n || *n < 0 || *n > 100) return Rechazo<double>(AvisoDescuento());
         return Asignacion<double>(static_cast<double>(*n));
     }
-    const auto x = RealDeTexto(texto);
+    const auto x = LeerReal(texto);
     if (!x || *x < 0 || *x > 100) return Rechazo<double>(AvisoDescuento());
     return Asignacion<double>(*x);
 }
@@ -192,12 +162,12 @@ CanalExplorador ReglaCanalExplorador(std::string_view texto) {
     }
     const Aviso aviso{"Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.",
                       "CANAL NO VÁLIDO", IconoAviso::Error};
-    if (const auto n = EnteroDeTexto(t)) {
+    if (const auto n = LeerEntero(t)) {
         if (!EsCanalNumericoValido(*n)) r.aviso = aviso;
         return r;
     }
     const std::string_view digitos = Recortar(Caracteres2y3(t));
-    const auto m = EnteroDeTexto(digitos);
+    const auto m = LeerEntero(digitos);
     if (!m)
         throw plataforma::ErrorConversion("'" + std::string(digitos) +
                                               "' no es un valor entero válido",

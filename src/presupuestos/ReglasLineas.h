@@ -39,12 +39,6 @@ struct Entrada {
     std::optional<Aviso> aviso;
 };
 
-// A whole number as the class library reads it: blanks around it and one sign allowed, nothing
-// else. nullopt for any other text, the empty one included.
-std::optional<std::int64_t> EnteroDeTexto(std::string_view texto);
-// A real with "." as decimal separator (exponent allowed), blanks around it allowed.
-std::optional<double> RealDeTexto(std::string_view texto);
-
 // Reference typed in a line. Quote and template lines take 1000 to 9999; order lines take any
 // small integer (a reference unknown to the catalogue is refused when the line is stored).
 // Other lines hold free text and have no reference rule. An empty text empties the field.

@@ -1,5 +1,6 @@
 #include "presupuestos/TfmDatos.h"
 
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
@@ -248,7 +249,7 @@ void TfmDatos::buBuscarClick() {
     }
     dbgAcabados->setFocus();
     SeleccionAcabados();
-    if (EnteroDeTexto(texto)) {
+    if (plataforma::LeerEntero(texto)) {
         mAcabados.ponerIndice("");
         mAcabados.localizar("Ref", Valor(texto));
     }

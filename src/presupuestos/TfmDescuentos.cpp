@@ -1,6 +1,7 @@
 #include "presupuestos/TfmDescuentos.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
@@ -33,8 +34,8 @@ Valor DescuentoAcabado(const Valor& tecleado) {
     if (tecleado.esNulo()) return tecleado;
     if (tecleado.tipo() == Valor::Tipo::Texto) {
         const std::string texto = tecleado.comoTexto();
-        if (texto.find_first_not_of(' ') == std::string::npos) return Valor();
-        const auto x = RealDeTexto(texto);
+        if (plataforma::EstaEnBlanco(texto)) return Valor();
+        const auto x = plataforma::LeerReal(texto);
         if (!x || *x < 0 || *x > 100)
             throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta = " + texto);
         return Valor(*x);
@@ -196,8 +197,8 @@ void TfmDescuentos::edFamiliaExit() {
     if (mFamilias.estado() != EstadoTabla::Editando) return;
     const std::string texto = edFamilia->text().toStdString();
     Valor valor;
-    if (texto.find_first_not_of(' ') != std::string::npos) {
-        const auto n = EnteroDeTexto(texto);
+    if (!plataforma::EstaEnBlanco(texto)) {
+        const auto n = plataforma::LeerEntero(texto);
         if (!n || *n < 0 || *n > 100) {
             mFamilias.cancelar();
             MostrarDescuentoFamilia();

@@ -1,22 +1,12 @@
 #include "shared/Numeros.h"
 
 #include "platform/base/Error.h"
-#include "shared/Redondeo.h"
-
-#include <charconv>
-#include <cmath>
-#include <string_view>
+#include "platform/base/Redondeo.h"
+#include "platform/base/Texto.h"
 
 namespace compartido {
 
 namespace {
-
-// Strips every character up to the blank at both ends, as the class library's Trim does.
-std::string_view recortar(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
 
 [[noreturn]] void noEsNumero(const std::string& texto) {
     throw plataforma::ErrorConversion("'" + texto + "' no es un valor numérico válido.", texto);
@@ -25,38 +15,23 @@ std::string_view recortar(std::string_view s) {
 } // namespace
 
 double TextoAReal(const std::string& texto) {
-    std::string limpio(recortar(texto));
-    if (limpio.empty()) return 0.0;
-    for (char& c : limpio)
-        if (c == ',') c = '.';
-    std::string_view s = limpio;
-    bool negativo = false;
-    if (s.front() == '+' || s.front() == '-') {
-        negativo = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    // Digits or a point must follow: no second sign, no "inf" or "nan".
-    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.'))
-        noEsNumero(texto);
-    double valor = 0.0;
-    auto [fin, error] =
-        std::from_chars(s.data(), s.data() + s.size(), valor, std::chars_format::general);
-    if (error != std::errc() || fin != s.data() + s.size() || !std::isfinite(valor))
-        noEsNumero(texto);
-    return negativo ? -valor : valor;
+    if (plataforma::EstaEnBlanco(texto)) return 0.0;
+    const auto valor = plataforma::LeerReal(texto, plataforma::SeparadorDecimal::PuntoOComa);
+    if (!valor) noEsNumero(texto);
+    return *valor;
 }
 
 std::int32_t TextoAEntero(const std::string& texto) {
     double valor = TextoAReal(texto);
     try {
-        return RedondearEntero(valor);
+        return plataforma::RedondearEntero(valor);
     } catch (const plataforma::ErrorConversion&) {
         throw plataforma::ErrorConversion("'" + texto + "' no es un valor entero válido.", texto);
     }
 }
 
 std::int32_t HexAEntero(const std::string& texto) {
-    std::string_view s = recortar(texto);
+    const std::string_view s = plataforma::Recortar(texto);
     std::uint64_t valor = 0;
     for (char c : s) {
         int cifra;

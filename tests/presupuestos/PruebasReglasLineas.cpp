@@ -337,18 +337,16 @@ TEST(MensajeDeDuplicado, PorVentana) {
               (Aviso{"Datos duplicados", "ERROR", IconoAviso::Error}));
 }
 
-TEST(NumerosEnTexto, EnterosYReales) {
-    EXPECT_EQ(EnteroDeTexto(" 42 "), 42);
-    EXPECT_EQ(EnteroDeTexto("-5"), -5);
-    EXPECT_FALSE(EnteroDeTexto(""));
-    EXPECT_FALSE(EnteroDeTexto("4 2"));
-    EXPECT_FALSE(EnteroDeTexto("1.0"));
-    EXPECT_FALSE(EnteroDeTexto("-"));
-    EXPECT_EQ(RealDeTexto("166.386"), 166.386);
-    EXPECT_EQ(RealDeTexto(" 4.5"), 4.5);
-    EXPECT_FALSE(RealDeTexto(""));
-    EXPECT_FALSE(RealDeTexto("4,5"));
-    EXPECT_FALSE(RealDeTexto("inf"));
+TEST(ReglasDeLinea, UnSegundoSignoNoEsNumero) {
+    for (const char* texto : {"--5", "+-5", "-+5", "++5"}) {
+        EXPECT_FALSE(ReglaCantidad(VentanaLineas::Otros, texto).asignar) << texto;
+        EXPECT_FALSE(ReglaDescuento(VentanaLineas::Otros, texto).asignar) << texto;
+        EXPECT_FALSE(ReglaDescuento(VentanaLineas::Pedido, texto).asignar) << texto;
+        EXPECT_FALSE(ReglaReferencia(VentanaLineas::Pedido, texto).asignar) << texto;
+    }
+    // Not a number, so its second and third characters are read as an S channel: "-5".
+    for (const char* texto : {"--5", "+-5"})
+        EXPECT_FALSE(ReglaCanal(VentanaLineas::Presupuesto, texto, true).asignar) << texto;
 }
 
 } // namespace

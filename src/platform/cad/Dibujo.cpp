@@ -1,6 +1,7 @@
 #include "platform/cad/Dibujo.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/cad/FicheroDibujo.h"
 #include "platform/cad/IndiceEspacial.h"
 #include "platform/cad/Texto.h"
@@ -201,7 +202,7 @@ void Dibujo::AddLayer(const std::string& nombre, int color, int tipoLinea) {
         mCapas[static_cast<std::size_t>(i)].color = color;
         mCapas[static_cast<std::size_t>(i)].tipoLinea = tipoLinea;
     } else {
-        mCapas.push_back(Capa{texto::Recortar(nombre), color, tipoLinea, true});
+        mCapas.push_back(Capa{Recortado(nombre), color, tipoLinea, true});
     }
     Modificado();
 }
@@ -237,7 +238,7 @@ void Dibujo::LayerOff(const std::string& nombre) {
 void Dibujo::AddTextStyle(const std::string& nombre, const std::string& fuente, int peso,
                           double opcion, double factorAncho) {
     AntesDeCambiarTablas();
-    EstiloTexto estilo{texto::Recortar(nombre), fuente, peso, opcion,
+    EstiloTexto estilo{Recortado(nombre), fuente, peso, opcion,
                        factorAncho > 0 ? factorAncho : 1.0};
     for (std::size_t i = 0; i < mEstilos.size(); ++i)
         if (Canonico(mEstilos[i].nombre) == Canonico(nombre)) {
@@ -403,7 +404,7 @@ void Dibujo::BeginBlock(const std::string& nombre) {
         return;
     }
     Bloque b;
-    b.nombre = texto::Recortar(nombre);
+    b.nombre = Recortado(nombre);
     b.id = NuevoHandle();
     mBloques.push_back(b);
     mBloqueEnCurso = -1;
@@ -433,7 +434,7 @@ void Dibujo::AddAttribute(const std::string&, double x, double y, const std::str
     e.factorAncho = a > 0 ? a : 1.0;
     e.giro = b;
     e.texto = cadena;
-    e.etiqueta = texto::Recortar(etiqueta);
+    e.etiqueta = Recortado(etiqueta);
     bloque.atributos.push_back(static_cast<int>(bloque.elementos.size()));
     AnadirABloque(std::move(e));
 }

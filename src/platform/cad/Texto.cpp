@@ -1,16 +1,11 @@
 #include "platform/cad/Texto.h"
 
+#include "platform/base/Texto.h"
+
 #include <charconv>
 #include <cmath>
 
 namespace plataforma::cad::texto {
-
-std::string Recortar(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
 
 std::string Mayusculas(std::string_view s) {
     std::string r(s);
@@ -46,17 +41,9 @@ std::string Numero(double valor) {
 }
 
 bool LeerNumero(std::string_view s, double& valor) {
-    std::string t = Recortar(s);
-    for (char& c : t)
-        if (c == ',') c = '.';
-    if (t.empty()) return false;
-    const char* inicio = t.data();
-    if (*inicio == '+') ++inicio;
-    double v = 0;
-    auto [fin, ec] = std::from_chars(inicio, t.data() + t.size(), v, std::chars_format::general);
-    if (ec != std::errc() || fin != t.data() + t.size() || !std::isfinite(v)) return false;
-    valor = v;
-    return true;
+    const auto v = LeerReal(s, SeparadorDecimal::PuntoOComa);
+    if (v) valor = *v;
+    return v.has_value();
 }
 
 std::string EnteroAHex(std::uint32_t valor) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers of the drawing: trimming, upper case, number text in the C locale.
+// Small text helpers of the drawing: upper case, handles, number text in the C locale.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,6 @@
 
 namespace plataforma::cad::texto {
 
-std::string Recortar(std::string_view s);      // strips characters <= space at both ends
 std::string Mayusculas(std::string_view s);    // ASCII upper case
 std::string Canonico(std::string_view handle); // trimmed, upper case
 std::vector<std::string> Partir(std::string_view valores, char separador = '|');

@@ -1,5 +1,6 @@
 #include "platform/cadvista/EscenaCad.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/cadvista/RasterLineas.h"
 
 #include <QFontMetricsF>
@@ -252,8 +253,8 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
             continue;
         const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
         const double proporcion = fuentes.ProporcionMayusculas(familia);
-        const int pixeles = std::max(1, int(std::lround(altoPx / proporcion)));
-        const int estiramiento = std::clamp(int(std::lround(tx.ancho * 100)), 1, 4000);
+        const int pixeles = std::max(1, RedondearEntero(altoPx / proporcion));
+        const int estiramiento = RedondearEntero(std::clamp(tx.ancho * 100, 1.0, 4000.0));
         const FuenteRaster& f = fuentes.Dar(familia, pixeles, estiramiento);
         const QPointF ancla = t.map(tx.punto);
 

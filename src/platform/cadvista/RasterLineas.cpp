@@ -51,8 +51,11 @@ void RasterLineas::Linea(QPointF a, QPointF b) {
     if (!recortar(-dx, x0) || !recortar(dx, maxX - x0) || !recortar(-dy, y0) ||
         !recortar(dy, maxY - y0))
         return;
-    int xa = int(std::lround(x0 + t0 * dx)), ya = int(std::lround(y0 + t0 * dy));
-    const int xb = int(std::lround(x0 + t1 * dx)), yb = int(std::lround(y0 + t1 * dy));
+    // The clipped ends are not negative: each falls in the pixel whose centre is nearest, the
+    // one that contains the point (a point on a pixel border belongs to the pixel after it).
+    const auto pixel = [](double c) { return int(std::floor(c + 0.5)); };
+    int xa = pixel(x0 + t0 * dx), ya = pixel(y0 + t0 * dy);
+    const int xb = pixel(x0 + t1 * dx), yb = pixel(y0 + t1 * dy);
 
     // Bresenham.
     const int ax = std::abs(xb - xa), ay = std::abs(yb - ya);

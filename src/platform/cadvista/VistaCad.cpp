@@ -1,5 +1,6 @@
 #include "platform/cadvista/VistaCad.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/PintorDibujo.h"
 #include "platform/cadvista/VentanaGeneral.h"
@@ -239,9 +240,9 @@ void VistaCad::Centrar(double x, double y) {
     const double escala = PixelesPorMm();
     const QSize ventana = viewport()->size();
     horizontalScrollBar()->setValue(
-        int(std::lround((x - hoja.left()) * escala - ventana.width() / 2.0)));
+        RedondearEntero((x - hoja.left()) * escala - ventana.width() / 2.0));
     verticalScrollBar()->setValue(
-        int(std::lround((hoja.bottom() - y) * escala - ventana.height() / 2.0)));
+        RedondearEntero((hoja.bottom() - y) * escala - ventana.height() / 2.0));
     viewport()->update();
     Q_EMIT AreaVisibleCambiada();
 }

@@ -1,30 +1,21 @@
 #include "platform/datos/Valor.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Redondeo.h"
+#include "platform/base/Texto.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace plataforma::datos {
 
 namespace {
 
-std::string_view recortar(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 double textoANumero(const std::string& texto) {
-    std::string_view s = recortar(texto);
-    if (s.empty()) return 0.0;
-    if (s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || fin != s.data() + s.size())
-        throw ErrorConversion("'" + texto + "' no es un valor numérico válido", "Valor");
-    return v;
+    if (EstaEnBlanco(texto)) return 0.0;
+    const auto v = LeerReal(texto);
+    if (!v) throw ErrorConversion("'" + texto + "' no es un valor numérico válido", "Valor");
+    return *v;
 }
 
 } // namespace
@@ -42,21 +33,12 @@ std::int64_t Valor::comoEntero() const {
         return 0;
     case Tipo::Entero:
         return std::get<std::int64_t>(mDato);
-    case Tipo::Real: {
-        double r = std::get<double>(mDato);
-        if (!std::isfinite(r) || std::fabs(r) > 9.2e18)
-            throw ErrorConversion("El valor " + depuracion() + " no cabe en un entero", "Valor");
-        return static_cast<std::int64_t>(std::nearbyint(r));
-    }
+    case Tipo::Real:
+        return Redondear(std::get<double>(mDato));
     case Tipo::Texto: {
         const std::string& t = std::get<std::string>(mDato);
-        std::string_view s = recortar(t);
-        if (s.empty()) return 0;
-        std::int64_t v = 0;
-        auto [fin, ec] =
-            std::from_chars(s.data() + (s.front() == '+' ? 1 : 0), s.data() + s.size(), v);
-        if (ec == std::errc() && fin == s.data() + s.size()) return v;
-        return Valor(textoANumero(t)).comoEntero();
+        if (const auto v = LeerEntero(t)) return *v;
+        return Redondear(textoANumero(t)); // "12.5", "1e3"
     }
     }
     return 0;
@@ -103,7 +85,7 @@ bool Valor::comoLogico() const {
     case Tipo::Real:
         return std::get<double>(mDato) != 0.0;
     case Tipo::Texto: {
-        std::string_view s = recortar(std::get<std::string>(mDato));
+        std::string_view s = Recortar(std::get<std::string>(mDato));
         return s == "1" || s == "T" || s == "t" || s == "True" || s == "true" || s == "TRUE" ||
                s == "S" || s == "s";
     }
@@ -113,7 +95,7 @@ bool Valor::comoLogico() const {
 
 std::optional<std::chrono::year_month_day> Valor::comoFecha() const {
     if (esNulo()) return std::nullopt;
-    std::string t(recortar(comoTexto()));
+    std::string t(Recortar(comoTexto()));
     if (t.empty()) return std::nullopt;
     int a = 0;
     unsigned m = 0, dia = 0;

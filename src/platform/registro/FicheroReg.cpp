@@ -1,6 +1,7 @@
 #include "platform/registro/FicheroReg.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,13 +27,6 @@ bool empiezaPor(std::string_view texto, std::string_view prefijo) {
 bool dentroDe(std::string_view plegada, std::string_view ruta) {
     return plegada == ruta || (plegada.size() > ruta.size() && empiezaPor(plegada, ruta) &&
                                plegada[ruta.size()] == '\\');
-}
-
-std::string_view recortar(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
 }
 
 std::string escapar(std::string_view s) {
@@ -75,7 +69,7 @@ public:
         Clave* actual = nullptr;
         std::string_view linea;
         while (siguienteLinea(linea)) {
-            linea = recortar(linea);
+            linea = Recortar(linea);
             if (linea.empty()) continue;
             if (!cabecera) {
                 if (linea != "REGEDIT4") fallo("falta la cabecera REGEDIT4");
@@ -165,13 +159,13 @@ private:
             s.remove_prefix(1);
         else
             v.nombre = entrecomillado(s);
-        s = recortar(s);
+        s = Recortar(s);
         if (s.empty() || s.front() != '=') fallo("falta \"=\" tras el nombre del valor");
-        s = recortar(s.substr(1));
+        s = Recortar(s.substr(1));
         if (!s.empty() && s.front() == '"') {
             v.tipo = TipoValor::Texto;
             v.texto = entrecomillado(s);
-            if (!recortar(s).empty()) fallo("texto de más tras el valor");
+            if (!Recortar(s).empty()) fallo("texto de más tras el valor");
         } else if (empiezaPor(plegar(s.substr(0, 6)), "dword:")) {
             std::string_view cifras = s.substr(6);
             if (cifras.empty() || cifras.size() > 8) fallo("valor DWORD no válido");
@@ -197,7 +191,7 @@ private:
                 datos.pop_back();
                 std::string_view mas;
                 if (!siguienteLinea(mas)) fallo("valor binario sin terminar");
-                datos += recortar(mas);
+                datos += Recortar(mas);
             }
             v.tipo = TipoValor::Otro;
             v.texto = std::move(datos);

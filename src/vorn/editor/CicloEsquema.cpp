@@ -2,13 +2,13 @@
 #include "vorn/editor/CicloEsquema.h"
 
 #include "platform/archivo/Ficheros.h"
+#include "platform/base/Redondeo.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
 #include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/ClavesRegistro.h"
-#include "shared/Redondeo.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
@@ -141,7 +141,7 @@ void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
 
     e.PonerCodigo(codigo.Texto());
     mVentana.PonerPanel(2,
-                        QString::number(compartido::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
+                        QString::number(plataforma::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
                             QStringLiteral(" %"));
     if (nuevo) {
         e.PrepararPagina(1);

@@ -1,11 +1,12 @@
 // TFmPrincipal: status bar, message line, the schematic view and the view commands.
 #include "vorn/editor/TFmPrincipal.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 #include "vorn/editor/Impresora.h"
 #include "vorn/editor/TamanoDibujo.h"
 #include "vorn/model/Configuracion.h"
@@ -25,12 +26,12 @@ namespace {
 using plataforma::ui::servicios;
 
 QString zoomComoTexto(double zoom) {
-    return QString::number(compartido::RedondearEntero(zoom)) + QStringLiteral(" %");
+    return QString::number(plataforma::RedondearEntero(zoom)) + QStringLiteral(" %");
 }
 
 // "0000": at least four digits, rounded.
 QString cuatroCifras(double v) {
-    const int n = compartido::RedondearEntero(v);
+    const int n = plataforma::RedondearEntero(v);
     const QString cifras = QStringLiteral("%1").arg(std::abs(n), 4, 10, QLatin1Char('0'));
     return n < 0 ? QStringLiteral("-") + cifras : cifras;
 }

@@ -1,6 +1,6 @@
 #include "vorn/editor/TamanoDibujo.h"
 
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 #include <cmath>
 
@@ -8,10 +8,10 @@ namespace vorn {
 
 TamanoControl TamanoControlDibujo(double factor, bool apaisado, int anchoPanel,
                                   int altoDisponible) {
-    const double pasos = std::fabs(double(compartido::Redondear(factor))) + 1;
+    const double pasos = std::fabs(double(plataforma::Redondear(factor))) + 1;
     const double escala = factor >= 0 ? pasos : 1 / pasos;
-    const int largo = compartido::RedondearEntero(escala * 1485);
-    const int corto = compartido::RedondearEntero(escala * 1050);
+    const int largo = plataforma::RedondearEntero(escala * 1485);
+    const int corto = plataforma::RedondearEntero(escala * 1050);
     const int w = apaisado ? largo : corto;
     const int h = apaisado ? corto : largo;
     const int p = anchoPanel;

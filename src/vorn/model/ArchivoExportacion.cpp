@@ -5,6 +5,7 @@
 
 #include "platform/archivo/ArchivoZip.h"
 #include "platform/archivo/Ficheros.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/DefinicionTabla.h"
@@ -30,6 +31,7 @@
 namespace vorn {
 
 namespace fs = std::filesystem;
+using plataforma::Recortar;
 using plataforma::datos::citar;
 using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
@@ -135,16 +137,6 @@ const std::vector<std::pair<const char*, const char*>> kTablasEsquema = {
     {"Elementos", "Esquema"}, {"Conexiones", "Esquema"}, {"Resultado", "Esquema"},
     {"Cable", "Esquema"},     {"Paginas", "Esquema"},    {"CabElems", "Esquema"},
     {"Esquemas", "Cod"}};
-
-bool EsBlanco(char c) noexcept {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Recortar(std::string_view t) noexcept {
-    while (!t.empty() && EsBlanco(t.front())) t.remove_prefix(1);
-    while (!t.empty() && EsBlanco(t.back())) t.remove_suffix(1);
-    return t;
-}
 
 // 1-based position helpers over a line.
 char CaracterEn(std::string_view linea, int posicion) noexcept {
@@ -746,12 +738,11 @@ std::string LeerCampoTexto(std::string_view linea, int& posicion) {
 std::int32_t LeerCampoEntero(std::string_view linea, int& posicion) {
     SaltarBlancos(linea, posicion);
     const std::string_view texto = Recortar(HastaComa(linea, posicion));
-    std::int32_t valor = 0;
-    const auto [resto, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (texto.empty() || ec != std::errc() || resto != texto.data() + texto.size())
+    const auto valor = plataforma::LeerEntero(texto);
+    if (!valor || *valor < INT32_MIN || *valor > INT32_MAX)
         throw plataforma::ErrorConversion(
             "'" + std::string(texto) + "' no es un valor entero válido", std::string(texto));
-    return valor;
+    return static_cast<std::int32_t>(*valor);
 }
 
 double LeerCampoReal(std::string_view linea, int& posicion) {

@@ -1,21 +1,12 @@
 #include "vorn/model/CodigoEsquema.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 
 namespace vorn {
 
-namespace {
-
-std::string_view SinBlancos(std::string_view t) noexcept {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
-} // namespace
-
 bool CodigoEsquema::EsValido(std::string_view texto) noexcept {
-    const std::string_view t = SinBlancos(texto);
+    const std::string_view t = plataforma::Recortar(texto);
     if (t.empty() || t.size() > kLongitudMaxima) return false;
     for (const char c : t)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
@@ -24,7 +15,7 @@ bool CodigoEsquema::EsValido(std::string_view texto) noexcept {
 
 std::optional<CodigoEsquema> CodigoEsquema::Validar(std::string_view texto) {
     if (!EsValido(texto)) return std::nullopt;
-    return CodigoEsquema(std::string(SinBlancos(texto)), SinComprobar{});
+    return CodigoEsquema(std::string(plataforma::Recortar(texto)), SinComprobar{});
 }
 
 CodigoEsquema::CodigoEsquema(std::string_view texto) {
@@ -34,7 +25,7 @@ CodigoEsquema::CodigoEsquema(std::string_view texto) {
                 "\" no es válido: debe tener de 1 a 6 caracteres, letras mayúsculas (A-Z) o "
                 "cifras (0-9).",
             std::string(texto));
-    mTexto = std::string(SinBlancos(texto));
+    mTexto = std::string(plataforma::Recortar(texto));
 }
 
 } // namespace vorn

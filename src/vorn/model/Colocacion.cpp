@@ -1,11 +1,11 @@
 #include "vorn/model/Colocacion.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
 #include "shared/Numeros.h"
-#include "shared/Redondeo.h"
 #include "vorn/model/Configuracion.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
@@ -57,7 +57,7 @@ std::int32_t SiguienteID(plataforma::datos::Conexion& bd, const CodigoEsquema& c
 // ---- Pure rules -------------------------------------------------------------------------
 
 std::int32_t Redondear(double v) {
-    return compartido::RedondearEntero(v);
+    return plataforma::RedondearEntero(v);
 }
 std::int32_t AjustarX(double v) {
     return Redondear(v);

@@ -5,6 +5,7 @@
 #include "vorn/model/Simbolos.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -16,18 +17,13 @@
 
 namespace vorn {
 
+using plataforma::Recortar;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 
 namespace {
 
 constexpr std::size_t kLongitudCodigo = 8;
-
-std::string_view SinBlancos(std::string_view t) noexcept {
-    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
-    return t;
-}
 
 bool ExisteFichero(const std::string& ruta) {
     std::error_code ec;
@@ -75,7 +71,7 @@ void TEsquema::Regenerar() {
 }
 
 std::string TEsquema::FicheroPagina(int n) const {
-    const vorn::CodigoEsquema codigo(SinBlancos(Codigo));
+    const vorn::CodigoEsquema codigo(Recortar(Codigo));
     return mContexto->PrefijoDatos + codigo.Texto() + compartido::CodigoPagina(n);
 }
 
@@ -148,7 +144,7 @@ void TEsquema::IrAPagina(int n) {
 void TEsquema::LeerTipoYModo() {
     Consulta q(*mTablas, "SELECT \"Tipo\", \"Modo\" FROM \"Paginas\" WHERE trim(\"Esquema\") = ? "
                          "AND \"Numero\" = ? ORDER BY rowid LIMIT 1");
-    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+    q.param(1, Valor(std::string(Recortar(Codigo))))
         .param(2, Valor(static_cast<int>(PaginaActual)));
     if (!q.siguiente()) return;
     const std::string modo = q.valor(1).comoTexto();
@@ -182,7 +178,7 @@ void TEsquema::LeerTipoYModo() {
 }
 
 void TEsquema::ContarPaginas() {
-    const std::string codigo(SinBlancos(Codigo));
+    const std::string codigo(Recortar(Codigo));
     Consulta maximo(*mTablas,
                     "SELECT MAX(\"Numero\") FROM \"Paginas\" WHERE trim(\"Esquema\") = ?");
     maximo.param(1, Valor(codigo));
@@ -202,7 +198,7 @@ void TEsquema::ActualizarReferencias() {
                "SELECT \"Clase\", \"Ref\", \"Ref2\", \"IDOCX\" FROM \"Elementos\" WHERE "
                "trim(\"Esquema\") = ? AND \"Pagina\" = ? AND coalesce(\"Clase\", '') NOT IN "
                "('CC', 'CB', 'PI', 'PO') ORDER BY \"Esquema\", \"ID\"");
-    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+    q.param(1, Valor(std::string(Recortar(Codigo))))
         .param(2, Valor(static_cast<int>(PaginaActual)));
     while (q.siguiente()) {
         const std::string clase = q.valor(0).comoTexto();
@@ -216,7 +212,7 @@ void TEsquema::AplicarColores() {
     Consulta q(*mTablas,
                "SELECT \"IDOCX\", \"Color\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? "
                "AND \"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
-    q.param(1, Valor(std::string(SinBlancos(Codigo))))
+    q.param(1, Valor(std::string(Recortar(Codigo))))
         .param(2, Valor(static_cast<int>(PaginaActual)));
     while (q.siguiente()) {
         const auto color = q.valor(1).comoEntero();

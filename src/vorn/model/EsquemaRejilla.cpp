@@ -1,6 +1,7 @@
 // Grid and title block of a page drawing (TEsquema).
 #include "vorn/model/Esquema.h"
 
+#include "platform/base/Texto.h"
 #include "platform/cad/Dibujo.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ constexpr Rotulo kRotulosApaisado[] = {
 // "#RRGGBB" into its three parts; the configuration has already replaced a malformed colour.
 int ParHex(const std::string& color, std::size_t posicion) {
     return posicion + 2 <= color.size() ? std::stoi(color.substr(posicion, 2), nullptr, 16) : 0;
-}
-
-std::string_view SinBlancos(std::string_view t) noexcept {
-    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
-    return t;
 }
 
 } // namespace
@@ -123,7 +118,7 @@ void TEsquema::BorrarEtiquetas(std::string_view etiqueta1, std::string_view etiq
     Dibujo->First();
     while (!Dibujo->Eof()) {
         const std::string descr = Dibujo->GetField("DESCR");
-        const std::string_view d = SinBlancos(descr);
+        const std::string_view d = plataforma::Recortar(descr);
         if (d == etiqueta1 || d == etiqueta2) Dibujo->DeleteRecord();
         Dibujo->Skip(1);
     }

@@ -1,7 +1,8 @@
 #include "vorn/model/Simbolos.h"
 
+#include "platform/base/Redondeo.h"
+#include "platform/base/Texto.h"
 #include "platform/cad/Dibujo.h"
-#include "shared/Redondeo.h"
 #include "vorn/model/Paleta.h"
 
 #include <cmath>
@@ -272,13 +273,6 @@ bool SinContorno(K clase) {
     return clase == K::Ninguno || clase == K::CC || (k >= Indice(K::C) && k <= Indice(K::T));
 }
 
-std::string Recortar(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 std::string Mayusculas(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -304,7 +298,7 @@ double GirarY(double dx, double dy, double a) {
 void DibujarContorno(Dibujo& control, const std::string& handle, int angulo, double x, double y,
                      TClaseElemento clase) {
     if (SinContorno(clase)) return;
-    const std::string h = Mayusculas(Recortar(handle));
+    const std::string h = Mayusculas(plataforma::Recortado(handle));
     const double a = angulo * std::numbers::pi / 180.0;
     const auto posicion = control.GetPosition();
     const bool repartidor = clase == K::R2 || clase == K::R3 || clase == K::R4 || clase == K::D1;
@@ -315,8 +309,8 @@ void DibujarContorno(Dibujo& control, const std::string& handle, int angulo, dou
             control.AddVertex(x + v.dx, y + v.dy);
         } else {
             // A turned outline works on whole millimetres.
-            const double dx = static_cast<double>(compartido::Redondear(v.dx));
-            const double dy = static_cast<double>(compartido::Redondear(v.dy));
+            const double dx = static_cast<double>(plataforma::Redondear(v.dx));
+            const double dy = static_cast<double>(plataforma::Redondear(v.dy));
             control.AddVertex(x + GirarX(dx, dy, a), y + GirarY(dx, dy, a));
         }
     }
@@ -325,12 +319,12 @@ void DibujarContorno(Dibujo& control, const std::string& handle, int angulo, dou
 }
 
 void BorrarContorno(Dibujo& control, const std::string& handle) {
-    const std::string h = Mayusculas(Recortar(handle));
+    const std::string h = Mayusculas(plataforma::Recortado(handle));
     const auto posicion = control.GetPosition();
     control.First();
     while (!control.Eof()) {
-        if (Mayusculas(Recortar(control.GetField("ID"))) == h) {
-            const std::string tipo = Recortar(control.GetField("DESCR").substr(0, 8));
+        if (Mayusculas(plataforma::Recortado(control.GetField("ID"))) == h) {
+            const std::string tipo = plataforma::Recortado(control.GetField("DESCR").substr(0, 8));
             if (tipo == "POLYGON" || tipo == "VERTEX") control.DeleteRecord();
         }
         control.Skip(1);

@@ -1,11 +1,11 @@
 #include "vorn/solver/Calculo.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Redondeo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
-#include "shared/Redondeo.h"
 #include "shared/catalogo/Catalogo.h"
 #include "vorn/solver/Conectividad.h"
 #include "vorn/solver/Ganancia.h"
@@ -392,7 +392,7 @@ private:
         for (TBanda b = 0; b < kNumBandas; ++b) {
             if (!bandas.Porta(b)) continue;
             const double nivel =
-                static_cast<double>(compartido::Redondear(m.nivelesGuardados[b])) - out[b];
+                static_cast<double>(plataforma::Redondear(m.nivelesGuardados[b])) - out[b];
             if (b <= 5 && ref && nivel > ref->vout) {
                 informe.Saturaciones.push_back("El amplificador " + e.Descr +
                                                " está saturado en SCATV");
@@ -495,7 +495,7 @@ private:
             } else if (mezclador) {
                 for (TBanda b = 6; b <= 7; ++b) out[b] = in[b] + 1.5;
                 for (TBanda b = 0; b <= 5; ++b)
-                    out[b] = static_cast<double>(compartido::Redondear(guardado(b)));
+                    out[b] = static_cast<double>(plataforma::Redondear(guardado(b)));
             } else {
                 const VectorBandas g =
                     GananciaAmplificador(e.Ajustes, m.Amplif(e.Ref), Modulo(e, e.Ajustes.Ref2));

@@ -1,6 +1,6 @@
 #include "vorn/solver/Ganancia.h"
 
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 #include <array>
 
@@ -35,7 +35,7 @@ bool HayModulo(const std::string& ref) noexcept {
 int PendienteEcualizacion(TBanda b, int x) {
     if (b < 1 || b > 5) return 0;
     const double f = FrecuenciaCentral[b];
-    return compartido::RedondearEntero(x * (734.0 - f) / 676.5);
+    return plataforma::RedondearEntero(x * (734.0 - f) / 676.5);
 }
 
 double AtenuadorInsertable(const std::string& ref) {

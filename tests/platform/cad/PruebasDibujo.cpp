@@ -2,7 +2,7 @@
 #include "ComunCad.h"
 
 #include "platform/base/Error.h"
-#include "platform/cad/Texto.h"
+#include "platform/base/Texto.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +172,7 @@ TEST_F(DibujoPrueba, BorrarEnUnRecorridoVisitaCadaRegistroUnaVezYLaPosicionSobre
     int visitados = 0, borrados = 0;
     for (d.First(); !d.Eof(); d.Skip(1)) {
         ++visitados;
-        if (texto::Recortar(d.GetField("DESCR")) == "LINE GRID") {
+        if (plataforma::Recortar(d.GetField("DESCR")) == "LINE GRID") {
             d.DeleteRecord();
             ++borrados;
         }

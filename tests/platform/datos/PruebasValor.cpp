@@ -42,6 +42,13 @@ TEST(Valor, Conversiones) {
     EXPECT_THROW(Valor(1e300).comoEntero(), ErrorConversion);
 }
 
+TEST(Valor, TextoConUnSegundoSignoNoEsNumero) {
+    for (const char* texto : {"+-5", "--5", "-+5", "inf", "nan"}) {
+        EXPECT_THROW(Valor(texto).comoEntero(), ErrorConversion) << texto;
+        EXPECT_THROW(Valor(texto).comoReal(), ErrorConversion) << texto;
+    }
+}
+
 TEST(Valor, Fechas) {
     using namespace std::chrono;
     const Valor f = Valor::fecha(year(2026) / 3 / 7);

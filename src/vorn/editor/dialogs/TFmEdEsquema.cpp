@@ -6,6 +6,7 @@
 #include "vorn/model/FilasEsquema.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/ErroresDatos.h"
 #include "platform/ui/ServiciosUI.h"
 
@@ -37,7 +38,7 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 std::string S(const QString& s) {
-    return s.trimmed().toStdString();
+    return plataforma::Recortado(s.toStdString());
 }
 
 // A sheet outline for the orientation pictures.
@@ -199,7 +200,7 @@ std::string TFmEdEsquema::Definir(ModoDefinicion modo) {
     mCodigo.clear();
     mApaisado = mTabla->campo("Apaisado").comoLogico();
     CargarRegistro();
-    if (!DEdCod->text().trimmed().isEmpty()) {
+    if (!S(DEdCod->text()).empty()) {
         // An existing schematic keeps its orientation: only the current one is shown.
         GbOrientacion->setEnabled(false);
         (mApaisado ? RbNormal : RbApaisado)->hide();
@@ -226,7 +227,7 @@ bool TFmEdEsquema::FicheroConvertir(std::string& fichero) const {
 
 void TFmEdEsquema::CargarRegistro() {
     const auto texto = [this](const char* campo) { return Q(mTabla->campo(campo).comoTexto()); };
-    DEdCod->setText(texto("Cod").trimmed());
+    DEdCod->setText(Q(plataforma::Recortado(mTabla->campo("Cod").comoTexto())));
     DEdDescr->setText(texto("Descr"));
     DEdAutor->setText(texto("Autor"));
     DEdRevisor->setText(texto("Revisor"));
@@ -256,8 +257,7 @@ bool TFmEdEsquema::FondosCorrectos() {
     // Page 1's picture first, then that of every page.
     mAceptado = true;
     for (QLineEdit* e : {DEdFolio1, DEdFolio})
-        if (mAceptado && !e->text().trimmed().isEmpty())
-            mAceptado = ComprobarFondo(S(e->text()), mApaisado);
+        if (mAceptado && !S(e->text()).empty()) mAceptado = ComprobarFondo(S(e->text()), mApaisado);
     if (mAceptado) return true;
     ui::mostrarMensaje(Q(MensajeFondoIncorrecto(mApaisado)), QStringLiteral("Fondo Incorrecto"),
                        ui::Icono::Error);
@@ -265,18 +265,18 @@ bool TFmEdEsquema::FondosCorrectos() {
 }
 
 bool TFmEdEsquema::CodigoValido() {
-    const QString texto = DEdCod->text().trimmed();
-    if (texto.isEmpty()) {
+    const std::string texto = S(DEdCod->text());
+    if (texto.empty()) {
         ui::mostrarMensaje(kSinNombre, kAtencion, ui::Icono::Informacion);
         DEdCod->setFocus();
         return false;
     }
     if (mModo == ModoDefinicion::Modifica) {
-        mCodigo = texto.toStdString();
+        mCodigo = texto;
         return true;
     }
     try {
-        mCodigo = CodigoEsquema(texto.toStdString()).Texto();
+        mCodigo = CodigoEsquema(texto).Texto();
         return true;
     } catch (const plataforma::ErrorConversion& e) {
         ui::mostrarMensaje(Q(e.mensaje()), QStringLiteral("Error"), ui::Icono::Error);

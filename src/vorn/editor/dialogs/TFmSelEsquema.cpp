@@ -8,6 +8,7 @@
 #include "vorn/model/CodigoEsquema.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/qt/ModeloTabla.h"
 #include "platform/ui/ServiciosUI.h"
@@ -94,7 +95,7 @@ private:
 };
 
 std::string Recortado(const Valor& v) {
-    return QString::fromStdString(v.comoTexto()).trimmed().toStdString();
+    return plataforma::Recortado(v.comoTexto());
 }
 
 } // namespace

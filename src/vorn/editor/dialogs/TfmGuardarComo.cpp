@@ -3,6 +3,7 @@
 #include "vorn/model/CodigoEsquema.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/ui/ServiciosUI.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ TfmGuardarComo::TfmGuardarComo(QWidget* padre) : QDialog(padre) {
 }
 
 std::string TfmGuardarComo::Nombre() const {
-    return edNombre->text().trimmed().toStdString();
+    return plataforma::Recortado(edNombre->text().toStdString());
 }
 
 // An empty or malformed code never reaches the copy: it would name files and rows.

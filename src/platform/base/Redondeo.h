@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace compartido {
+namespace plataforma {
 
-// Raise plataforma::ErrorConversion when the value is not a finite number or its rounding
+// Raise ErrorConversion when the value is not a finite number or its rounding
 // does not fit the result type.
 std::int64_t Redondear(double valor);
 // For money: the extended-precision intermediate results of the quotes program.
@@ -14,4 +14,4 @@ std::int64_t Redondear(long double valor);
 // For 32-bit fields (positions, levels, Integer results).
 std::int32_t RedondearEntero(double valor);
 
-} // namespace compartido
+} // namespace plataforma

@@ -1,4 +1,4 @@
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 #include "platform/base/Error.h"
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-namespace compartido {
+namespace plataforma {
 
 namespace {
 
@@ -15,8 +15,7 @@ template <class Real>
     std::ostringstream s;
     s.precision(17);
     s << static_cast<long double>(valor);
-    throw plataforma::ErrorConversion(
-        "El número " + s.str() + " no se puede convertir en un entero.", s.str());
+    throw ErrorConversion("El número " + s.str() + " no se puede convertir en un entero.", s.str());
 }
 
 template <class Real>
@@ -49,4 +48,4 @@ std::int32_t RedondearEntero(double valor) {
     return static_cast<std::int32_t>(r);
 }
 
-} // namespace compartido
+} // namespace plataforma
