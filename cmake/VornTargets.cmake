@@ -7,16 +7,53 @@ if(VORN_SANITIZE)
   target_link_options(vorn_comun INTERFACE -fsanitize=address,undefined)
 endif()
 
-# vorn_biblioteca(NAME SOURCES... [DEPENDE libs...])
-# A static library of one layer; its headers are reached from src/ ("platform/registro/Registro.h").
+# Every name a target links must be a target (ours or a found package's): a misspelt or missing
+# one stops the configuration instead of becoming a silent "-l" flag. The links are noted as the
+# targets are made and checked by vorn_comprobar_enlaces() once every folder has been read, since
+# a layer may be linked before its folder is added.
+function(vorn_anotar_enlaces destino)
+  foreach(enlace ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY VORN_ENLACES "${destino}>${enlace}")
+  endforeach()
+endfunction()
+
+function(vorn_comprobar_enlaces)
+  get_property(enlaces GLOBAL PROPERTY VORN_ENLACES)
+  foreach(par ${enlaces})
+    string(REPLACE ">" ";" partes "${par}")
+    list(GET partes 0 destino)
+    list(GET partes 1 enlace)
+    if(NOT TARGET ${enlace})
+      message(FATAL_ERROR "${destino} links ${enlace}, which is not a target of the project or of a found package")
+    endif()
+  endforeach()
+endfunction()
+
+# vorn_biblioteca(NAME FUENTES files... [DEPENDE targets...])
+# A static library of one layer, also named vorn::NAME, or vorn::REST for a NAME "vorn_REST"
+# (vorn_modelo is vorn::modelo). Its headers are reached from src/ ("platform/registro/Registro.h").
 function(vorn_biblioteca nombre)
   cmake_parse_arguments(A "" "" "FUENTES;DEPENDE" ${ARGN})
   add_library(${nombre} STATIC ${A_FUENTES})
+  string(REGEX REPLACE "^vorn_" "" alias ${nombre})
+  add_library(vorn::${alias} ALIAS ${nombre})
   target_include_directories(${nombre} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${nombre} PUBLIC vorn_comun ${A_DEPENDE})
+  vorn_anotar_enlaces(${nombre} ${A_DEPENDE})
 endfunction()
 
-# vorn_prueba(NAME SOURCES... [DEPENDE libs...])
+# vorn_programa(NAME FUENTES files... DEPENDE targets...)
+# One of the installed programs: a thin main over its layers, installed into Bin/.
+function(vorn_programa nombre)
+  cmake_parse_arguments(A "" "" "FUENTES;DEPENDE" ${ARGN})
+  add_executable(${nombre} ${A_FUENTES})
+  target_include_directories(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${nombre} PRIVATE vorn_comun ${A_DEPENDE})
+  vorn_anotar_enlaces(${nombre} ${A_DEPENDE})
+  install(TARGETS ${nombre} DESTINATION Bin)
+endfunction()
+
+# vorn_prueba(NAME FUENTES files... [DEPENDE targets...])
 # One gtest binary per layer, registered with CTest case by case. Tests run under the
 # offscreen Qt platform with their own temporary registry file and data folder.
 function(vorn_prueba nombre)
@@ -27,6 +64,7 @@ function(vorn_prueba nombre)
   endif()
   target_include_directories(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${nombre} PRIVATE vorn_comun ${A_DEPENDE} GTest::gtest GTest::gmock)
+  vorn_anotar_enlaces(${nombre} ${A_DEPENDE})
   target_compile_definitions(${nombre} PRIVATE
     VORN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VORN_DATA="${PROJECT_SOURCE_DIR}/data"
@@ -35,12 +73,3 @@ function(vorn_prueba nombre)
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()
-
-# Adds every subdirectory of the current one that has a CMakeLists.txt, in the given order.
-macro(vorn_subdirectorios)
-  foreach(sub ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
-      add_subdirectory(${sub})
-    endif()
-  endforeach()
-endmacro()

@@ -1,11 +1,14 @@
 // The catalogue check on the sample catalogue and on broken copies of it, the CSV reader, and
-// (with the table definitions) the build of the catalogue tables from the sources.
+// the build of the catalogue tables from the sources.
 #include "shared/catalogo/CargaCatalogo.h"
 #include "shared/catalogo/ComprobacionCatalogo.h"
 #include "shared/catalogo/Csv.h"
 #include "shared/catalogo/PatillasSimbolo.h"
 
 #include "platform/base/Error.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "shared/tablas/TablasCatalogo.h"
 
 #include <gtest/gtest.h>
 
@@ -291,11 +294,6 @@ TEST(Csv, FicheroConColumnaQueFaltaOValorMalo) {
     std::filesystem::remove_all(dir);
 }
 
-#ifdef VORN_CON_TABLAS
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "shared/tablas/TablasCatalogo.h"
-
 namespace {
 
 struct CarpetaTemporal {
@@ -390,4 +388,3 @@ TEST(TablasCatalogo, UnaFuenteMalaNoDejaFilas) {
                                           bd.tabla("PuntosConexion").nombreCalificado());
     EXPECT_EQ(q.escalar().comoEntero(), 0);
 }
-#endif
