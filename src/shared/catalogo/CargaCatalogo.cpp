@@ -1,6 +1,7 @@
 #include "shared/catalogo/CargaCatalogo.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/DefinicionTabla.h"
@@ -8,7 +9,6 @@
 #include "shared/catalogo/Csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 
@@ -62,21 +62,19 @@ public:
     std::optional<long long> EnteroOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
         if (t.empty()) return std::nullopt;
-        long long v = 0;
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || p != t.data() + t.size())
+        const auto v = plataforma::LeerEntero(t);
+        if (!v)
             throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es un número entero (columna " + n +
                                ").");
-        return v;
+        return *v;
     }
     std::optional<double> RealOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
         if (t.empty()) return std::nullopt;
-        double v = 0;
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || p != t.data() + t.size())
+        const auto v = plataforma::LeerReal(t);
+        if (!v)
             throw ErrorFichero(Donde(r) + ": \"" + t + "\" no es un número (columna " + n + ").");
-        return v;
+        return *v;
     }
     std::optional<bool> LogicoOpc(size_t r, const std::string& n) const {
         const std::string& t = Campo(r, n);
