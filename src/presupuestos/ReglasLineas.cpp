@@ -24,7 +24,7 @@ bool EsCanalNumericoValido(std::int64_t n) {
     return (n >= 2 && n <= 12) || (n >= 21 && n <= 69);
 }
 
-// The second and third characters of a text, as the class library's Copy(texto, 2, 2) gives them.
+// The second and third characters of a text: fewer when it is shorter, none below two.
 std::string_view Caracteres2y3(std::string_view t) {
     return t.size() < 2 ? std::string_view() : t.substr(1, 2);
 }

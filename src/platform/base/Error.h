@@ -39,7 +39,7 @@ class ErrorDatos : public Error {
 class ErrorFichero : public Error {
     using Error::Error;
 };
-// A text that is not a valid number (the class library's conversion error).
+// A text that is not a valid number, or a number that does not fit where it goes.
 class ErrorConversion : public Error {
     using Error::Error;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The declared shape of a table: columns in order, with the class library's field types and
+// The declared shape of a table: columns in order, with their field types and
 // sizes, primary key and named secondary indexes. The tables are created from it, and a cursor
 // reads the same facts back from the database (declared type, size, required) to cut texts to
 // their size and refuse missing required fields.

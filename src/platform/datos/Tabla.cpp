@@ -41,7 +41,7 @@ bool esNumero(const Valor& v) {
 }
 
 bool coinciden(const Valor& campo, const Valor& buscado, OpcionesLocalizar o) {
-    // A blank text field reads as "" (the class library's reading).
+    // A blank text field reads as "".
     auto textoVacio = [](const Valor& v) {
         return v.tipo() == Valor::Tipo::Texto && v.comoTexto().empty();
     };

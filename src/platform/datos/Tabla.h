@@ -6,11 +6,11 @@
 // Tabla or Consulta of the same connection is noticed at the next move, and refrescar() reloads
 // on demand (writes of other programs). Deleting rows under a cursor never invalidates it.
 //
-// Editing follows the class library: editar() / insertar() / anadir() put the cursor in edit or
+// Editing: editar() / insertar() / anadir() put the cursor in edit or
 // insert state with a record buffer; ponerCampo() writes the buffer; grabar() stores it
 // (antesDeGrabar may refuse by throwing; nothing is stored then and the state is kept);
 // cancelar() drops it. A pending insert is held only in the buffer until grabar(). Moving while
-// editing stores the record first, as the class library does.
+// editing stores the record first.
 //
 // Field values: NULL stays NULL; a text longer than the column's size is cut to it; a missing
 // required field (ErrorCampoRequerido) or a duplicate key (ErrorClaveDuplicada) refuses

@@ -1,6 +1,6 @@
 #pragma once
 // The value of one field or parameter: NULL, an integer, a real or a text. NULL stays apart from
-// 0 and "": esNulo() tells them apart, while the como*() readers give the class library's blank
+// 0 and "": esNulo() tells them apart, while the como*() readers give blank
 // readings (0, 0.0, "", false). Booleans are stored as the integers 0 and 1; dates as the text
 // "AAAA-MM-DD".
 

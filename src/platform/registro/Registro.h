@@ -41,7 +41,7 @@ struct ValorReg {
 std::vector<ValorReg> valoresDeTextoReg(const std::string& texto,
                                         const std::filesystem::path& origen);
 
-// One open key at a time, like the class library's registry accessor. Texts are UTF-8.
+// One open key at a time. Texts are UTF-8.
 // Failures raise plataforma::ErrorRegistro with a Spanish message naming the value or file.
 class Registro {
 public:

@@ -27,7 +27,7 @@ struct BotonQt {
     const char* texto;
 };
 
-// In the order the class library laid them out.
+// In the order the buttons stand in a message box, left to right.
 constexpr BotonQt kBotones[] = {
     {BtSi, QMessageBox::Yes, "Sí"},
     {BtNo, QMessageBox::No, "No"},

@@ -79,7 +79,7 @@ public:
     // Runs a command's handler; a name that is unknown or has no handler throws
     // std::logic_error (the controls of such a command are disabled).
     void Ejecutar(const QString& nombre);
-    // Items, buttons and the page tabs with no handler yet.
+    // Items, buttons and the page tabs that have no handler.
     QStringList ComandosSinManejador() const;
     QAction* Accion(const QString& nombre) const;
     QToolButton* Boton(const QString& nombre) const;

@@ -37,7 +37,7 @@ int CargarPuntosConexion(plataforma::datos::Conexion& conexion, TTablaPuntosCone
     int saltadas = 0;
     TTablaPuntosConexion leida;
     while (q.siguiente()) {
-        // Blank numbers read as 0, as the class library reads them.
+        // Blank numbers read as 0.
         const std::int64_t num = q.valor(0).comoEntero();
         const TPuntoConexion p{static_cast<std::int32_t>(q.valor(2).comoEntero()),
                                static_cast<std::int32_t>(q.valor(3).comoEntero()),
