@@ -154,12 +154,22 @@ TEST_F(TablaPrueba, RangoFiltrosYPredicado) {
     EXPECT_EQ(t.numRegistros(), 6);
 }
 
-TEST_F(TablaPrueba, EdicionInsercionYEventos) {
+TEST_F(TablaPrueba, SinEditarOSoloLecturaNoSeCambiaNada) {
     Tabla t(*bd, "Elementos");
     t.abrir();
     EXPECT_THROW(t.ponerCampo("Descr", "X"), ErrorDatos); // not editing
 
-    // A pending insert is not stored until it is posted.
+    Tabla ro(*bd, "Elementos");
+    ro.ponerSoloLectura(true);
+    ro.abrir();
+    EXPECT_THROW(ro.editar(), ErrorDatos);
+    EXPECT_THROW(ro.borrar(), ErrorDatos);
+}
+
+// A pending insert is not stored until it is posted.
+TEST_F(TablaPrueba, InsercionPendienteNoSeGuardaHastaGrabar) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
     t.anadir();
     EXPECT_EQ(t.estado(), EstadoTabla::Insertando);
     t.ponerCampo("Esquema", "EJ1");
@@ -180,29 +190,41 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos) {
     EXPECT_EQ(q.valor(0), Valor("Etiqueta m"));
     EXPECT_TRUE(q.valor(1).esNulo());
     EXPECT_EQ(q.valor(2), Valor(1));
+}
 
-    // Before-post refuses by throwing: nothing stored, the edit stays open.
+// Before-post refuses by throwing: nothing stored, the edit stays open.
+TEST_F(TablaPrueba, AntesDeGrabarRechazaLanzandoYLaEdicionSigueAbierta) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
     int despues = 0;
     t.antesDeGrabar = [](Tabla& x) {
         if (x.campo("Descr").comoTexto().empty()) throw ErrorDatos("Falta la descripción");
     };
     t.despuesDeGrabar = [&](Tabla&) { ++despues; };
+    t.primero();
     t.editar();
     t.ponerCampo("Descr", Valor(""));
     EXPECT_THROW(t.grabar(), ErrorDatos);
     EXPECT_EQ(t.estado(), EstadoTabla::Editando);
     EXPECT_EQ(despues, 0);
+    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE Esquema='EJ1' AND ID=1").escalar(),
+              Valor("A1"));
     t.ponerCampo("Descr", "B7");
     t.grabar();
     EXPECT_EQ(despues, 1);
-    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE ID = 7").escalar(), Valor("B7"));
+    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE Esquema='EJ1' AND ID=1").escalar(),
+              Valor("B7"));
+}
 
-    // Cancel drops the buffer; required field and duplicate key refuse the post.
+// Cancel drops the buffer; required field and duplicate key refuse the post.
+TEST_F(TablaPrueba, CancelarYGrabacionesRechazadas) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    t.primero();
     t.editar();
     t.ponerCampo("Descr", "ZZ");
     t.cancelar();
-    EXPECT_EQ(t.campo("Descr"), Valor("B7"));
-    t.antesDeGrabar = nullptr;
+    EXPECT_EQ(t.campo("Descr"), Valor("A1"));
     t.insertar();
     t.ponerCampo("ID", 9);
     EXPECT_THROW(t.grabar(), ErrorCampoRequerido); // Esquema is required
@@ -212,27 +234,29 @@ TEST_F(TablaPrueba, EdicionInsercionYEventos) {
     EXPECT_THROW(t.grabar(), ErrorClaveDuplicada);
     EXPECT_EQ(t.estado(), EstadoTabla::Insertando);
     t.cancelar();
-    EXPECT_EQ(t.numRegistros(), 5);
+    EXPECT_EQ(t.numRegistros(), 4);
+}
 
-    // despuesDeInsertar sets defaults.
+TEST_F(TablaPrueba, DespuesDeInsertarPoneLosValoresIniciales) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
     t.despuesDeInsertar = [](Tabla& x) { x.ponerCampo("Pagina", 1); };
     t.anadir();
     EXPECT_EQ(t.campo("Pagina"), Valor(1));
     t.cancelar();
+    EXPECT_EQ(t.numRegistros(), 4);
+}
 
-    // Moving while editing stores the record, as the class library does.
+TEST_F(TablaPrueba, MoverseMientrasSeEditaGrabaElRegistro) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
     t.primero();
     t.editar();
     t.ponerCampo("Descr", "A1b");
     t.siguiente();
+    EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
     EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE Esquema='EJ1' AND ID=1").escalar(),
               Valor("A1b"));
-
-    Tabla ro(*bd, "Elementos");
-    ro.ponerSoloLectura(true);
-    ro.abrir();
-    EXPECT_THROW(ro.editar(), ErrorDatos);
-    EXPECT_THROW(ro.borrar(), ErrorDatos);
 }
 
 TEST_F(TablaPrueba, BorrarMientrasSeRecorre) {

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -42,7 +43,7 @@ namespace {
 constexpr char kVariableHijo[] = "VORN_CICLO_HIJO_DATOS";
 constexpr char kVariableRegistroHijo[] = "VORN_CICLO_HIJO_REGISTRO";
 
-class CicloEsquemaTest : public ::testing::Test {
+class CicloEsquemaPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -89,6 +90,22 @@ protected:
         w.Ejecutar(QStringLiteral("imCerrar"));
         Abrir(w);
         ASSERT_EQ(w.Esquema()->Codigo, codigo);
+    }
+
+    // New "EJ1" with element 1, then "&Guardar" answered Yes: the save point holds element 1.
+    void NuevoGuardado(TFmPrincipal& w) {
+        Nuevo(w, "EJ1");
+        ASSERT_EQ(w.Esquema()->Codigo, "EJ1");
+        Elemento("EJ1", 1);
+        mGuion->responder(BtSi);
+        w.Ejecutar(QStringLiteral("imGuardar"));
+    }
+    // NuevoGuardado, element 3, then "&Cerrar" answered No.
+    void NuevoGuardadoYCerradoSinConservar(TFmPrincipal& w) {
+        NuevoGuardado(w);
+        Elemento("EJ1", 3);
+        mGuion->responder(BtNo);
+        w.Ejecutar(QStringLiteral("imCerrar"));
     }
 
     void Abrir(TFmPrincipal& w) {
@@ -251,7 +268,7 @@ TEST_F(ConversionNuevoTest, WrongHeaderIsToldAndTheSchematicStaysEmpty) {
 
 } // namespace
 
-TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
+TEST_F(CicloEsquemaPrueba, NuevoNoEscribePuntoGuardado) {
     auto w = Ventana();
     Nuevo(*w, "EJ1");
     ASSERT_EQ(w->Esquema()->Codigo, "EJ1");
@@ -259,14 +276,15 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_EQ(w->windowTitle(), "VORN 2.0 - [EJ1] Edificio Sol");
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
     EXPECT_FALSE(Habilitada(*w, "imDeshacer"));
-    EXPECT_FALSE(Salvaguarda()); // creating writes no save point
+    EXPECT_FALSE(Salvaguarda());
     EXPECT_TRUE(Dibujo("EJ1"));
     EXPECT_EQ(Filas("Paginas", "EJ1"), 1);
     EXPECT_EQ(w->tsCAD()->count(), 1);
+}
 
-    Elemento("EJ1", 1);
-    mGuion->responder(BtSi);
-    w->Ejecutar(QStringLiteral("imGuardar"));
+TEST_F(CicloEsquemaPrueba, GuardarPreguntaYEscribePuntoGuardado) {
+    auto w = Ventana();
+    NuevoGuardado(*w);
     ASSERT_FALSE(mGuion->mensajes().empty());
     const auto& pregunta = mGuion->mensajes().back();
     EXPECT_EQ(pregunta.texto, "¿Desea Ud. guardar el esquema actual?");
@@ -274,8 +292,12 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_EQ(pregunta.botones, unsigned(BtSi | BtNo | BtCancelar));
     EXPECT_TRUE(Salvaguarda());
     EXPECT_TRUE(Habilitada(*w, "imDeshacer"));
+}
 
-    // "Deshacer" goes back to the save point, which stays.
+// "Deshacer" goes back to the save point, which stays.
+TEST_F(CicloEsquemaPrueba, DeshacerVuelveAlPuntoGuardadoYLoConserva) {
+    auto w = Ventana();
+    NuevoGuardado(*w);
     Elemento("EJ1", 2);
     w->Ejecutar(QStringLiteral("imDeshacer"));
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
@@ -283,19 +305,23 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_EQ(w->windowTitle(), "VORN 2.0  - [EJ1] Edificio Sol");
     EXPECT_TRUE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "EJ1");
+}
 
-    // Close without keeping: the schematic is as saved, the archive and the marker are gone.
-    Elemento("EJ1", 3);
-    mGuion->responder(BtNo);
-    w->Ejecutar(QStringLiteral("imCerrar"));
+// Close without keeping: the schematic is as saved, the archive and the marker are gone.
+TEST_F(CicloEsquemaPrueba, CerrarSinConservarVuelveAlPuntoGuardado) {
+    auto w = Ventana();
+    NuevoGuardadoYCerradoSinConservar(*w);
     EXPECT_TRUE(w->Esquema()->Codigo.empty());
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
     EXPECT_FALSE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "");
     EXPECT_FALSE(Habilitada(*w, "imGuardar"));
     EXPECT_TRUE(Dibujo("EJ1"));
+}
 
-    // Open writes the save point at once.
+TEST_F(CicloEsquemaPrueba, AbrirEscribeElPuntoGuardadoEnSeguida) {
+    auto w = Ventana();
+    NuevoGuardadoYCerradoSinConservar(*w);
     Abrir(*w);
     ASSERT_EQ(w->Esquema()->Codigo, "EJ1");
     EXPECT_EQ(w->windowTitle(), "VORN 2.0  - [EJ1] Edificio Sol");
@@ -304,8 +330,14 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
     EXPECT_EQ(FinCorrecto(), "EJ1");
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
+}
 
-    // An opened schematic whose save point has gone is never deleted by a No at the close.
+// An opened schematic whose save point has gone is never deleted by a No at the close.
+TEST_F(CicloEsquemaPrueba, AbiertoSinPuntoGuardadoNoSeBorraAlCerrarSinConservar) {
+    auto w = Ventana();
+    NuevoGuardadoYCerradoSinConservar(*w);
+    Abrir(*w);
+    ASSERT_EQ(w->Esquema()->Codigo, "EJ1");
     fs::remove(Datos() + "$$BACKUP.ZIP");
     Elemento("EJ1", 4);
     mGuion->responder(BtNo);
@@ -318,7 +350,7 @@ TEST_F(CicloEsquemaTest, NuevoGuardarDeshacerCerrarSinGuardarYAbrir) {
     EXPECT_EQ(mGuion->respuestasPendientes(), 0);
 }
 
-TEST_F(CicloEsquemaTest, CerrarConSiConservaYCancelarNoCambiaNada) {
+TEST_F(CicloEsquemaPrueba, CerrarConSiConservaYCancelarNoCambiaNada) {
     auto w = Ventana();
     Nuevo(*w, "EJ1");
     mGuion->responder(BtSi);
@@ -349,7 +381,7 @@ TEST_F(CicloEsquemaTest, CerrarConSiConservaYCancelarNoCambiaNada) {
     EXPECT_FALSE(Habilitada(*w, "imGuardar"));
 }
 
-TEST_F(CicloEsquemaTest, NuevoCerradoSinGuardarDesaparece) {
+TEST_F(CicloEsquemaPrueba, NuevoCerradoSinGuardarDesaparece) {
     auto w = Ventana();
     Nuevo(*w, "EJ2");
     Elemento("EJ2", 1);
@@ -366,7 +398,7 @@ TEST_F(CicloEsquemaTest, NuevoCerradoSinGuardarDesaparece) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-TEST_F(CicloEsquemaTest, NuevoCanceladoNoDejaEsquema) {
+TEST_F(CicloEsquemaPrueba, NuevoCanceladoNoDejaEsquema) {
     auto w = Ventana();
     w->Contexto().NivelTomaMin.fill(-1);
     w->Contexto().NivelTomaMax.fill(-1);
@@ -386,7 +418,7 @@ TEST_F(CicloEsquemaTest, NuevoCanceladoNoDejaEsquema) {
 
 // What a process killed while a schematic is open leaves behind: the marker, the save point and
 // the edits made since. The next start-up puts the schematic back as saved.
-TEST_F(CicloEsquemaTest, ArranqueTrasCierreAnormalRestauraElPuntoGuardado) {
+TEST_F(CicloEsquemaPrueba, ArranqueTrasCierreAnormalRestauraElPuntoGuardado) {
     {
         auto w = Ventana();
         Nuevo(*w, "EJ1");
@@ -409,7 +441,7 @@ TEST_F(CicloEsquemaTest, ArranqueTrasCierreAnormalRestauraElPuntoGuardado) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-TEST_F(CicloEsquemaTest, ArranqueTrasCierreAnormalBorraElEsquemaNuncaGuardado) {
+TEST_F(CicloEsquemaPrueba, ArranqueTrasCierreAnormalBorraElEsquemaNuncaGuardado) {
     {
         auto w = Ventana();
         Nuevo(*w, "EJ2");
@@ -431,7 +463,7 @@ TEST_F(CicloEsquemaTest, ArranqueTrasCierreAnormalBorraElEsquemaNuncaGuardado) {
 
 // A damaged save point is never taken for the schematic: the user is told, the schematic is
 // kept as it stands and the archive set aside, so that the next start is a clean one.
-TEST_F(CicloEsquemaTest, ArranqueConPuntoGuardadoDanadoLoApartaYConservaElEsquema) {
+TEST_F(CicloEsquemaPrueba, ArranqueConPuntoGuardadoDanadoLoApartaYConservaElEsquema) {
     {
         auto w = Ventana();
         Nuevo(*w, "EJ1");
@@ -464,7 +496,7 @@ TEST_F(CicloEsquemaTest, ArranqueConPuntoGuardadoDanadoLoApartaYConservaElEsquem
     EXPECT_EQ(Apartados().size(), 1u);
 }
 
-TEST_F(CicloEsquemaTest, ArranqueQuitaLosRestosDeUnaEjecucionInterrumpida) {
+TEST_F(CicloEsquemaPrueba, ArranqueQuitaLosRestosDeUnaEjecucionInterrumpida) {
     {
         auto w = Ventana();
         Nuevo(*w, "EJ1");
@@ -493,7 +525,7 @@ TEST_F(CicloEsquemaTest, ArranqueQuitaLosRestosDeUnaEjecucionInterrumpida) {
 
 // Closing and keeping the edits while the registry cannot be written: the schematic stays open
 // with its marker and its save point, so that a process that ends now finds it at the next start.
-TEST_F(CicloEsquemaTest, CerrarConSiSinRegistroNoBorraElPuntoGuardado) {
+TEST_F(CicloEsquemaPrueba, CerrarConSiSinRegistroNoBorraElPuntoGuardado) {
     {
         auto w = Ventana();
         Abrir(*w, "EJ1", {1});
@@ -517,7 +549,7 @@ TEST_F(CicloEsquemaTest, CerrarConSiSinRegistroNoBorraElPuntoGuardado) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-TEST_F(CicloEsquemaTest, CerrarConSiTrasElFalloConservaLasModificaciones) {
+TEST_F(CicloEsquemaPrueba, CerrarConSiTrasElFalloConservaLasModificaciones) {
     auto w = Ventana();
     Abrir(*w, "EJ1", {1});
     Elemento("EJ1", 2);
@@ -536,7 +568,7 @@ TEST_F(CicloEsquemaTest, CerrarConSiTrasElFalloConservaLasModificaciones) {
 
 // Closing without keeping while the registry cannot be written: the schematic is back at its
 // save point, and marker and save point stay so that the next start puts back the same.
-TEST_F(CicloEsquemaTest, CerrarConNoSinRegistroConservaMarcaYPuntoGuardado) {
+TEST_F(CicloEsquemaPrueba, CerrarConNoSinRegistroConservaMarcaYPuntoGuardado) {
     {
         auto w = Ventana();
         Abrir(*w, "EJ1", {1});
@@ -558,7 +590,7 @@ TEST_F(CicloEsquemaTest, CerrarConNoSinRegistroConservaMarcaYPuntoGuardado) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-TEST_F(CicloEsquemaTest, NuevoSinRegistroNoDejaEsquemaAMedias) {
+TEST_F(CicloEsquemaPrueba, NuevoSinRegistroNoDejaEsquemaAMedias) {
     auto w = Ventana();
     BloquearRegistro();
     Nuevo(*w, "EJ2");
@@ -572,7 +604,7 @@ TEST_F(CicloEsquemaTest, NuevoSinRegistroNoDejaEsquemaAMedias) {
     EXPECT_TRUE(w->Mensaje().isEmpty());
 }
 
-TEST_F(CicloEsquemaTest, AbrirSinRegistroNoAbreNiDejaPuntoGuardado) {
+TEST_F(CicloEsquemaPrueba, AbrirSinRegistroNoAbreNiDejaPuntoGuardado) {
     auto w = Ventana();
     Abrir(*w, "EJ1", {1});
     mGuion->responder(BtSi);
@@ -587,7 +619,7 @@ TEST_F(CicloEsquemaTest, AbrirSinRegistroNoAbreNiDejaPuntoGuardado) {
 }
 
 // A save point that cannot be written: Open opens nothing, "&Guardar" changes nothing.
-TEST_F(CicloEsquemaTest, AbrirSinPuntoGuardadoNoAbre) {
+TEST_F(CicloEsquemaPrueba, AbrirSinPuntoGuardadoNoAbre) {
     auto w = Ventana();
     Abrir(*w, "EJ1", {1});
     mGuion->responder(BtSi);
@@ -601,7 +633,7 @@ TEST_F(CicloEsquemaTest, AbrirSinPuntoGuardadoNoAbre) {
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
 }
 
-TEST_F(CicloEsquemaTest, GuardarMuestraElRelojMientrasEscribeElPuntoGuardado) {
+TEST_F(CicloEsquemaPrueba, GuardarMuestraElRelojMientrasEscribeElPuntoGuardado) {
     auto w = Ventana();
     Nuevo(*w, "EJ1");
     ASSERT_EQ(mGuion->maximoNivelCursor(), 0);
@@ -612,7 +644,7 @@ TEST_F(CicloEsquemaTest, GuardarMuestraElRelojMientrasEscribeElPuntoGuardado) {
     EXPECT_EQ(mGuion->nivelCursor(), 0);
 }
 
-TEST_F(CicloEsquemaTest, GuardarSinPuntoGuardadoNoHabilitaDeshacer) {
+TEST_F(CicloEsquemaPrueba, GuardarSinPuntoGuardadoNoHabilitaDeshacer) {
     auto w = Ventana();
     Nuevo(*w, "EJ1");
     Elemento("EJ1", 1);
@@ -628,7 +660,7 @@ TEST_F(CicloEsquemaTest, GuardarSinPuntoGuardadoNoHabilitaDeshacer) {
 
 // A save point that cannot be read back: the program's own text, and the schematic stays open
 // with its edits and its marker.
-TEST_F(CicloEsquemaTest, PuntoGuardadoIlegibleNoCierraNiDeshace) {
+TEST_F(CicloEsquemaPrueba, PuntoGuardadoIlegibleNoCierraNiDeshace) {
     for (const char* orden : {"imCerrar", "imDeshacer"}) {
         SCOPED_TRACE(orden);
         auto w = Ventana();
@@ -656,7 +688,7 @@ TEST_F(CicloEsquemaTest, PuntoGuardadoIlegibleNoCierraNiDeshace) {
 
 // The restore itself fails (the tables refuse the rows): nothing changes, the schematic is open
 // again as it was, and marker and save point stay.
-TEST_F(CicloEsquemaTest, RestauracionFallidaDejaElEsquemaAbiertoComoEstaba) {
+TEST_F(CicloEsquemaPrueba, RestauracionFallidaDejaElEsquemaAbiertoComoEstaba) {
     for (const char* orden : {"imCerrar", "imDeshacer"}) {
         SCOPED_TRACE(orden);
         auto w = Ventana();
@@ -684,7 +716,7 @@ TEST_F(CicloEsquemaTest, RestauracionFallidaDejaElEsquemaAbiertoComoEstaba) {
 
 // Runs only as the child of the test below: New, an edit, "&Guardar", another edit, and then the
 // process is killed with the schematic open.
-TEST_F(CicloEsquemaTest, DISABLED_ProcesoHijoMatadoConEsquemaAbierto) {
+TEST_F(CicloEsquemaPrueba, DISABLED_ProcesoHijoMatadoConEsquemaAbierto) {
     if (qgetenv(kVariableHijo).isEmpty()) GTEST_SKIP();
     auto w = Ventana();
     w->show();
@@ -696,20 +728,28 @@ TEST_F(CicloEsquemaTest, DISABLED_ProcesoHijoMatadoConEsquemaAbierto) {
     ::kill(::getpid(), SIGKILL);
 }
 
-TEST_F(CicloEsquemaTest, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
+TEST_F(CicloEsquemaPrueba, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
     QProcess hijo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QString::fromLatin1(kVariableHijo), QString::fromStdString(Datos()));
     entorno.insert(QString::fromLatin1(kVariableRegistroHijo),
                    QString::fromStdString(mEntorno.registro()));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The killed child cannot remove its own temporary folder: it makes it under this test's,
+    // which goes with the test.
+    const QString temporalHijo = mEntorno.dir() + QStringLiteral("/temporal-hijo");
+    ASSERT_TRUE(QDir().mkpath(temporalHijo));
+    entorno.insert(QStringLiteral("TMPDIR"), temporalHijo);
     hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral(
-                    "--gtest_filter=CicloEsquemaTest.DISABLED_ProcesoHijoMatadoConEsquemaAbierto"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
+    hijo.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral(
+             "--gtest_filter=CicloEsquemaPrueba.DISABLED_ProcesoHijoMatadoConEsquemaAbierto"),
+         QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(hijo.waitForFinished(120000));
     ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(
+        QDir(temporalHijo).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     ASSERT_EQ(FinCorrecto(), "EJ1");
     ASSERT_TRUE(Salvaguarda());
     ASSERT_EQ(Elementos("EJ1"), (std::vector<int>{1, 2}));
@@ -723,7 +763,7 @@ TEST_F(CicloEsquemaTest, ProcesoMatadoConEsquemaAbiertoSeRestauraAlArrancar) {
     EXPECT_EQ(FinCorrecto(), "");
 }
 
-TEST_F(CicloEsquemaTest, PrimeraPaginaHastaQueSeAcepte) {
+TEST_F(CicloEsquemaPrueba, PrimeraPaginaHastaQueSeAcepte) {
     auto w = Ventana();
     auto& ciclo = *w->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
     int veces = 0;
@@ -738,7 +778,7 @@ TEST_F(CicloEsquemaTest, PrimeraPaginaHastaQueSeAcepte) {
     EXPECT_EQ(w->Esquema()->Codigo, "EJ3");
 }
 
-TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
+TEST_F(CicloEsquemaPrueba, CambiarFondosSoloParaLaSesion) {
     const QString bmp = QString::fromStdString(Datos() + "plano.bmp");
     QImage imagen(20, 14, QImage::Format_RGB32);
     imagen.fill(Qt::white);
@@ -783,7 +823,7 @@ TEST_F(CicloEsquemaTest, CambiarFondosSoloParaLaSesion) {
     EXPECT_EQ(q.valor(0).comoTexto(), "");
 }
 
-TEST_F(CicloEsquemaTest, AbrirDibujaRejillaYCajetinUnaVezEnCadaPagina) {
+TEST_F(CicloEsquemaPrueba, AbrirDibujaRejillaYCajetinUnaVezEnCadaPagina) {
     auto w = Ventana();
     mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
         auto& f = static_cast<TFmEdEsquema&>(d);
