@@ -23,7 +23,7 @@ using plataforma::archivo::nombreEntradaValido;
 
 namespace {
 
-class ArchivoZipTest : public ::testing::Test {
+class ArchivoZipPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         mCarpeta =
@@ -75,7 +75,7 @@ protected:
     fs::path mCarpeta;
 };
 
-TEST_F(ArchivoZipTest, PlainArchiveRoundTripsDeflatedFlatEntries) {
+TEST_F(ArchivoZipPrueba, ArchivoSinCifrarConservaSusEntradasComprimidas) {
     const fs::path archivo = archivoMuestra();
     ArchivoZip z = ArchivoZip::abrir(archivo);
     const auto entradas = z.listar();
@@ -92,7 +92,7 @@ TEST_F(ArchivoZipTest, PlainArchiveRoundTripsDeflatedFlatEntries) {
     EXPECT_LT(fs::file_size(archivo), 1000u);
 }
 
-TEST_F(ArchivoZipTest, EncryptedArchiveNeedsItsPassword) {
+TEST_F(ArchivoZipPrueba, ArchivoCifradoNecesitaSuContrasena) {
     const fs::path archivo = archivoMuestra("K");
     EXPECT_EQ(metodos(archivo, "INFO.DAT"), std::make_pair(ZIP_CM_DEFLATE, ZIP_EM_TRAD_PKWARE));
     EXPECT_EQ(metodos(archivo, "AB00.DBF").second, ZIP_EM_TRAD_PKWARE);
@@ -112,12 +112,12 @@ TEST_F(ArchivoZipTest, EncryptedArchiveNeedsItsPassword) {
     }
 }
 
-TEST_F(ArchivoZipTest, PasswordAlsoReadsPlainArchives) {
+TEST_F(ArchivoZipPrueba, ConContrasenaTambienSeLeenArchivosSinCifrar) {
     ArchivoZip z = ArchivoZip::abrir(archivoMuestra(), "K");
     EXPECT_EQ(z.leer("AB00.DBF").size(), 5003u);
 }
 
-TEST(NombreEntrada, OnlyFlatNamesAreValid) {
+TEST(NombreEntrada, SoloSonValidosLosNombresSinRuta) {
     for (const char* bueno : {"INFO.DAT", "AB00.DBF", "$$BACKUP.ZIP", "a b.txt", "..x"})
         EXPECT_TRUE(nombreEntradaValido(bueno)) << bueno;
     for (const char* malo :
@@ -126,7 +126,7 @@ TEST(NombreEntrada, OnlyFlatNamesAreValid) {
     EXPECT_FALSE(nombreEntradaValido(std::string(256, 'a')));
 }
 
-TEST_F(ArchivoZipTest, WritingRefusesNamesWithPaths) {
+TEST_F(ArchivoZipPrueba, EscribirRechazaNombresConRuta) {
     ArchivoZip z = ArchivoZip::crear(ruta("nuevo.zip"));
     for (const char* malo : {"../x", "sub/x", "/etc/x", "C:x", "..", ""})
         EXPECT_THROW(z.anadirDatos(malo, "datos"), ErrorFichero) << malo;
@@ -145,7 +145,7 @@ void archivoConNombres(const fs::path& ruta, std::initializer_list<const char*> 
     ASSERT_EQ(zip_close(z), 0);
 }
 
-TEST_F(ArchivoZipTest, OpeningRefusesArchiveWithPathEntries) {
+TEST_F(ArchivoZipPrueba, AbrirRechazaArchivoConEntradasConRuta) {
     for (const char* malo : {"../evil.DBF", "sub/AB00.DBF", "/tmp/abs.DBF", "C:AB00.DBF"}) {
         const fs::path archivo = ruta("malo.zip");
         archivoConNombres(archivo, {"INFO.DAT", malo});
@@ -159,7 +159,7 @@ TEST_F(ArchivoZipTest, OpeningRefusesArchiveWithPathEntries) {
     EXPECT_FALSE(fs::exists(mCarpeta.parent_path() / "evil.DBF"));
 }
 
-TEST_F(ArchivoZipTest, DamagedOrForeignFilesGiveAClearError) {
+TEST_F(ArchivoZipPrueba, FicherosDanadosOAjenosDanUnErrorClaro) {
     const fs::path bueno = archivoMuestra();
     const std::string bytes = leerFichero(bueno);
 
@@ -181,7 +181,7 @@ TEST_F(ArchivoZipTest, DamagedOrForeignFilesGiveAClearError) {
     }
 }
 
-TEST_F(ArchivoZipTest, CorruptedEntryDataFailsToRead) {
+TEST_F(ArchivoZipPrueba, DatosDeEntradaCorruptosNoSeLeen) {
     const fs::path archivo = archivoMuestra();
     std::string bytes = leerFichero(archivo);
     // The second entry's compressed data follows its local header; spoil a stretch of it while
@@ -195,7 +195,7 @@ TEST_F(ArchivoZipTest, CorruptedEntryDataFailsToRead) {
     EXPECT_THROW((void)z.leer("AB00.DBF"), ErrorFichero);
 }
 
-TEST_F(ArchivoZipTest, CreatingReplacesTheOldFileOnlyWhenClosed) {
+TEST_F(ArchivoZipPrueba, CrearSustituyeElFicheroAnteriorSoloAlCerrar) {
     const fs::path archivo = archivoMuestra();
     const std::string antes = leerFichero(archivo);
     {
@@ -213,7 +213,7 @@ TEST_F(ArchivoZipTest, CreatingReplacesTheOldFileOnlyWhenClosed) {
     EXPECT_EQ(entradas[0].nombre, "OTRO.DAT");
 }
 
-TEST_F(ArchivoZipTest, ExtractNeverReplacesUnlessAsked) {
+TEST_F(ArchivoZipPrueba, ExtraerNoSustituyeNadaSinPedirlo) {
     ArchivoZip z = ArchivoZip::abrir(archivoMuestra());
     const fs::path destino = ruta("copia.DBF");
     z.extraer("AB00.DBF", destino);

@@ -20,7 +20,7 @@ std::string leer(const fs::path& p) {
     return ss.str();
 }
 
-class FicherosTest : public ::testing::Test {
+class FicherosPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         mCarpeta = std::make_unique<CarpetaTemporal>(fs::temp_directory_path(), "vorn-fich");
@@ -29,7 +29,7 @@ protected:
     std::unique_ptr<CarpetaTemporal> mCarpeta;
 };
 
-TEST_F(FicherosTest, MoveFailsWhenTargetExistsAndChangesNothing) {
+TEST_F(FicherosPrueba, MoverFallaSiElDestinoExisteYNoCambiaNada) {
     std::ofstream(ruta("a")) << "A";
     std::ofstream(ruta("b")) << "B";
     EXPECT_THROW(moverFichero(ruta("a"), ruta("b")), plataforma::ErrorFichero);
@@ -42,7 +42,7 @@ TEST_F(FicherosTest, MoveFailsWhenTargetExistsAndChangesNothing) {
     EXPECT_THROW(moverFichero(ruta("no-existe"), ruta("d")), plataforma::ErrorFichero);
 }
 
-TEST_F(FicherosTest, ReplaceOverwritesWhole) {
+TEST_F(FicherosPrueba, ReemplazarSobrescribeElFicheroEntero) {
     std::ofstream(ruta("a")) << "nuevo";
     std::ofstream(ruta("b")) << "viejo y largo";
     reemplazarFichero(ruta("a"), ruta("b"));
@@ -50,7 +50,7 @@ TEST_F(FicherosTest, ReplaceOverwritesWhole) {
     EXPECT_FALSE(fs::exists(ruta("a")));
 }
 
-TEST_F(FicherosTest, TemporaryFolderAndFilesAreUniqueAndCleaned) {
+TEST_F(FicherosPrueba, CarpetaYFicherosTemporalesUnicosQueSeLimpian) {
     fs::path interior;
     {
         CarpetaTemporal t(mCarpeta->ruta());

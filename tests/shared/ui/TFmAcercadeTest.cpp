@@ -18,7 +18,7 @@ using compartido::TFmAcercade;
 namespace {
 
 // Runs the test from a temporary current directory, as the programs read "Licencia.txt" there.
-class TFmAcercadeTest : public ::testing::Test {
+class TFmAcercadePrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(mDir.isValid());
@@ -41,7 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFmAcercadeTest, PaginaDeVersionYBotones) {
+TEST_F(TFmAcercadePrueba, PaginaDeVersionYBotones) {
     TFmAcercade fm;
     EXPECT_EQ(fm.windowTitle(), "Acerca de ...");
     EXPECT_FALSE(fm.windowFlags() & Qt::WindowSystemMenuHint);
@@ -61,7 +61,7 @@ TEST_F(TFmAcercadeTest, PaginaDeVersionYBotones) {
     EXPECT_FALSE(fm.isVisible());
 }
 
-TEST_F(TFmAcercadeTest, LicenciaDelDirectorioActual) {
+TEST_F(TFmAcercadePrueba, LicenciaDelDirectorioActual) {
     const QString sinFichero = licencia(*std::make_unique<TFmAcercade>());
     EXPECT_FALSE(sinFichero.isEmpty());
 
@@ -72,7 +72,7 @@ TEST_F(TFmAcercadeTest, LicenciaDelDirectorioActual) {
     EXPECT_EQ(licencia(*std::make_unique<TFmAcercade>()), "Licencia: año\n");
 }
 
-TEST_F(TFmAcercadeTest, PresupuestosAbreLaDireccionDelFabricante) {
+TEST_F(TFmAcercadePrueba, PresupuestosAbreLaDireccionDelFabricante) {
     plataforma::ui::GuionInstalado guion;
     TFmAcercade vorn;
     vorn.ImLogoQuorlanClick();

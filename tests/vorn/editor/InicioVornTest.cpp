@@ -25,7 +25,7 @@ namespace reg = plataforma::registro;
 
 namespace {
 
-class InicioVornTest : public ::testing::Test {
+class InicioVornPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -52,7 +52,7 @@ QWidget* ventana(const char* nombre) {
 
 } // namespace
 
-TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
+TEST_F(InicioVornPrueba, ArrancaEnOrdenYTerminaAlCerrar) {
     escribir("VornDir", mEntorno.dir().toStdString());
     std::vector<std::chrono::milliseconds> esperas;
     bool logoVisibleAlEsperar = false;
@@ -125,7 +125,7 @@ TEST_F(InicioVornTest, ArrancaEnOrdenYTerminaAlCerrar) {
     (void)peticiones;
 }
 
-TEST_F(InicioVornTest, SinRecuperacionDisponibleSeConservaLaMarca) {
+TEST_F(InicioVornPrueba, SinRecuperacionDisponibleSeConservaLaMarca) {
     escribir("FinCorrecto", "EDIF1");
     OpcionesInicio op;
     op.espera = [](std::chrono::milliseconds) {};
@@ -159,7 +159,7 @@ TEST_F(InicioVornTest, SinRecuperacionDisponibleSeConservaLaMarca) {
     EXPECT_EQ(leer(reg::Raiz::Usuarios, compartido::claves::Principal, "FinCorrecto"), "");
 }
 
-TEST_F(InicioVornTest, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
+TEST_F(InicioVornPrueba, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
     escribir("FinCorrecto", "EDIF1");
     plataforma::instancia::InstanciaUnica primera(plataforma::instancia::InstanciaUnica::claveDe(
         "vorn", QString::fromStdString(mEntorno.registro())));

@@ -29,7 +29,7 @@ using plataforma::ui::BtSi;
 
 namespace {
 
-class TFmPrincipalTest : public ::testing::Test {
+class TFmPrincipalPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -51,7 +51,7 @@ void ConCicloDeVida(TFmPrincipal& w) {
 
 } // namespace
 
-TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
+TEST_F(TFmPrincipalPrueba, MenusSinEsquemaAbierto) {
     TFmPrincipal w(mEntorno.ctx);
     ConCicloDeVida(w);
     w.HabilitarMenus(true);
@@ -117,7 +117,7 @@ TEST_F(TFmPrincipalTest, MenusSinEsquemaAbierto) {
     EXPECT_EQ(w.Boton("SbRepaint")->statusTip(), "Regenerar dibujo");
 }
 
-TEST_F(TFmPrincipalTest, CadaNombreDelEstadoTieneSuControl) {
+TEST_F(TFmPrincipalPrueba, CadaNombreDelEstadoTieneSuControl) {
     TFmPrincipal w(mEntorno.ctx);
     const auto e = calcularEstado(w.Estado());
     for (const auto& [nombre, _] : e.habilitado) {
@@ -149,7 +149,7 @@ TEST_F(TFmPrincipalTest, CadaNombreDelEstadoTieneSuControl) {
     }
 }
 
-TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
+TEST_F(TFmPrincipalPrueba, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
     TFmPrincipal w(mEntorno.ctx);
     w.HabilitarMenus(true);
     w.show();
@@ -186,7 +186,7 @@ TEST_F(TFmPrincipalTest, CerrarSeNiegaDuranteUnaHerramientaYPreguntaDespues) {
     EXPECT_EQ(mEntorno.filas("Bloque2"), 0);
 }
 
-TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
+TEST_F(TFmPrincipalPrueba, CerrarVistaDejaLaVentanaSinEsquema) {
     {
         plataforma::datos::Conexion bd(mEntorno.datos());
         bd.ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\", \"Conectado\") VALUES "
@@ -240,7 +240,7 @@ TEST_F(TFmPrincipalTest, CerrarVistaDejaLaVentanaSinEsquema) {
     plataforma::ui::ponerTituloAplicacion({});
 }
 
-TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
+TEST_F(TFmPrincipalPrueba, ZoomMasYMenosOcultanLaRejilla) {
     TFmPrincipal w(mEntorno.ctx);
     plataforma::cad::Dibujo& dibujo = *w.OCXDbCAD()->Dibujo();
     dibujo.AddLayer("GRID", 7, 1);
@@ -288,7 +288,7 @@ TEST_F(TFmPrincipalTest, ZoomMasYMenosOcultanLaRejilla) {
     EXPECT_FALSE(w.Opciones().MostrarGrid);
 }
 
-TEST_F(TFmPrincipalTest, LosPanelesMuestranSuTextoEntero) {
+TEST_F(TFmPrincipalPrueba, LosPanelesMuestranSuTextoEntero) {
     TFmPrincipal w(mEntorno.ctx);
     w.OCXDbCADGrMove(-1234, 297);
     TFmPrincipal::MostrarPaginaGenerada(w, 1296);
@@ -302,7 +302,7 @@ TEST_F(TFmPrincipalTest, LosPanelesMuestranSuTextoEntero) {
     }
 }
 
-TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
+TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     TFmPrincipal w(mEntorno.ctx);
     w.OCXDbCADGrMove(12.4, 297);
     EXPECT_EQ(w.Panel(3), "X= 0012");
@@ -339,7 +339,7 @@ TEST_F(TFmPrincipalTest, CoordenadasAyudaYAcercaDe) {
     EXPECT_EQ(mGuion->llamadas("programa")[0].detalle, mEntorno.dir() + "/Bin/presupuestos");
 }
 
-TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
+TEST_F(TFmPrincipalPrueba, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     TFmPrincipal w(mEntorno.ctx);
     ConCicloDeVida(w);
     w.show();
@@ -368,7 +368,7 @@ TEST_F(TFmPrincipalTest, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     }
 }
 
-TEST_F(TFmPrincipalTest, UnaOrdenSinManejadorEstaDeshabilitadaHastaQueLoTiene) {
+TEST_F(TFmPrincipalPrueba, UnaOrdenSinManejadorEstaDeshabilitadaHastaQueLoTiene) {
     TFmPrincipal w(mEntorno.ctx);
     w.HabilitarMenus(false);
     EXPECT_FALSE(habilitada(w, "imResolver"));
@@ -386,7 +386,7 @@ TEST_F(TFmPrincipalTest, UnaOrdenSinManejadorEstaDeshabilitadaHastaQueLoTiene) {
     EXPECT_FALSE(w.ComandosSinManejador().contains("SbResolver"));
 }
 
-TEST_F(TFmPrincipalTest, UnNombreDesconocidoEsUnErrorDeProgramacion) {
+TEST_F(TFmPrincipalPrueba, UnNombreDesconocidoEsUnErrorDeProgramacion) {
     TFmPrincipal w(mEntorno.ctx);
     EXPECT_THROW(w.Ejecutar("imNoExiste"), std::logic_error);
     EXPECT_THROW(w.PonerManejador("imNoExiste", [] {}), std::logic_error);
@@ -394,7 +394,7 @@ TEST_F(TFmPrincipalTest, UnNombreDesconocidoEsUnErrorDeProgramacion) {
     EXPECT_TRUE(mGuion->mensajes().empty());
 }
 
-TEST_F(TFmPrincipalTest, LaHerramientaSeSueltaAlTerminarOAlNegarse) {
+TEST_F(TFmPrincipalPrueba, LaHerramientaSeSueltaAlTerminarOAlNegarse) {
     TFmPrincipal w(mEntorno.ctx);
     w.HabilitarMenus(false);
     QToolButton* deriv = w.Boton("SbDeriv2");
@@ -425,7 +425,7 @@ TEST_F(TFmPrincipalTest, LaHerramientaSeSueltaAlTerminarOAlNegarse) {
     EXPECT_TRUE(puntero->isChecked());
 }
 
-TEST_F(TFmPrincipalTest, LasPestanasCambianLaPaginaSoloConSuManejador) {
+TEST_F(TFmPrincipalPrueba, LasPestanasCambianLaPaginaSoloConSuManejador) {
     TFmPrincipal w(mEntorno.ctx);
     w.HabilitarMenus(false);
     w.tsCAD()->addTab("Pág 1");

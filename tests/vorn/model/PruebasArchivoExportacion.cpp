@@ -30,7 +30,7 @@ struct CasoTexto {
     int fin;
 };
 
-TEST(CamposInfo, TextReaderFollowsQuotesAndCommas) {
+TEST(CamposInfo, LectorDeTextoSigueComillasYComas) {
     const CasoTexto casos[] = {
         {R"("AB", "x")", 1, "AB", 6},
         {R"(   "AB", "x")", 1, "AB", 9}, // blanks before the quote are skipped
@@ -47,7 +47,7 @@ TEST(CamposInfo, TextReaderFollowsQuotesAndCommas) {
     }
 }
 
-TEST(CamposInfo, NumberAndBooleanReaders) {
+TEST(CamposInfo, LectoresDeNumerosYLogicos) {
     int pos = 1;
     const std::string linea = " 12, -7,  7.50000000000000E+0001,-1.25E-0002, true , FALSE,, 9";
     EXPECT_EQ(LeerCampoEntero(linea, pos), 12);
@@ -71,7 +71,7 @@ TEST(CamposInfo, NumberAndBooleanReaders) {
     }
 }
 
-TEST(CamposInfo, RealsAreWrittenIn23Characters) {
+TEST(CamposInfo, RealesEscritosEn23Caracteres) {
     const std::pair<double, const char*> casos[] = {
         {75.0, " 7.50000000000000E+0001"},
         {0.0, " 0.00000000000000E+0000"},
@@ -86,7 +86,7 @@ TEST(CamposInfo, RealsAreWrittenIn23Characters) {
     }
 }
 
-TEST(CamposInfo, TextsAreTrimmedQuotedAndKeptOnOneLine) {
+TEST(CamposInfo, TextosRecortadosEntrecomilladosYEnUnaLinea) {
     EXPECT_EQ(EscribirCampoTexto("  Bloque A  "), "\"Bloque A\"");
     EXPECT_EQ(EscribirCampoTexto("di \"no\""), "\"di \"\"no\"\"\"");
     EXPECT_EQ(EscribirCampoTexto("a\r\nb"), "\"a  b\"");
@@ -94,7 +94,7 @@ TEST(CamposInfo, TextsAreTrimmedQuotedAndKeptOnOneLine) {
     EXPECT_EQ(LeerCampoTexto(EscribirCampoTexto("di \"no\", sí"), pos), "di \"no\", sí");
 }
 
-TEST(CodigoEsquemaTest, OneValidatorForEveryCode) {
+TEST(CodigoEsquemaPrueba, UnValidadorParaCadaCodigo) {
     for (const char* bueno : {"A", "AB", "EJ1", "ZZZ999", " AB12 "})
         EXPECT_TRUE(CodigoEsquema::EsValido(bueno)) << bueno;
     for (const char* malo : {"", "   ", "ab", "ABCDEFG", "A-B", "../X", "A B", "Ñ", "AB/1"})
@@ -105,7 +105,7 @@ TEST(CodigoEsquemaTest, OneValidatorForEveryCode) {
 
 // ---- writing
 
-TEST_F(PruebaArchivo, InfoDatIsWrittenExactly) {
+TEST_F(PruebaArchivo, InfoDatEscritoExactamente) {
     CrearEsquemaPequeno(*mBd, "EJ1");
     // A positive real starts with a blank, so after ", " it shows two.
     const std::string Z = " 0.00000000000000E+0000";
@@ -129,7 +129,7 @@ TEST_F(PruebaArchivo, InfoDatIsWrittenExactly) {
     EXPECT_EQ(ArchivoExportacion(*mBd).GenerarInfo(CodigoEsquema("EJ1")), esperado);
 }
 
-TEST_F(PruebaArchivo, EmptySchematicIsHeaderAndEndLine) {
+TEST_F(PruebaArchivo, EsquemaVacioEsCabeceraYLineaFinal) {
     Consulta(*mBd, "INSERT INTO Esquemas (Cod, Paginas) VALUES ('VAC', 0)").ejecutar();
     const std::string info = ArchivoExportacion(*mBd).GenerarInfo(CodigoEsquema("VAC"));
     EXPECT_TRUE(info.starts_with("*, \"VAC\", \"\", , 0, \"\", \"\", 0, "));
@@ -137,14 +137,14 @@ TEST_F(PruebaArchivo, EmptySchematicIsHeaderAndEndLine) {
     EXPECT_TRUE(info.ends_with("\r\n*, FIN\r\n\x1a"));
 }
 
-TEST_F(PruebaArchivo, ExportOfMissingSchematicWritesNothing) {
+TEST_F(PruebaArchivo, ExportarEsquemaQueFaltaNoEscribeNada) {
     const fs::path destino = mCarpetaDatos / "NADA.VRN";
     EXPECT_THROW(ArchivoExportacion(*mBd).Exportar(CodigoEsquema("NO"), destino),
                  plataforma::ErrorDatos);
     EXPECT_FALSE(fs::exists(destino));
 }
 
-TEST_F(PruebaArchivo, ArchiveHoldsOnlyThisSchematicsDrawings) {
+TEST_F(PruebaArchivo, ArchivoSoloLlevaLosDibujosDeEsteEsquema) {
     CrearEsquemaCompleto(*mBd, "AB");
     for (const char* f : {"AB00.DBF", "AB00.NDX", "AB0Z.DBF", "AB0Z.NDX", "ABC00.DBF", "AB0.DBF",
                           "XY00.DBF", "ab01.DBF", "AB01.dbf"})
@@ -164,7 +164,7 @@ TEST_F(PruebaArchivo, ArchiveHoldsOnlyThisSchematicsDrawings) {
     EXPECT_FALSE(fs::exists(mCarpetaDatos / "INFO.DAT"));
 }
 
-TEST_F(PruebaArchivo, UserExportIsEncryptedAndReplacesAnOldFile) {
+TEST_F(PruebaArchivo, ExportacionDelUsuarioCifradaSustituyeLaAnterior) {
     CrearEsquemaCompleto(*mBd, "AB");
     EscribirFichero(mCarpetaDatos / "AB00.DBF", "pagina 1");
     const fs::path vrn = mCarpetaDatos / "salida.VRN";
@@ -192,7 +192,7 @@ TEST_F(PruebaArchivo, UserExportIsEncryptedAndReplacesAnOldFile) {
 
 // ---- the export password setting
 
-TEST_F(PruebaArchivo, PasswordComesFromTheSeededSetting) {
+TEST_F(PruebaArchivo, ContrasenaTomadaDelValorSembrado) {
     ContextoConfiguracion ctx;
     ctx.FicheroRegistro = mCarpetaDatos / "registro.reg";
     EXPECT_THROW(ContrasenaExportacion(ctx), plataforma::ErrorRegistro);

@@ -75,7 +75,7 @@ public:
     fs::path mArchivo;
 };
 
-TEST_F(PruebaImportacion, RoundTripGivesTheSameRowsAndDrawings) {
+TEST_F(PruebaImportacion, IdaYVueltaDaLasMismasFilasYDibujos) {
     for (const std::string contrasena : {"", "V"}) {
         SCOPED_TRACE("contraseña '" + contrasena + "'");
         Exportar(contrasena);
@@ -119,7 +119,7 @@ TEST_F(PruebaImportacion, RoundTripGivesTheSameRowsAndDrawings) {
     }
 }
 
-TEST_F(PruebaImportacion, EncryptedArchiveNeedsThePassword) {
+TEST_F(PruebaImportacion, ArchivoCifradoNecesitaLaContrasena) {
     Exportar("V");
     try {
         ArchivoExportacion(*mDestino).Importar(mArchivo);
@@ -170,7 +170,7 @@ std::function<void(PruebaImportacion&)> Linea(const std::string& inicio,
 class RechazoImportacion : public PruebaImportacion,
                            public ::testing::WithParamInterface<CasoRechazo> {};
 
-TEST_P(RechazoImportacion, RefusedArchiveChangesNothing) {
+TEST_P(RechazoImportacion, ArchivoRechazadoNoCambiaNada) {
     Exportar();
     GetParam().estropear(*this);
     const auto filas = VolcadoTodo(*mDestino);
@@ -365,7 +365,7 @@ const CasoRechazo kRechazos[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoImportacion, ::testing::ValuesIn(kRechazos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(PruebaImportacion, RefusalMessagesAreTheProgramsTexts) {
+TEST_F(PruebaImportacion, MensajesDeRechazoSonLosTextosDelPrograma) {
     Exportar();
     ArchivoExportacion(*mOrigen).Importar(mArchivo, {}, ModoImportacion::Restaurar);
     try {
@@ -389,7 +389,7 @@ TEST_F(PruebaImportacion, RefusalMessagesAreTheProgramsTexts) {
               "Esquema procesado: \n\tAB\nArchivo generado: \n\t/x/AB.VRN");
 }
 
-TEST_F(PruebaImportacion, ConnectionFlagsWrittenTrueComeInFalse) {
+TEST_F(PruebaImportacion, LasMarcasDeConexionEntranFalsas) {
     Exportar();
     Reempaquetar([](std::string& i) {
         Sustituir(i, "\"/fondos/folio.bmp\", \"\", False, ", "\"/fondos/folio.bmp\", \"\", True, ");
@@ -403,7 +403,7 @@ TEST_F(PruebaImportacion, ConnectionFlagsWrittenTrueComeInFalse) {
     EXPECT_EQ(q.valor(1).comoEntero(), 0);
 }
 
-TEST_F(PruebaImportacion, ExtremeRealsComeBackExactly) {
+TEST_F(PruebaImportacion, LosRealesExtremosVuelvenExactos) {
     const double extremos[] = {std::numeric_limits<double>::max(),
                                -std::numeric_limits<double>::max(),
                                std::numeric_limits<double>::denorm_min(), -0.1};
@@ -423,7 +423,7 @@ TEST_F(PruebaImportacion, ExtremeRealsComeBackExactly) {
     EXPECT_EQ(q.valor(3).comoReal(), extremos[3]);
 }
 
-TEST_F(PruebaImportacion, ImportedDrawingsGetTheModeTheEditorWrites) {
+TEST_F(PruebaImportacion, LosDibujosImportadosTomanElModoDelEditor) {
     Exportar();
     ArchivoExportacion(*mDestino).Importar(mArchivo);
     const fs::path referencia = mCarpeta.raiz() / "referencia";
@@ -436,7 +436,7 @@ TEST_F(PruebaImportacion, ImportedDrawingsGetTheModeTheEditorWrites) {
             << f;
 }
 
-TEST_F(PruebaImportacion, ImportReplacesOrphanDrawingsOfTheCode) {
+TEST_F(PruebaImportacion, ImportarSustituyeDibujosHuerfanosDelCodigo) {
     Exportar();
     EscribirFichero(mDestino->carpeta() / "AB00.DBF", "huérfano");
     EscribirFichero(mDestino->carpeta() / "AB07.NDX", "huérfano");
@@ -446,7 +446,7 @@ TEST_F(PruebaImportacion, ImportReplacesOrphanDrawingsOfTheCode) {
     EXPECT_FALSE(fs::exists(mDestino->carpeta() / "AB07.NDX"));
 }
 
-TEST_F(PruebaImportacion, FailureWhileMovingDrawingsRollsEverythingBack) {
+TEST_F(PruebaImportacion, FalloAlMoverDibujosDeshaceTodo) {
     Exportar();
     EscribirFichero(mDestino->carpeta() / "AB00.DBF", "huérfano");
     // A folder under a drawing's name blocks the last move, after the others were done.
@@ -458,7 +458,7 @@ TEST_F(PruebaImportacion, FailureWhileMovingDrawingsRollsEverythingBack) {
     EXPECT_EQ(Ficheros(mDestino->carpeta()), ficheros);
 }
 
-TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
+TEST_F(PruebaImportacion, RestaurarSustituyeElEsquemaEnUnPaso) {
     const fs::path backup = mOrigen->carpeta() / std::string(kFicheroSalvaguarda);
     ArchivoExportacion(*mOrigen).Exportar(CodigoEsquema("AB"), backup);
     const auto ficherosGuardados = Ficheros(mOrigen->carpeta());
@@ -495,7 +495,7 @@ TEST_F(PruebaImportacion, RestoreReplacesTheSchematicInOneStep) {
 
 namespace {
 
-TEST(AvisoImportacion, EachReaderShowsWhatItShould) {
+TEST(AvisoImportacion, CadaLectorMuestraLoQueDebe) {
     const ErrorImportacion ilegible(MotivoImportacion::ArchivoIlegible,
                                     "No se puede abrir el archivo x.VRN: está dañado.", {}, "x");
     const ErrorImportacion formato(MotivoImportacion::FormatoIncorrecto,
@@ -536,7 +536,7 @@ namespace {
 
 // Random damage to INFO.DAT: every archive is either read whole or refused with an error, and a
 // refused import leaves the destination as it was.
-TEST_F(PruebaImportacion, DamagedInfoDatNeverCrashesNorHalfImports) {
+TEST_F(PruebaImportacion, InfoDatDanadoNuncaRompeNiImportaAMedias) {
     Exportar();
     const std::string original = ArchivoZip::abrir(mArchivo).leer("INFO.DAT");
     const auto filas = VolcadoTodo(*mDestino);
@@ -584,7 +584,7 @@ namespace {
 // Random damage to the archive's own bytes (headers, sizes, names, compressed data): every
 // archive is either read whole or refused with an error of ours, and a refused import leaves the
 // destination as it was.
-TEST_F(PruebaImportacion, DamagedArchiveBytesNeverCrashNorHalfImport) {
+TEST_F(PruebaImportacion, BytesDanadosNuncaRompenNiImportanAMedias) {
     Exportar();
     const std::string original = LeerFichero(mArchivo);
     const auto filas = VolcadoTodo(*mDestino);

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(PruebaCatalogo, DeletingRemovesEveryRowAndDrawingOfTheCodeOnly) {
+TEST_F(PruebaCatalogo, BorrarQuitaSoloLasFilasYDibujosDelCodigo) {
     const auto xy = FilasDe("XY", "XY");
     EXPECT_TRUE(BorrarEsquema(*mBd, CodigoEsquema("AB")));
     for (const auto& f : VolcadoTodo(*mBd)) EXPECT_EQ(f.find("\"AB\""), std::string::npos) << f;
@@ -53,7 +53,7 @@ TEST_F(PruebaCatalogo, DeletingRemovesEveryRowAndDrawingOfTheCodeOnly) {
     EXPECT_EQ(quedan, (std::vector<std::string>{"ABC00.DBF", "XY00.DBF", "XY00.NDX"}));
 }
 
-TEST_F(PruebaCatalogo, DeletingAnUnknownCodeStillClearsItsStrayRows) {
+TEST_F(PruebaCatalogo, BorrarUnCodigoDesconocidoQuitaSusFilasSueltas) {
     Consulta(*mBd, "INSERT INTO Elementos (Esquema, ID) VALUES ('QQ', 1)").ejecutar();
     EscribirFichero(mCarpetaDatos / "QQ00.DBF", "x");
     EXPECT_FALSE(BorrarEsquema(*mBd, CodigoEsquema("QQ")));
@@ -64,7 +64,7 @@ TEST_F(PruebaCatalogo, DeletingAnUnknownCodeStillClearsItsStrayRows) {
     EXPECT_TRUE(fs::exists(mCarpetaDatos / "QQ00.DBF"));
 }
 
-TEST_F(PruebaCatalogo, CopyCarriesEveryRowAndDrawingUnderTheNewCode) {
+TEST_F(PruebaCatalogo, CopiarLlevaCadaFilaYDibujoAlCodigoNuevo) {
     EscribirFichero(mCarpetaDatos / "CD05.NDX", "huérfano");
     const auto ab = FilasDe("AB", "AB");
     CopiarEsquema(*mBd, CodigoEsquema("AB"), CodigoEsquema("CD"), 2);
@@ -77,7 +77,7 @@ TEST_F(PruebaCatalogo, CopyCarriesEveryRowAndDrawingUnderTheNewCode) {
     EXPECT_EQ(Ficheros(mCarpetaDatos).size(), 11u);
 }
 
-TEST_F(PruebaCatalogo, CopyOfAPageWithoutItsIndexCarriesTheDrawing) {
+TEST_F(PruebaCatalogo, LaCopiaDeUnaPaginaSinIndiceLlevaElDibujo) {
     fs::remove(mCarpetaDatos / "AB01.NDX");
     CopiarEsquema(*mBd, CodigoEsquema("AB"), CodigoEsquema("CD"), 2);
     EXPECT_EQ(LeerFichero(mCarpetaDatos / "CD01.DBF"), LeerFichero(mCarpetaDatos / "AB01.DBF"));
@@ -85,7 +85,7 @@ TEST_F(PruebaCatalogo, CopyOfAPageWithoutItsIndexCarriesTheDrawing) {
     EXPECT_FALSE(fs::exists(mCarpetaDatos / "CD01.NDX"));
 }
 
-TEST_F(PruebaCatalogo, RefusedCopyChangesNothing) {
+TEST_F(PruebaCatalogo, CopiaRechazadaNoCambiaNada) {
     const auto filas = VolcadoTodo(*mBd);
     auto ficheros = Ficheros(mCarpetaDatos);
     try {
@@ -114,7 +114,7 @@ TEST_F(PruebaCatalogo, RefusedCopyChangesNothing) {
 
 namespace {
 
-TEST_F(PruebaCatalogo, BackgroundMustHaveTheSheetSizeOfItsOrientation) {
+TEST_F(PruebaCatalogo, FondoConElTamanoDeHojaDeSuOrientacion) {
     auto imagen = [&](const char* nombre, int ancho, int alto) {
         QImage i(ancho, alto, QImage::Format_RGB32);
         i.fill(Qt::white);

@@ -119,7 +119,7 @@ protected:
     std::unique_ptr<TEsquema> mEsquema;
 };
 
-TEST_F(PruebaEsquema, CreatedEmptyOnPageOneOfOne) {
+TEST_F(PruebaEsquema, CreadoVacioEnLaPaginaUnoDeUna) {
     const TEsquema& e = *mEsquema;
     EXPECT_EQ(e.Dibujo, &mDibujo);
     EXPECT_EQ(e.CodigoEsquema(), "");
@@ -134,7 +134,7 @@ TEST_F(PruebaEsquema, CreatedEmptyOnPageOneOfOne) {
     EXPECT_EQ(mDibujo.ColorFondo(), (plataforma::cad::ColorRGB{236, 233, 216}));
 }
 
-TEST_F(PruebaEsquema, CountersCodeAndPacking) {
+TEST_F(PruebaEsquema, ContadoresCodigoYEmpaquetado) {
     TEsquema& e = *mEsquema;
     const std::pair<int, int> paginas[] = {{0, 1}, {-5, 1}, {7, 7}, {1296, 1296}, {2000, 1296}};
     for (auto [dado, esperado] : paginas) {
@@ -168,7 +168,7 @@ TEST_F(PruebaEsquema, CountersCodeAndPacking) {
     EXPECT_EQ(copia.Dibujo, e.Dibujo);
 }
 
-TEST_F(PruebaEsquema, PageFileNamesAreCheckedCodesAndPageCodes) {
+TEST_F(PruebaEsquema, FicherosDePaginaConCodigoComprobadoYCodigoDePagina) {
     const std::string prefijo = mDatos.string() + "/";
     mEsquema->PonerCodigo("EJ1");
     EXPECT_EQ(mEsquema->FicheroPagina(1), prefijo + "EJ100");
@@ -184,7 +184,7 @@ TEST_F(PruebaEsquema, PageFileNamesAreCheckedCodesAndPageCodes) {
     }
 }
 
-TEST_F(PruebaEsquema, PreparedPageHasLayersStyleAndSymbols) {
+TEST_F(PruebaEsquema, PaginaPreparadaTieneCapasEstiloYSimbolos) {
     CrearEsquema("EJ1", {1});
     EXPECT_TRUE(fs::exists(mDatos / "EJ100.DBF"));
     EXPECT_TRUE(fs::exists(mDatos / "EJ100.NDX"));
@@ -216,7 +216,7 @@ std::vector<double> Serie(double desde, double hasta, double paso) {
     return v;
 }
 
-TEST_F(PruebaEsquema, GridLinesFollowTheStepsFromTheLeftAndTopEdges) {
+TEST_F(PruebaEsquema, LineasDeRejillaConSusPasosDesdeLosBordesIzquierdoYSuperior) {
     const CasoRejilla casos[] = {
         {false, 10, 10, Serie(10, 200, 10), Serie(287, 7, -10)},
         {true, 10, 10, Serie(10, 290, 10), Serie(200, 10, -10)},
@@ -254,7 +254,7 @@ TEST_F(PruebaEsquema, GridLinesFollowTheStepsFromTheLeftAndTopEdges) {
     }
 }
 
-TEST_F(PruebaEsquema, TitleBlockAndItsRemovalLeaveTheRestAlone) {
+TEST_F(PruebaEsquema, CajetinYSuBorradoNoTocanLoDemas) {
     for (bool apaisado : {false, true}) {
         SCOPED_TRACE(apaisado ? "apaisado" : "vertical");
         Consulta(*mTablas, "DELETE FROM Esquemas").ejecutar();
@@ -309,7 +309,7 @@ std::string Imagen(const fs::path& ruta, int ancho, int alto) {
     return ruta.string();
 }
 
-TEST_F(PruebaEsquema, BackgroundOfPageOneNeverFallsBackToTheCommonPicture) {
+TEST_F(PruebaEsquema, FondoDeLaPaginaUnoNuncaRecurreAlComun) {
     CrearEsquema("EJ1", {1, 2});
     const std::string comun = Imagen(mRaiz / "comun.bmp", 30, 20);
     const std::string primera = Imagen(mRaiz / "primera.bmp", 40, 20);
@@ -355,7 +355,7 @@ std::string Colocar(TEsquema& e, Dibujo& d, int pagina, const char* bloque) {
     return h;
 }
 
-TEST_F(PruebaEsquema, OpeningAPageWritesItsOwnReferencesAndColours) {
+TEST_F(PruebaEsquema, AbrirUnaPaginaEscribeSusReferenciasYColores) {
     CrearEsquema("EJ1", {1, 2, 3});
     const std::string h1 = Colocar(*mEsquema, mDibujo, 1, "AM");
     const std::string h3 = Colocar(*mEsquema, mDibujo, 3, "A");
@@ -397,7 +397,7 @@ TEST_F(PruebaEsquema, OpeningAPageWritesItsOwnReferencesAndColours) {
     EXPECT_EQ(colorInsercion, 4);
 }
 
-TEST_F(PruebaEsquema, GoingToAPageClampsReadsTypeAndFollowsTheViewOptions) {
+TEST_F(PruebaEsquema, IrAUnaPaginaAcotaLeeElTipoYSigueLasOpcionesDeVista) {
     CrearEsquema("EJ1", {1, 2, 3}, "IXFS", "AXPA");
     mEsquema->PonerNumPaginas(3);
     mOpciones.MostrarGrid = true;
@@ -424,7 +424,7 @@ TEST_F(PruebaEsquema, GoingToAPageClampsReadsTypeAndFollowsTheViewOptions) {
     EXPECT_EQ(mDibujo.Fichero(), mEsquema->FicheroPagina(3));
 }
 
-TEST_F(PruebaEsquema, SelectionWindowGoesOnlyWithAPageChange) {
+TEST_F(PruebaEsquema, VentanaDeSeleccionSoloSeVaAlCambiarDePagina) {
     CrearEsquema("EJ1", {1, 2});
     mEsquema->PonerNumPaginas(2);
     mEsquema->IrAPagina(1);
@@ -444,7 +444,7 @@ TEST_F(PruebaEsquema, SelectionWindowGoesOnlyWithAPageChange) {
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{}));
 }
 
-TEST_F(PruebaEsquema, PageCountIsTheHighestPageAndAtLeastOne) {
+TEST_F(PruebaEsquema, NumeroDePaginasEsLaMayorYAlMenosUna) {
     CrearEsquema("EJ1", {1, 2, 5});
     CrearEsquema("EJ2", {});
     mEsquema->PonerCodigo("EJ1");
@@ -465,7 +465,7 @@ TEST_F(PruebaEsquema, PageCountIsTheHighestPageAndAtLeastOne) {
         5);
 }
 
-TEST_F(PruebaEsquema, MissingPageDrawingIsAnErrorNotAnEmptyPage) {
+TEST_F(PruebaEsquema, DibujoDePaginaQueFaltaEsUnErrorNoUnaPaginaVacia) {
     CrearEsquema("EJ1", {1, 2, 5});
     mEsquema->ContarPaginas();
     EXPECT_THROW(mEsquema->IrAPagina(3), plataforma::ErrorFichero);

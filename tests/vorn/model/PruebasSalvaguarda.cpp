@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> mGuardado;
 };
 
-TEST_F(PruebaSalvaguarda, UndoRestoresAndKeepsTheSavePoint) {
+TEST_F(PruebaSalvaguarda, DeshacerRestauraYConservaElPuntoGuardado) {
     EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), false),
               ResultadoRestauracion::Restaurado);
     EXPECT_EQ(VolcadoTodo(*mBd), Restaurado());
@@ -55,14 +55,14 @@ TEST_F(PruebaSalvaguarda, UndoRestoresAndKeepsTheSavePoint) {
     EXPECT_TRUE(ExisteSalvaguarda(*mBd));
 }
 
-TEST_F(PruebaSalvaguarda, CloseWithoutSavingRestoresThenDeletesTheSavePoint) {
+TEST_F(PruebaSalvaguarda, CerrarSinGuardarRestauraYBorraElPuntoGuardado) {
     EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true),
               ResultadoRestauracion::Restaurado);
     EXPECT_EQ(VolcadoTodo(*mBd), Restaurado());
     EXPECT_FALSE(ExisteSalvaguarda(*mBd));
 }
 
-TEST_F(PruebaSalvaguarda, ADamagedOrForeignSavePointKeepsTheSchematic) {
+TEST_F(PruebaSalvaguarda, PuntoGuardadoDanadoOAjenoConservaElEsquema) {
     const auto editado = VolcadoTodo(*mBd);
     const std::string bueno = LeerFichero(FicheroSalvaguarda(*mBd));
     EscribirFichero(FicheroSalvaguarda(*mBd), bueno.substr(0, bueno.size() - 30));
@@ -80,7 +80,7 @@ TEST_F(PruebaSalvaguarda, ADamagedOrForeignSavePointKeepsTheSchematic) {
     EXPECT_TRUE(ExisteSalvaguarda(*mBd));
 }
 
-TEST_F(PruebaSalvaguarda, WithoutASavePointTheNewSchematicGoes) {
+TEST_F(PruebaSalvaguarda, SinPuntoGuardadoElEsquemaNuevoDesaparece) {
     EXPECT_TRUE(BorrarSalvaguarda(*mBd));
     EXPECT_FALSE(BorrarSalvaguarda(*mBd));
     EXPECT_EQ(RestaurarSalvaguarda(*mBd, CodigoEsquema("AB"), true),
@@ -89,7 +89,7 @@ TEST_F(PruebaSalvaguarda, WithoutASavePointTheNewSchematicGoes) {
     EXPECT_FALSE(fs::exists(mCarpetaDatos / "AB00.DBF"));
 }
 
-TEST_F(PruebaSalvaguarda, AFailedWriteKeepsTheOldSavePoint) {
+TEST_F(PruebaSalvaguarda, EscrituraFallidaConservaElPuntoGuardadoAnterior) {
     const std::string antes = LeerFichero(FicheroSalvaguarda(*mBd));
     EXPECT_THROW(EscribirSalvaguarda(*mBd, CodigoEsquema("NO")), plataforma::Error);
     EXPECT_EQ(LeerFichero(FicheroSalvaguarda(*mBd)), antes);
