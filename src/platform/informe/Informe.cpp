@@ -2,6 +2,7 @@
 #include "platform/informe/Informe.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Redondeo.h"
 
 #include <QFont>
 #include <QPageLayout>
@@ -26,7 +27,7 @@ constexpr double kAnchoLibre = 4000;
 
 QFont FuenteQt(const Fuente& f) {
     QFont q(f.familia);
-    q.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(f.pixeles))));
+    q.setPixelSize(std::max(1, RedondearEntero(f.pixeles)));
     q.setBold(f.negrita);
     q.setItalic(f.cursiva);
     q.setUnderline(f.subrayada);
