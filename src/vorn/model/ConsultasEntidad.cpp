@@ -1,12 +1,13 @@
 #include "vorn/model/ConsultasEntidad.h"
 
+#include "platform/base/Redondeo.h"
+#include "platform/base/Texto.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Consulta.h"
 #include "shared/Numeros.h"
 #include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/Esquema.h"
 
-#include <cmath>
 #include <string_view>
 #include <unordered_set>
 
@@ -16,15 +17,8 @@ using plataforma::cad::Dibujo;
 
 namespace {
 
-std::string Recortar(std::string_view s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    const auto b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
-
 std::string Cortar(std::string_view s, std::size_t n) {
-    return Recortar(s.substr(0, std::min(n, s.size())));
+    return plataforma::Recortado(s.substr(0, std::min(n, s.size())));
 }
 
 // Keeps the record position of the control across a walk.
@@ -52,14 +46,14 @@ bool Buscar(Dibujo& d, std::int32_t id) {
 bool EsEntidadSeleccionable(const std::string& descr) {
     const std::string corto = Cortar(descr, 8);
     return corto == "TEXT" || corto == "INSERT" || corto == "POLYGON" ||
-           Recortar(descr) == "CIRCLE";
+           plataforma::Recortado(descr) == "CIRCLE";
 }
 
 } // namespace
 
 std::string LeerCampoEntidad(TEsquema& esquema, std::int32_t id, const std::string& campo) {
     if (!Buscar(*esquema.Dibujo, id)) return {};
-    return Recortar(esquema.Dibujo->GetField(campo));
+    return plataforma::Recortado(esquema.Dibujo->GetField(campo));
 }
 
 void EscribirCampoEntidad(TEsquema& esquema, std::int32_t id, const std::string& campo,
@@ -81,8 +75,8 @@ std::vector<plataforma::cad::Posicion> PosicionesAtributo(TEsquema& esquema, std
     claveAtributo += clave;
     if (clave.empty() || !d.Seek(claveAtributo)) return r;
     for (; !d.Eof(); d.Skip(1)) {
-        if (d.GetField("SECTION") != "A" || Recortar(d.GetField("ID")) != clave) break;
-        if (Recortar(d.GetField("DESCR")) == etiqueta) r.push_back(d.GetPosition());
+        if (d.GetField("SECTION") != "A" || plataforma::Recortado(d.GetField("ID")) != clave) break;
+        if (plataforma::Recortado(d.GetField("DESCR")) == etiqueta) r.push_back(d.GetPosition());
     }
     return r;
 }
@@ -95,7 +89,7 @@ std::string LeerAtributo(TEsquema& esquema, std::int32_t id, const std::string& 
     const auto posiciones = PosicionesAtributo(esquema, id, etiqueta);
     if (posiciones.empty()) return {};
     d.SetPosition(posiciones.back());
-    return Recortar(d.GetField("TEXT"));
+    return plataforma::Recortado(d.GetField("TEXT"));
 }
 
 void EscribirAtributo(TEsquema& esquema, std::int32_t id, const std::string& etiqueta,
@@ -113,12 +107,12 @@ std::string ClaseEntidad(TEsquema& esquema, std::int32_t id) {
     PosicionGuardada guardada(d);
     if (!Buscar(d, id)) return {};
     const std::string descr = d.GetField("DESCR");
-    if (Recortar(descr) == "CIRCLE") return "CC";
+    if (plataforma::Recortado(descr) == "CIRCLE") return "CC";
     if (Cortar(descr, 10) == "TEXT") return "TX";
     if (Cortar(descr, 10) != "INSERT") return {};
     const std::string bloque = descr.size() > 10 ? Cortar(descr.substr(10), 10) : std::string();
     for (const auto& b : d.Bloques()) {
-        if (Recortar(b.id) == bloque) return Recortar(b.nombre);
+        if (plataforma::Recortado(b.id) == bloque) return plataforma::Recortado(b.nombre);
     }
     return {};
 }
@@ -131,7 +125,7 @@ char TipoEntidad(TEsquema& esquema, std::int32_t id) {
         const std::string corto = Cortar(descr, 8);
         if (corto == "TEXT") {
             tipo = 'T';
-        } else if (Recortar(descr) == "CIRCLE") {
+        } else if (plataforma::Recortado(descr) == "CIRCLE") {
             tipo = 'C';
         } else if (corto == "INSERT" || corto == "POLYGON") {
             const std::string clase = ClaseEntidad(esquema, id);
@@ -143,7 +137,7 @@ char TipoEntidad(TEsquema& esquema, std::int32_t id) {
 }
 
 int AperturaSeleccion(double zoom) {
-    return static_cast<int>(std::nearbyint(zoom * 0.1));
+    return plataforma::RedondearEntero(zoom * 0.1);
 }
 
 namespace {

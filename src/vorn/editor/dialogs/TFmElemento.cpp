@@ -4,6 +4,7 @@
 
 #include "vorn/editor/dialogs/TFmNiveles.h"
 
+#include "platform/base/Texto.h"
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
@@ -201,7 +202,8 @@ void TFmElemento::LlenarReferencias() {
 }
 
 bool TFmElemento::PaginaValida(int& pagina) {
-    QString texto = cbRef->currentText().trimmed();
+    QString texto =
+        QString::fromStdString(plataforma::Recortado(cbRef->currentText().toStdString()));
     if (texto == QStringLiteral("?")) texto = QStringLiteral("0");
     bool ok = !texto.isEmpty();
     for (QChar c : texto) ok = ok && c >= u'0' && c <= u'9';
