@@ -6,7 +6,6 @@
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
-#include "platform/base/Redondeo.h"
 #include "vorn/editor/Impresora.h"
 #include "vorn/editor/TamanoDibujo.h"
 #include "vorn/model/Configuracion.h"

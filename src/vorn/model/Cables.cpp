@@ -1,10 +1,10 @@
 #include "vorn/model/Cables.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "shared/Numeros.h"
-#include "shared/Redondeo.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
@@ -31,8 +31,8 @@ bool DosEntradasPosibles(const std::string& clase) {
 void GirarDesplazamiento(std::int32_t& x, std::int32_t& y, int angulo, std::int32_t dx,
                          std::int32_t dy) {
     const double a = angulo * std::numbers::pi / 180.0;
-    x += compartido::RedondearEntero(std::cos(a) * dx - std::sin(a) * dy);
-    y += compartido::RedondearEntero(std::sin(a) * dx + std::cos(a) * dy);
+    x += plataforma::RedondearEntero(std::cos(a) * dx - std::sin(a) * dy);
+    y += plataforma::RedondearEntero(std::sin(a) * dx + std::cos(a) * dy);
 }
 
 void ElegirCodo(double x1, double y1, double& x2, double& y2) {
@@ -163,8 +163,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     double py = 0;
     int tecla = control.GetPoint("", px, py);
     if (tecla != 13) return terminar(nullptr);
-    const std::int32_t xPicado = compartido::RedondearEntero(px);
-    const std::int32_t yPicado = compartido::RedondearEntero(py);
+    const std::int32_t xPicado = plataforma::RedondearEntero(px);
+    const std::int32_t yPicado = plataforma::RedondearEntero(py);
     const auto inicio =
         PuntoConexionCercano(bd, codigo, puntos, xPicado, yPicado, esquema.PaginaActual);
     if (!inicio) return terminar("Debe pulsar sobre una conexion de un elemento");
@@ -177,8 +177,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
         double ny = uy;
         tecla = control.GetPointFrom("", nx, ny, ux, uy, 1);
         if (ortogonal && tecla == 13) ElegirCodo(ux, uy, nx, ny);
-        nx = compartido::RedondearEntero(nx);
-        ny = compartido::RedondearEntero(ny);
+        nx = plataforma::RedondearEntero(nx);
+        ny = plataforma::RedondearEntero(ny);
         if (tecla == 27 && esquema.Colocando) break;
         // Any other end of the input leaves the end element unknown: no cable.
         if (tecla != 13 || !esquema.Colocando) return terminar(nullptr);
@@ -198,8 +198,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     }
     if (tramos.empty()) return terminar(nullptr);
 
-    const auto fin = PuntoConexionCercano(bd, codigo, puntos, compartido::RedondearEntero(ux),
-                                          compartido::RedondearEntero(uy), esquema.PaginaActual);
+    const auto fin = PuntoConexionCercano(bd, codigo, puntos, plataforma::RedondearEntero(ux),
+                                          plataforma::RedondearEntero(uy), esquema.PaginaActual);
     if (!fin) return terminar("Debe pulsar sobre una conexion de otro elemento");
     const ReglaConexion regla =
         ComprobarConexion(inicio->punto, inicio->clase, fin->punto, fin->clase);
@@ -210,8 +210,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
         control.SetEntityColor(r.handle, 256);
         r.x1 = xPicado;
         r.y1 = yPicado;
-        r.x2 = compartido::RedondearEntero(ux);
-        r.y2 = compartido::RedondearEntero(uy);
+        r.x2 = plataforma::RedondearEntero(ux);
+        r.y2 = plataforma::RedondearEntero(uy);
         return r;
     }
     if (regla != ReglaConexion::Valida) return terminar(MensajeConexion(regla));
@@ -232,10 +232,10 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     }
     control.SetEntityColor(r.handle, 256);
     control.Regen();
-    r.x1 = compartido::RedondearEntero(tramos.front().X1());
-    r.y1 = compartido::RedondearEntero(tramos.front().Y1());
-    r.x2 = compartido::RedondearEntero(tramos.back().X2());
-    r.y2 = compartido::RedondearEntero(tramos.back().Y2());
+    r.x1 = plataforma::RedondearEntero(tramos.front().X1());
+    r.y1 = plataforma::RedondearEntero(tramos.front().Y1());
+    r.x2 = plataforma::RedondearEntero(tramos.back().X2());
+    r.y2 = plataforma::RedondearEntero(tramos.back().Y2());
     try {
         Enlazar(bd, codigo, inicio->id, idCable, inicio->punto, 1);
         Enlazar(bd, codigo, fin->id, idCable, fin->punto, 2);

@@ -263,7 +263,7 @@ int contar(const fs::path& carpeta, const std::string& prefijo) {
     return n;
 }
 
-TEST_F(ArchivoZipTest, ReadingStopsAtTheBoundOnWhatAnEntryReallyInflatesTo) {
+TEST_F(ArchivoZipPrueba, LaLecturaParaEnElLimiteDeLoQueRealmenteInfla) {
     // A megabyte of zeros deflates to about a kilobyte.
     const fs::path archivo = ruta("bomba.zip");
     archivoUnaEntrada(archivo, "AB00.DBF", std::string(1 << 20, '\0'));
@@ -277,7 +277,7 @@ TEST_F(ArchivoZipTest, ReadingStopsAtTheBoundOnWhatAnEntryReallyInflatesTo) {
     EXPECT_EQ(z.extraer("AB00.DBF", ruta("AB00.DBF"), false, 1 << 20), 1u << 20);
 }
 
-TEST_F(ArchivoZipTest, DeclaredSizeIsNeverTrusted) {
+TEST_F(ArchivoZipPrueba, ElTamanoDeclaradoNuncaSeCree) {
     // The entry's uncompressed size, in its local header and in the central directory, says
     // nearly 4 GiB; the data is a few bytes.
     const fs::path archivo = ruta("miente.zip");
@@ -300,7 +300,7 @@ TEST_F(ArchivoZipTest, DeclaredSizeIsNeverTrusted) {
     }
 }
 
-TEST_F(ArchivoZipTest, EntriesThatAreNotPlainFilesAreRefused) {
+TEST_F(ArchivoZipPrueba, SeRechazanEntradasQueNoSonFicherosNormales) {
     for (const zip_uint32_t modo : {0120777u /* symbolic link */, 0040755u /* folder */}) {
         const fs::path archivo = ruta("enlace.zip");
         archivoUnaEntrada(archivo, "AB00.DBF", "/etc/passwd", modo);
@@ -317,7 +317,7 @@ TEST_F(ArchivoZipTest, EntriesThatAreNotPlainFilesAreRefused) {
     EXPECT_EQ(ArchivoZip::abrir(ruta("normal.zip")).leer("AB00.DBF"), "x");
 }
 
-TEST_F(ArchivoZipTest, ExtractedFilesGetTheModeOfTheProgramsOtherFiles) {
+TEST_F(ArchivoZipPrueba, LoExtraidoTomaElModoDeLosDemasFicheros) {
     ArchivoZip z = ArchivoZip::abrir(archivoMuestra());
     z.extraer("AB00.DBF", ruta("extraido.DBF"));
     // What a file created with mode 0644 gets under the current umask, as the editor's drawings.
@@ -330,7 +330,7 @@ TEST_F(ArchivoZipTest, ExtractedFilesGetTheModeOfTheProgramsOtherFiles) {
               fs::status(referencia).permissions() & fs::perms::others_read);
 }
 
-TEST_F(ArchivoZipTest, ErrorsNeverCarryLibzipsEnglishTexts) {
+TEST_F(ArchivoZipPrueba, LosErroresNuncaLlevanTextosInglesesDeLibzip) {
     const fs::path ajeno = ruta("ajeno.zip");
     escribir(ajeno, std::string(100, 'x'));
     const fs::path cifrado = ruta("cifrado.zip");
@@ -401,7 +401,7 @@ std::vector<std::string> directorioCentral(const std::string& bytes) {
     return registros;
 }
 
-TEST_F(ArchivoZipTest, EntriesDeflatedSideBySideKeepTheArchiveLibzipWrites) {
+TEST_F(ArchivoZipPrueba, ComprimirEnParaleloDaElMismoArchivo) {
     // A text and a binary drawing-like file of many pieces each, a binary file of one piece, an
     // incompressible one and a tiny one.
     std::string texto, binario, pequeno, azar;
@@ -456,7 +456,7 @@ TEST_F(ArchivoZipTest, EntriesDeflatedSideBySideKeepTheArchiveLibzipWrites) {
     }
 }
 
-TEST_F(ArchivoZipTest, AFailedWriteLeavesNothingBesideTheTarget) {
+TEST_F(ArchivoZipPrueba, UnaEscrituraFallidaNoDejaNadaJuntoAlDestino) {
     const fs::path archivo = archivoMuestra();
     const std::string antes = leerFichero(archivo);
     std::string grande;

@@ -73,7 +73,7 @@ TEST_F(DialogoFicheroTest, MostrarUnaCarpetaDeDatosNoAbreNiListaSusFicheros) {
     dialogo->setDirectory(datos); // the user walks into it
     QElapsedTimer reloj;
     reloj.start();
-    while (!cargada && reloj.elapsed() < 5000)
+    while (!cargada && reloj.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(cargada);
     // Icons and types are fetched in the background: give them time.

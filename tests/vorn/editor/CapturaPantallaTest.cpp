@@ -16,7 +16,7 @@ using namespace vorn;
 
 namespace {
 
-class CapturaPantallaTest : public ::testing::Test {
+class CapturaPantallaPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(CapturaPantallaTest, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
+TEST_F(CapturaPantallaPrueba, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
     mVentana->HabilitarComandos(true);
     for (const char* orden : {"imCapturar", "Afichero1", "Alportapapeles1"}) {
         ASSERT_NE(mVentana->Accion(QString::fromLatin1(orden)), nullptr) << orden;
@@ -56,7 +56,7 @@ TEST_F(CapturaPantallaTest, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
     }
 }
 
-TEST_F(CapturaPantallaTest, SinDestinoElegidoVaAlPortapapeles) {
+TEST_F(CapturaPantallaPrueba, SinDestinoElegidoVaAlPortapapeles) {
     Arrastrar({10, 10}, {60, 40});
     EXPECT_EQ(mGuion->imagenesCopiadas(), 1);
     EXPECT_TRUE(mCaptura->PnTranspa()->isHidden());
@@ -64,7 +64,7 @@ TEST_F(CapturaPantallaTest, SinDestinoElegidoVaAlPortapapeles) {
     EXPECT_EQ(mGuion->mensajes()[0].texto, "Fin de captura");
 }
 
-TEST_F(CapturaPantallaTest, AFicheroGuardaElRectanguloArrastradoAlReves) {
+TEST_F(CapturaPantallaPrueba, AFicheroGuardaElRectanguloArrastradoAlReves) {
     mVentana->Ejecutar(QStringLiteral("Afichero1"));
     const QString ruta = mEntorno.dir() + "/captura.bmp";
     mGuion->responderFichero(ruta);
@@ -80,7 +80,7 @@ TEST_F(CapturaPantallaTest, AFicheroGuardaElRectanguloArrastradoAlReves) {
     EXPECT_EQ(mCaptura->Destino(), "fichero");
 }
 
-TEST_F(CapturaPantallaTest, CancelarElDialogoNoGuardaPeroTermina) {
+TEST_F(CapturaPantallaPrueba, CancelarElDialogoNoGuardaPeroTermina) {
     mVentana->Ejecutar(QStringLiteral("Afichero1"));
     mGuion->responderFichero(std::nullopt);
     Arrastrar({10, 10}, {30, 30});

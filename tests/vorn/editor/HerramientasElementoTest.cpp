@@ -30,7 +30,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class HerramientasElementoTest : public ::testing::Test {
+class HerramientasElementoPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -102,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(HerramientasElementoTest, SplitterToolPlacesOneRowPerClickUntilTheRightButton) {
+TEST_F(HerramientasElementoPrueba, ElRepartidorColocaUnaFilaPorClicHastaElBotonDerecho) {
     QString aviso;
     bool cerrarHabilitado = true;
     bool botonPulsado = false;
@@ -141,7 +141,7 @@ TEST_F(HerramientasElementoTest, SplitterToolPlacesOneRowPerClickUntilTheRightBu
     EXPECT_EQ(mGuion->dialogos().count(QStringLiteral("FmElemento")), 3);
 }
 
-TEST_F(HerramientasElementoTest, ElementWithOneReferenceIsSavedWithoutItsDialog) {
+TEST_F(HerramientasElementoPrueba, ElementoConUnaReferenciaSeGuardaSinSuDialogo) {
     mPuntos->Punto(50, 50).Anular();
     mVentana->Ejecutar(QStringLiteral("imRepart3"));
     const auto filas = Filas();
@@ -152,7 +152,7 @@ TEST_F(HerramientasElementoTest, ElementWithOneReferenceIsSavedWithoutItsDialog)
               "R301");
 }
 
-TEST_F(HerramientasElementoTest, HeadendAndPageInputArePlacedOnce) {
+TEST_F(HerramientasElementoPrueba, CabeceraYEntradaDePaginaSeColocanUnaVez) {
     mVentana->Contexto().EsquemaConectado = true;
     mPuntos->Punto(100, 200).Punto(150, 200);
     mVentana->Ejecutar(QStringLiteral("imCabecera"));
@@ -172,7 +172,7 @@ TEST_F(HerramientasElementoTest, HeadendAndPageInputArePlacedOnce) {
     EXPECT_EQ(filas[2].descr, "Antena");
 }
 
-TEST_F(HerramientasElementoTest, RefusedToolsShowTheirMessageAndPlaceNothing) {
+TEST_F(HerramientasElementoPrueba, HerramientasRechazadasMuestranSuMensajeYNoColocanNada) {
     struct Caso {
         const char* item;
         std::function<void()> preparar;
@@ -210,7 +210,7 @@ TEST_F(HerramientasElementoTest, RefusedToolsShowTheirMessageAndPlaceNothing) {
     }
 }
 
-TEST_F(HerramientasElementoTest, TwoInputAmplifierRunsOnAnIfPage) {
+TEST_F(HerramientasElementoPrueba, ElAmplificadorDeDosEntradasFuncionaEnUnaPaginaDeFI) {
     mVentana->Esquema()->TipoPagina = kTipoSMATV;
     mPuntos->Punto(100, 100).Anular();
     mVentana->Ejecutar(QStringLiteral("imAmplificador3"));
@@ -221,7 +221,7 @@ TEST_F(HerramientasElementoTest, TwoInputAmplifierRunsOnAnIfPage) {
     EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("fmAmplificador")});
 }
 
-TEST_F(HerramientasElementoTest, TwoOutputAmplifierOpensItsOwnDialog) {
+TEST_F(HerramientasElementoPrueba, ElAmplificadorDeDosSalidasAbreSuPropioDialogo) {
     mPuntos->Punto(100, 100).Punto(140, 100).Anular();
     mVentana->Ejecutar(QStringLiteral("imAmplificador2"));
     const auto filas = Filas();
@@ -231,7 +231,7 @@ TEST_F(HerramientasElementoTest, TwoOutputAmplifierOpensItsOwnDialog) {
     EXPECT_EQ(mGuion->dialogos().count(QStringLiteral("fmAmplificador2")), 2);
 }
 
-TEST_F(HerramientasElementoTest, PassThroughBoxOnAnExteriorPageWarnsThenRuns) {
+TEST_F(HerramientasElementoPrueba, LaCajaDePasoEnPaginaExteriorAvisaYLuegoSigue) {
     Pagina("Exterior", Valor(true));
     mPuntos->Punto(100, 100).Anular();
     mVentana->Ejecutar(QStringLiteral("imCajaPaso"));
@@ -242,7 +242,7 @@ TEST_F(HerramientasElementoTest, PassThroughBoxOnAnExteriorPageWarnsThenRuns) {
     EXPECT_EQ(Filas()[0].clase, "C");
 }
 
-TEST_F(HerramientasElementoTest, TextToolPlacesTheLabelOfTheDialog) {
+TEST_F(HerramientasElementoPrueba, LaHerramientaDeTextoColocaLaEtiquetaDelDialogo) {
     mVentana->Contexto().EsquemaConectado = true;
     mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [](QDialog& d) {
         auto& f = static_cast<TFmEtiqueta&>(d);
@@ -264,7 +264,7 @@ TEST_F(HerramientasElementoTest, TextToolPlacesTheLabelOfTheDialog) {
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
 }
 
-TEST_F(HerramientasElementoTest, RowThatCannotBeWrittenLeavesTheDrawingAsItWas) {
+TEST_F(HerramientasElementoPrueba, UnaFilaQueNoSePuedeEscribirDejaElDibujoComoEstaba) {
     Consulta(Bd(), "CREATE TEMP TRIGGER sin_filas BEFORE INSERT ON \"Elementos\" "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
         .ejecutar();
@@ -277,7 +277,7 @@ TEST_F(HerramientasElementoTest, RowThatCannotBeWrittenLeavesTheDrawingAsItWas) 
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
 }
 
-TEST_F(HerramientasElementoTest, EveryToolHasItsHandler) {
+TEST_F(HerramientasElementoPrueba, CadaHerramientaTieneSuManejador) {
     const QStringList sin = mVentana->ComandosSinManejador();
     for (const auto& h : HerramientasElemento::Herramientas())
         EXPECT_FALSE(sin.contains(QString::fromLatin1(h.item))) << h.item;

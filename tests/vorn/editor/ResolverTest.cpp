@@ -27,7 +27,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class ResolverTest : public ::testing::Test {
+class ResolverPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_F(ResolverTest, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
+TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     Red();
     Ventana(47, 68);
     ConexOK();
@@ -125,7 +125,7 @@ TEST_F(ResolverTest, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
               0);
 }
 
-TEST_F(ResolverTest, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {
+TEST_F(ResolverPrueba, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {
     Red();
     Ventana(47, 68);
     ConexOK();
@@ -143,7 +143,7 @@ TEST_F(ResolverTest, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {
     EXPECT_EQ(Filas("Resultado"), 15);
 }
 
-TEST_F(ResolverTest, ConElGrafoGuardadoSiLoRehaceConLaMismaCaja) {
+TEST_F(ResolverPrueba, ConElGrafoGuardadoSiLoRehaceConLaMismaCaja) {
     Red();
     Ventana(47, 68);
     ConexOK();
@@ -158,7 +158,7 @@ TEST_F(ResolverTest, ConElGrafoGuardadoSiLoRehaceConLaMismaCaja) {
     EXPECT_EQ(mGuion->respuestasPendientes(), 0);
 }
 
-TEST_F(ResolverTest, SinCabeceraAvisaYNoTocaNada) {
+TEST_F(ResolverPrueba, SinCabeceraAvisaYNoTocaNada) {
     Sql("INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina, Color) VALUES "
         "('EJ1', 2, 'T1', 'T', '4143', 1, 5)");
     Ventana(47, 68);
@@ -175,7 +175,7 @@ TEST_F(ResolverTest, SinCabeceraAvisaYNoTocaNada) {
     EXPECT_EQ(mGuion->nivelCursor(), 0);
 }
 
-TEST_F(ResolverTest, CancelarNoCambiaNada) {
+TEST_F(ResolverPrueba, CancelarNoCambiaNada) {
     Red();
     const LimitesBanda antes = w->Contexto().NivelTomaMin;
     Ventana(50, 60, false);
@@ -187,7 +187,7 @@ TEST_F(ResolverTest, CancelarNoCambiaNada) {
     EXPECT_TRUE(w->Accion(QStringLiteral("imResolver"))->isEnabled());
 }
 
-TEST_F(ResolverTest, LaVentanaSeAbreConLosNivelesEnVigor) {
+TEST_F(ResolverPrueba, LaVentanaSeAbreConLosNivelesEnVigor) {
     Red();
     Ventana(47, 68);
     ConexOK();
@@ -205,7 +205,7 @@ TEST_F(ResolverTest, LaVentanaSeAbreConLosNivelesEnVigor) {
     EXPECT_EQ(maximo, 68);
 }
 
-TEST_F(ResolverTest, DesconectadoParaYDejaElEsquemaSinGrafo) {
+TEST_F(ResolverPrueba, DesconectadoParaYDejaElEsquemaSinGrafo) {
     Red();
     Sql("INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina) VALUES "
         "('EJ1', 4, 'R9', 'R2', '3102', 1)");

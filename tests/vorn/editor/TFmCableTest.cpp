@@ -28,7 +28,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class CableTest : public ::testing::Test {
+class CablePrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -88,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(CableTest, DrawnCableGetsItsRowsLinksAndTheIndoorReference) {
+TEST_F(CablePrueba, ElCableDibujadoTieneSusFilasEnlacesYReferenciaInterior) {
     bool soloAceptar = false;
     QStringList lista;
     DibujarUno("imCable", [&](TFmCable& f) {
@@ -112,7 +112,7 @@ TEST_F(CableTest, DrawnCableGetsItsRowsLinksAndTheIndoorReference) {
     EXPECT_TRUE(mVentana->Mensaje().isEmpty());
 }
 
-TEST_F(CableTest, CableOnAnExteriorPageGetsTheOutdoorReference) {
+TEST_F(CablePrueba, ElCableEnPaginaExteriorTomaLaReferenciaExterior) {
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1");
     QStringList lista;
     DibujarUno("imCableR", [&](TFmCable& f) {
@@ -123,7 +123,7 @@ TEST_F(CableTest, CableOnAnExteriorPageGetsTheOutdoorReference) {
     EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "C200");
 }
 
-TEST_F(CableTest, RefusedJointShowsItsMessageAndWritesNothing) {
+TEST_F(CablePrueba, LaUnionRechazadaMuestraSuMensajeYNoEscribeNada) {
     mPuntos->Punto(100, 96).Punto(104, 140).Anular();
     mVentana->Ejecutar(QStringLiteral("imCable"));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(CableTest, RefusedJointShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\""), 0);
 }
 
-TEST_F(CableTest, LengthMustBeAPositiveNumber) {
+TEST_F(CablePrueba, LaLongitudDebeSerUnNumeroPositivo) {
     QStringList vacio;
     DibujarUno("imCable", [&](TFmCable& f) {
         f.EdLong->setText(QString());
@@ -157,7 +157,7 @@ TEST_F(CableTest, LengthMustBeAPositiveNumber) {
     EXPECT_EQ(Texto("SELECT \"Longitud\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "7");
 }
 
-TEST_F(CableTest, DeletingACableTakesItsRowsLinksAndDrawing) {
+TEST_F(CablePrueba, BorrarUnCableQuitaSusFilasEnlacesYDibujo) {
     DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
     const auto handle =
         compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));

@@ -25,7 +25,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class TFmElementoTest : public ::testing::Test {
+class TFmElementoPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(TFmElementoTest, AutomaticCheckListsTheCurrentReferenceAlone) {
+TEST_F(TFmElementoPrueba, LaMarcaAutomaticaListaSoloLaReferenciaActual) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0");
     QStringList catalogo, automatico;
@@ -93,7 +93,7 @@ TEST_F(TFmElementoTest, AutomaticCheckListsTheCurrentReferenceAlone) {
     EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "DESCR"), "R9");
 }
 
-TEST_F(TFmElementoTest, MoveAndTurnSaveFirst) {
+TEST_F(TFmElementoPrueba, MoverYGirarGuardanAntes) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     for (auto [boton, esperada] : {std::pair{"BtMover", 'M'}, std::pair{"BtRotar", 'R'}}) {
         const char accion = Abrir(e.handle, [&](TFmElemento& f) {
@@ -107,7 +107,7 @@ TEST_F(TFmElementoTest, MoveAndTurnSaveFirst) {
     }
 }
 
-TEST_F(TFmElementoTest, PageConnectorRefusesPagesThatDoNotExist) {
+TEST_F(TFmElementoPrueba, ElConectorDePaginaRechazaPaginasQueNoExisten) {
     const auto e = Crear(TClaseElemento::PO, "1", 100, 100);
     Abrir(e.handle, [](TFmElemento& f) {
         f.cbRef->setEditText(QStringLiteral("3"));
@@ -128,7 +128,7 @@ TEST_F(TFmElementoTest, PageConnectorRefusesPagesThatDoNotExist) {
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Ref\" = '0'"), 1);
 }
 
-TEST_F(TFmElementoTest, ElementNotInTheTablesIsReported) {
+TEST_F(TFmElementoPrueba, SeAvisaDeUnElementoQueNoEstaEnLasTablas) {
     TFmElemento dialogo(mVentana.get());
     EXPECT_EQ(dialogo.Editar(0x7FFF, Esquema()), ' ');
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(TFmElementoTest, ElementNotInTheTablesIsReported) {
     EXPECT_TRUE(mGuion->dialogos().isEmpty());
 }
 
-TEST_F(TFmElementoTest, DeletingAnElementTakesItsCablesAndEveryRowNamingThem) {
+TEST_F(TFmElementoPrueba, BorrarUnElementoQuitaSusCablesYCadaFilaQueLosNombra) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     const auto otro = Crear(TClaseElemento::R2, "R202", 200, 100);
     const CodigoEsquema codigo("ESQ1");

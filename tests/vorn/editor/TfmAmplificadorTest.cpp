@@ -33,7 +33,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class TfmAmplificadorTest : public ::testing::Test {
+class TfmAmplificadorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -93,7 +93,7 @@ protected:
     std::deque<std::optional<Amplificador>> mModulos;
 };
 
-TEST_F(TfmAmplificadorTest, GridsShowTheSolverGainForEachCombination) {
+TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombinacion) {
     struct Caso {
         const char* nombre;
         const char *ref, *ref2;
@@ -158,7 +158,7 @@ TEST_F(TfmAmplificadorTest, GridsShowTheSolverGainForEachCombination) {
     }
 }
 
-TEST_F(TfmAmplificadorTest, ExteriorPageOffersTheInsertableModelAlone) {
+TEST_F(TfmAmplificadorPrueba, LaPaginaExteriorOfreceSoloElModeloInsertable) {
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'S', \"Exterior\" = 1");
     const std::int32_t h = Crear(TClaseElemento::AM);
     std::vector<double> scatv;
@@ -194,7 +194,7 @@ TEST_F(TfmAmplificadorTest, ExteriorPageOffersTheInsertableModelAlone) {
     EXPECT_EQ(fila->EcualInsert, "2172");
 }
 
-TEST_F(TfmAmplificadorTest, CombinedModuleFixesTheIfChoice) {
+TEST_F(TfmAmplificadorPrueba, ElModuloCombinadoFijaLaEleccionDeFI) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
         auto& f = static_cast<TfmAmplificador&>(d);
@@ -213,7 +213,7 @@ TEST_F(TfmAmplificadorTest, CombinedModuleFixesTheIfChoice) {
     EXPECT_EQ(dialogo.Editar(h, Esquema()), ' ');
 }
 
-TEST_F(TfmAmplificadorTest, NeitherSignalStoresNoModules) {
+TEST_F(TfmAmplificadorPrueba, SinNingunaSenalNoSeGuardanModulos) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
         auto& f = static_cast<TfmAmplificador&>(d);
@@ -231,7 +231,7 @@ TEST_F(TfmAmplificadorTest, NeitherSignalStoresNoModules) {
     EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), "?");
 }
 
-TEST_F(TfmAmplificadorTest, MoveAndTurnDoNotStore) {
+TEST_F(TfmAmplificadorPrueba, MoverYGirarNoGuardan) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
         auto& f = static_cast<TfmAmplificador&>(d);
@@ -244,7 +244,7 @@ TEST_F(TfmAmplificadorTest, MoveAndTurnDoNotStore) {
     EXPECT_EQ(LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h)->Descr, "A1");
 }
 
-TEST_F(TfmAmplificadorTest, TwoOutputSetShowsBothOutputsAndStoresZeros) {
+TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasMuestraAmbasYGuardaCeros) {
     const std::int32_t h = Crear(TClaseElemento::A2);
     Bd().ejecutar("UPDATE \"Elementos\" SET \"Ecual\" = 4, \"Preac\" = 3, \"EcualFI\" = 2");
     std::vector<double> salida1, salida2, fi2;

@@ -15,7 +15,7 @@ using plataforma::datos::Valor;
 
 namespace {
 
-TEST(GeometriaCables, TurnedOffsetsRoundHalvesToEven) {
+TEST(GeometriaCables, LosDesplazamientosGiradosRedondeanMitadesAPar) {
     struct Caso {
         int angulo, dx, dy, x, y;
     };
@@ -31,7 +31,7 @@ TEST(GeometriaCables, TurnedOffsetsRoundHalvesToEven) {
     }
 }
 
-TEST(GeometriaCables, ElbowByDirection) {
+TEST(GeometriaCables, CodoSegunLaDireccion) {
     struct Caso {
         double x2, y2, ex, ey;
     };
@@ -54,7 +54,7 @@ TEST(GeometriaCables, ElbowByDirection) {
     }
 }
 
-TEST(ReglasConexion, EveryPairThatMatters) {
+TEST(ReglasConexion, CadaParQueImporta) {
     using R = ReglaConexion;
     struct Caso {
         int p1;
@@ -89,7 +89,7 @@ TEST(ReglasConexion, EveryPairThatMatters) {
     EXPECT_STREQ(MensajeConexion(R::DosEntradas), "No se pueden unir dos tomas de entrada.");
 }
 
-TEST(PuntoCercano, TwoMillimetresOnBothAxesAndLowestIdWins) {
+TEST(PuntoCercano, DosMilimetrosEnAmbosEjesYGanaElMenorId) {
     QTemporaryDir dir;
     plataforma::datos::Conexion bd(dir.path().toStdString());
     CrearTablasVorn(bd);
@@ -121,7 +121,7 @@ TEST(PuntoCercano, TwoMillimetresOnBothAxesAndLowestIdWins) {
     EXPECT_EQ(p->id, 2);
 }
 
-TEST(PuntoCercano, LowerIdWinsWhenTwoPointsAreNear) {
+TEST(PuntoCercano, GanaElMenorIdSiDosPuntosEstanCerca) {
     QTemporaryDir dir;
     plataforma::datos::Conexion bd(dir.path().toStdString());
     CrearTablasVorn(bd);

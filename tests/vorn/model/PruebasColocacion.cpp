@@ -33,7 +33,7 @@ namespace {
 
 // ---- Pure rules ---------------------------------------------------------------------------
 
-TEST(ReglasColocacion, GridSnapFollowsTruncatingDivisionAndTheAnchorAt297) {
+TEST(ReglasColocacion, ElAjusteALaRejillaTruncaYSeAnclaEn297) {
     struct Caso {
         bool enY;
         std::int32_t valor, paso, esperado;
@@ -50,7 +50,7 @@ TEST(ReglasColocacion, GridSnapFollowsTruncatingDivisionAndTheAnchorAt297) {
     }
 }
 
-TEST(ReglasColocacion, RoundingGoesHalvesToEven) {
+TEST(ReglasColocacion, ElRedondeoLlevaLasMitadesAPar) {
     const std::pair<double, std::int32_t> casos[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},  {-2.5, -2},
                                                      {3.49, 3}, {-0.6, -1}, {10.5, 10}};
     for (auto [v, esperado] : casos) {
@@ -60,7 +60,7 @@ TEST(ReglasColocacion, RoundingGoesHalvesToEven) {
     }
 }
 
-TEST(ReglasColocacion, InsertionValuesByKindAndCut) {
+TEST(ReglasColocacion, ValoresDeInsercionPorClaseYCorte) {
     using K = TClaseElemento;
     struct Caso {
         bool creacion;
@@ -87,7 +87,7 @@ TEST(ReglasColocacion, InsertionValuesByKindAndCut) {
     }
 }
 
-TEST(ReglasColocacion, LabelNumbersOfAFamily) {
+TEST(ReglasColocacion, NumerosDeEtiquetaDeUnaFamilia) {
     const std::pair<const char*, std::optional<std::int64_t>> casos[] = {
         {"R10", 10},
         {"R", 0},
@@ -190,7 +190,7 @@ protected:
     bool mConectado = true;
 };
 
-TEST_F(PruebaColocacion, NewLabelIsTheNextNumberOfTheFamily) {
+TEST_F(PruebaColocacion, LaEtiquetaNuevaEsElSiguienteNumeroDeLaFamilia) {
     Fila("ESQ1", 1, "R1");
     Fila("ESQ1", 2, "R2");
     Fila("ESQ1", 3, "R10");
@@ -209,7 +209,7 @@ TEST_F(PruebaColocacion, NewLabelIsTheNextNumberOfTheFamily) {
     EXPECT_EQ(MaximoID(*mTablas, CodigoEsquema("NADA")), 0);
 }
 
-TEST_F(PruebaColocacion, HighestIdComparesCodesTrimmed) {
+TEST_F(PruebaColocacion, ElMayorIdComparaLosCodigosRecortados) {
     Fila("ESQ1", 4, "R1");
     Fila("ESQ1 ", 12, "R2");
     Fila(" ESQ1", 15, "R3");
@@ -218,7 +218,7 @@ TEST_F(PruebaColocacion, HighestIdComparesCodesTrimmed) {
     EXPECT_EQ(MaximoID(*mTablas, mCodigo), 15);
 }
 
-TEST_F(PruebaColocacion, CreatedElementGetsTheNextIdOrTheGivenOne) {
+TEST_F(PruebaColocacion, ElElementoCreadoTomaElSiguienteIdOElDado) {
     Fila("OTRO", 40, "R1");
     const auto a = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "R201", "R1",
                                  90, 20.5, 30.4, mConectado);
@@ -247,7 +247,7 @@ TEST_F(PruebaColocacion, CreatedElementGetsTheNextIdOrTheGivenOne) {
     EXPECT_EQ(LeerAtributo(*mEsquema, Entero(b.handle), "NUM"), "P1");
 }
 
-TEST_F(PruebaColocacion, RefusedRowLeavesNoSymbolBehind) {
+TEST_F(PruebaColocacion, UnaFilaRechazadaNoDejaSimbolo) {
     CrearElemento(*mEsquema, *mTablas, mCodigo, 7, TClaseElemento::R2, "?", "R1", 0, 20, 20,
                   mConectado);
     const auto antes = mDibujo.NumeroRegistrosVivos();
@@ -259,7 +259,7 @@ TEST_F(PruebaColocacion, RefusedRowLeavesNoSymbolBehind) {
     EXPECT_EQ(Filas(), 1);
 }
 
-TEST_F(PruebaColocacion, CableIsOneEntityWithItsTwoRows) {
+TEST_F(PruebaColocacion, UnCableEsUnaEntidadConSusDosFilas) {
     std::string h = DibujarTramoCable(mDibujo, "", 10, 10, 30, 10);
     EXPECT_EQ(DibujarTramoCable(mDibujo, h, 30, 10, 30, 50), h);
     const auto id =
@@ -281,7 +281,7 @@ TEST_F(PruebaColocacion, CableIsOneEntityWithItsTwoRows) {
               50);
 }
 
-TEST_F(PruebaColocacion, PickedPointIsRoundedAndSnappedWhenAligning) {
+TEST_F(PruebaColocacion, ElPuntoElegidoSeRedondeaYSeAjustaAlAlinear) {
     mOpciones.AlinearAGrid = true;
     mEntrada.pasos = {{13, 14.4, 290.2, {}}};
     const auto p = ColocarElemento(*mEsquema, TClaseElemento::AM, "?", "A12", mConectado);
@@ -294,7 +294,7 @@ TEST_F(PruebaColocacion, PickedPointIsRoundedAndSnappedWhenAligning) {
     EXPECT_EQ(TipoEntidad(*mEsquema, Entero(p.handle)), 'A');
 }
 
-TEST_F(PruebaColocacion, CancelledOrEndedInputPlacesNothing) {
+TEST_F(PruebaColocacion, UnaEntradaCanceladaOTerminadaNoColocaNada) {
     mEntrada.pasos = {{27, 50, 50, {}}, {13, 60, 60, [this] { mEsquema->FinColocacion(); }}};
     const auto antes = mDibujo.NumeroRegistrosVivos();
     const auto a = ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R1", mConectado);
@@ -306,7 +306,7 @@ TEST_F(PruebaColocacion, CancelledOrEndedInputPlacesNothing) {
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
 }
 
-TEST_F(PruebaColocacion, TextOfHeightZeroIsPlacedWithHeightTwo) {
+TEST_F(PruebaColocacion, UnTextoDeAlturaCeroSeColocaConAlturaDos) {
     mEntrada.pasos = {{13, 100.6, 100, {}}};
     const std::string h = ColocarTexto(*mEsquema, 0, "Portal 1");
     ASSERT_FALSE(h.empty());
@@ -318,7 +318,7 @@ TEST_F(PruebaColocacion, TextOfHeightZeroIsPlacedWithHeightTwo) {
     EXPECT_EQ(Filas(), 0);
 }
 
-TEST_F(PruebaColocacion, KindOfEachEntity) {
+TEST_F(PruebaColocacion, ClaseDeCadaEntidad) {
     using K = TClaseElemento;
     const std::pair<K, char> casos[] = {{K::AM, 'A'}, {K::A2, 'M'}, {K::A3, 'R'},
                                         {K::R2, 'E'}, {K::CB, 'E'}, {K::T, 'E'}};
@@ -344,7 +344,7 @@ TEST_F(PruebaColocacion, KindOfEachEntity) {
     EXPECT_EQ(TipoEntidad(*mEsquema, Entero(ventana)), 'B');
 }
 
-TEST_F(PruebaColocacion, ApertureFollowsTheZoom) {
+TEST_F(PruebaColocacion, LaAperturaSigueAlZoom) {
     const std::pair<double, int> casos[] = {{0, 10}, {1, 20}, {-1, 5}, {-3, 2}};
     for (auto [f, apertura] : casos) {
         mEntrada.factor = f;
@@ -352,7 +352,7 @@ TEST_F(PruebaColocacion, ApertureFollowsTheZoom) {
     }
 }
 
-TEST_F(PruebaColocacion, EntityAtPointCountsEachHandleOnce) {
+TEST_F(PruebaColocacion, LaEntidadEnUnPuntoCuentaCadaManejadorUnaVez) {
     const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0,
                                  100, 100, mConectado);
     // A second outline drawn later, as after a turn, must not count the element twice.
@@ -364,7 +364,7 @@ TEST_F(PruebaColocacion, EntityAtPointCountsEachHandleOnce) {
     EXPECT_EQ(mDibujo.Aperture(), 0);
 }
 
-TEST_F(PruebaColocacion, AttributesAreReadAndWrittenByTagKeepingThePosition) {
+TEST_F(PruebaColocacion, LosAtributosSeLeenYEscribenPorEtiquetaSinMoverLaPosicion) {
     const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "?", "A1", 0,
                                  100, 100, mConectado);
     mDibujo.First();
@@ -377,7 +377,7 @@ TEST_F(PruebaColocacion, AttributesAreReadAndWrittenByTagKeepingThePosition) {
     EXPECT_EQ(LeerAtributo(*mEsquema, Entero(e.handle), "NADA"), "");
 }
 
-TEST_F(PruebaColocacion, ClearingColoursTouchesOnlyColouredRows) {
+TEST_F(PruebaColocacion, QuitarColoresSoloTocaFilasColoreadas) {
     Fila("ESQ1", 1, "R1");
     Fila("ESQ1", 2, "R2");
     Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = -1").ejecutar();
@@ -388,7 +388,7 @@ TEST_F(PruebaColocacion, ClearingColoursTouchesOnlyColouredRows) {
     EXPECT_EQ(Filas("\"Color\" = -1"), 2);
 }
 
-TEST_F(PruebaColocacion, DeletedEntityLeavesTheDrawing) {
+TEST_F(PruebaColocacion, LaEntidadBorradaSaleDelDibujo) {
     const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0,
                                  100, 100, mConectado);
     BorrarEntidad(*mEsquema, Entero(e.handle));
@@ -423,7 +423,7 @@ protected:
     ElementoCreado mAmplificador, mRepartidor;
 };
 
-TEST_F(PruebaCable, AcceptedCableEndsOnTheExactPointsAndLinksBothEnds) {
+TEST_F(PruebaCable, ElCableAceptadoAcabaEnLosPuntosExactosYEnlazaAmbosExtremos) {
     const auto c =
         Dibujar({{13, 101, 97, {}}, {13, 100.4, 120, {}}, {13, 99, 143, {}}, {27, 0, 0, {}}});
     ASSERT_FALSE(c.handle.empty());
@@ -449,7 +449,7 @@ TEST_F(PruebaCable, AcceptedCableEndsOnTheExactPointsAndLinksBothEnds) {
     EXPECT_EQ(q.valor(3).comoEntero(), 2);
 }
 
-TEST_F(PruebaCable, RefusedCablesLeaveNothingAndSayWhy) {
+TEST_F(PruebaCable, LosCablesRechazadosNoDejanNadaYDicenPorQue) {
     struct Caso {
         std::deque<EntradaFija::Paso> pasos;
         const char* mensaje;
@@ -475,7 +475,7 @@ TEST_F(PruebaCable, RefusedCablesLeaveNothingAndSayWhy) {
     EXPECT_TRUE(mConectado);
 }
 
-TEST_F(PruebaCable, SecondCableToATakenPointIsRemoved) {
+TEST_F(PruebaCable, UnSegundoCableAUnPuntoOcupadoSeQuita) {
     ASSERT_FALSE(Dibujar({{13, 100, 96, {}}, {13, 100, 144, {}}, {27, 0, 0, {}}}).handle.empty());
     const auto vivos = mDibujo.NumeroRegistrosVivos();
     const auto r = Dibujar({{13, 100, 144, {}}, {13, 100, 96, {}}, {27, 0, 0, {}}});
@@ -485,7 +485,7 @@ TEST_F(PruebaCable, SecondCableToATakenPointIsRemoved) {
     EXPECT_EQ(Enlaces(), 2);
 }
 
-TEST_F(PruebaCable, OrthogonalSegmentsFollowTheElbowRule) {
+TEST_F(PruebaCable, LosTramosOrtogonalesSiguenLaReglaDelCodo) {
     // From the amplifier's output (100, 96): 30 degrees runs horizontally, then down, then
     // across to a pick near the splitter's input, which the last segment is snapped to.
     const auto c = Dibujar({{13, 100, 96, {}},

@@ -7,7 +7,7 @@ using namespace vorn;
 
 namespace {
 
-TEST(ReferenciasElemento, ListedByPageTypeModeAndClass) {
+TEST(ReferenciasElemento, ListadasPorTipoDePaginaModoYClase) {
     struct Caso {
         const char *clase, *tipo, *modo;
         bool exteriorPagina;

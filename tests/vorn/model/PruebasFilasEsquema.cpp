@@ -47,7 +47,7 @@ CodigoEsquema C(const char* texto) {
     return CodigoEsquema(texto);
 }
 
-TEST_F(PruebaFilasEsquema, HeaderRowIsRead) {
+TEST_F(PruebaFilasEsquema, SeLeeLaFilaDeCabecera) {
     EXPECT_TRUE(ExisteEsquema(*mBd, C("EDIF1")));
     EXPECT_EQ(TituloEsquema(*mBd, C("EDIF1")), "[EDIF1] Edificio Sol");
     EXPECT_TRUE(ApaisadoEsquema(*mBd, C("EDIF1")));
@@ -62,7 +62,7 @@ TEST_F(PruebaFilasEsquema, HeaderRowIsRead) {
     EXPECT_EQ(FondoEsquema(*mBd, C("EDIF2"), true), "");
 }
 
-TEST_F(PruebaFilasEsquema, MissingRowGivesTheDefaults) {
+TEST_F(PruebaFilasEsquema, SinFilaSeTomanLosValoresPorDefecto) {
     // "EDIF" is a prefix of stored codes, not one of them.
     for (const char* codigo : {"NOEXIS", "EDIF"}) {
         SCOPED_TRACE(codigo);
@@ -77,7 +77,7 @@ TEST_F(PruebaFilasEsquema, MissingRowGivesTheDefaults) {
     }
 }
 
-TEST_F(PruebaFilasEsquema, HeadendAndPageInputs) {
+TEST_F(PruebaFilasEsquema, CabeceraYEntradasDePagina) {
     // Two headends: the last one in table order counts.
     EXPECT_EQ(PaginaCabecera(*mBd, C("EDIF1")), 4);
     EXPECT_EQ(PaginaCabecera(*mBd, C("EDIF2")), 1);
@@ -87,7 +87,7 @@ TEST_F(PruebaFilasEsquema, HeadendAndPageInputs) {
     EXPECT_FALSE(HayEntradaPagina(*mBd, C("EDIF2"), 3));
 }
 
-TEST_F(PruebaFilasEsquema, PageCountTouchesOnlyItsRow) {
+TEST_F(PruebaFilasEsquema, ElNumeroDePaginasSoloTocaSuFila) {
     GuardarPaginas(*mBd, C("EDIF1"), 5, true);
     EXPECT_EQ(conectado("EDIF1"), 105);
     EXPECT_EQ(conectado("EDIF2"), 1);
@@ -96,7 +96,7 @@ TEST_F(PruebaFilasEsquema, PageCountTouchesOnlyItsRow) {
     EXPECT_EQ(conectado("EDIF1"), 105);
 }
 
-TEST_F(PruebaFilasEsquema, FirstPageRowIsUpdatedOrAppended) {
+TEST_F(PruebaFilasEsquema, LaFilaDeLaPrimeraPaginaSeActualizaOSeAnade) {
     mBd->ejecutar("INSERT INTO \"Paginas\" VALUES ('EDIF1', 2, 'M', 'A', 0), "
                   "('EDIF1', 1, 'M', 'A', 0), ('EDIF1', 1, 'M', 'A', 0);");
     EscribirPrimeraPagina(*mBd, C("EDIF1"), "I");

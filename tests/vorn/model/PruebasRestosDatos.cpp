@@ -28,7 +28,7 @@ protected:
     std::unique_ptr<Conexion> mBd;
 };
 
-TEST_F(PruebaRestos, OnlyOurTemporaryNamesAreRemoved) {
+TEST_F(PruebaRestos, SoloSeQuitanNuestrosNombresTemporales) {
     const std::map<std::string, std::string> propios = {
         {"AB00.DBF", "dibujo"},       {"AB00.NDX", "indice"},        {"$$BACKUP.ZIP", "punto"},
         {"CLIENTE.VRN", "exportado"}, {"$$BACKUP.ZIP.old", "ajeno"}, {"$$BACKUP.ZIP.abc", "ajeno"},
@@ -62,7 +62,7 @@ TEST_F(PruebaRestos, OnlyOurTemporaryNamesAreRemoved) {
 // A delete or restore killed before it committed keeps its rows: the drawings it had set aside
 // go back. Drawings whose place is taken, or whose schematic has no row, were replaced or
 // deleted for good.
-TEST_F(PruebaRestos, SetAsideDrawingsGoBackOnlyWhenTheirStepNeverCommitted) {
+TEST_F(PruebaRestos, LosDibujosApartadosVuelvenSoloSiSuPasoNoSeConfirmo) {
     EscribirFichero(mDatos / "AB00.DBF", "nuevo");
     Carpeta(".apartadosAAAAAA", {{"AB00.DBF", "viejo 0"}, {"AB01.DBF", "viejo 1"}});
     Carpeta(".borrarBBBBBB",
