@@ -253,7 +253,7 @@ void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std
     using Fallo = ResultadoConversion12::Fallo;
     auto& vista = *mVentana.OCXDbCAD();
     const auto ponerZoom = [&] {
-        mVentana.PonerPanel(2, QString::number(compartido::RedondearEntero(vista.Zoom())) +
+        mVentana.PonerPanel(2, QString::number(plataforma::RedondearEntero(vista.Zoom())) +
                                    QStringLiteral(" %"));
     };
     vista.ZoomCommand(-1);

@@ -214,7 +214,7 @@ protected:
 
 // New through the conversion of an old data file: one splitter at (1000, 1000) tenths and
 // fifths of a millimetre, or a file with a wrong header.
-class ConversionNuevoTest : public CicloEsquemaTest {
+class ConversionNuevoTest : public CicloEsquemaPrueba {
 protected:
     void Convertir(TFmPrincipal& w, bool cabeceraBuena) {
         std::string bytes("VORN Data File ver 1.2\x0A\x0D\x1A", 25);
