@@ -196,7 +196,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     {
         TFmEdEsquema dialogo(Bd(), mCtx, &mVentana);
         dialogo.Nuevo();
-        dialogo.HabilitarAsistente(static_cast<bool>(GenerarEsquema));
+        dialogo.HabilitarAsistente(GenerarEsquema && EjecutarAsistente);
+        if (EjecutarAsistente)
+            dialogo.EjecutarAsistente = [this](const std::string& c) {
+                return EjecutarAsistente(Bd(), c);
+            };
         dialogo.HabilitarConversion(static_cast<bool>(ConvertirFichero12));
         texto = dialogo.Definir(ModoDefinicion::Nuevo);
         asistente = dialogo.UsaAsistente();

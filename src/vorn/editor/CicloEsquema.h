@@ -68,7 +68,9 @@ public:
     std::function<bool(TFmPrincipal&)> EditarPrimeraPagina;
     // Conversion of an old data file into the new schematic (page 1's row is written first).
     std::function<void(TEsquema&, ContextoEsquema&, const std::string& fichero)> ConvertirFichero12;
-    // The wizard's installation type ("F", "M" or "I") and the generator.
+    // The wizard for a stored new schematic (true when it finished; cancelled, it deleted the
+    // schematic), its installation type ("F", "M" or "I") and the generator.
+    std::function<bool(plataforma::datos::Conexion&, const std::string& codigo)> EjecutarAsistente;
     std::function<std::string()> TipoAsistente;
     std::function<void(TEsquema&, ContextoEsquema&)> GenerarEsquema;
 

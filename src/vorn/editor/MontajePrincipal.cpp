@@ -3,6 +3,7 @@
 #include "vorn/editor/CapturaPantalla.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoConfiguracion.h"
+#include "vorn/editor/ComandoGenerador.h"
 #include "vorn/editor/ComandoListaElementos.h"
 #include "vorn/editor/ComandoResolver.h"
 #include "vorn/editor/EdicionDibujo.h"
@@ -20,6 +21,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarResolver(ventana, ctx, ciclo);
     InstalarCaptura(ventana, ctx);
     InstalarEdicionDibujo(ventana);
+    InstalarGenerador(ventana, ctx, ciclo);
 }
 
 } // namespace vorn

@@ -64,7 +64,10 @@ std::string Colocador::Elemento(TClaseElemento clase, std::string_view ref, std:
     default:
         break;
     }
-    if (contador) nombre = std::string(1, FamiliaClase(clase)) + std::to_string(++*contador);
+    if (contador) {
+        nombre.assign(1, FamiliaClase(clase));
+        nombre.append(std::to_string(++*contador));
+    }
     Cronometro crono(mInforme.Colocacion);
     CrearElemento(mEsquema, mBd, mCodigo, ++mID, clase, ref, nombre, angulo, x, y, mConectado);
     ++mInforme.Elementos;
@@ -117,7 +120,9 @@ void Colocador::Pagina(int k, const char* tipo) {
         q.param(1, Valor(mCodigo.Texto())).param(2, Valor(k)).param(3, Valor(std::string(tipo)));
         q.ejecutar();
     }
-    mEsquema.IrAPagina(k);
+    // Page 1 (open as New leaves it) or the page just prepared is already the control's
+    // drawing: reopening it would only write and read it back.
+    mEsquema.PaginaActual = static_cast<std::uint16_t>(k);
     ++mInforme.Paginas;
     if (mServicios.PaginaGenerada) mServicios.PaginaGenerada(k);
 }

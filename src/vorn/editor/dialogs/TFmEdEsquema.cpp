@@ -130,6 +130,8 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     connect(BuAceptar, &QPushButton::clicked, this,
             [this] { ui::protegido([this] { AceptarClick(); }); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
+    connect(BuAsistente, &QPushButton::clicked, this,
+            [this] { ui::protegido([this] { AsistenteClick(); }); });
     connect(buVORN, &QPushButton::clicked, this,
             [this] { ui::protegido([this] { ConvertirClick(); }); });
     connect(BuAyuda, &QPushButton::clicked, this,
@@ -365,6 +367,38 @@ void TFmEdEsquema::ConvertirClick() {
     mConvertir = true;
     mFicheroConvertir = fichero->toStdString();
     done(QDialog::Accepted);
+}
+
+// Generated schematics are portrait. The row is stored before the wizard runs; the wizard's
+// own cancel deletes it again, and so does a failure while it runs.
+void TFmEdEsquema::AsistenteClick() {
+    mCodigo.clear();
+    mApaisado = false;
+    RbNormal->setChecked(true);
+    if (!EjecutarAsistente || !FondosCorrectos() || !CodigoValido()) return;
+    if (ExisteCodigo(mCodigo)) {
+        ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro,
+                           ui::Icono::Error);
+        EnfocarCodigo();
+        mCodigo.clear();
+        return;
+    }
+    PasarAlRegistro();
+    if (!Grabar()) {
+        mCodigo.clear();
+        return;
+    }
+    const std::string codigo = mCodigo;
+    try {
+        mUsaAsistente = EjecutarAsistente(codigo);
+    } catch (...) {
+        mCodigo.clear();
+        if (const auto valido = CodigoEsquema::Validar(codigo)) BorrarEsquema(mBd, *valido);
+        done(QDialog::Rejected);
+        throw;
+    }
+    if (!mUsaAsistente) mCodigo.clear();
+    done(mUsaAsistente ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TFmEdEsquema::ElegirFondo(QLineEdit* destino) {

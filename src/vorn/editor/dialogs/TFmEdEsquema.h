@@ -12,6 +12,7 @@
 #include "platform/datos/Tabla.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,9 @@ public:
     // Shows the dialog modally and returns the code defined, empty when the dialog ended
     // without a definition.
     std::string Definir(ModoDefinicion modo);
+    // Runs the wizard for the stored row's code; true when it finished (cancelled, it has
+    // deleted the schematic). Set by the caller that enables the wizard.
+    std::function<bool(const std::string& codigo)> EjecutarAsistente;
     // Whether the dialog ended through the wizard.
     bool UsaAsistente() const noexcept { return mUsaAsistente; }
     // Whether the dialog ended through the conversion button with a file chosen; the file.
@@ -92,6 +96,7 @@ private:
     void AceptarClick();
     void CancelarClick();
     void ConvertirClick();
+    void AsistenteClick();
     void ElegirFondo(QLineEdit* destino);
     void CargarRegistro();
     void PasarAlRegistro();

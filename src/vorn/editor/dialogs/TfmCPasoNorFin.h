@@ -1,0 +1,33 @@
+#pragma once
+// "Tipos de caja de paso": the generator's question whether a riser's pass-through boxes and
+// outlets are normal or low-loss. Its answer is its tag: 0 while unanswered, 1 "Normales",
+// 2 "Baja pérdida"; it cannot be closed without one.
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace vorn {
+
+class TfmCPasoNorFin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmCPasoNorFin(QWidget* padre = nullptr);
+
+    // Shows the question modally; true for "Normales".
+    bool Preguntar();
+    int Tag() const noexcept { return mTag; }
+
+    QPushButton* btNormales;
+    QPushButton* btBajaP;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void Responder(int tag);
+    int mTag = 0;
+};
+
+} // namespace vorn

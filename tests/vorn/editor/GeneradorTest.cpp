@@ -1,0 +1,164 @@
+// New with the wizard: the definition dialog's "A&sistente" opens the wizard, the answers
+// generate the schematic, which opens on page 1; cancelling the wizard leaves no schematic.
+
+#include "vorn/editor/EntornoPrueba.h"
+
+#include "platform/datos/Conexion.h"
+#include "platform/ui/ServiciosUIGuion.h"
+#include "shared/catalogo/CargaCatalogo.h"
+#include "shared/tablas/TablasCatalogo.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/ComandoGenerador.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmAsistente.h"
+#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TfmCPasoNorFin.h"
+#include "vorn/generator/Generador.h"
+#include "vorn/model/Esquema.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class GeneradorTest : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> w;
+    CicloEsquemaVentana* ciclo = nullptr;
+    GeneradorVentana* generador = nullptr;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        {
+            plataforma::datos::Conexion bd(mEntorno.datos());
+            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
+            for (const char* t : {"Acabados", "PuntosConexion"})
+                compartido::catalogo::ConstruirTablaDesdeCsv(
+                    bd, *compartido::tablas::DefinicionCatalogo(t),
+                    catalogo / (std::string(t) + ".csv"));
+        }
+        w = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        ciclo = &InstalarCicloEsquema(*w, mEntorno.ctx);
+        generador = &InstalarGenerador(*w, mEntorno.ctx, *ciclo);
+        w->CrearDocumento();
+        w->HabilitarMenus(true);
+    }
+
+    // New through the wizard button; `asistente` drives the wizard.
+    void Nuevo(const char* codigo, std::function<void(TFmAsistente&)> asistente) {
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QString::fromLatin1(codigo));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            EXPECT_TRUE(f.BuAsistente->isEnabled());
+            f.BuAsistente->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mGuion->manejarUnaVez(QStringLiteral("TFmAsistente"), [asistente](QDialog& d) {
+            asistente(static_cast<TFmAsistente&>(d));
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mGuion->manejar(QStringLiteral("TfmCPasoNorFin"), [this](QDialog& d) {
+            ++preguntas;
+            static_cast<TfmCPasoNorFin&>(d).btNormales->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        w->Ejecutar(QStringLiteral("imNuevo"));
+    }
+    int preguntas = 0;
+    int Filas(const std::string& sql) {
+        plataforma::datos::Conexion bd(mEntorno.datos());
+        return static_cast<int>(plataforma::datos::Consulta(bd, sql).escalar().comoEntero());
+    }
+};
+
+TEST_F(GeneradorTest, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) {
+    std::vector<QString> titulos;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        titulos.push_back(a.windowTitle());
+        a.BtSiguiente->click();
+        a.RbICT->click();
+        a.BtSiguiente->click();
+        a.CbRepart->setCurrentIndex(1);
+        a.CbRepart->activated(1);
+        a.SpBajantes->setValue(2);
+        for (int i = 0; i < 7 && a.isVisible(); ++i) {
+            titulos.push_back(a.windowTitle());
+            a.BtSiguiente->click();
+        }
+    });
+    // The pass-box question, once per riser.
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(titulos.front(), QStringLiteral("Generación de Esquemas. Página 1 de 10"));
+    ASSERT_EQ(w->Esquema()->Codigo, "GEN");
+    EXPECT_EQ(w->Esquema()->NumPaginas, 2);
+    EXPECT_EQ(w->Esquema()->PaginaActual, 1);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Paginas WHERE Esquema = 'GEN' AND Tipo = 'I'"), 2);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Elementos WHERE Esquema = 'GEN' AND Clase = 'CM'"), 4);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Cable WHERE Esquema = 'GEN'") * 2,
+              Filas("SELECT COUNT(*) FROM CabElems WHERE Esquema = 'GEN'"));
+    EXPECT_TRUE(w->Contexto().EsquemaConectado);
+    bool anunciado = false;
+    for (const auto& m : mGuion->mensajes())
+        anunciado |= m.texto == QString::fromUtf8(kGeneradoCorrectamente);
+    EXPECT_TRUE(anunciado);
+}
+
+TEST_F(GeneradorTest, AsistenteCanceladoNoDejaEsquema) {
+    Nuevo("GEN", [](TFmAsistente& a) {
+        a.BtSiguiente->click();
+        a.RbMATV->click();
+        a.BtCancelar->click();
+    });
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
+    EXPECT_FALSE(std::filesystem::exists(mEntorno.datos() + "GEN00.DBF"));
+}
+
+TEST_F(GeneradorTest, CeldaNoValidaSeAvisaYNoAvanza) {
+    bool quieto = false;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        a.BtSiguiente->click();
+        a.RbMATV->click();
+        a.BtSiguiente->click();
+        a.BtSiguiente->click(); // page 3
+        a.SgBajante->item(0, 0)->setText(QStringLiteral("x"));
+        a.BtSiguiente->click();
+        quieto = a.Modelo().Pagina == 3;
+        a.BtCancelar->click();
+    });
+    EXPECT_TRUE(quieto);
+    int avisos = 0;
+    for (const auto& m : mGuion->mensajes())
+        avisos += m.texto ==
+                  QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos");
+    EXPECT_GE(avisos, 1);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
+}
+
+TEST_F(GeneradorTest, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
+    TfmCPasoNorFin pregunta;
+    mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
+        d.reject();
+        pregunta.btBajaP->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    EXPECT_FALSE(pregunta.Preguntar());
+    EXPECT_EQ(pregunta.Tag(), 2);
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Pulse un botón para salir"));
+}
+
+} // namespace
