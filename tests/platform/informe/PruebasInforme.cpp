@@ -1,9 +1,15 @@
 #include "platform/base/Error.h"
 #include "platform/informe/Informe.h"
+#include "platform/informe/VentanaPrevia.h"
 #include "platform/informe/VistaInforme.h"
+#include "platform/ui/ServiciosUIGuion.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,6 +170,43 @@ TEST(VistaInformeTest, PaginasZoomYAjustes) {
     const int hoja = vista.ZoomHoja();
     EXPECT_LT(hoja, ancho); // a portrait page is limited by the height
     EXPECT_NEAR(ancho, 100.0 * (vista.viewport()->width() - 2) / 793.7, 1.0);
+}
+
+TEST(VentanaPreviaTest, PasaPaginasConSusBotones) {
+    QPrinter impresora;
+    VentanaPrevia ventana(InformeDePrueba(20), impresora);
+    EXPECT_EQ(ventana.windowTitle(), "Vista preliminar");
+    EXPECT_EQ(ventana.LbPagina->text(), "Página 1 de 3");
+    EXPECT_FALSE(ventana.BtAnterior->isEnabled());
+    ventana.BtUltima->click();
+    EXPECT_EQ(ventana.Vista->PaginaActual(), 3);
+    EXPECT_FALSE(ventana.BtSiguiente->isEnabled());
+    ventana.BtAnterior->click();
+    EXPECT_EQ(ventana.LbPagina->text(), "Página 2 de 3");
+    ventana.BtZoom100->click();
+    EXPECT_EQ(ventana.Vista->Zoom(), 100);
+}
+
+TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
+    plataforma::ui::GuionInstalado guion;
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("previa.pdf");
+    QPrinter impresora;
+    VentanaPrevia ventana(InformeDePrueba(20), impresora);
+    guion->manejarUnaVez("DlgImprimir", [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(ventana.Imprimir());
+    EXPECT_FALSE(QFile::exists(ruta));
+    guion->manejarUnaVez("DlgImprimir", [&](QDialog& d) {
+        QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(ruta);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ventana.Imprimir());
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {ruta, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The preview window of a report: the pages one at a time with their zoom, paging buttons, and
+// printing through the system's print dialog on the given printer.
+
+#include "platform/informe/Informe.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+
+namespace plataforma::informe {
+
+class VistaInforme;
+
+class VentanaPrevia : public QDialog {
+    Q_OBJECT
+public:
+    VentanaPrevia(const Informe& informe, QPrinter& impresora, QWidget* padre = nullptr);
+
+    // Shows the report modally (through the user-interface services).
+    static void Mostrar(const Informe& informe, QPrinter& impresora, QWidget* padre = nullptr);
+
+    // Opens the print dialog; prints every page when it is accepted. False when cancelled.
+    bool Imprimir();
+
+    VistaInforme* Vista;
+    QPushButton* BtPrimera;
+    QPushButton* BtAnterior;
+    QPushButton* BtSiguiente;
+    QPushButton* BtUltima;
+    QPushButton* BtZoomHoja;
+    QPushButton* BtZoom100;
+    QPushButton* BtZoomAncho;
+    QPushButton* BtImprimir;
+    QPushButton* BtCerrar;
+    QLabel* LbPagina;
+
+private:
+    void IrA(int pagina);
+
+    Informe mInforme;
+    QPrinter& mImpresora;
+};
+
+} // namespace plataforma::informe
