@@ -4,8 +4,10 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoConfiguracion.h"
 #include "vorn/editor/ComandoGenerador.h"
+#include "vorn/editor/ComandoImprimir.h"
 #include "vorn/editor/ComandoListaElementos.h"
 #include "vorn/editor/ComandoResolver.h"
+#include "vorn/editor/ComandoResultados.h"
 #include "vorn/editor/EdicionDibujo.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -18,7 +20,8 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarHerramientasElemento(ventana);
     InstalarConfiguracion(ventana, ctx);
     InstalarListaElementos(ventana);
-    InstalarResolver(ventana, ctx, ciclo);
+    InstalarImprimir(ventana);
+    InstalarResultados(ventana, InstalarResolver(ventana, ctx, ciclo));
     InstalarCaptura(ventana, ctx);
     InstalarEdicionDibujo(ventana);
     InstalarGenerador(ventana, ctx, ciclo);

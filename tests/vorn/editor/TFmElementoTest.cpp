@@ -9,6 +9,7 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TfmResElemento.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -165,3 +167,28 @@ TEST_F(TFmElementoPrueba, BorrarUnElementoQuitaSusCablesYCadaFilaQueLosNombra) {
 }
 
 } // namespace
+
+TEST_F(TFmElementoTest, ViewValuesOpensTheElementResultsOnlyAfterASolve) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    bool habilitado = true;
+    Abrir(e.handle, [&](TFmElemento& f) {
+        habilitado = f.BtResultados->isEnabled();
+        f.BtCancelar->click();
+    });
+    EXPECT_FALSE(habilitado);
+
+    Ejecutar("INSERT INTO Resultado (Esquema, ID, Num, Banda, Atenuacion) VALUES ('ESQ1', " +
+             std::to_string(e.id) + ", 2, 1, 4.5)");
+    QString salida;
+    mGuion->manejarUnaVez(QStringLiteral("TfmResElemento"), [&](QDialog& d) {
+        salida = static_cast<TfmResElemento&>(d).sgAtenuaciones->item(1, 1)->text();
+        return int(QDialog::Accepted);
+    });
+    Abrir(e.handle, [&](TFmElemento& f) {
+        habilitado = f.BtResultados->isEnabled();
+        f.BtResultados->click();
+        f.BtCancelar->click();
+    });
+    EXPECT_TRUE(habilitado);
+    EXPECT_EQ(salida, "4.50");
+}

@@ -6,6 +6,7 @@
 
 #include "platform/base/Texto.h"
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/dialogs/TfmResElemento.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
@@ -71,10 +72,13 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     BtResultados = boton("BtResultados", "&Ver Valores");
     BtNiveles = boton("BtNiveles", "Editar &Niveles");
     BtAjuste = boton("BtAjuste", "Ajuste &Fino");
-    // The element results and the fine adjustment are not part of this editor yet: their
-    // buttons stay off.
+    // The fine adjustment is not part of this editor yet: its button stays off.
     BtResultados->setEnabled(false);
     BtAjuste->setEnabled(false);
+    connect(BtResultados, &QPushButton::clicked, this, [this] {
+        TfmResElemento resultados(mEsquema->Tablas(), this);
+        resultados.Mostrar(mEsquema->Codigo, mId);
+    });
     connect(BtNiveles, &QPushButton::clicked, this, [this] {
         TFmNiveles niveles(mEsquema->Tablas(), this);
         niveles.Editar(mEsquema->Codigo);
@@ -139,6 +143,9 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
         return ' ';
     }
     mClase = fila->Clase;
+    mId = fila->ID;
+    // The element's results, when the last solve gave it any.
+    BtResultados->setEnabled(mClase != "CB" && HayResultados(bd, codigo, mId));
     mConector = mClase == "PI" || mClase == "PO";
     const bool cabecera = mClase == "CB";
     const bool antena = mClase == "A";

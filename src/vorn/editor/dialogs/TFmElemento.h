@@ -58,6 +58,7 @@ private:
 
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
+    std::int32_t mId = 0;
     char mAccion = ' ';
     bool mEliminado = false;
     bool mConector = false;

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogs/TfmAmplificador.h"
 
 #include "vorn/editor/dialogs/EliminacionElemento.h"
+#include "vorn/editor/dialogs/TfmResElemento.h"
 
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
@@ -115,6 +116,10 @@ TfmAmplificador::TfmAmplificador(QWidget* padre) : QDialog(padre) {
     BtAjuste = boton("BtAjuste", "Ajuste &Fino", general);
     // The element results and the fine adjustment are not part of this editor yet.
     BtResultados->setEnabled(false);
+    connect(BtResultados, &QPushButton::clicked, this, [this] {
+        TfmResElemento resultados(mEsquema->Tablas(), this);
+        resultados.Mostrar(mEsquema->Codigo, mId);
+    });
     BtAjuste->setEnabled(false);
     auto* g = new QGridLayout(general);
     g->addWidget(new QLabel(QStringLiteral("Clase"), general), 0, 0);
@@ -492,6 +497,7 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
     }
     mCargando = true;
     mId = fila->ID;
+    BtResultados->setEnabled(HayResultados(bd, codigo, mId));
     mA3 = fila->Clase == "A3";
     LlenarReferencias(LeerAtributo(esquema, handle, "REF"), LeerAtributo(esquema, handle, "REF2"));
     EdClase->setText(

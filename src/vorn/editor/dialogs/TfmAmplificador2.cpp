@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogs/TfmAmplificador2.h"
 
 #include "vorn/editor/dialogs/EliminacionElemento.h"
+#include "vorn/editor/dialogs/TfmResElemento.h"
 
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
@@ -89,6 +90,10 @@ TfmAmplificador2::TfmAmplificador2(QWidget* padre) : QDialog(padre) {
     BtAjuste = boton("BtAjuste", "Ajuste &Fino", general);
     // The element results and the fine adjustment are not part of this editor yet.
     BtResultados->setEnabled(false);
+    connect(BtResultados, &QPushButton::clicked, this, [this] {
+        TfmResElemento resultados(mEsquema->Tablas(), this);
+        resultados.Mostrar(mEsquema->Codigo, mId);
+    });
     BtAjuste->setEnabled(false);
     auto* g = new QGridLayout(general);
     g->addWidget(new QLabel(QStringLiteral("Clase"), general), 0, 0);
@@ -225,6 +230,8 @@ char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
                            ui::Icono::Error);
         return ' ';
     }
+    mId = fila->ID;
+    BtResultados->setEnabled(HayResultados(bd, codigo, mId));
     EdClase->setText(QString::fromStdString(NombreClase(TClaseElemento::A2)));
     EdDescr->setText(QString::fromStdString(fila->Descr));
     QStringList refs;

@@ -65,6 +65,7 @@ private:
 
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
+    std::int32_t mId = 0;
     char mAccion = ' ';
     bool mEliminado = false;
     bool mPaginaFI = false;

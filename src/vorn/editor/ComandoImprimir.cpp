@@ -1,0 +1,58 @@
+#include "vorn/editor/ComandoImprimir.h"
+
+#include "platform/cadvista/ImpresionCad.h"
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/Impresora.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/model/Esquema.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+
+void ImprimirEsquema(const TEsquema& esquema, QPrinter& impresora, int copias) {
+    impresora.setDocName(QStringLiteral("VORN 2.0 - ") + QString::fromStdString(esquema.Codigo));
+    impresora.setCopyCount(copias);
+    impresora.setPageOrientation(esquema.Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+    plataforma::cadvista::OpcionesImpresion opciones;
+    opciones.desplazamientoX = -20;
+    opciones.desplazamientoY = -20;
+    opciones.escala = 1;
+    opciones.fuente = QStringLiteral("ARIAL");
+    plataforma::cadvista::ImprimirDibujo(*esquema.Dibujo, impresora, opciones);
+}
+
+void InstalarImprimir(TFmPrincipal& ventana) {
+    // imImprimirClick
+    ventana.PonerManejador(QStringLiteral("imImprimir"), [&ventana] {
+        TEsquema* esquema = ventana.Esquema();
+        if (esquema == nullptr || esquema->CodigoEsquema().empty()) return;
+        QPrinter& impresora = ImpresoraProceso();
+        QPrintDialog dialogo(&impresora, &ventana);
+        dialogo.setObjectName(QStringLiteral("DlgImprimir"));
+        if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) {
+            ui::mostrarMensaje(QString::fromUtf8(kImpresionCancelada), ui::tituloAplicacion(),
+                               ui::Icono::Ninguno);
+            return;
+        }
+        // The message line gets its text back whatever way the printing ends.
+        struct Mensaje {
+            TFmPrincipal& ventana;
+            QString anterior;
+            ~Mensaje() { ventana.PonerMensaje(anterior); }
+        } mensaje{ventana, ventana.Mensaje()};
+        const QString nombre = impresora.outputFormat() == QPrinter::PdfFormat
+                                   ? impresora.outputFileName()
+                                   : impresora.printerName();
+        ventana.PonerMensaje(QStringLiteral("Imprimpiendo esquema en: [ ") + nombre +
+                             QStringLiteral(" ]"));
+        ventana.repaint();
+        ImprimirEsquema(*esquema, impresora, impresora.copyCount());
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,45 @@
+#include "vorn/editor/ComandoResultados.h"
+
+#include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/ComandoResolver.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/TfmResolucion.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/ResultadosEsquema.h"
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+
+void MostrarResultados(TFmPrincipal& ventana, const std::string& codigo) {
+    TfmResolucion* resultados = fmResolucion();
+    if (resultados == nullptr || ventana.Esquema() == nullptr) return;
+    resultados->Mostrar(ventana.Esquema()->Tablas(), codigo, ventana.Contexto().NivelTomaMin,
+                        ventana.Contexto().NivelTomaMax, ventana.Progreso());
+}
+
+void InstalarResultados(TFmPrincipal& ventana, ResolverVentana& resolver) {
+    if (fmResolucion() == nullptr) {
+        auto* propia = new TfmResolucion(&ventana);
+        ponerFmResolucion(propia);
+        QObject::connect(propia, &QObject::destroyed, [propia] {
+            if (fmResolucion() == propia) ponerFmResolucion(nullptr);
+        });
+    }
+    resolver.MostrarResultados = [&ventana](const std::string& codigo) {
+        MostrarResultados(ventana, codigo);
+    };
+    // imResultadosClick
+    ventana.PonerManejador(QStringLiteral("imResultados"), [&ventana] {
+        TEsquema* esquema = ventana.Esquema();
+        if (esquema == nullptr || esquema->CodigoEsquema().empty()) return;
+        if (!TieneResultados(esquema->Tablas(), esquema->CodigoEsquema())) {
+            ui::mostrarMensaje(QString::fromUtf8(kSinResultados), QStringLiteral("!Atención!"),
+                               ui::Icono::Informacion);
+            return;
+        }
+        MostrarResultados(ventana, esquema->CodigoEsquema());
+    });
+}
+
+} // namespace vorn
