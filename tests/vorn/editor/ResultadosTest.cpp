@@ -40,7 +40,7 @@ QString Pdftotext(const QString& ruta) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class ResultadosTest : public ::testing::Test {
+class ResultadosPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -139,7 +139,7 @@ protected:
 
 } // namespace
 
-TEST_F(ResultadosTest, SinResultadosAvisaYNoMuestraLaVentana) {
+TEST_F(ResultadosPrueba, SinResultadosAvisaYNoMuestraLaVentana) {
     w->Ejecutar(QStringLiteral("imResultados"));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, "Para ver resultados deberá resolver el esquema");
@@ -148,7 +148,7 @@ TEST_F(ResultadosTest, SinResultadosAvisaYNoMuestraLaVentana) {
     EXPECT_FALSE(Ventana().isVisible());
 }
 
-TEST_F(ResultadosTest, RejillasConCabeceraYUnaFilaPorToma) {
+TEST_F(ResultadosPrueba, RejillasConCabeceraYUnaFilaPorToma) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     ASSERT_TRUE(Ventana().isVisible());
@@ -176,7 +176,7 @@ TEST_F(ResultadosTest, RejillasConCabeceraYUnaFilaPorToma) {
     EXPECT_EQ(Color(1), -1);
 }
 
-TEST_F(ResultadosTest, EnRojoSoloLosNivelesFueraDeLaVentanaDeLasTomas) {
+TEST_F(ResultadosPrueba, EnRojoSoloLosNivelesFueraDeLaVentanaDeLasTomas) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     auto rojo = [&](int fila, int columna) {
@@ -190,7 +190,7 @@ TEST_F(ResultadosTest, EnRojoSoloLosNivelesFueraDeLaVentanaDeLasTomas) {
     EXPECT_FALSE(Ventana().sgAtenuaciones->item(2, 6)->foreground().color() == Qt::red);
 }
 
-TEST_F(ResultadosTest, LaCabeceraNoSeMarcaEnRojoNiConNivelesBajos) {
+TEST_F(ResultadosPrueba, LaCabeceraNoSeMarcaEnRojoNiConNivelesBajos) {
     Sql("UPDATE Esquemas SET B1 = 40, B2 = 30 WHERE Cod = 'EJ1'");
     Elemento(1, "Cabecera", "CB", "2401");
     Resultado(1, 1, Igual(1, 5, 0));
@@ -206,7 +206,7 @@ TEST_F(ResultadosTest, LaCabeceraNoSeMarcaEnRojoNiConNivelesBajos) {
 }
 
 // The headend's level against the highest its band accepts, rounded to two decimals.
-TEST_F(ResultadosTest, ErrorDeCabeceraPorEncimaDelMaximoDeLaBanda) {
+TEST_F(ResultadosPrueba, ErrorDeCabeceraPorEncimaDelMaximoDeLaBanda) {
     struct Caso {
         int banda;
         double nivel;
@@ -232,7 +232,7 @@ TEST_F(ResultadosTest, ErrorDeCabeceraPorEncimaDelMaximoDeLaBanda) {
 }
 
 // The band columns follow the bands of the results: MATV, SCATV, SMATV and ICT.
-TEST_F(ResultadosTest, ColumnasPorJuegoDeBandas) {
+TEST_F(ResultadosPrueba, ColumnasPorJuegoDeBandas) {
     struct Caso {
         int desde, hasta, columnas;
         const char* primera;
@@ -258,7 +258,7 @@ TEST_F(ResultadosTest, ColumnasPorJuegoDeBandas) {
     }
 }
 
-TEST_F(ResultadosTest, CerrarOcultaYResultadosVuelveALlenarYColorear) {
+TEST_F(ResultadosPrueba, CerrarOcultaYResultadosVuelveALlenarYColorear) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     Ventana().pgResolucion->setCurrentIndex(1);
@@ -274,7 +274,7 @@ TEST_F(ResultadosTest, CerrarOcultaYResultadosVuelveALlenarYColorear) {
     EXPECT_EQ(Color(4), kColorAviso);
 }
 
-TEST_F(ResultadosTest, ImpresoDeNivelesConSusColumnasYValores) {
+TEST_F(ResultadosPrueba, ImpresoDeNivelesConSusColumnasYValores) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     QTemporaryDir dir;
@@ -297,7 +297,7 @@ TEST_F(ResultadosTest, ImpresoDeNivelesConSusColumnasYValores) {
     EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Niveles +1")));
 }
 
-TEST_F(ResultadosTest, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
+TEST_F(ResultadosPrueba, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
     Elemento(1, "Cabecera", "CB", "2401");
     Elemento(2, "T1", "T", "4143");
     Resultado(1, 1, Igual(1, 7, 0));
@@ -317,7 +317,7 @@ TEST_F(ResultadosTest, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
     EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Atenuaciones +1")));
 }
 
-TEST_F(ResultadosTest, ImpresoLargoRepiteCabecerasEnCadaPagina) {
+TEST_F(ResultadosPrueba, ImpresoLargoRepiteCabecerasEnCadaPagina) {
     Elemento(1, "Cabecera", "CB", "2401");
     Resultado(1, 1, Igual(1, 5, 0));
     for (int i = 0; i < 90; ++i) {
@@ -342,7 +342,7 @@ TEST_F(ResultadosTest, ImpresoLargoRepiteCabecerasEnCadaPagina) {
     EXPECT_TRUE(paginas.back().Textos().contains("T99"));
 }
 
-TEST_F(ResultadosTest, ImprimirVaALaImpresoraDelProceso) {
+TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     QTemporaryDir dir;
@@ -360,7 +360,7 @@ TEST_F(ResultadosTest, ImprimirVaALaImpresoraDelProceso) {
 
 namespace {
 
-class ResultadosElementoTest : public ResultadosTest {
+class ResultadosElementoPrueba : public ResultadosPrueba {
 protected:
     void CabElem(int elemento, int cable, int toma) {
         plataforma::datos::Consulta(Bd(), "INSERT INTO CabElems (Esquema, IDElem, IDCable, Toma, "
@@ -385,7 +385,7 @@ protected:
 
 } // namespace
 
-TEST_F(ResultadosElementoTest, DerivadorConSuEntradaYDosSalidas) {
+TEST_F(ResultadosElementoPrueba, DerivadorConSuEntradaYDosSalidas) {
     Elemento(2, "R1", "R2", "3102");
     Elemento(10, "K1", "CC", "5101");
     CabElem(2, 10, 1);
@@ -401,7 +401,7 @@ TEST_F(ResultadosElementoTest, DerivadorConSuEntradaYDosSalidas) {
     EXPECT_EQ(v->windowTitle(), "Propiedades del elemento");
 }
 
-TEST_F(ResultadosElementoTest, NombresDeFilasPorClase) {
+TEST_F(ResultadosElementoPrueba, NombresDeFilasPorClase) {
     struct Caso {
         const char* clase;
         std::vector<int> puertos;
@@ -431,7 +431,7 @@ TEST_F(ResultadosElementoTest, NombresDeFilasPorClase) {
 
 // A two-input amplifier on an SMATV page: point 1 brings the IF bands, point 2 the others,
 // whichever cable was drawn first.
-TEST_F(ResultadosElementoTest, AmplificadorDeDosEntradasPorPuntoDeConexion) {
+TEST_F(ResultadosElementoPrueba, AmplificadorDeDosEntradasPorPuntoDeConexion) {
     for (const bool ifPrimero : {true, false}) {
         SCOPED_TRACE(ifPrimero);
         Sql("DELETE FROM Elementos; DELETE FROM Resultado; DELETE FROM CabElems");
@@ -451,7 +451,7 @@ TEST_F(ResultadosElementoTest, AmplificadorDeDosEntradasPorPuntoDeConexion) {
     }
 }
 
-TEST_F(ResultadosElementoTest, MezcladorConSoloElPuntoDos) {
+TEST_F(ResultadosElementoPrueba, MezcladorConSoloElPuntoDos) {
     Elemento(4, "CO1", "CO", "2601");
     CabElem(4, 21, 2);
     Resultado(21, -1, Igual(1, 7, 8));
@@ -460,7 +460,7 @@ TEST_F(ResultadosElementoTest, MezcladorConSoloElPuntoDos) {
     EXPECT_EQ(Filas(v->sgAtenuaciones)[1], "Entrada|8.00|8.00|8.00|8.00|8.00|-|-");
 }
 
-TEST_F(ResultadosElementoTest, EntradaDePaginaMuestraLaSalidaDeIgualEtiqueta) {
+TEST_F(ResultadosElementoPrueba, EntradaDePaginaMuestraLaSalidaDeIgualEtiqueta) {
     Elemento(7, "P2", "PO", "2");
     Elemento(8, "P1", "PO", "3");
     Elemento(9, "P1", "PI", "1");
@@ -475,7 +475,7 @@ TEST_F(ResultadosElementoTest, EntradaDePaginaMuestraLaSalidaDeIgualEtiqueta) {
     EXPECT_EQ(Celda(v->sgAtenuaciones, 2, 0), "Salida 0");
 }
 
-TEST_F(ResultadosElementoTest, LaCabeceraNoTieneValores) {
+TEST_F(ResultadosElementoPrueba, LaCabeceraNoTieneValores) {
     Elemento(1, "Cabecera", "CB", "2401");
     Resultado(1, 1, Igual(1, 5, 0));
     TfmResElemento v(Bd(), w.get());
@@ -485,7 +485,7 @@ TEST_F(ResultadosElementoTest, LaCabeceraNoTieneValores) {
     EXPECT_TRUE(mGuion->dialogos().isEmpty());
 }
 
-TEST_F(ResultadosElementoTest, ImpresoConLasFilasDeLaPestanaActiva) {
+TEST_F(ResultadosElementoPrueba, ImpresoConLasFilasDeLaPestanaActiva) {
     Elemento(1, "Cabecera", "CB", "2401");
     Resultado(1, 1, Igual(1, 7, 0)); // the schematic has IF results
     Elemento(2, "R1", "R2", "3102");
@@ -510,7 +510,7 @@ TEST_F(ResultadosElementoTest, ImpresoConLasFilasDeLaPestanaActiva) {
     EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Atenuaciones +1")));
 }
 
-TEST_F(ResultadosElementoTest, ImpresoSinFiOcultaSusColumnas) {
+TEST_F(ResultadosElementoPrueba, ImpresoSinFiOcultaSusColumnas) {
     Elemento(2, "R1", "R2", "3102");
     CabElem(2, 10, 1);
     Resultado(10, -1, Igual(1, 5, 10));
@@ -528,7 +528,7 @@ TEST_F(ResultadosElementoTest, ImpresoSinFiOcultaSusColumnas) {
 
 // ---- Printing the current page
 
-TEST_F(ResultadosTest, ImprimirLaPaginaEnLaImpresoraElegida) {
+TEST_F(ResultadosPrueba, ImprimirLaPaginaEnLaImpresoraElegida) {
     InstalarImprimir(*w);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("pagina.pdf"));
@@ -552,7 +552,7 @@ TEST_F(ResultadosTest, ImprimirLaPaginaEnLaImpresoraElegida) {
     EXPECT_TRUE(texto.contains(QRegularExpression("Pages: +1"))) << texto.toStdString();
 }
 
-TEST_F(ResultadosTest, ImprimirCanceladoNoImprime) {
+TEST_F(ResultadosPrueba, ImprimirCanceladoNoImprime) {
     InstalarImprimir(*w);
     mGuion->manejarUnaVez(QStringLiteral("DlgImprimir"),
                           [](QDialog&) { return int(QDialog::Rejected); });

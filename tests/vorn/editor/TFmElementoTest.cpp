@@ -168,7 +168,7 @@ TEST_F(TFmElementoPrueba, BorrarUnElementoQuitaSusCablesYCadaFilaQueLosNombra) {
 
 } // namespace
 
-TEST_F(TFmElementoTest, ViewValuesOpensTheElementResultsOnlyAfterASolve) {
+TEST_F(TFmElementoPrueba, VerValoresAbreLosResultadosDelElementoSoloTrasResolver) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     bool habilitado = true;
     Abrir(e.handle, [&](TFmElemento& f) {
