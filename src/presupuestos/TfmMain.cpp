@@ -3,7 +3,9 @@
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/TfmCabeceras.h"
 #include "presupuestos/TfmConfiguracion.h"
+#include "presupuestos/TfmPedidos.h"
 #include "presupuestos/TfmSelecPres.h"
 #include "shared/ConfiguracionRegional.h"
 #include "shared/ui/TFmAcercade.h"
@@ -89,9 +91,11 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
          QStyle::SP_FileDialogDetailedView, "Presupuestos|Permite la edición de Presupuestos",
          &TfmMain::buPresupuestosClick},
         {"Pe&didos", "Activa la edición de pedidos", "buPedidos", "Pedidos",
-         QStyle::SP_FileDialogListView, "Pedidos|Permite la edición de Pedidos", nullptr},
+         QStyle::SP_FileDialogListView, "Pedidos|Permite la edición de Pedidos",
+         &TfmMain::buPedidosClick},
         {"Ca&beceras", "Da paso a la edición de cabeceras", "buCabeceras", "Cabeceras",
-         QStyle::SP_DriveNetIcon, "Cabeceras|Permite la edición de Cabeceras", nullptr},
+         QStyle::SP_DriveNetIcon, "Cabeceras|Permite la edición de Cabeceras",
+         &TfmMain::buCabecerasClick},
         {"&Configuración", "Activa la pantalla de configuración", "buConfigurar", "Configuración",
          QStyle::SP_FileDialogInfoView, "Configuración|Permite editar la configuración",
          &TfmMain::buConfiguracionClick},
@@ -192,6 +196,17 @@ plataforma::datos::Conexion& TfmMain::Conexion() {
 void TfmMain::buPresupuestosClick() {
     TfmSelecPres lista(Conexion(), this);
     plataforma::ui::servicios().ejecutar(lista);
+}
+
+void TfmMain::buPedidosClick() {
+    TfmSelecPed lista(Conexion(), this);
+    plataforma::ui::servicios().ejecutar(lista);
+}
+
+void TfmMain::buCabecerasClick() {
+    TfmSelCabeceras lista(Conexion(), this);
+    lista.PrepararMantenimiento();
+    lista.ElegirCabecera();
 }
 
 void TfmMain::buConfiguracionClick() {

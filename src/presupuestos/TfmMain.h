@@ -28,6 +28,8 @@ public:
     plataforma::datos::Conexion& Conexion();
 
     void buPresupuestosClick();
+    void buPedidosClick();
+    void buCabecerasClick();
     void buConfiguracionClick();
     void buCerrarClick();
     void SpeedButton1Click();

@@ -4,12 +4,17 @@
 #include "platform/datos/Conexion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
+#include "presupuestos/TextosPedidos.h"
 #include "presupuestos/TextosPresupuesto.h"
+#include "presupuestos/TfmCabeceras.h"
 #include "presupuestos/TfmDatos.h"
+#include "presupuestos/TfmPedidos.h"
 #include "presupuestos/TfmSelClientes.h"
 
 #include <QComboBox>
@@ -123,9 +128,6 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     buImprimir = Boton(this, "buImprimir", "&Imprimir", textos::kHintImprimir);
     buVistaPreliminar = Boton(this, "buVistaPreliminar", "&Vista preliminar", textos::kHintVista);
     buAyuda = Boton(this, "buAyuda", "A&yuda", "Ayuda");
-    // The order editor and the printed quote do not exist yet: their buttons stay disabled.
-    buPedido->setEnabled(false);
-    buImprimir->setEnabled(false);
     buVistaPreliminar->setEnabled(false);
     for (QPushButton* b : {buCerrar, buPedido, buImprimir, buVistaPreliminar, buAyuda})
         abajo->addWidget(b);
@@ -137,6 +139,9 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     raiz->addWidget(mBarra);
 
     connect(buCerrar, &QPushButton::clicked, this, &TfmPresup::buCerrarClick);
+    connect(buPedido, &QPushButton::clicked, this, &TfmPresup::buPedidoClick);
+    connect(buImprimir, &QPushButton::clicked, this, &TfmPresup::buImprimirClick);
+    connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmPresup::buVistaPreliminarClick);
     connect(buAyuda, &QPushButton::clicked, this, &TfmPresup::buAyudaClick);
     connect(pgPresupuestos, &QTabWidget::currentChanged, this, [this](int nueva) {
         if (mCambiandoPagina) return;
@@ -429,8 +434,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     cabeceras->setObjectName(QStringLiteral("buCabeceras%1").arg(seccion));
     cabeceras->setAutoDefault(false);
     PonerHint(cabeceras, Q(textos::kHintCabeceras));
-    // The template list does not exist yet.
-    cabeceras->setEnabled(false);
+    connect(cabeceras, &QPushButton::clicked, this, &TfmPresup::buCabecerasClick);
     pie->addWidget(cabeceras);
     raiz->addLayout(pie);
     return p;
@@ -819,6 +823,77 @@ void TfmPresup::GrabarLineaSeccion() {
 
 void TfmPresup::BorrarLineaSeccion() {
     mEdicion->BorrarLinea();
+    MostrarTotales();
+}
+
+void TfmPresup::buPedidoClick() {
+    const auto numero = mEdicion->Numero();
+    if (!numero) {
+        MostrarAviso(textos::kFaltaNumero);
+        edPresupuesto->setFocus();
+        return;
+    }
+    plataforma::datos::Conexion& conexion = mEdicion->Lineas().conexion();
+    {
+        TfmPedidos pedidos(conexion, this);
+        if (const auto pedido = PedidoDePresupuesto(conexion, *numero)) {
+            pedidos.EditarPedido(*pedido, *numero);
+        } else {
+            pedidos.Edicion().RedondearEmbalaje =
+                plataforma::ui::mostrarMensaje(
+                    Q(textos::kAjusteEmbalaje.texto), Q(textos::kAjusteEmbalaje.titulo),
+                    plataforma::ui::Icono::Pregunta,
+                    plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtNo;
+            pedidos.PedidoNuevo = true;
+            pedidos.EditarPedido("-1", *numero);
+        }
+    }
+    if (PedidoDePresupuesto(conexion, *numero)) buPedido->setText(Q(textos::kEditarPedido));
+}
+
+void TfmPresup::Imprimir(bool vista) {
+    const auto numero = mEdicion->Numero();
+    if (!numero) {
+        MostrarAviso(textos::kFaltaNumero);
+        edPresupuesto->setFocus();
+        return;
+    }
+    // The header goes to the paper as it stands on screen.
+    const std::string logo = vista ? edLogotipo->text().toStdString()
+                                   : mEdicion->Cabecera().campo("Logotipo").comoTexto();
+    mEdicion->GrabarCabecera(logo, Texto(0), Texto(1), Texto(2));
+    const bool referencias = PreguntarReferencias();
+    const auto informe = ImprimirPresupuesto(mEdicion->Lineas().conexion(), mEdicion->Config(),
+                                             *mCatalogo, *numero, referencias);
+    if (!informe) return;
+    if (vista)
+        Ver(*informe, this);
+    else
+        ImprimirDirecto(*informe, QStringLiteral("Presupuesto"));
+}
+
+void TfmPresup::buImprimirClick() {
+    Imprimir(false);
+}
+
+void TfmPresup::buVistaPreliminarClick() {
+    Imprimir(true);
+}
+
+int TfmPresup::SeccionVisible() const {
+    const int pagina = pgPresupuestos->currentIndex();
+    return pagina >= 2 && pagina <= 4 ? pagina - 1 : 0;
+}
+
+void TfmPresup::buCabecerasClick() {
+    int codigo = -1;
+    {
+        TfmSelCabeceras lista(mEdicion->Lineas().conexion(), this);
+        lista.EditorPresupuesto = this;
+        lista.PrepararEleccion();
+        codigo = lista.ElegirCabecera();
+    }
+    if (codigo > 0) mEdicion->InsertarCabecera(codigo);
     MostrarTotales();
 }
 

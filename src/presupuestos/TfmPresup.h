@@ -61,6 +61,12 @@ public:
     bool pgPresupuestosChanging(int nueva);
     void pgPresupuestosChange(int pagina);
     void buElementosClick();
+    void buCabecerasClick();
+    void buPedidoClick();
+    void buImprimirClick();
+    void buVistaPreliminarClick();
+    // The section (1 to 3) of the page showing; 0 on other pages.
+    int SeccionVisible() const;
     void GrabarLineaSeccion();
     void BorrarLineaSeccion();
     void buAnadirManoObraClick();
@@ -93,6 +99,7 @@ private:
     QWidget* CrearDatosGenerales();
     QWidget* CrearPaginaTexto(int pagina);
     QWidget* CrearPaginaSeccion(int seccion);
+    void Imprimir(bool vista);
     QWidget* CrearManoObraOtros();
     QWidget* CrearResumen();
     void CargarFuentes();

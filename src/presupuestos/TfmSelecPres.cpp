@@ -3,7 +3,9 @@
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUI.h"
+#include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/EdicionPresupuesto.h"
+#include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TfmPresup.h"
 
@@ -96,14 +98,14 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     accion(QStringLiteral("&Editar"), [this] { buEditarClick(); });
     accion(QStringLiteral("&Borrar"), [this] { buEditarClick(); });
     accion(QStringLiteral("Cerra&r"), [this] { reject(); });
-    // The printed quote does not exist yet: its commands stay disabled.
-    accion(QStringLiteral("Im&primir"), [] {})->setEnabled(false);
+    mImprimir = accion(QStringLiteral("Im&primir"), [this] { buVistaPreliminarClick(); });
 
     connect(buCerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(buCrear, &QPushButton::clicked, this, &TfmSelecPres::buCrearClick);
     connect(buEditar, &QPushButton::clicked, this, &TfmSelecPres::buEditarClick);
     connect(buBorrar, &QPushButton::clicked, this, &TfmSelecPres::buBorrarClick);
     connect(buAyuda, &QPushButton::clicked, this, &TfmSelecPres::buAyudaClick);
+    connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmSelecPres::buVistaPreliminarClick);
     connect(dbgPresupuestos, &QAbstractItemView::doubleClicked, this, [this] { buEditarClick(); });
     AyudaConF1(this, 100);
 
@@ -121,7 +123,8 @@ void TfmSelecPres::Releer() {
     const bool hay = !mPresup.vacia();
     buBorrar->setEnabled(hay);
     buEditar->setEnabled(hay);
-    buVistaPreliminar->setEnabled(false);
+    buVistaPreliminar->setEnabled(hay);
+    mImprimir->setEnabled(hay);
 }
 
 void TfmSelecPres::buCrearClick() {
@@ -162,6 +165,16 @@ void TfmSelecPres::buBorrarClick() {
                 QStringLiteral("¡¡ ATENCIÓN !!"), Icono::Aviso, BtSi | BtNo) == BtSi;
     BorrarPresupuesto(mConexion, numero, borrarPedido);
     Releer();
+}
+
+void TfmSelecPres::buVistaPreliminarClick() {
+    if (mPresup.vacia()) return;
+    const auto numero = static_cast<int>(mPresup.campo("Numero").comoEntero());
+    const CatalogoTablas catalogo(mConexion);
+    const TConfig config = LeerConfigPresupuestos();
+    const bool referencias = PreguntarReferencias();
+    if (const auto informe = ImprimirPresupuesto(mConexion, config, catalogo, numero, referencias))
+        Ver(*informe, this);
 }
 
 void TfmSelecPres::buAyudaClick() {

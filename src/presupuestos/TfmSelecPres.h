@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAction;
 class QPushButton;
 class QStatusBar;
 
@@ -31,6 +32,7 @@ public:
     void buCrearClick();
     void buEditarClick();
     void buBorrarClick();
+    void buVistaPreliminarClick();
     void buAyudaClick();
 
 protected:
@@ -48,6 +50,7 @@ private:
     QPushButton* buBorrar = nullptr;
     QPushButton* buVistaPreliminar = nullptr;
     QPushButton* buAyuda = nullptr;
+    QAction* mImprimir = nullptr;
     QStatusBar* mBarra = nullptr;
     std::unique_ptr<HintVentana> mHint;
 };

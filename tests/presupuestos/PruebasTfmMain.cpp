@@ -4,6 +4,7 @@
 #include "platform/registro/Registro.h"
 #include "shared/ClavesRegistro.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QMenuBar>
@@ -49,16 +50,38 @@ TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida) {
     EXPECT_FALSE(ManejadorHintAplicacion()); // the main window leaves no hint handler
 }
 
-TEST_F(VentanaPrincipal, UnaOrdenSinVentanaEstaDeshabilitada) {
+TEST_F(VentanaPrincipal, CadaOrdenAbreSuVentana) {
+    {
+        Registro reg(Raiz::Usuarios);
+        reg.abrirClave(compartido::claves::Principal, true);
+        reg.escribirTexto(compartido::valores::DataPrefix, mDatos.dir.path().toStdString());
+    }
     TfmMain w;
-    // Orders and templates have no window to open here: item and button are off.
-    for (const char* t : {"Pe&didos", "Ca&beceras"}) EXPECT_FALSE(Accion(w, t)->isEnabled()) << t;
-    for (const char* b : {"buPedidos", "buCabeceras"})
-        EXPECT_FALSE(w.findChild<QToolButton*>(b)->isEnabled()) << b;
-    for (const char* t : {"&Presupuestos", "&Configuración"})
-        EXPECT_TRUE(Accion(w, t)->isEnabled()) << t;
-    for (const char* b : {"buPresupuestos", "buConfigurar"})
-        EXPECT_TRUE(w.findChild<QToolButton*>(b)->isEnabled()) << b;
+    ui->manejar("fmSelecPres", [](QDialog&) { return int(QDialog::Rejected); });
+    ui->manejar("fmSelecPed", [](QDialog&) { return int(QDialog::Rejected); });
+    // The template list opens as a manager: no "&Aceptar", its cancel button closes.
+    ui->manejar("fmSelCabeceras", [](QDialog& d) {
+        EXPECT_FALSE(d.findChild<QWidget*>("buAceptar")->isVisibleTo(&d));
+        EXPECT_EQ(d.findChild<QAbstractButton*>("buCancelar")->text(), "&Cerrar");
+        return int(QDialog::Rejected);
+    });
+    const struct {
+        const char* item;
+        const char* boton;
+        const char* ventana;
+    } ordenes[] = {{"&Presupuestos", "buPresupuestos", "fmSelecPres"},
+                   {"Pe&didos", "buPedidos", "fmSelecPed"},
+                   {"Ca&beceras", "buCabeceras", "fmSelCabeceras"}};
+    for (const auto& o : ordenes) {
+        ASSERT_TRUE(Accion(w, o.item)->isEnabled()) << o.item;
+        Accion(w, o.item)->trigger();
+        EXPECT_EQ(ui->dialogos().back(), o.ventana) << o.item;
+        auto* b = w.findChild<QToolButton*>(o.boton);
+        ASSERT_TRUE(b->isEnabled()) << o.boton;
+        b->click();
+        EXPECT_EQ(ui->dialogos().back(), o.ventana) << o.boton;
+    }
+    EXPECT_EQ(ui->dialogos().size(), 6);
 }
 
 TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {

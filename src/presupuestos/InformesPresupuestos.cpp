@@ -1,0 +1,666 @@
+#include "presupuestos/InformesPresupuestos.h"
+
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "platform/informe/VistaInforme.h"
+#include "platform/ui/ServiciosUI.h"
+#include "presupuestos/Dinero.h"
+#include "presupuestos/TablasPresupuestos.h"
+#include "presupuestos/TextosPedidos.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace presupuestos {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using namespace plataforma::informe;
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Fuente Letra(const char* familia, double pixeles, bool negrita = false, bool cursiva = false,
+             bool subrayada = false) {
+    Fuente f;
+    f.familia = Q(familia);
+    f.pixeles = pixeles;
+    f.negrita = negrita;
+    f.cursiva = cursiva;
+    f.subrayada = subrayada;
+    return f;
+}
+
+const Fuente kTitulo = Letra("MS Sans Serif", 11, true);
+const Fuente kTituloSubrayado = Letra("MS Sans Serif", 11, true, false, true);
+const Fuente kTituloCursivo = Letra("MS Sans Serif", 11, true, true, true);
+const Fuente kPieGrupo = Letra("MS Sans Serif", 11, true, true);
+const Fuente kNormal = Letra("MS Sans Serif", 11);
+const Fuente kValorPresupuesto = Letra("Courier New", 11, true);
+const Fuente kValorPedido = Letra("MS Sans Serif", 11, true);
+const Fuente kPie = Letra("ZapfEllipt BT", 8);
+
+std::optional<double> RealOpc(const Valor& v) {
+    if (v.esNulo()) return std::nullopt;
+    return v.comoReal();
+}
+std::int32_t Entero0(const Valor& v) {
+    return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());
+}
+
+QString TextoFecha(const Valor& v) {
+    const auto f = v.comoFecha();
+    if (!f) return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(static_cast<unsigned>(f->day()))
+        .arg(static_cast<unsigned>(f->month()))
+        .arg(static_cast<int>(f->year()));
+}
+
+// A framed cell of a line: the frame, and the value inside it.
+void Celda(Banda& b, double x, double ancho, double alto, const QString& texto,
+           const Fuente& fuente, Alineacion alineacion, double arriba = 0) {
+    b << Marco(QRectF(x, arriba, ancho, alto));
+    b << TextoEn(
+        QRectF(x + 3, arriba + (alto - fuente.pixeles) / 2 - 1, ancho - 6, fuente.pixeles + 4),
+        texto, fuente, alineacion);
+}
+
+// Texts of several lines: a band tall enough for them.
+Banda BandaTexto(double x, double arriba, const std::string& texto, const Fuente& fuente,
+                 double altoMinimo) {
+    const QString t = Q(texto);
+    const int lineas = static_cast<int>(t.count(QLatin1Char('\n'))) + 1;
+    const double alto = std::max(altoMinimo, arriba + lineas * (fuente.pixeles + 4) + 8);
+    Banda b(alto);
+    b << TextoEn(QRectF(x, arriba, 660, alto - arriba), t, fuente);
+    return b;
+}
+
+// A group's footer: caption, a dotted leader and the amount ending near 705.
+Banda PieGrupo(const char* titulo, Pesetas importe) {
+    Banda b(24);
+    b << Texto(52, 5, Q(titulo), kPieGrupo);
+    b << TextoEn(QRectF(300, 5, 320, 14), QString(70, QLatin1Char('.')), kNormal,
+                 Alineacion::Derecha);
+    b << TextoDerecha(705, 5, Q(FormatoPesetas(importe)), kValorPresupuesto);
+    return b;
+}
+
+QImage CargarImagen(const std::string& ruta) {
+    if (ruta.empty() || !QFileInfo::exists(Q(ruta))) return {};
+    return QImage(Q(ruta));
+}
+
+struct LineaImpresa {
+    QString ref, descripcion, canal1, canal2;
+    std::int32_t cantidad = 0;
+    Pesetas pvp = 0;
+    std::optional<double> dto;
+    Pesetas subtotal = 0;
+};
+
+// The supplier of the printed order: its postal and contact blocks.
+struct Proveedor {
+    const char* nombre;
+    const char* apartado;
+    const char* calle;
+    const char* poblacion;
+    const char* pais;
+    const char* telefono;
+    const char* fax;
+    const char* web;
+    const char* correo;
+};
+constexpr Proveedor kProveedor{"Suministros de Recepción de TV, S.A.",
+                               "Apartado de Correos 1450",
+                               "Polígono Industrial Las Arenas, nave 7",
+                               "28940 Fuenlabrada (Madrid)",
+                               "España",
+                               "Tel. 91 600 00 00",
+                               "Fax 91 600 00 01",
+                               "www.suministros-tv.es",
+                               "pedidos@suministros-tv.es"};
+
+} // namespace
+
+std::string EtiquetaImpuesto(const TConfig& config) {
+    return config.tipo != 0 ? "I.G.I.C." : "I.V.A.";
+}
+
+std::string TextoTipoImpuesto(const TConfig& config) {
+    return "( " + TextoTasa(config.TipoImpuesto()) + "%" + " )";
+}
+
+// ------------------------------------------------------------------ printed quote
+
+std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion,
+                                           const TConfig& config, const ConsultaCatalogo& catalogo,
+                                           int numero, bool conReferencias) {
+    Consulta cab(conexion, "SELECT \"CodCli\", \"Fecha\", \"TextoCab\", \"TextoObs\", "
+                           "\"TextoPie\", \"DtoGlobal\", \"Logotipo\" FROM " +
+                               conexion.tabla("Presupuestos").nombreCalificado() +
+                               " WHERE \"Numero\" = :n");
+    cab.param("n", numero);
+    const bool existe = cab.siguiente();
+
+    // The lines of the three sections and the other lines, with their amounts.
+    std::array<std::vector<LineaImpresa>, 4> grupos;
+    if (existe) {
+        for (int s = 1; s <= 3; ++s) {
+            Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Cantidad\", "
+                                 "\"DtoVenta\" FROM " +
+                                     conexion.tabla("PresupDet").nombreCalificado() +
+                                     " WHERE \"Numero\" = :n AND \"Seccion\" = :s ORDER BY "
+                                     "\"Ref\", \"Canal1\", \"Canal2\"");
+            q.param("n", numero).param("s", s);
+            while (q.siguiente()) {
+                LineaImpresa l;
+                const std::int32_t ref = Entero0(q.valor(0));
+                const auto a = catalogo.Acabado(TextoReferencia(ref));
+                l.ref = Q(TextoReferencia(ref));
+                l.descripcion = a ? Q(a->denominacion) : QString();
+                l.canal1 = Q(q.valor(1).comoTexto());
+                l.canal2 = Q(q.valor(2).comoTexto());
+                l.cantidad = Entero0(q.valor(3));
+                l.dto = RealOpc(q.valor(4));
+                l.pvp = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
+                l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
+                grupos[static_cast<std::size_t>(s - 1)].push_back(std::move(l));
+            }
+        }
+        Consulta q(conexion, "SELECT \"Ref\", \"Descr\", \"Canal1\", \"Canal2\", \"Cantidad\", "
+                             "\"DtoVenta\", \"Tarifa\" FROM " +
+                                 conexion.tabla("PresupOtros").nombreCalificado() +
+                                 " WHERE \"Numero\" = :n ORDER BY \"Ref\", \"Descr\", "
+                                 "\"Canal1\", \"Canal2\"");
+        q.param("n", numero);
+        while (q.siguiente()) {
+            LineaImpresa l;
+            l.ref = Q(q.valor(0).comoTexto());
+            l.descripcion = Q(q.valor(1).comoTexto());
+            l.canal1 = Q(q.valor(2).comoTexto());
+            l.canal2 = Q(q.valor(3).comoTexto());
+            l.cantidad = Entero0(q.valor(4));
+            l.dto = RealOpc(q.valor(5));
+            l.pvp = Entero0(q.valor(6));
+            l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
+            grupos[3].push_back(std::move(l));
+        }
+    }
+    struct LineaMO {
+        QString descripcion;
+        double horas;
+        Pesetas ptasHora, total;
+    };
+    std::vector<LineaMO> manoObra;
+    if (existe) {
+        Consulta q(conexion, "SELECT \"Descripcion\", \"Horas\", \"PtasHora\", \"Total\" FROM " +
+                                 conexion.tabla("ManoObra").nombreCalificado() +
+                                 " WHERE \"Numero\" = :n ORDER BY \"Linea\"");
+        q.param("n", numero);
+        while (q.siguiente())
+            manoObra.push_back({Q(q.valor(0).comoTexto()),
+                                q.valor(1).esNulo() ? 0.0 : q.valor(1).comoReal(),
+                                Entero0(q.valor(2)), Entero0(q.valor(3))});
+    }
+    const bool hayMateriales =
+        !grupos[0].empty() || !grupos[1].empty() || !grupos[2].empty() || !grupos[3].empty();
+    if (!hayMateriales && manoObra.empty()) {
+        MostrarAviso(textos::kSinLineasParaImprimir);
+        return std::nullopt;
+    }
+
+    SumasPresupuesto sumas;
+    std::array<Pesetas*, 4> destino{&sumas.captacion, &sumas.cabecera, &sumas.distribucion,
+                                    &sumas.otros};
+    bool conDescuento = false;
+    for (std::size_t g = 0; g < grupos.size(); ++g)
+        for (const LineaImpresa& l : grupos[g]) {
+            *destino[g] += l.subtotal;
+            // An empty discount is no discount: only a stored one other than 0 shows the column.
+            if (l.dto && *l.dto != 0) conDescuento = true;
+        }
+    for (const LineaMO& l : manoObra) sumas.manoObra += l.total;
+    const double dtoGlobal = cab.valor(5).esNulo() ? 0.0 : cab.valor(5).comoReal();
+    const TotalesImpresos t = CalcularTotalesImpresos(sumas, dtoGlobal, config.TipoImpuesto());
+
+    Informe informe;
+    // Title: logo, customer and the quote's number and date.
+    Banda titulo(249);
+    std::string logo = cab.valor(6).comoTexto();
+    if (logo.empty()) logo = config.logotipo;
+    if (QImage imagen = CargarImagen(logo); !imagen.isNull())
+        titulo << Imagen(QRectF(76, 8, 170, 98), imagen);
+    if (!cab.valor(0).esNulo()) {
+        Consulta c(conexion, "SELECT \"Nombre\", \"Direccion\", \"Ciudad\", \"Provincia\", "
+                             "\"Codigo Postal\", \"Telefono\", \"Fax\" FROM " +
+                                 conexion.tabla("Clientes").nombreCalificado() +
+                                 " WHERE \"CodCli\" = :c");
+        c.param("c", cab.valor(0));
+        if (c.siguiente()) {
+            titulo << Texto(52, 128, QStringLiteral("Datos del Cliente :"), kTituloCursivo);
+            titulo << Texto(61, 153, Q(c.valor(0).comoTexto()), kNormal);
+            titulo << Texto(61, 165, Q(c.valor(1).comoTexto()), kNormal);
+            const QString cp = Q(c.valor(4).comoTexto());
+            if (!cp.isEmpty()) titulo << Texto(61, 180, QStringLiteral("C.P. :"), kTitulo);
+            titulo << Texto(91, 180, cp, kNormal);
+            titulo << Texto(143, 180, Q(c.valor(2).comoTexto()), kNormal);
+            titulo << Texto(61, 195, Q(c.valor(3).comoTexto()), kNormal);
+            const QString tel = Q(c.valor(5).comoTexto());
+            const QString fax = Q(c.valor(6).comoTexto());
+            if (!tel.isEmpty())
+                titulo << Texto(61, 210, QStringLiteral("Telef :"), kTitulo)
+                       << Texto(116, 210, tel, kNormal);
+            if (!fax.isEmpty())
+                titulo << Texto(61, 225, QStringLiteral("Fax :"), kTitulo)
+                       << Texto(116, 225, fax, kNormal);
+        }
+    }
+    titulo << Texto(533, 128, QStringLiteral("Presupuesto nº :"), kTitulo)
+           << Texto(645, 128, QString::number(numero), kNormal);
+    titulo << Texto(533, 143, QStringLiteral("Fecha :"), kTitulo)
+           << Texto(594, 143, TextoFecha(cab.valor(1)), kNormal);
+    informe.PonerTitulo(std::move(titulo));
+
+    if (const std::string texto = cab.valor(2).comoTexto(); !texto.empty())
+        informe.Anadir(BandaTexto(52, 8, texto, kNormal, 54));
+
+    // Column positions: the reference column is left out without references.
+    const double xDescr = conReferencias ? 134 : 56;
+    const double anchoDescr = conReferencias ? 180 : 258;
+    if (hayMateriales) {
+        Banda m(65);
+        m << Texto(52, 8, QStringLiteral("MATERIALES"), kTituloSubrayado);
+        m << Relleno(QRectF(52, 29, 664, 25), QColor(192, 192, 192));
+        auto cabecera = [&m](double x, double w, const char* texto) {
+            Celda(m, x, w, 17, Q(texto), kTitulo, Alineacion::Centro, 34);
+        };
+        if (conReferencias) cabecera(56, 73, "Referencia");
+        cabecera(xDescr, anchoDescr - 1, "Descripción");
+        cabecera(317, 80, "Canales ");
+        cabecera(402, 65, "Cantidad");
+        cabecera(471, 84, "Pvp./Un.");
+        if (conDescuento) cabecera(558, 62, "Dto.");
+        cabecera(624, 85, "Subtotal");
+        informe.Anadir(std::move(m));
+    }
+
+    auto lineaMaterial = [&](const LineaImpresa& l) {
+        Banda b(22);
+        if (conReferencias) Celda(b, 52, 77, 22, l.ref, kValorPresupuesto, Alineacion::Centro);
+        Celda(b, conReferencias ? 134 : 56, conReferencias ? 180 : 258, 22, l.descripcion,
+              kValorPresupuesto, Alineacion::Izquierda);
+        b << Marco(QRectF(317, 0, 80, 22));
+        b << TextoEn(QRectF(320, 5, 36, 14), l.canal1, kValorPresupuesto, Alineacion::Centro);
+        b << TextoEn(QRectF(358, 5, 36, 14), l.canal2, kValorPresupuesto, Alineacion::Centro);
+        Celda(b, 402, 65, 22, QString::number(l.cantidad), kValorPresupuesto, Alineacion::Derecha);
+        Celda(b, 471, 84, 22, Q(FormatoPesetas(l.pvp)), kValorPresupuesto, Alineacion::Derecha);
+        if (conDescuento)
+            Celda(b, 558, 62, 22, l.dto ? Q(FormatoDescuento(*l.dto)) : QString(),
+                  kValorPresupuesto, Alineacion::Derecha);
+        Celda(b, 624, 85, 22, Q(FormatoPesetas(l.subtotal)), kValorPresupuesto,
+              Alineacion::Derecha);
+        return b;
+    };
+    const char* titulos[] = {"Elementos de Captación:", "Elementos de Cabecera:",
+                             "Elementos de Distribución:", "Otros elementos:"};
+    const char* pies[] = {"SUBTOTAL E. CAPTACIÓN", "SUBTOTAL E. CABECERA",
+                          "SUBTOTAL E. DISTRIBUCIÓN", "SUBTOTAL OTROS E."};
+    const Pesetas importes[] = {sumas.captacion, sumas.cabecera, sumas.distribucion, sumas.otros};
+    for (std::size_t g = 0; g < grupos.size(); ++g) {
+        if (!grupos[g].empty()) {
+            Banda h(24);
+            h << Texto(53, 6, Q(titulos[g]), kTituloSubrayado);
+            informe.Anadir(std::move(h));
+            for (const LineaImpresa& l : grupos[g]) informe.Anadir(lineaMaterial(l));
+            informe.Anadir(PieGrupo(pies[g], importes[g]));
+        }
+        if (g == 3) {
+            // The other lines' footer closes the materials, even without other lines.
+            if (grupos[g].empty()) informe.Anadir(PieGrupo(pies[g], importes[g]));
+            informe.Anadir(PieGrupo("SUBTOTAL MATERIALES", t.subtotalMateriales));
+        }
+    }
+    if (!manoObra.empty()) {
+        Banda h(50);
+        h << Texto(53, 6, QStringLiteral("MANO DE OBRA"), kTituloSubrayado);
+        h << Relleno(QRectF(52, 24, 656, 24), QColor(192, 192, 192));
+        Celda(h, 52, 265, 17, QStringLiteral("Descripción"), kTitulo, Alineacion::Centro, 28);
+        Celda(h, 332, 113, 17, QStringLiteral("Nº Horas"), kTitulo, Alineacion::Centro, 28);
+        Celda(h, 454, 144, 17, QStringLiteral("Ptas./Hora"), kTitulo, Alineacion::Centro, 28);
+        Celda(h, 602, 105, 17, QStringLiteral("Subtotal"), kTitulo, Alineacion::Centro, 28);
+        informe.Anadir(std::move(h));
+        for (const LineaMO& l : manoObra) {
+            Banda b(22);
+            Celda(b, 52, 265, 22, l.descripcion, kValorPresupuesto, Alineacion::Izquierda);
+            Celda(b, 332, 113, 22, Q(FormatoEuros(l.horas)), kValorPresupuesto,
+                  Alineacion::Derecha);
+            Celda(b, 454, 144, 22, Q(FormatoPesetas(l.ptasHora)), kValorPresupuesto,
+                  Alineacion::Derecha);
+            Celda(b, 602, 105, 22, Q(FormatoPesetas(l.total)), kValorPresupuesto,
+                  Alineacion::Derecha);
+            informe.Anadir(std::move(b));
+        }
+        informe.Anadir(PieGrupo("SUBTOTAL MANO DE OBRA", sumas.manoObra));
+    }
+
+    // The summary, kept together on one page.
+    {
+        // A fractional global discount is applied to the total, so it is shown too.
+        const bool conDtoGlobal = dtoGlobal != 0;
+        const auto euros = AEuros(static_cast<long double>(t.total), config.euro);
+        const double alto = 44 + 18 * (conDtoGlobal ? 6 : 4) + 30 + (euros ? 22 : 0);
+        Banda r(alto);
+        r << Linea(QPointF(52, 14), QPointF(714, 14));
+        r << Texto(91, 22, QStringLiteral("RESUMEN"), kTituloCursivo);
+        double y = 44;
+        auto fila = [&](const QString& titulo, Pesetas importe) {
+            r << Texto(61, y, titulo, kTitulo);
+            r << TextoDerecha(691, y, Q(FormatoPesetas(importe)), kValorPresupuesto);
+            y += 18;
+        };
+        fila(QStringLiteral("TOTAL MATERIALES :"), t.subtotalMateriales);
+        fila(QStringLiteral("MANO DE OBRA :"), sumas.manoObra);
+        fila(QStringLiteral("BASE IMPONIBLE :"), t.base);
+        if (conDtoGlobal) {
+            r << TextoDerecha(257 + 60, y, Q(FormatoDescuento(dtoGlobal)), kValorPresupuesto);
+            r << Texto(323, y, QStringLiteral("%"), kValorPresupuesto);
+            fila(QStringLiteral("DESCUENTO GLOBAL :"), t.descuento);
+            fila(QStringLiteral("SUBTOTAL :"), t.subtotal);
+        }
+        r << Texto(134, y, Q(TextoTipoImpuesto(config)), kTitulo);
+        fila(Q(EtiquetaImpuesto(config)), t.impuesto);
+        r << Marco(QRectF(52, y + 4, 662, 23));
+        r << Texto(61, y + 9, QStringLiteral("TOTAL : "), kTitulo);
+        r << TextoDerecha(691, y + 9, Q(FormatoPesetas(t.total)), kValorPresupuesto);
+        y += 30;
+        if (euros) {
+            r << Texto(61, y + 4, QStringLiteral("TOTAL EN EUROS : "), kTitulo);
+            r << TextoDerecha(691, y + 4, Q(FormatoEuros(*euros)), kValorPresupuesto);
+        }
+        informe.Anadir(std::move(r));
+    }
+    if (const std::string texto = cab.valor(3).comoTexto(); !texto.empty())
+        informe.Anadir(BandaTexto(61, 15, texto, kNormal, 40));
+    if (const std::string texto = cab.valor(4).comoTexto(); !texto.empty())
+        informe.Anadir(BandaTexto(61, 15, texto, kNormal, 40));
+
+    Banda pie(36);
+    pie << Texto(298, 18, QStringLiteral("Presupuesto realizado con VORN 2.0"), kPie);
+    informe.PonerPiePagina(std::move(pie));
+    return informe;
+}
+
+// ------------------------------------------------------------------ printed order
+
+std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
+                                      const ConsultaCatalogo& catalogo,
+                                      const std::string& numeroPedido) {
+    Consulta cab(conexion, "SELECT \"NumeroPresupuesto\", \"Fecha\", \"ModoEnvio\", "
+                           "\"Observaciones\" FROM " +
+                               conexion.tabla("Pedidos").nombreCalificado() +
+                               " WHERE \"NumeroPedido\" = :n");
+    cab.param("n", numeroPedido);
+    if (!cab.siguiente()) {
+        MostrarAviso(textos::kPedidoNoImprimible);
+        return std::nullopt;
+    }
+
+    Informe informe;
+    Banda paginas(22);
+    Elemento pagina = Texto(616, 4, QStringLiteral("Página : "), kTitulo);
+    pagina.conNumeroPagina = true;
+    paginas << pagina;
+    informe.PonerCabeceraPagina(std::move(paginas), true);
+
+    Banda titulo(352);
+    // The supplier's name as its logo, over its postal and contact blocks.
+    titulo << Marco(QRectF(72, 8, 489, 73), 2);
+    titulo << TextoEn(QRectF(72, 30, 489, 30), Q(kProveedor.nombre), Letra("Arial", 22, true, true),
+                      Alineacion::Centro);
+    const Fuente arial = Letra("Arial", 9);
+    const char* postal[] = {kProveedor.nombre, kProveedor.apartado, kProveedor.calle,
+                            kProveedor.poblacion, kProveedor.pais};
+    const char* contacto[] = {kProveedor.telefono, kProveedor.fax, kProveedor.web,
+                              kProveedor.correo};
+    for (int i = 0; i < 5; ++i) titulo << Texto(112, 88 + 12 * i, Q(postal[i]), arial);
+    for (int i = 0; i < 4; ++i) titulo << Texto(320, 88 + 12 * i, Q(contacto[i]), arial);
+    const struct {
+        const char* titulo;
+        double y;
+        std::string valor;
+        double x;
+    } izquierda[] = {
+        {"Cliente :", 208, config.nombre, 152},
+        {"Domicilio :", 224, config.direccion, 152},
+        {"Ciudad :", 240, config.ciudad, 152},
+        {"Provincia :", 256, config.prov, 152},
+        {"Teléfono :", 272, config.telef, 152},
+        {"Fax :", 288, config.fax, 152},
+        {"Persona de Contacto :", 304, config.contacto, 208},
+        {"Modo de Envío :", 320,
+         NombreModoEnvio(cab.valor(2).esNulo() ? 0 : static_cast<int>(cab.valor(2).comoEntero())),
+         176}};
+    for (const auto& c : izquierda)
+        titulo << Texto(72, c.y, Q(c.titulo), kTitulo) << Texto(c.x, c.y, Q(c.valor), kNormal);
+    titulo << Texto(280, 240, QStringLiteral("C.P. :"), kTitulo)
+           << Texto(320, 240, Q(config.cp), kNormal);
+    titulo << Texto(528, 208, QStringLiteral("Nº de pedido :"), kTitulo)
+           << TextoDerecha(727, 208, Q(numeroPedido), kNormal);
+    titulo << Texto(528, 224, QStringLiteral("Nº de presupuesto :"), kNormal)
+           << TextoDerecha(727, 224, Q(cab.valor(0).comoTexto()), kNormal);
+    titulo << Texto(528, 240, QStringLiteral("Fecha :"), kTitulo)
+           << Texto(584, 240, TextoFecha(cab.valor(1)), kNormal);
+    titulo << Texto(528, 256, QStringLiteral("Nº Cliente :"), kTitulo)
+           << TextoDerecha(727, 256, Q(config.cliente), kNormal);
+    informe.PonerTitulo(std::move(titulo));
+
+    // The lines' heading, repeated on every page.
+    Banda columnas(62);
+    columnas << Texto(48, 10, QStringLiteral("PEDIDO :"), kTituloCursivo);
+    columnas << Relleno(QRectF(36, 30, 711, 28), QColor(192, 192, 192));
+    const Fuente cursiva = Letra("MS Sans Serif", 11, true, true);
+    const struct {
+        double x, w;
+        const char* texto;
+    } cabeceras[] = {{42, 251, "Descripción"}, {296, 81, "Referencia"}, {380, 83, "Canales"},
+                     {466, 69, "Tarifa"},      {538, 65, "Cantidad"},   {606, 57, "Dto."},
+                     {666, 77, "Subtotal"}};
+    for (const auto& c : cabeceras)
+        Celda(columnas, c.x, c.w, 21, Q(c.texto), cursiva, Alineacion::Centro, 34);
+    informe.PonerCabeceraColumnas(std::move(columnas));
+
+    Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Unidades a pedir\", "
+                         "\"DtoCompra\" FROM " +
+                             conexion.tabla("PediDet").nombreCalificado() +
+                             " WHERE \"NumeroPedido\" = :n ORDER BY \"Ref\", \"Canal1\", "
+                             "\"Canal2\"");
+    q.param("n", numeroPedido);
+    Pesetas base = 0;
+    while (q.siguiente()) {
+        const std::int32_t ref = Entero0(q.valor(0));
+        const auto a = catalogo.Acabado(TextoReferencia(ref));
+        const Pesetas tarifa = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
+        const auto dto = q.valor(4).esNulo() ? std::optional<std::int32_t>()
+                                             : static_cast<std::int32_t>(q.valor(4).comoEntero());
+        const std::int32_t unidades = Entero0(q.valor(3));
+        const Pesetas subtotal = SubtotalLineaPedido(tarifa, dto, unidades);
+        base += subtotal;
+        Banda b(24);
+        Celda(b, 42, 251, 20, a ? Q(a->denominacion) : QString(), kValorPedido,
+              Alineacion::Izquierda, 3);
+        Celda(b, 296, 81, 20, Q(TextoReferencia(ref)), kValorPedido, Alineacion::Centro, 3);
+        b << Marco(QRectF(380, 3, 83, 20));
+        b << TextoEn(QRectF(383, 6, 36, 14), Q(q.valor(1).comoTexto()), kValorPedido,
+                     Alineacion::Centro);
+        b << TextoEn(QRectF(420, 6, 36, 14), Q(q.valor(2).comoTexto()), kValorPedido,
+                     Alineacion::Centro);
+        Celda(b, 466, 69, 20, Q(FormatoPesetas(tarifa)), kValorPedido, Alineacion::Centro, 3);
+        Celda(b, 538, 65, 20, QString::number(unidades), kValorPedido, Alineacion::Centro, 3);
+        Celda(b, 606, 57, 20, QString::number(dto.value_or(0)), kValorPedido, Alineacion::Centro,
+              3);
+        Celda(b, 666, 77, 20, Q(FormatoPesetas(subtotal)), kValorPedido, Alineacion::Centro, 3);
+        informe.Anadir(std::move(b));
+    }
+
+    const TotalesPedido t = CalcularTotalesPedido(base, config.TipoImpuesto());
+    const auto euros = AEuros(static_cast<long double>(t.total), config.euro);
+    Banda totales(euros ? 136 : 112);
+    const Fuente grande = Letra("MS Sans Serif", 13, true);
+    totales << Relleno(QRectF(64, 8, 683, 5), Qt::black);
+    totales << Texto(549, 22, QStringLiteral("BASE IMPONIBLE:"), grande)
+            << TextoDerecha(747, 22, Q(FormatoPesetas(t.base)), kValorPedido);
+    totales << Texto(549, 54, Q(EtiquetaImpuesto(config)), grande)
+            << Texto(608, 54, Q(TextoTipoImpuesto(config)), kValorPedido)
+            << TextoDerecha(747, 70, Q(FormatoPesetas(t.impuesto)), kValorPedido);
+    totales << Texto(612, 88, QStringLiteral("TOTAL:"), grande)
+            << TextoDerecha(747, 88, Q(FormatoPesetas(t.total)), kValorPedido);
+    if (euros)
+        totales << Texto(549, 112, QStringLiteral("TOTAL EUROS:"), grande)
+                << TextoDerecha(747, 112, Q(FormatoEuros(*euros)), kValorPedido);
+    informe.Anadir(std::move(totales));
+
+    Banda obs = BandaTexto(72, 24, cab.valor(3).comoTexto(), Letra("Comic Sans MS", 13, true), 60);
+    obs << Texto(64, 4, QStringLiteral("OBSERVACIONES :"), kTituloCursivo);
+    informe.Anadir(std::move(obs));
+
+    Banda pie(36);
+    pie << Texto(308, 18, QStringLiteral("Pedido  realizado con VORN 2.0"), kPie);
+    informe.PonerPiePagina(std::move(pie));
+    return informe;
+}
+
+void ImprimirDirecto(const Informe& informe, const QString& titulo) {
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        MostrarAviso(textos::kSinImpresora);
+        return;
+    }
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(titulo);
+    plataforma::informe::Imprimir(informe, impresora);
+}
+
+bool PreguntarReferencias() {
+    return plataforma::ui::mostrarMensaje(
+               Q(textos::kConReferencias.texto), Q(textos::kConReferencias.titulo),
+               plataforma::ui::Icono::Pregunta,
+               plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
+}
+
+// ------------------------------------------------------------------ preview window
+
+TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre) : QDialog(padre) {
+    setObjectName("fmVistaPreliminar");
+    setWindowTitle(QStringLiteral("Vista Preliminar del Presupuesto"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    auto* arriba = new QHBoxLayout();
+    arriba->setContentsMargins(6, 4, 6, 4);
+    mVista = new VistaInforme(this);
+    mVista->setObjectName("qrVista");
+    mVista->PonerInforme(informe);
+    const int total = mVista->NumPaginas();
+
+    arriba->addWidget(new QLabel(QStringLiteral("Página "), this));
+    mPagina = new QSpinBox(this);
+    mPagina->setObjectName("sePagina");
+    mPagina->setRange(1, std::max(1, total));
+    mPaginaFija = new QLabel(QStringLiteral("1"), this);
+    mPaginaFija->setObjectName("lbPaginaFija");
+    // With a single page the selector is a fixed "1".
+    mPagina->setVisible(total > 1);
+    mPaginaFija->setVisible(total <= 1);
+    arriba->addWidget(mPagina);
+    arriba->addWidget(mPaginaFija);
+    arriba->addWidget(new QLabel(QStringLiteral("de "), this));
+    mTotalPaginas = new QLabel(QString::number(total), this);
+    mTotalPaginas->setObjectName("lbTotalPaginas");
+    arriba->addWidget(mTotalPaginas);
+    arriba->addSpacing(20);
+    arriba->addWidget(new QLabel(QStringLiteral("Zoom :"), this));
+    mZoom = new QSpinBox(this);
+    mZoom->setObjectName("seZoom");
+    mZoom->setRange(10, 400);
+    mZoom->setSingleStep(10);
+    mZoom->setValue(100);
+    mZoom->setKeyboardTracking(false);
+    arriba->addWidget(mZoom);
+    auto boton = [&](const char* nombre, const char* texto, const char* hint) {
+        auto* b = new QPushButton(Q(texto), this);
+        b->setObjectName(nombre);
+        b->setAutoDefault(false);
+        if (hint) PonerHint(b, Q(hint));
+        arriba->addWidget(b);
+        return b;
+    };
+    auto* normal = boton("buZoomNormal", "Zoom &Normal", nullptr);
+    auto* ancho = boton("buMostrarAncho", "Mostrar &Ancho",
+                        "Ajusta la página a todo el ancho de la pantalla");
+    auto* hoja = boton("buMostrarHoja", "Mostrar &Hoja",
+                       "Ajusta la página para que se muestre toda la hoja");
+    auto* cerrar = boton("buCerrar", "&Cerrar", "Cierra la pantalla");
+    arriba->addStretch();
+    raiz->addLayout(arriba);
+    raiz->addWidget(mVista, 1);
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+
+    connect(mPagina, &QSpinBox::valueChanged, this, [this](int p) { mVista->MostrarPagina(p); });
+    connect(mZoom, &QSpinBox::valueChanged, this, [this](int z) { mVista->PonerZoom(z); });
+    connect(normal, &QPushButton::clicked, this, &TfmVistaPreliminar::buZoomNormalClick);
+    connect(ancho, &QPushButton::clicked, this, &TfmVistaPreliminar::buMostrarAnchoClick);
+    connect(hoja, &QPushButton::clicked, this, &TfmVistaPreliminar::buMostrarHojaClick);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
+    AyudaConF1(this, 200);
+    mHint = std::make_unique<HintVentana>(mBarra);
+}
+
+TfmVistaPreliminar::~TfmVistaPreliminar() {
+    if (mHint) mHint->Restaurar();
+}
+
+void TfmVistaPreliminar::buZoomNormalClick() {
+    mZoom->setValue(100);
+    mVista->PonerZoom(100);
+}
+
+void TfmVistaPreliminar::buMostrarAnchoClick() {
+    // The selector keeps the fitting zoom cut down to a multiple of 10.
+    mZoom->setValue(std::max(10, mVista->ZoomAncho() / 10 * 10));
+}
+
+void TfmVistaPreliminar::buMostrarHojaClick() {
+    mZoom->setValue(std::max(10, mVista->ZoomHoja() / 10 * 10));
+}
+
+void TfmVistaPreliminar::done(int resultado) {
+    if (mHint) mHint->Restaurar();
+    QDialog::done(resultado);
+}
+
+void Ver(const Informe& informe, QWidget* padre) {
+    TfmVistaPreliminar vista(informe, padre);
+    plataforma::ui::servicios().ejecutar(vista);
+}
+
+} // namespace presupuestos

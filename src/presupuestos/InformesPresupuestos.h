@@ -1,0 +1,87 @@
+#pragma once
+// The printed quote and the printed order, laid out as banded reports, and the preview window
+// that shows either page by page with zoom. The quote is priced at sale prices with the quote's
+// discounts and tax, from the same money rules the editor uses; the order at catalogue tariff
+// less purchase discounts. Amounts are whole pesetas; the totals also show their euro figure.
+
+#include "platform/informe/Informe.h"
+#include "presupuestos/ConfigPresupuestos.h"
+#include "presupuestos/ConvenioHint.h"
+#include "presupuestos/ReglasLineas.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QSpinBox;
+class QStatusBar;
+
+namespace plataforma::datos {
+class Conexion;
+}
+namespace plataforma::informe {
+class VistaInforme;
+}
+
+namespace presupuestos {
+
+// The tax label and rate text of both reports: "I.V.A." or "I.G.I.C." and "( 16% )".
+std::string EtiquetaImpuesto(const TConfig& config);
+std::string TextoTipoImpuesto(const TConfig& config);
+
+// The printed quote `numero`; without references the reference column is left out. nullopt
+// after "No hay líneas de presupuesto para imprimir." when the quote has no line at all (or
+// does not exist).
+std::optional<plataforma::informe::Informe>
+ImprimirPresupuesto(plataforma::datos::Conexion& conexion, const TConfig& config,
+                    const ConsultaCatalogo& catalogo, int numero, bool conReferencias);
+
+// The printed order `numeroPedido`; nullopt after "El pedido no puede editarse" when it does not
+// exist, and then nothing is previewed or printed.
+std::optional<plataforma::informe::Informe> ImprimirPedido(plataforma::datos::Conexion& conexion,
+                                                           const TConfig& config,
+                                                           const ConsultaCatalogo& catalogo,
+                                                           const std::string& numeroPedido);
+
+// Straight to the default printer, without a print dialog; a message when there is none.
+void ImprimirDirecto(const plataforma::informe::Informe& informe, const QString& titulo);
+
+// The preview of a report: page selector (a fixed "1" for a single page), zoom 10 to 400 in
+// steps of 10, normal zoom, fit to width, whole page, close.
+class TfmVistaPreliminar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmVistaPreliminar(const plataforma::informe::Informe& informe,
+                                QWidget* padre = nullptr);
+    ~TfmVistaPreliminar() override;
+
+    plataforma::informe::VistaInforme& Vista() const { return *mVista; }
+    QSpinBox* SelectorPagina() const { return mPagina; }
+    QSpinBox* SelectorZoom() const { return mZoom; }
+
+    void buZoomNormalClick();
+    void buMostrarAnchoClick();
+    void buMostrarHojaClick();
+
+protected:
+    void done(int resultado) override;
+
+private:
+    plataforma::informe::VistaInforme* mVista = nullptr;
+    QSpinBox* mPagina = nullptr;
+    QLabel* mPaginaFija = nullptr;
+    QLabel* mTotalPaginas = nullptr;
+    QSpinBox* mZoom = nullptr;
+    QStatusBar* mBarra = nullptr;
+    std::unique_ptr<HintVentana> mHint;
+};
+
+// What the editors and lists do for "&Vista preliminar": the preview window shown modally.
+void Ver(const plataforma::informe::Informe& informe, QWidget* padre);
+
+// The question asked before a quote is printed: true when the references are to show.
+bool PreguntarReferencias();
+
+} // namespace presupuestos
