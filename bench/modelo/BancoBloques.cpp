@@ -1,6 +1,6 @@
 // Block operations on a block of n elements with a cable from each to the next, all inside the
 // selection window (1,000 and 2,000: target < 300 ms each for 1,000, release): copy, paste with
-// new IDs and links, delete with every row naming what goes.
+// new IDs and links, delete with every row naming what goes, and a move of the whole block.
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -120,6 +120,20 @@ void BM_PegarBloque(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_PegarBloque)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DesplazarBloque(benchmark::State& estado) {
+    Pagina pagina(static_cast<int>(estado.range(0)));
+    TTablaPuntosConexion puntos;
+    puntos.Poner(TClaseElemento::R2, 1, {0, -4, 0});
+    puntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
+    int signo = 1;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(
+            DesplazarBloque(*pagina.esquema, puntos, 0, 5 * signo, pagina.conectado));
+        signo = -signo;
+    }
+}
+BENCHMARK(BM_DesplazarBloque)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_BorrarBloque(benchmark::State& estado) {
     for (auto _ : estado) {

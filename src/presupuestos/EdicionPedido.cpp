@@ -1,6 +1,7 @@
 #include "presupuestos/EdicionPedido.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/Texto.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/ErroresDatos.h"
@@ -408,7 +409,7 @@ int EdicionPedido::CopiarTabla(const char* tabla, bool soloAcabados) {
         std::int32_t ref = 0;
         if (soloAcabados) {
             // Other lines count only when their reference is a finish of the catalogue.
-            const auto n = EnteroDeTexto(lineas.campo("Ref").comoTexto());
+            const auto n = plataforma::LeerEntero(lineas.campo("Ref").comoTexto());
             if (!n || *n < 1 || *n > 9999 ||
                 !mCatalogo.Acabado(TextoReferencia(static_cast<std::int32_t>(*n))))
                 continue;

@@ -1,6 +1,6 @@
 #include "presupuestos/Embalaje.h"
 
-#include "shared/Redondeo.h"
+#include "platform/base/Redondeo.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +21,7 @@ std::int32_t Acotar(std::int64_t v) {
 std::int32_t TamanoEmbalaje(std::optional<double> embalaje) {
     if (!embalaje || !std::isfinite(*embalaje) || *embalaje < 0.5) return 1;
     if (*embalaje >= static_cast<double>(kMaxUnidades)) return Acotar(kMaxUnidades);
-    const std::int64_t p = compartido::Redondear(*embalaje);
+    const std::int64_t p = plataforma::Redondear(*embalaje);
     return p < 1 ? 1 : Acotar(p);
 }
 

@@ -329,6 +329,17 @@ const Registro* Dibujo::RegistroEn(Posicion posicion) const {
     return i == std::string::npos ? nullptr : &mRegistros[i];
 }
 
+std::vector<Posicion> Dibujo::PosicionesEntidad(const std::string& h) const {
+    std::vector<Posicion> r;
+    auto it = mPorId.find(Canonico(h));
+    if (it == mPorId.end()) return r;
+    for (Posicion p : it->second) {
+        const std::size_t i = IndiceDe(p);
+        if (i != std::string::npos && !mRegistros[i].borrado) r.push_back(p);
+    }
+    return r;
+}
+
 std::size_t Dibujo::NumeroRegistrosVivos() const {
     return static_cast<std::size_t>(std::count_if(mRegistros.begin(), mRegistros.end(),
                                                   [](const Registro& r) { return !r.borrado; }));

@@ -212,6 +212,8 @@ public:
     void RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const;
     const std::vector<Registro>& Registros() const noexcept { return mRegistros; }
     const Registro* RegistroEn(Posicion posicion) const; // live or marked, not purged
+    // Our own: the positions of entity h's live records (every section), in drawing order.
+    std::vector<Posicion> PosicionesEntidad(const std::string& h) const;
     const std::vector<Capa>& Capas() const noexcept { return mCapas; }
     const std::vector<EstiloTexto>& EstilosTexto() const noexcept { return mEstilos; }
     const std::vector<Bloque>& Bloques() const noexcept { return mBloques; }

@@ -4,6 +4,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmAjusteFino.h"
 #include "vorn/editor/dialogs/TFmCable.h"
 #include "vorn/editor/dialogs/TFmElemento.h"
 #include "vorn/editor/dialogs/TFmEtiqueta.h"
@@ -14,6 +15,7 @@
 #include "vorn/model/Bloques.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
+#include "vorn/model/Movimientos.h"
 
 #include <QProgressBar>
 
@@ -181,8 +183,45 @@ void EdicionDibujo::imBorrarClick() {
     mVentana.HabilitarMenus(false);
 }
 
+namespace {
+
+void NoLocalizado() {
+    ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado), QString::fromUtf8(kTituloNoLocalizado),
+                       ui::Icono::Error);
+}
+
+} // namespace
+
 EdicionDibujo& InstalarEdicionDibujo(TFmPrincipal& ventana) {
     auto* edicion = new EdicionDibujo(ventana);
+    edicion->MoverElemento = [&ventana](std::int32_t handle) {
+        TEsquema& e = *ventana.Esquema();
+        if (vorn::MoverElemento(e, e.Tablas(), CodigoEsquema(e.Codigo),
+                                ventana.TablaPuntosConexion(), handle, false, 0, 0,
+                                ventana.Contexto().EsquemaConectado) ==
+            ResultadoMovimiento::NoLocalizado)
+            NoLocalizado();
+    };
+    edicion->GirarElemento = [&ventana](std::int32_t handle, int angulo) {
+        TEsquema& e = *ventana.Esquema();
+        if (vorn::GirarElemento(
+                e, e.Tablas(), CodigoEsquema(e.Codigo), ventana.TablaPuntosConexion(), handle,
+                angulo, ventana.Contexto().EsquemaConectado) == ResultadoMovimiento::NoLocalizado)
+            NoLocalizado();
+    };
+    edicion->MoverBloque = [&ventana, edicion] {
+        TEsquema& e = *ventana.Esquema();
+        if (vorn::MoverBloque(e, ventana.TablaPuntosConexion(), ventana.Contexto().EsquemaConectado,
+                              [edicion](int m, int p) { edicion->Progreso(m, p); }) ==
+            ResultadoMovimientoBloque::NoLocalizado)
+            NoLocalizado();
+    };
+    edicion->AjusteFinoBloque = [&ventana] {
+        TFmAjusteFino ajuste(&ventana);
+        ajuste.Preparar(*ventana.Esquema(), ventana.TablaPuntosConexion(),
+                        ventana.Contexto().EsquemaConectado, true);
+        ui::servicios().ejecutar(ajuste);
+    };
     edicion->EditarEntidad = [&ventana](char tipo, std::int32_t handle) -> char {
         TEsquema& e = *ventana.Esquema();
         switch (tipo) {

@@ -47,9 +47,11 @@ public:
     std::function<void()> MoverBloque;
     std::function<void(std::int32_t handle, int angulo)> GirarElemento;
 
+    // The main window's progress bar.
+    void Progreso(int maximo, int posicion);
+
 private:
     void Accion(char accion, std::int32_t handle);
-    void Progreso(int maximo, int posicion);
 
     TFmPrincipal& mVentana;
 };

@@ -8,6 +8,7 @@
 #include "vorn/editor/ComandoListaElementos.h"
 #include "vorn/editor/ComandoResolver.h"
 #include "vorn/editor/ComandoResultados.h"
+#include "vorn/editor/ComandosPagina.h"
 #include "vorn/editor/EdicionDibujo.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -25,6 +26,7 @@ void MontarPrincipal(TFmPrincipal& ventana, ContextoConfiguracion& ctx) {
     InstalarCaptura(ventana, ctx);
     InstalarEdicionDibujo(ventana);
     InstalarGenerador(ventana, ctx, ciclo);
+    InstalarComandosPagina(ventana, ciclo);
 }
 
 } // namespace vorn

@@ -8,10 +8,13 @@
 #include "vorn/model/Clases.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/Esquema.h"
+#include "vorn/model/Movimientos.h"
 #include "vorn/model/Operacion.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -201,29 +204,55 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
     const std::vector<Entidad> dentro = EntidadesBloque(esquema, 1);
     const FilasPagina filas = LeerFilasPagina(esquema, codigo);
 
-    // The drawn lines of every cable on the page, in drawing order.
+    // What the copy reads, each table once: the page's rows with the copied columns, the
+    // schematic's cable links and cable ends, and the drawn lines of every cable.
+    constexpr int kColumnas = 15;
+    std::unordered_map<std::int32_t, std::array<Valor, kColumnas>> columnas;
+    {
+        Consulta q(bd, "SELECT \"ID\", \"Descr\", \"Clase\", \"AutoM\", \"Ref\", \"PosX\", "
+                       "\"PosY\", \"Angulo\", \"Longitud\", \"Ref2\", \"Aten\", \"AtenRet\", "
+                       "\"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\" FROM \"Elementos\" WHERE "
+                       "trim(\"Esquema\") = ? AND \"Pagina\" = ?");
+        q.param(1, Valor(codigo.Texto())).param(2, Valor(static_cast<int>(esquema.PaginaActual)));
+        while (q.siguiente()) {
+            auto& c = columnas[Entero(q.valor(0))];
+            for (int i = 0; i < kColumnas; ++i) c[static_cast<std::size_t>(i)] = q.valor(i + 1);
+        }
+    }
+    struct Enlace {
+        std::int32_t elem, toma, punta;
+    };
+    std::unordered_map<std::int32_t, std::vector<Enlace>> enlaces;
+    {
+        Consulta q(bd, "SELECT \"IDCable\", \"IDElem\", \"Toma\", \"PuntaCable\" FROM "
+                       "\"CabElems\" WHERE trim(\"Esquema\") = ? ORDER BY rowid");
+        q.param(1, Valor(codigo.Texto()));
+        while (q.siguiente())
+            enlaces[Entero(q.valor(0))].push_back(
+                {Entero(q.valor(1)), Entero(q.valor(2)), Entero(q.valor(3))});
+    }
+    std::unordered_map<std::int32_t, std::array<std::int32_t, 4>> extremos;
+    {
+        Consulta q(bd, "SELECT \"ID\", \"Pos1X\", \"Pos1Y\", \"Pos2X\", \"Pos2Y\" FROM "
+                       "\"Cable\" WHERE trim(\"Esquema\") = ? ORDER BY rowid");
+        q.param(1, Valor(codigo.Texto()));
+        while (q.siguiente())
+            extremos.try_emplace(Entero(q.valor(0)), std::array<std::int32_t, 4>{
+                                                         Entero(q.valor(1)), Entero(q.valor(2)),
+                                                         Entero(q.valor(3)), Entero(q.valor(4))});
+    }
     struct Linea {
         double x1, y1, x2, y2;
     };
     std::unordered_map<std::int32_t, std::vector<Linea>> lineas;
     for (const Registro& r : esquema.Dibujo->Registros()) {
         if (r.borrado || r.tipo != TipoRegistro::Linea) continue;
-        const std::int32_t h = compartido::HexAEntero(r.id);
-        lineas[h].push_back({r.vx1, r.vy1, r.vx2, r.vy2});
+        lineas[compartido::HexAEntero(r.id)].push_back({r.vx1, r.vy1, r.vx2, r.vy2});
     }
 
     Transaccion t(bd);
     for (const char* tabla : {"Bloque", "Bloque2", "Bloque3", "idstemp"})
         bd.ejecutar(std::string("DELETE FROM \"") + tabla + "\"");
-
-    Consulta fila(bd, "SELECT \"Descr\", \"Clase\", \"AutoM\", \"Ref\", \"PosX\", \"PosY\", "
-                      "\"Angulo\", \"Longitud\", \"Ref2\", \"Aten\", \"AtenRet\", \"AtenFI\", "
-                      "\"Ecual\", \"EcualFI\", \"Preac\" FROM \"Elementos\" WHERE "
-                      "trim(\"Esquema\") = ? AND \"ID\" = ?");
-    Consulta enlaces(bd, "SELECT \"IDElem\", \"Toma\", \"PuntaCable\" FROM \"CabElems\" WHERE "
-                         "trim(\"Esquema\") = ? AND \"IDCable\" = ? ORDER BY rowid");
-    Consulta extremos(bd, "SELECT \"Pos1X\", \"Pos1Y\", \"Pos2X\", \"Pos2Y\" FROM \"Cable\" "
-                          "WHERE trim(\"Esquema\") = ? AND \"ID\" = ? ORDER BY rowid LIMIT 1");
     Consulta bloque(bd, "INSERT INTO \"Bloque\" (\"ID\", \"Descr\", \"Clase\", \"AutoM\", "
                         "\"Ref\", \"PosX\", \"PosY\", \"Angulo\", \"Longitud\", \"Ref2\", "
                         "\"Aten\", \"AtenRet\", \"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\") "
@@ -232,81 +261,69 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
                          "\"Pos1Y\", \"Pos2X\", \"Pos2Y\") VALUES (?, ?, ?, ?, ?, ?, ?)");
     Consulta bloque3(bd, "INSERT INTO \"Bloque3\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                          "\"Toma\", \"PuntaCable\") VALUES (?, ?, ?, ?, ?)");
+    const auto geometria = [&](std::int32_t id, const char* tipo, int sec, std::int32_t x1,
+                               std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+        bloque2.reiniciar();
+        bloque2.param(1, Valor(id))
+            .param(2, Valor(tipo))
+            .param(3, Valor(sec))
+            .param(4, Valor(x1))
+            .param(5, Valor(y1))
+            .param(6, Valor(x2))
+            .param(7, Valor(y2))
+            .ejecutar();
+    };
 
     const int maximo = static_cast<int>(dentro.size());
     Avanzar(progreso, maximo, 0);
     int paso = 0;
+    const std::vector<Enlace> sinEnlaces;
     for (const Entidad& e : dentro) {
         Avanzar(progreso, maximo, ++paso);
         const auto it = filas.porHandle.find(compartido::HexAEntero(e.handle));
         if (it == filas.porHandle.end()) continue;
         for (const FilaPagina& f : it->second) {
-            fila.reiniciar();
-            fila.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
-            if (!fila.siguiente()) continue;
-            const bool cable = f.clase == "CC";
+            const auto c = columnas.find(f.id);
+            if (c == columnas.end()) continue;
+            const auto& v = c->second;
             std::int32_t posX = 0, posY = 0;
-            if (cable) {
-                struct Enlace {
-                    std::int32_t elem, toma, punta;
-                };
-                std::vector<Enlace> suyos;
+            if (f.clase == "CC") {
+                const auto en = enlaces.find(f.id);
+                const auto& suyos = en == enlaces.end() ? sinEnlaces : en->second;
+                // Not copied when an element at one of its ends lies across the border.
                 bool cruza = false;
-                enlaces.reiniciar();
-                enlaces.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
-                while (enlaces.siguiente()) {
-                    const Enlace en{Entero(enlaces.valor(0)), Entero(enlaces.valor(1)),
-                                    Entero(enlaces.valor(2))};
-                    const auto h = filas.handleDeId.find(en.elem);
+                for (const Enlace& l : suyos) {
+                    const auto h = filas.handleDeId.find(l.elem);
                     if (h != filas.handleDeId.end() && borde.contains(h->second)) cruza = true;
-                    suyos.push_back(en);
                 }
                 if (cruza) continue;
-                for (const Enlace& en : suyos) {
+                for (const Enlace& l : suyos) {
                     bloque3.reiniciar();
                     bloque3.param(1, Valor(codigo.Texto()))
-                        .param(2, Valor(en.elem))
+                        .param(2, Valor(l.elem))
                         .param(3, Valor(f.id))
-                        .param(4, Valor(en.toma))
-                        .param(5, Valor(en.punta))
+                        .param(4, Valor(l.toma))
+                        .param(5, Valor(l.punta))
                         .ejecutar();
                 }
-                extremos.reiniciar();
-                extremos.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
-                if (extremos.siguiente()) {
-                    bloque2.reiniciar();
-                    bloque2.param(1, Valor(f.id))
-                        .param(2, Valor("F"))
-                        .param(3, Valor(0))
-                        .param(4, Valor(Entero(extremos.valor(0)) - cx))
-                        .param(5, Valor(Entero(extremos.valor(1)) - cy))
-                        .param(6, Valor(Entero(extremos.valor(2)) - cx))
-                        .param(7, Valor(Entero(extremos.valor(3)) - cy))
-                        .ejecutar();
+                if (const auto x = extremos.find(f.id); x != extremos.end()) {
+                    const auto& p = x->second;
+                    geometria(f.id, "F", 0, p[0] - cx, p[1] - cy, p[2] - cx, p[3] - cy);
                 }
                 int sec = 0;
-                if (const auto l = lineas.find(f.handle); l != lineas.end()) {
-                    for (const Linea& s : l->second) {
-                        bloque2.reiniciar();
-                        bloque2.param(1, Valor(f.id))
-                            .param(2, Valor("M"))
-                            .param(3, Valor(++sec))
-                            .param(4, Valor(Redondear(s.x1 - cx)))
-                            .param(5, Valor(Redondear(s.y1 - cy)))
-                            .param(6, Valor(Redondear(s.x2 - cx)))
-                            .param(7, Valor(Redondear(s.y2 - cy)))
-                            .ejecutar();
-                    }
-                }
+                if (const auto l = lineas.find(f.handle); l != lineas.end())
+                    for (const Linea& s : l->second)
+                        geometria(f.id, "M", ++sec, Redondear(s.x1 - cx), Redondear(s.y1 - cy),
+                                  Redondear(s.x2 - cx), Redondear(s.y2 - cy));
             } else {
-                posX = Entero(fila.valor(4)) - cx;
-                posY = Entero(fila.valor(5)) - cy;
+                posX = Entero(v[4]) - cx;
+                posY = Entero(v[5]) - cy;
             }
             bloque.reiniciar();
             bloque.param(1, Valor(f.id));
-            bloque.param(2, fila.valor(0)).param(3, fila.valor(1)).param(4, fila.valor(2));
-            bloque.param(5, fila.valor(3)).param(6, Valor(posX)).param(7, Valor(posY));
-            for (int c = 6; c <= 14; ++c) bloque.param(c + 2, fila.valor(c));
+            for (int i = 0; i < 4; ++i) bloque.param(i + 2, v[static_cast<std::size_t>(i)]);
+            bloque.param(6, Valor(posX)).param(7, Valor(posY));
+            for (int i = 6; i < kColumnas; ++i) bloque.param(i + 2, v[static_cast<std::size_t>(i)]);
             bloque.ejecutar();
         }
     }
@@ -551,6 +568,241 @@ bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, bool conservarTexto
     esquema.QuitarSeleccion();
     esquema.Refrescar();
     Avanzar(progreso, maximo, 0);
+    return true;
+}
+
+// ---- Moves --------------------------------------------------------------------------------
+
+namespace {
+
+// "%.5f" whatever the locale.
+std::string CincoDecimales(double v) {
+    char b[64];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 5);
+    return std::string(b, r.ptr);
+}
+
+// The title block is hidden while a block moves, and shown again afterwards when the view menu
+// says so.
+class CajetinOculto {
+public:
+    explicit CajetinOculto(TEsquema& e) : mE(e) { mE.Dibujo->LayerOff("CAJA"); }
+    ~CajetinOculto() {
+        if (mE.Opciones() != nullptr && mE.Opciones()->MostrarCajetin) mE.Dibujo->LayerOn("CAJA");
+    }
+    CajetinOculto(const CajetinOculto&) = delete;
+    CajetinOculto& operator=(const CajetinOculto&) = delete;
+
+private:
+    TEsquema& mE;
+};
+
+std::array<double, 2> Hoja(const TEsquema& e) {
+    return e.Apaisado ? std::array<double, 2>{297, 210} : std::array<double, 2>{210, 297};
+}
+
+// Where every record of the page's entities lies, by handle.
+std::unordered_map<std::string, std::vector<plataforma::cad::Posicion>>
+PosicionesPorHandle(const Dibujo& d) {
+    std::unordered_map<std::string, std::vector<plataforma::cad::Posicion>> r;
+    for (const Registro& reg : d.Registros())
+        if (!reg.borrado) r[reg.id].push_back(reg.posicion);
+    return r;
+}
+
+// Shifts the symbol or text h (and its outline's vertices) by (dx, dy), then the element's row
+// and its cables: in block mode as idstemp says, else its tied ends alone.
+void DesplazarEntidad(TEsquema& e, const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                      const FilasPagina& filas,
+                      const std::vector<plataforma::cad::Posicion>& posiciones, std::int32_t dx,
+                      std::int32_t dy, bool enBloque, Consulta& fila) {
+    Dibujo& d = *e.Dibujo;
+    bool insercion = false;
+    std::string handle;
+    double x = 0, y = 0;
+    for (plataforma::cad::Posicion p : posiciones) {
+        const Registro* r = d.RegistroEn(p);
+        if (r == nullptr || r->borrado) continue;
+        const bool vertice = r->tipo == TipoRegistro::Vertice;
+        const bool entidad = r->tipo == TipoRegistro::Insercion || r->tipo == TipoRegistro::Texto;
+        if (!vertice && !entidad) continue;
+        const double nx = r->vx1 + dx, ny = r->vy1 + dy;
+        if (r->tipo == TipoRegistro::Insercion) {
+            insercion = true;
+            handle = r->id;
+            x = nx;
+            y = ny;
+        }
+        d.SetPosition(p);
+        d.SetField("VX1", CincoDecimales(nx));
+        d.SetField("VY1", CincoDecimales(ny));
+    }
+    if (!insercion) return;
+    const auto it = filas.porHandle.find(compartido::HexAEntero(handle));
+    if (it == filas.porHandle.end()) return;
+    const std::int32_t id = it->second.front().id;
+    fila.reiniciar();
+    fila.param(1, Valor(Redondear(x)))
+        .param(2, Valor(Redondear(y)))
+        .param(3, Valor(codigo.Texto()))
+        .param(4, Valor(id))
+        .ejecutar();
+    if (enBloque)
+        DesplazarCables(e, e.Tablas(), codigo, puntos, id, dx, dy);
+    else
+        RecolocarCables(e, e.Tablas(), codigo, puntos, id);
+}
+
+// Moves what the window holds by (dx, dy) whole millimetres, and the window with it.
+void MoverContenido(TEsquema& e, const TTablaPuntosConexion& puntos, std::int32_t dx,
+                    std::int32_t dy, const ProgresoBloque& progreso) {
+    auto& bd = e.Tablas();
+    Dibujo& d = *e.Dibujo;
+    const CodigoEsquema codigo(e.Codigo);
+    const std::vector<Entidad> borde = EntidadesBloque(e, 2);
+    const std::vector<Entidad> dentro = EntidadesBloque(e, 1);
+    const FilasPagina filas = LeerFilasPagina(e, codigo);
+
+    // The cables tied to what crosses the border have their tied end re-routed, never shifted.
+    bd.ejecutar("DELETE FROM \"idstemp\"");
+    Consulta anotar(bd, "INSERT OR IGNORE INTO \"idstemp\" (\"IDOCX\") VALUES (?)");
+    const auto poner = [&](const std::string& valor) {
+        anotar.reiniciar();
+        anotar.param(1, Valor(valor)).ejecutar();
+    };
+    Consulta cables(bd, "SELECT e.\"IDOCX\" FROM \"CabElems\" ce JOIN \"Elementos\" e ON "
+                        "trim(e.\"Esquema\") = trim(ce.\"Esquema\") AND e.\"ID\" = ce.\"IDCable\" "
+                        "WHERE trim(ce.\"Esquema\") = ? AND ce.\"IDElem\" = ?");
+    for (const Entidad& en : borde) {
+        if (en.tipo == TipoRegistro::Circulo) {
+            poner("BO" + en.handle);
+        } else if (en.tipo == TipoRegistro::Poligono) {
+            poner("PO" + en.handle);
+            const auto it = filas.porHandle.find(compartido::HexAEntero(en.handle));
+            if (it == filas.porHandle.end()) continue;
+            for (const FilaPagina& f : it->second) {
+                cables.reiniciar();
+                cables.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
+                while (cables.siguiente())
+                    poner("BO" +
+                          compartido::EnteroAHex(compartido::HexAEntero(Texto(cables.valor(0)))));
+            }
+        }
+    }
+
+    const auto posiciones = PosicionesPorHandle(d);
+    Consulta fila(bd, "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE "
+                      "trim(\"Esquema\") = ? AND \"ID\" = ?");
+    const int maximo = static_cast<int>(dentro.size());
+    Avanzar(progreso, maximo, 0);
+    int paso = 0;
+    const std::vector<plataforma::cad::Posicion> ninguna;
+    for (const Entidad& en : dentro) {
+        Avanzar(progreso, maximo, ++paso);
+        const auto it = posiciones.find(en.handle);
+        DesplazarEntidad(e, codigo, puntos, filas, it == posiciones.end() ? ninguna : it->second,
+                         dx, dy, true, fila);
+    }
+
+    // The window, by the same whole offset: its corners stay whole.
+    const auto [ancho, alto] = Hoja(e);
+    if (const auto it = posiciones.find(e.IdBloque); it != posiciones.end()) {
+        for (plataforma::cad::Posicion p : it->second) {
+            const Registro* r = d.RegistroEn(p);
+            if (r == nullptr || r->tipo != TipoRegistro::Vertice) continue;
+            const double vx = std::clamp<double>(Redondear(r->vx1 + dx), 0, ancho);
+            const double vy = std::clamp<double>(Redondear(r->vy1 + dy), 0, alto);
+            d.SetPosition(p);
+            d.SetField("VX1", CincoDecimales(vx));
+            d.SetField("VY1", CincoDecimales(vy));
+        }
+    }
+    auto& v = e.VentanaBloque;
+    v = {v[0] + dx, v[1] + dy, v[2] + dx, v[3] + dy};
+    d.TransformPolygon(e.IdBloque, 3, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
+    d.UpdatePolygon(e.IdBloque);
+    Avanzar(progreso, maximo, 0);
+}
+
+// The window's reference point; false when its polygon is not in the drawing.
+bool CentroVentana(TEsquema& e, double& x, double& y) {
+    Dibujo& d = *e.Dibujo;
+    if (!d.Seek("E" + e.IdBloque)) return false;
+    x = compartido::TextoAReal(d.GetField("VX1"));
+    y = compartido::TextoAReal(d.GetField("VY1"));
+    return true;
+}
+
+ResultadoMovimientoBloque MoverA(TEsquema& e, const TTablaPuntosConexion& puntos, double bx,
+                                 double by, double nx, double ny, bool& esquemaConectado,
+                                 const ProgresoBloque& progreso) {
+    const auto [ancho, alto] = Hoja(e);
+    const auto c = LimitarCentro(nx, ny, e.VentanaBloque, ancho, alto);
+    const std::int32_t dx = Redondear(c[0] - bx), dy = Redondear(c[1] - by);
+    Operacion operacion(e.Tablas(), e.Dibujo);
+    const auto ventana = e.VentanaBloque;
+    try {
+        MoverContenido(e, puntos, dx, dy, progreso);
+        operacion.Confirmar();
+    } catch (...) {
+        e.VentanaBloque = ventana;
+        throw;
+    }
+    esquemaConectado = false;
+    e.Refrescar();
+    return ResultadoMovimientoBloque::Movido;
+}
+
+} // namespace
+
+std::array<double, 2> LimitarCentro(double nx, double ny, const std::array<double, 4>& v,
+                                    double ancho, double alto) {
+    const double hw = (v[2] - v[0]) / 2, hh = (v[3] - v[1]) / 2;
+    if (nx + hw > ancho) nx = ancho - hw;
+    if (nx - hw < 0) nx = hw;
+    if (ny + hh > alto) ny = alto - hh;
+    if (ny - hh < 0) ny = hh;
+    return {nx, ny};
+}
+
+ResultadoMovimientoBloque MoverBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
+                                      bool& esquemaConectado, const ProgresoBloque& progreso) {
+    if (!esquema.HayBloque) return ResultadoMovimientoBloque::Anulado;
+    CajetinOculto cajetin(esquema);
+    double bx = 0, by = 0;
+    if (!CentroVentana(esquema, bx, by)) return ResultadoMovimientoBloque::NoLocalizado;
+    double nx = bx, ny = by;
+    if (esquema.Dibujo->GetPointFrom("", nx, ny, bx, by, 1) != 13)
+        return ResultadoMovimientoBloque::Anulado;
+    return MoverA(esquema, puntos, bx, by, nx, ny, esquemaConectado, progreso);
+}
+
+ResultadoMovimientoBloque DesplazarBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
+                                          double dx, double dy, bool& esquemaConectado) {
+    if (!esquema.HayBloque) return ResultadoMovimientoBloque::Anulado;
+    CajetinOculto cajetin(esquema);
+    double bx = 0, by = 0;
+    if (!CentroVentana(esquema, bx, by)) return ResultadoMovimientoBloque::NoLocalizado;
+    return MoverA(esquema, puntos, bx, by, bx + dx, by + dy, esquemaConectado, {});
+}
+
+bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, std::int32_t handle,
+                       double dx, double dy, bool& esquemaConectado) {
+    const CodigoEsquema codigo(esquema.Codigo);
+    const FilasPagina filas = LeerFilasPagina(esquema, codigo);
+    if (!filas.porHandle.contains(handle)) return false;
+    const std::string h = compartido::EnteroAHex(handle);
+    const auto posiciones = PosicionesPorHandle(*esquema.Dibujo);
+    const auto it = posiciones.find(h);
+    if (it == posiciones.end()) return false;
+    Operacion operacion(esquema.Tablas(), esquema.Dibujo);
+    Consulta fila(esquema.Tablas(), "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE "
+                                    "trim(\"Esquema\") = ? AND \"ID\" = ?");
+    DesplazarEntidad(esquema, codigo, puntos, filas, it->second, Redondear(dx), Redondear(dy),
+                     false, fila);
+    operacion.Confirmar();
+    esquemaConectado = false;
+    esquema.Refrescar();
     return true;
 }
 

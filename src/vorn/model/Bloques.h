@@ -10,6 +10,7 @@
 // drawing: it lands whole or leaves both as they were.
 
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/PuntosConexion.h"
 
 #include <array>
 #include <cstdint>
@@ -89,5 +90,35 @@ inline constexpr char kSinBloque[] = "Para borrar un bloque deberá seleccionarl
 // no texts). False, with nothing changed, when there is no window.
 bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, bool conservarTextos = false,
                   const ProgresoBloque& progreso = {});
+
+// ---- Block moves --------------------------------------------------------------------------
+//
+// The block's symbols, texts and outlines move by the offset rounded once to whole millimetres,
+// with their rows and the window itself, so the window's corners stay whole and in step with
+// what it holds. A cable with both ends on moved elements is shifted whole, once; a cable to an
+// element outside or across the border keeps its far end and has its tied end brought to the
+// moved point. Each move is one operation over the rows and the drawing.
+
+// The window's new centre (nx, ny) held so that the window stays on a sheet ancho x alto.
+std::array<double, 2> LimitarCentro(double nx, double ny, const std::array<double, 4>& ventana,
+                                    double ancho, double alto);
+
+enum class ResultadoMovimientoBloque {
+    Movido,
+    Anulado,      // no window, or the point input was cancelled: nothing changed
+    NoLocalizado, // the window's polygon is not in the drawing: nothing changed
+};
+
+// Asks for the block's new centre with a rubber band from its present one and moves it there.
+// The title block is hidden meanwhile and shown again when "Motrar cajetín" is checked.
+ResultadoMovimientoBloque MoverBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
+                                      bool& esquemaConectado, const ProgresoBloque& progreso = {});
+// Moves the block by (dx, dy) millimetres (the fine-adjustment pad).
+ResultadoMovimientoBloque DesplazarBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
+                                          double dx, double dy, bool& esquemaConectado);
+// Moves the element with that handle by (dx, dy) millimetres, its row and its tied cable ends
+// following. False, with nothing changed, when it has no row on the page.
+bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, std::int32_t handle,
+                       double dx, double dy, bool& esquemaConectado);
 
 } // namespace vorn

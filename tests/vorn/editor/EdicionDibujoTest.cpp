@@ -11,6 +11,7 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmAjusteFino.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelItem.h"
 #include "vorn/model/Bloques.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -273,6 +276,72 @@ TEST_F(EdicionDibujoTest, RightClickOnACableOpensTheCableDialog) {
                           [](QDialog&) { return int(QDialog::Rejected); });
     Clic(plataforma::cadvista::BotonDerecho, 100, 50);
     EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmCable")});
+}
+
+TEST_F(EdicionDibujoTest, LeftClickOnTheWindowMovesTheWholeBlock) {
+    Fila();
+    Seleccionar(10, 140, 170, 160); // centre (90, 150)
+    QString aviso;
+    mPuntos->Accion([&] { aviso = mVentana->Mensaje(); }).Punto(90, 100);
+    Clic(plataforma::cadvista::BotonIzquierdo, 10, 150); // on the window's left side
+    EXPECT_EQ(aviso, QString::fromUtf8(EdicionDibujo::kPosicioneElemento));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
+                     "100"),
+              10);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 90, 170, 110}));
+    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(Habilitado("imCerrar"));
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoTest, LeftClickOnAnElementMovesItWithItsCables) {
+    const auto fila = Fila();
+    mPuntos->Punto(20, 120);
+    Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+    EXPECT_EQ(
+        Numero("SELECT \"PosY\" FROM \"Elementos\" WHERE \"ID\" = " + std::to_string(fila[0].id)),
+        120);
+}
+
+TEST_F(EdicionDibujoTest, FinePadOnTheWindowMovesTheBlockByTheStep) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+        auto& pad = static_cast<TFmAjusteFino&>(d);
+        pad.SEPaso->setValue(3);
+        pad.SbLeft->click();
+        pad.SbUpRight->click();
+        pad.SbOK->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
+                     "153 AND \"PosX\" = 20"),
+              1);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 143, 170, 163}));
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+}
+
+TEST_F(EdicionDibujoTest, FinePadOfTheElementDialogMovesThatElementAlone) {
+    const auto fila = Fila();
+    mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("BtAjuste"))->click();
+        return int(QDialog::Rejected);
+    });
+    mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+        auto& pad = static_cast<TFmAjusteFino&>(d);
+        EXPECT_FALSE(pad.ModoBloque());
+        pad.SEPaso->setValue(3);
+        pad.SbLeft->click();
+        return int(QDialog::Accepted);
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 65, 150); // the fourth splitter
+    EXPECT_EQ(
+        Numero("SELECT \"PosX\" FROM \"Elementos\" WHERE \"ID\" = " + std::to_string(fila[3].id)),
+        62);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosX\" = "
+                     "65"),
+              0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogs/TFmElemento.h"
 
 #include "vorn/editor/dialogs/EliminacionElemento.h"
+#include "vorn/editor/dialogs/TFmAjusteFino.h"
 
 #include "vorn/editor/dialogs/TFmNiveles.h"
 
@@ -72,9 +73,13 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     BtResultados = boton("BtResultados", "&Ver Valores");
     BtNiveles = boton("BtNiveles", "Editar &Niveles");
     BtAjuste = boton("BtAjuste", "Ajuste &Fino");
-    // The fine adjustment is not part of this editor yet: its button stays off.
+    // The element results wait for a solve; the fine adjustment needs the main window (its
+    // connection points and connected flag).
     BtResultados->setEnabled(false);
-    BtAjuste->setEnabled(false);
+    BtAjuste->setEnabled(TFmAjusteFino::Disponible(padre));
+    connect(BtAjuste, &QPushButton::clicked, this, [this] {
+        if (mEsquema != nullptr) TFmAjusteFino::AbrirElemento(this, *mEsquema, mHandle);
+    });
     connect(BtResultados, &QPushButton::clicked, this, [this] {
         TfmResElemento resultados(mEsquema->Tablas(), this);
         resultados.Mostrar(mEsquema->Codigo, mId);

@@ -2,6 +2,7 @@
 
 #include "vorn/editor/dialogs/EliminacionElemento.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
+#include "vorn/editor/dialogs/TFmAjusteFino.h"
 
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
@@ -114,13 +115,17 @@ TfmAmplificador::TfmAmplificador(QWidget* padre) : QDialog(padre) {
     chModGanancia = check("chModGanancia", "Módulo de ganancia", general);
     BtResultados = boton("BtResultados", "&Ver Valores", general);
     BtAjuste = boton("BtAjuste", "Ajuste &Fino", general);
-    // The element results and the fine adjustment are not part of this editor yet.
+    // The element results wait for a solve; the fine adjustment needs the main window (its
+    // connection points and connected flag).
     BtResultados->setEnabled(false);
     connect(BtResultados, &QPushButton::clicked, this, [this] {
         TfmResElemento resultados(mEsquema->Tablas(), this);
         resultados.Mostrar(mEsquema->Codigo, mId);
     });
-    BtAjuste->setEnabled(false);
+    BtAjuste->setEnabled(TFmAjusteFino::Disponible(padre));
+    connect(BtAjuste, &QPushButton::clicked, this, [this] {
+        if (mEsquema != nullptr) TFmAjusteFino::AbrirElemento(this, *mEsquema, mHandle);
+    });
     auto* g = new QGridLayout(general);
     g->addWidget(new QLabel(QStringLiteral("Clase"), general), 0, 0);
     g->addWidget(EdClase, 0, 1);

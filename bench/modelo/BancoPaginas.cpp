@@ -1,0 +1,151 @@
+// Moving elements with their cables and deleting pages: AjustarARejilla on a page of 2,000
+// elements each tied by a cable to the next (target < 300 ms, release), PuntoConexionCercano on
+// that page (target < 20 us per call), and deleting page 1 of a 20-page schematic with the
+// renumbering of the later pages, their rows and drawing files (target < 300 ms). Each is also
+// run on twice the work, to show how it grows.
+#include "platform/cad/Dibujo.h"
+#include "platform/datos/Conexion.h"
+#include "platform/datos/Consulta.h"
+#include "platform/datos/Transaccion.h"
+#include "vorn/model/Cables.h"
+#include "vorn/model/Colocacion.h"
+#include "vorn/model/Esquema.h"
+#include "vorn/model/Movimientos.h"
+#include "vorn/model/Paginas.h"
+#include "vorn/model/TablasEsquema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+
+using namespace vorn;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+namespace {
+
+// A data folder with the tables and schematic "BANCO" on a fresh drawing of page 1.
+struct Esquema {
+    QTemporaryDir dir;
+    ContextoConfiguracion ctx;
+    plataforma::cad::Dibujo dibujo;
+    std::unique_ptr<plataforma::datos::Conexion> bd;
+    std::unique_ptr<TEsquema> esquema;
+    CodigoEsquema codigo{"BANCO"};
+    TTablaPuntosConexion puntos;
+    bool conectado = false;
+
+    Esquema() {
+        const std::string datos = dir.path().toStdString() + "/";
+        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
+        TConfig c;
+        c.DataPrefix = datos;
+        c.Gridx = 5;
+        c.Gridy = 5;
+        c.ColorGrid = "#C0C0C0";
+        GrabarConfiguracion(ctx, c);
+        bd = std::make_unique<plataforma::datos::Conexion>(datos);
+        CrearTablasVorn(*bd);
+        bd->ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\") VALUES ('BANCO', 1)");
+        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
+        dibujo.BeginSession();
+        esquema->PonerCodigo("BANCO");
+        esquema->PrepararPagina(1);
+        puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+        puntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
+    }
+    ~Esquema() {
+        esquema.reset();
+        dibujo.EndSession();
+    }
+
+    // n splitters off the grid on the current page, each one's output tied by a cable to the
+    // next one's input, in one transaction.
+    void Poblar(int n) {
+        std::mt19937 azar(11);
+        std::uniform_int_distribution<int> x(5, 205), y(5, 292);
+        plataforma::datos::Transaccion t(*bd);
+        std::int32_t anterior = 0;
+        std::int32_t ax = 0;
+        std::int32_t ay = 0;
+        for (int i = 0; i < n; ++i) {
+            const int px = x(azar);
+            const int py = y(azar);
+            const auto e = CrearElemento(*esquema, *bd, codigo, 0, TClaseElemento::R2, "?", "R1", 0,
+                                         px, py, conectado);
+            if (anterior != 0) {
+                const std::string h = DibujarTramoCable(dibujo, "", ax + 4, ay, px, py + 4);
+                const std::int32_t c = CrearCable(*esquema, *bd, codigo, 0, "C100", 1, h, ax + 4,
+                                                  ay, px, py + 4, conectado);
+                Consulta q(*bd, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", "
+                                "\"IDCable\", \"Toma\", \"PuntaCable\") VALUES ('BANCO', ?1, ?3, "
+                                "2, 1), ('BANCO', ?2, ?3, 1, 2)");
+                q.param(1, Valor(anterior)).param(2, Valor(e.id)).param(3, Valor(c)).ejecutar();
+            }
+            anterior = e.id;
+            ax = px;
+            ay = py;
+        }
+        t.confirmar();
+    }
+};
+
+void BM_AjustarARejilla(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto e = std::make_unique<Esquema>();
+        e->Poblar(static_cast<int>(estado.range(0)));
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(
+            AjustarARejilla(*e->esquema, *e->bd, e->codigo, e->puntos, e->conectado));
+        estado.PauseTiming();
+        e.reset();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AjustarARejilla)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PuntoConexionCercano(benchmark::State& estado) {
+    Esquema e;
+    e.Poblar(static_cast<int>(estado.range(0)));
+    std::mt19937 azar(3);
+    std::uniform_int_distribution<int> x(5, 205), y(5, 292);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(
+            PuntoConexionCercano(*e.bd, e.codigo, e.puntos, x(azar), y(azar), 1));
+}
+BENCHMARK(BM_PuntoConexionCercano)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// Page 1 of a schematic of n pages of 100 elements and 99 cables each.
+void BM_BorrarPagina1(benchmark::State& estado) {
+    const int paginas = static_cast<int>(estado.range(0));
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto e = std::make_unique<Esquema>();
+        for (int p = 1; p <= paginas; ++p) {
+            e->esquema->PonerNumPaginas(p);
+            if (p > 1) e->esquema->PrepararPagina(p);
+            e->esquema->PaginaActual = static_cast<std::uint16_t>(p);
+            e->Poblar(100);
+            Consulta q(*e->bd, "INSERT INTO \"Paginas\" (\"Esquema\", \"Numero\", \"Tipo\", "
+                               "\"Modo\") VALUES ('BANCO', ?, 'M', 'P')");
+            q.param(1, Valor(p)).ejecutar();
+            e->dibujo.Guardar();
+        }
+        e->bd->ejecutar("UPDATE \"Esquemas\" SET \"Paginas\" = " + std::to_string(paginas));
+        e->esquema->IrAPagina(1);
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(BorrarPagina(*e->esquema, *e->bd, e->codigo, 1));
+        estado.PauseTiming();
+        e.reset();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BorrarPagina1)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
