@@ -3,9 +3,12 @@
 // four splitters and 16 lines of pass-through boxes ending in an end box (2,520 outlets, about
 // 5,650 element and cable rows), on an ICT page with the sample catalogue. The same building
 // doubled (8 risers) shows how the cost grows. Each run does what a first solve does: the
-// connectivity check, the graph build, the walk and the writes; the counters split the time
-// between loading, walking and writing. BM_RecorridoEnMemoria is the floor: the same walk
-// over plain arrays, with no tables.
+// connectivity check, the graph build, the walk, the checks and the writes; the counters split
+// the time between loading, walking, checking and writing. The page is assisted with fixed
+// references; the "Automatico" runs leave every reference to the program (floors, references
+// and headend levels before the checks), the "Derivadores" runs leave the taps to the
+// assisted choice. BM_RecorridoEnMemoria is the floor: the same walk over plain arrays, with
+// no tables.
 //
 // Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
 // folder instead (rebuilding its graph, from the stored headend levels) and leaves the
@@ -193,9 +196,17 @@ double Ms(std::chrono::nanoseconds d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Resolver(benchmark::State& state, int montantes) {
+enum class Modo { Fijo, Automatico, Derivadores };
+
+void Resolver(benchmark::State& state, int montantes, Modo modo = Modo::Fijo) {
     Banco b(montantes);
-    double carga = 0, recorrido = 0, escritura = 0, grafo = 0;
+    if (modo == Modo::Automatico)
+        b.bd->ejecutar("UPDATE \"Paginas\" SET \"Modo\" = 'P'; UPDATE \"Elementos\" SET "
+                       "\"AutoM\" = 1");
+    if (modo == Modo::Derivadores) // 65 dB wanted at the tap outputs: some floors find one
+        b.bd->ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 1 WHERE \"Clase\" = 'D4'; UPDATE "
+                       "\"Paginas\" SET \"NDer\" = 65");
+    double carga = 0, recorrido = 0, comprobacion = 0, escritura = 0, grafo = 0;
     InformeCalculo informe;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -206,6 +217,7 @@ void Resolver(benchmark::State& state, int montantes) {
         informe = CalcularNiveles(*b.bd, kCodigo, 1, b.puntos, ctx);
         carga += Ms(informe.Carga);
         recorrido += Ms(informe.Recorrido);
+        comprobacion += Ms(informe.Comprobacion);
         escritura += Ms(informe.Escritura);
     }
     const double n = static_cast<double>(state.iterations());
@@ -215,6 +227,7 @@ void Resolver(benchmark::State& state, int montantes) {
     state.counters["comprobacion_grafo_ms"] = grafo / n;
     state.counters["carga_ms"] = carga / n;
     state.counters["recorrido_ms"] = recorrido / n;
+    state.counters["comprobaciones_ms"] = comprobacion / n;
     state.counters["escritura_ms"] = escritura / n;
 }
 
@@ -227,6 +240,21 @@ void BM_ResolverDoble(benchmark::State& state) {
     Resolver(state, 8);
 }
 BENCHMARK(BM_ResolverDoble)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverAutomatico(benchmark::State& state) {
+    Resolver(state, 4, Modo::Automatico);
+}
+BENCHMARK(BM_ResolverAutomatico)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverAutomaticoDoble(benchmark::State& state) {
+    Resolver(state, 8, Modo::Automatico);
+}
+BENCHMARK(BM_ResolverAutomaticoDoble)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverDerivadores(benchmark::State& state) {
+    Resolver(state, 4, Modo::Derivadores);
+}
+BENCHMARK(BM_ResolverDerivadores)->Unit(benchmark::kMillisecond);
 
 // The floor: the same tree walked depth-first over arrays, adding each node's loss vector.
 void BM_RecorridoEnMemoria(benchmark::State& state) {
@@ -277,10 +305,10 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
     ContextoCalculo ctx;
     const InformeCalculo informe = CalcularNiveles(bd, codigo, pagina, puntos, ctx);
     MostrarAvisos(informe);
-    std::printf("comprobación y grafo %.2f ms, carga %.2f ms, recorrido %.2f ms, escritura %.2f "
-                "ms; %d visitas, %d filas de resultado\n",
-                Ms(t1 - t0), Ms(informe.Carga), Ms(informe.Recorrido), Ms(informe.Escritura),
-                informe.Visitas, informe.FilasResultado);
+    std::printf("comprobación y grafo %.2f ms, carga %.2f ms, recorrido %.2f ms, comprobaciones "
+                "%.2f ms, escritura %.2f ms; %d visitas, %d filas de resultado\n",
+                Ms(t1 - t0), Ms(informe.Carga), Ms(informe.Recorrido), Ms(informe.Comprobacion),
+                Ms(informe.Escritura), informe.Visitas, informe.FilasResultado);
     return 0;
 }
 

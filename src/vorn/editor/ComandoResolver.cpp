@@ -5,6 +5,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/editor/dialogs/TFmConexOK.h"
 #include "vorn/editor/dialogs/TfmNivelMinimo.h"
@@ -13,6 +14,7 @@
 
 #include <QProgressBar>
 
+#include <memory>
 #include <optional>
 
 namespace vorn {
@@ -125,15 +127,29 @@ void ResolverVentana::ResolverEsquema(TEsquema& esquema, int paginaCabecera,
     ctx.NivelTomaMin = mVentana.Contexto().NivelTomaMin;
     ctx.NivelTomaMax = mVentana.Contexto().NivelTomaMax;
     ctx.NivelCabecera = mNivelCabecera;
+    EtapasCalculo etapas = Etapas;
+    if (!etapas.MantenerNiveles)
+        etapas.MantenerNiveles = [this, &espera](const VectorBandas& niveles,
+                                                 const BandasPortadas& bandas) {
+            espera.reset();
+            // Made for this question only, and gone with it.
+            auto ventana = std::make_unique<TfmNivelesCalculados>(&mVentana);
+            ventana->Mostrar(niveles, bandas);
+            ventana->show();
+            const bool mantener =
+                ui::mostrarMensaje(QString::fromUtf8(kPreguntaMantener), QStringLiteral("Confirm"),
+                                   ui::Icono::Pregunta, ui::BtSi | ui::BtNo) == ui::BtSi;
+            ventana->close();
+            return mantener;
+        };
     const InformeCalculo resultado =
-        CalcularNiveles(Bd(), codigo, paginaCabecera, mPuntos, ctx, Etapas);
+        CalcularNiveles(Bd(), codigo, paginaCabecera, mPuntos, ctx, etapas);
     mNivelCabecera = ctx.NivelCabecera;
     espera.reset();
 
     esquema.ActualizarReferencias();
     esquema.Refrescar();
     MostrarAvisos(resultado);
-    if (Comprobar) Comprobar(codigo, ctx);
     if (MostrarResultados) MostrarResultados(codigo);
     esquema.AplicarColores();
 }

@@ -32,6 +32,9 @@ public:
         "No puede resolverse el esquema. Es necesario introducir una cabecera.";
     static constexpr char kPreguntaConectividad[] =
         "¿Quiere comprobar conectividad?. Si ha añadido/borrado elementos, hágalo.";
+    static constexpr char kPreguntaMantener[] =
+        "¿Quiere mantener los niveles de cabecera existentes?. Si es la primera vez que "
+        "resuelve, conteste no.";
 
     ResolverVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx, CicloEsquemaVentana& ciclo);
     ~ResolverVentana() override;
@@ -47,10 +50,10 @@ public:
     // The confirmation box, once it has been shown.
     TFmConexOK* ConexOK() const { return mConexOK; }
 
-    // Steps of the solve that belong to later parts; each is optional.
+    // Replacements for steps of the solve (tests); each is optional. Without MantenerNiveles
+    // the computed headend levels are shown and the user is asked whether to keep the stored
+    // ones.
     EtapasCalculo Etapas;
-    // The checks of levels, saturation and cables, after the references reach the drawing.
-    std::function<void(const std::string& codigo, const ContextoCalculo&)> Comprobar;
     // The results window.
     std::function<void(const std::string& codigo)> MostrarResultados;
 

@@ -1,12 +1,42 @@
 #include "vorn/editor/TfmNivelesCalculados.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <array>
+
 namespace vorn {
 
 TfmNivelesCalculados::TfmNivelesCalculados(QWidget* padre)
-    : QWidget(padre, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QWidget(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("fmNivelesCalculados"));
     setWindowTitle(QStringLiteral("Valores calculados para la cabecera"));
-    resize(213, 163);
+    setFixedSize(213, 163);
+    mEtiqueta = new QLabel(QStringLiteral("Los niveles en cabecera calculados son:"), this);
+    mEtiqueta->setGeometry(8, 8, 197, 16);
+    niveles = new QPlainTextEdit(this);
+    niveles->setObjectName(QStringLiteral("niveles"));
+    niveles->setFrameShape(QFrame::NoFrame);
+    niveles->setReadOnly(true);
+    niveles->setGeometry(8, 28, 197, 127);
+}
+
+void TfmNivelesCalculados::Mostrar(const VectorBandas& v, const BandasPortadas& bandas) {
+    static constexpr std::array<const char*, kNumBandas> kEtiquetas{
+        "C. Retorno: ", "Banda I: ", "FM: ",      "Banda III: ",
+        "Banda IV: ",   "Banda V: ", "FI(950): ", "FI(2150): "};
+    niveles->clear();
+    for (TBanda b = 0; b < kNumBandas; ++b)
+        if (bandas.Porta(b))
+            niveles->appendPlainText(QString::fromUtf8(kEtiquetas[b]) + TextoNivelCalculado(v[b]));
+}
+
+QString TextoNivelCalculado(double valor) {
+    QString t = QString::number(valor, 'f', 3);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
 }
 
 } // namespace vorn

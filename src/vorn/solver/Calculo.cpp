@@ -7,10 +7,13 @@
 #include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/catalogo/Catalogo.h"
+#include "vorn/model/Paleta.h"
+#include "vorn/model/ResumenEsquema.h"
 #include "vorn/solver/Conectividad.h"
 #include "vorn/solver/Ganancia.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -34,16 +37,30 @@ struct Arista {
 
 struct Elemento : ElementoCalculo {
     AjustesAmplificador Ajustes;
+    int Planta = 1;
 };
 
 struct Pagina {
     std::string Tipo;
     std::string Modo;
+    bool PasoC = false;
+    bool Exterior = false;
+    double NDer = 0;
 };
 
+// A catalogue row with a class, as the walk, the choices and the checks read it.
 struct FlagsAcabado {
+    std::string Ref;
+    std::string Denominacion;
+    std::string Clase;
+    bool Activo = false;
     bool FI = false;
+    bool MATV = false;
     bool Retorno = false;
+    bool Exterior = false;
+    int PlantaInicial = 0;
+    int PlantaFinal = 0;
+    std::string Cargas;
 };
 
 // The rows of one element output: a value per band and which bands have one.
@@ -61,11 +78,16 @@ std::uint64_t Par(int a, int b) {
 // Everything the walk reads, loaded once.
 struct Modelo {
     std::unordered_map<int, Elemento> elementos;
-    int cabecera = 0; // first "CB" by ID
+    int cabecera = 0;       // first "CB" by ID
+    int ultimaCabecera = 0; // last "CB" by ID: the floors count from it
     std::unordered_map<int, std::vector<Arista>> aristas;
+    std::unordered_map<int, std::vector<std::pair<int, Arista>>> entrantes; // by IDConectado
     std::size_t numAristas = 0;
     std::unordered_map<int, Pagina> paginas;
     std::unordered_map<std::string, FlagsAcabado> acabados;
+    std::vector<const FlagsAcabado*> candidatos;               // active, by Ref
+    std::map<std::pair<std::string, int>, double> perdidaToma; // first Tipo 1 row (Ref, band)
+    int canales = 0;
     std::unordered_map<std::string, Amplificador> amplificadores;
     std::map<std::pair<std::string, int>, VectorBandas> perdidas; // first run of (Ref, Tipo)
     std::unordered_map<std::uint64_t, int> tomas;                 // (element, cable) -> Toma
@@ -120,6 +142,7 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
             a.AtenInsert = q.valor(14).comoTexto();
             a.EcualInsert = q.valor(15).comoTexto();
             if (m.cabecera == 0 && e.Tipo == TClaseElemento::CB) m.cabecera = e.ID;
+            if (e.Tipo == TClaseElemento::CB) m.ultimaCabecera = e.ID;
             m.elementos.emplace(e.ID, std::move(e));
         }
     }
@@ -128,17 +151,21 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
                        "\"Esquema\" = :Esquema ORDER BY \"ID\", \"Num\", \"IDConectado\"");
         q.param("Esquema", codigo);
         while (q.siguiente()) {
-            m.aristas[Entero(q, 0)].push_back({Entero(q, 1), Entero(q, 2)});
+            const Arista a{Entero(q, 1), Entero(q, 2)};
+            m.aristas[Entero(q, 0)].push_back(a);
+            m.entrantes[a.IDConectado].emplace_back(Entero(q, 0), a);
             ++m.numAristas;
         }
     }
     {
-        Consulta q(bd, "SELECT \"Numero\", \"Tipo\", \"Modo\" FROM \"Paginas\" WHERE \"Esquema\" = "
-                       ":Esquema ORDER BY rowid");
+        Consulta q(bd, "SELECT \"Numero\", \"Tipo\", \"Modo\", \"PasoC\", \"Exterior\", \"NDer\" "
+                       "FROM \"Paginas\" WHERE \"Esquema\" = :Esquema ORDER BY rowid");
         q.param("Esquema", codigo);
         while (q.siguiente())
             m.paginas.try_emplace(Entero(q, 0),
-                                  Pagina{q.valor(1).comoTexto(), q.valor(2).comoTexto()});
+                                  Pagina{q.valor(1).comoTexto(), q.valor(2).comoTexto(),
+                                         q.valor(3).comoLogico(), q.valor(4).comoLogico(),
+                                         q.valor(5).comoReal()});
     }
     {
         Consulta q(bd, "SELECT \"IDElem\", \"IDCable\", \"Toma\" FROM \"CabElems\" WHERE "
@@ -150,18 +177,35 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
         }
     }
     {
-        Consulta q(bd, "SELECT \"B0\", \"B1\", \"B2\", \"B3\", \"B4\", \"B5\", \"B6\", \"B7\" "
-                       "FROM \"Esquemas\" WHERE \"Cod\" = :Esquema");
+        Consulta q(bd, "SELECT \"B0\", \"B1\", \"B2\", \"B3\", \"B4\", \"B5\", \"B6\", \"B7\", "
+                       "\"Canales\" FROM \"Esquemas\" WHERE \"Cod\" = :Esquema");
         q.param("Esquema", codigo);
-        if (q.siguiente())
+        if (q.siguiente()) {
             for (int b = 0; b < kNumBandas; ++b) m.nivelesGuardados[b] = q.valor(b).comoReal();
+            m.canales = Entero(q, kNumBandas);
+        }
     }
     {
-        Consulta q(bd, "SELECT \"Ref\", \"FI\", \"Retorno\" FROM \"Acabados\" WHERE \"Clase\" IS "
-                       "NOT NULL AND \"Clase\" <> '' ORDER BY \"Ref\"");
-        while (q.siguiente())
-            m.acabados.try_emplace(q.valor(0).comoTexto(),
-                                   FlagsAcabado{q.valor(1).comoLogico(), q.valor(2).comoLogico()});
+        Consulta q(bd, "SELECT \"Ref\", \"Denominacion\", \"Clase\", \"Activo\", \"FI\", \"MATV\", "
+                       "\"Retorno\", \"Exterior\", \"PlantaInicial\", \"PlantaFinal\", \"Cargas\" "
+                       "FROM \"Acabados\" WHERE \"Clase\" IS NOT NULL AND \"Clase\" <> '' ORDER BY "
+                       "\"Ref\"");
+        while (q.siguiente()) {
+            FlagsAcabado a;
+            a.Ref = q.valor(0).comoTexto();
+            a.Denominacion = q.valor(1).comoTexto();
+            a.Clase = q.valor(2).comoTexto();
+            a.Activo = q.valor(3).comoLogico();
+            a.FI = q.valor(4).comoLogico();
+            a.MATV = q.valor(5).comoLogico();
+            a.Retorno = q.valor(6).comoLogico();
+            a.Exterior = q.valor(7).comoLogico();
+            a.PlantaInicial = Entero(q, 8);
+            a.PlantaFinal = Entero(q, 9);
+            a.Cargas = q.valor(10).comoTexto();
+            const auto [it, nuevo] = m.acabados.try_emplace(a.Ref, std::move(a));
+            if (nuevo && it->second.Activo) m.candidatos.push_back(&it->second);
+        }
     }
     {
         Consulta q(bd, "SELECT \"Ref\", \"Vout\", \"GRet\", \"GSCATV\", \"GSCATV1\", \"GFI1\", "
@@ -198,6 +242,8 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
             const int banda = Entero(q, 2);
             if (destino && banda >= 0 && banda < kNumBandas)
                 (*destino)[banda] = q.valor(3).comoReal();
+            if (actual.second == 1)
+                m.perdidaToma.try_emplace({actual.first, banda}, q.valor(3).comoReal());
         }
     }
     return m;
@@ -211,6 +257,196 @@ bool EsConmutador(TClaseElemento t) {
     return t == TClaseElemento::CM || t == TClaseElemento::C4 || t == TClaseElemento::PA;
 }
 
+bool EmpiezaPor(const std::string& s, char c) {
+    return !s.empty() && s[0] == c;
+}
+
+// Floors counted from the end of each line upwards: the last element of a riser is floor 1,
+// a tap output restarts the count at 1 and so does an amplifier; cables, page connectors and
+// the headend pass the count through. A node reached twice keeps the higher floor; as the
+// count behind a node depends only on what lies behind it, each node is counted once. A loop
+// counts as nothing behind (the walk rejects the schematic anyway).
+void AsignarPlantas(Modelo& m, const TTablaPuntosConexion& puntos) {
+    for (auto& [id, e] : m.elementos)
+        e.Planta = e.Tipo == TClaseElemento::CB || e.Tipo == TClaseElemento::CC ? 0 : 1;
+    if (m.ultimaCabecera == 0) return;
+    struct Tramo {
+        int nodo;
+        const std::vector<Arista>* aristas;
+        std::size_t siguiente = 0;
+        int contador = 0;
+    };
+    std::unordered_map<int, int> hecho; // node -> its count
+    std::unordered_set<int> enCamino;
+    const std::vector<Arista> ninguna;
+    auto aristasDe = [&](int n) {
+        const auto it = m.aristas.find(n);
+        return it == m.aristas.end() ? &ninguna : &it->second;
+    };
+    std::vector<Tramo> pila{{m.ultimaCabecera, aristasDe(m.ultimaCabecera)}};
+    enCamino.insert(m.ultimaCabecera);
+    // The count of the child just finished, applied to the node on top of the stack.
+    auto aplicar = [&](Tramo& f, const Arista& a, int hijo) {
+        f.contador = hijo;
+        const auto it = m.elementos.find(f.nodo);
+        if (it == m.elementos.end()) return;
+        Elemento& e = it->second;
+        const TClaseElemento t = e.Tipo;
+        if (t == TClaseElemento::CC || t == TClaseElemento::CB || t == TClaseElemento::PI ||
+            t == TClaseElemento::PO)
+            return;
+        if (EmpiezaPor(e.Clase, 'D'))
+            f.contador = puntos.Punto(t, a.Num).Tipo == 1 ? 1 : f.contador + 1;
+        else
+            f.contador += 1;
+        if (t == TClaseElemento::AM) f.contador = 1;
+        if (e.Planta < f.contador)
+            e.Planta = f.contador;
+        else
+            f.contador = e.Planta;
+    };
+    while (!pila.empty()) {
+        Tramo& f = pila.back();
+        if (f.siguiente >= f.aristas->size()) {
+            const int n = f.nodo, c = f.contador;
+            hecho[n] = c;
+            enCamino.erase(n);
+            pila.pop_back();
+            if (!pila.empty()) {
+                Tramo& padre = pila.back();
+                aplicar(padre, (*padre.aristas)[padre.siguiente - 1], c);
+            }
+            continue;
+        }
+        const Arista& a = (*f.aristas)[f.siguiente++];
+        const int hijo = a.IDConectado;
+        if (const auto it = hecho.find(hijo); it != hecho.end()) {
+            aplicar(f, a, it->second);
+        } else if (enCamino.count(hijo) || hijo == 0) {
+            aplicar(f, a, 0);
+        } else {
+            enCamino.insert(hijo);
+            pila.push_back({hijo, aristasDe(hijo)});
+        }
+    }
+}
+
+bool PaginaAutomatica(const Modelo& m, int pagina) {
+    const auto it = m.paginas.find(pagina);
+    return it != m.paginas.end() && it->second.Modo == "P";
+}
+
+// The first active catalogue reference, in Ref order, that suits an element of this class on
+// this floor of this page; "?" when none does. Pages of type "S" take the flags of a return
+// and terrestrial network (no IF) and the class changes of "M" pages.
+std::string ElegirReferencia(const Modelo& m, const std::string& clase, int planta, int pagina) {
+    const auto ip = m.paginas.find(pagina);
+    if (ip == m.paginas.end()) return "?";
+    const std::string& tipo = ip->second.Tipo;
+    const bool pasoC = ip->second.PasoC;
+    bool fi = false, mat = true, ret = false;
+    if (tipo == "M") {
+    } else if (tipo == "F") {
+        fi = true;
+    } else if (tipo == "I") {
+        fi = ret = true;
+    } else if (tipo == "S") {
+        ret = true;
+    } else {
+        return "?";
+    }
+    std::string w = clase;
+    auto cambiar = [&w](const char* de, const char* a) {
+        if (w == de) {
+            w = a;
+            return true;
+        }
+        return false;
+    };
+    if (tipo == "F") cambiar("DF", "D2") || cambiar("B", "C") || cambiar("BF", "CF");
+    if (tipo == "I") cambiar("B", "C") || cambiar("BF", "CF");
+    if (planta == 1) {
+        if (tipo != "F") cambiar("D2", "DF");
+        cambiar("C", "CF");
+        cambiar("B", "BF");
+    }
+    const bool repartidor = EmpiezaPor(clase, 'R');
+    const bool derivador = EmpiezaPor(w, 'D');
+    const bool ict = tipo == "I";
+    for (const FlagsAcabado* c : m.candidatos) {
+        if (c->Clase != w) continue;
+        const bool libre = c->PlantaInicial == 0 && c->PlantaFinal == 0;
+        const bool enMargen = c->PlantaInicial <= planta && planta <= c->PlantaFinal;
+        const bool suelo = libre || enMargen;
+        const bool cdc = pasoC == (c->Denominacion.find("C/dc") != std::string::npos);
+        const bool banderas = c->FI == fi && c->MATV == mat && c->Retorno == ret;
+        bool pasa = false;
+        if (repartidor) {
+            if (tipo == "M")
+                pasa = c->MATV == mat && suelo;
+            else if (tipo == "F")
+                pasa = c->FI == fi && c->MATV == mat && suelo;
+            else
+                pasa = banderas && suelo;
+        } else if (derivador) {
+            pasa = ict ? suelo && !(!c->FI && c->MATV && c->Retorno) && cdc : suelo;
+        } else {
+            pasa = ict ? banderas && (libre || (enMargen && cdc)) : banderas && suelo;
+        }
+        if (pasa) return c->Ref;
+    }
+    return "?";
+}
+
+// References of the elements left to the program on automatic pages, in ID order.
+void ElegirReferencias(Modelo& m, std::map<int, std::string>& elegidas) {
+    std::vector<Elemento*> orden;
+    for (auto& [id, e] : m.elementos) orden.push_back(&e);
+    std::sort(orden.begin(), orden.end(),
+              [](const Elemento* x, const Elemento* y) { return x->ID < y->ID; });
+    for (Elemento* e : orden) {
+        const TClaseElemento t = e->Tipo;
+        if (t == TClaseElemento::PI || t == TClaseElemento::PO || t == TClaseElemento::CB ||
+            t == TClaseElemento::CC || !e->AutoM || !PaginaAutomatica(m, e->Pagina))
+            continue;
+        e->Ref = e->Ajustes.Ref = ElegirReferencia(m, e->Clase, e->Planta, e->Pagina);
+        elegidas[e->ID] = e->Ref;
+    }
+}
+
+// The tap of an assisted page whose tap output comes within 2 dB of the page's wanted level,
+// judged in band V ("M", "S") or IF 2150 ("F", "I"); the first in Ref order wins; "?" when
+// none does.
+std::string ElegirDerivador(const Modelo& m, const VectorBandas& nivelCabecera, const Elemento& e,
+                            const VectorBandas& entrada) {
+    const auto ip = m.paginas.find(e.Pagina);
+    if (ip == m.paginas.end()) return "?";
+    const Pagina& p = ip->second;
+    TBanda b = 5;
+    bool fi = false, ret = false;
+    if (p.Tipo == "F") {
+        b = 7;
+        fi = true;
+    } else if (p.Tipo == "I") {
+        b = 7;
+        fi = ret = true;
+    } else if (p.Tipo == "S") {
+        ret = true;
+    } else if (p.Tipo != "M") {
+        return "?";
+    }
+    const double x = nivelCabecera[b] - entrada[b];
+    for (const FlagsAcabado* c : m.candidatos) {
+        if (c->Clase != e.Clase || c->Exterior != p.Exterior || !c->MATV || (fi && !c->FI) ||
+            (ret && !c->Retorno))
+            continue;
+        const auto it = m.perdidaToma.find({c->Ref, b});
+        if (it == m.perdidaToma.end()) continue;
+        if (std::abs(x - it->second - p.NDer) < 2) return c->Ref;
+    }
+    return "?";
+}
+
 enum class Marco { Cabecera, Nodo, Traspaso };
 
 struct Visita {
@@ -220,6 +456,7 @@ struct Visita {
     VectorBandas entrada{};
     BandasPortadas bandas;
     bool asistido = false;
+    bool derivadorElegido = false;
     Elemento* e = nullptr;
     const std::vector<Arista>* aristas = nullptr;
     std::size_t siguiente = 0;
@@ -238,8 +475,8 @@ struct Hijo {
 class Recorrido {
 public:
     Recorrido(Modelo& m, const TTablaPuntosConexion& puntos, const EtapasCalculo& etapas,
-              InformeCalculo& informe)
-        : m(m), puntos(puntos), etapas(etapas), informe(informe) {
+              const ContextoCalculo& ctx, InformeCalculo& informe)
+        : m(m), puntos(puntos), etapas(etapas), ctx(ctx), informe(informe) {
         // Revisits are legitimate (two-input elements, switches fed twice), but a schematic
         // that needs more than this many visits per element is cascading them without end.
         limiteVisitas = 64 * (m.elementos.size() + m.numAristas) + 4096;
@@ -257,6 +494,49 @@ public:
     std::unordered_map<int, std::map<int, Fila>> resultados; // ID -> Num -> row
     std::map<int, Fila> nivelesPagina;                       // Paginas.B0..B7
     std::map<int, std::string> referenciasElegidas;          // Elementos.Ref written
+    bool plantasAsignadas = false;                           // Elementos.Planta written
+    // Amplifier outputs met by the walk, judged for saturation once the headend levels of
+    // the solve are settled.
+    struct SalidaAmplificador {
+        const Elemento* e;
+        VectorBandas salida;
+        BandasPortadas bandas;
+    };
+    std::vector<SalidaAmplificador> salidasAmplificador;
+
+    // Floors and references of the automatic pages, before an automatic walk. They depend on
+    // the graph and the catalogue only, so one pass serves every walk of the solve.
+    void PrepararAutomatico(int pagina, int inicio) {
+        if (!plantasAsignadas) {
+            AsignarPlantas(m, puntos);
+            ElegirReferencias(m, referenciasElegidas);
+            plantasAsignadas = true;
+        }
+        if (etapas.AntesDeAutomatico) etapas.AntesDeAutomatico(pagina, inicio);
+    }
+
+    // The walk-time saturation warnings, by the headend levels given.
+    void AvisarSaturaciones(const VectorBandas& niveles) {
+        for (const SalidaAmplificador& s : salidasAmplificador) {
+            const Amplificador* ref = m.Amplif(s.e->Ref);
+            const Amplificador* ref2 = m.Amplif(s.e->Ajustes.Ref2);
+            for (TBanda b = 0; b < kNumBandas; ++b) {
+                if (!s.bandas.Porta(b)) continue;
+                const double nivel =
+                    static_cast<double>(plataforma::Redondear(niveles[b])) - s.salida[b];
+                if (b <= 5 && ref && nivel > ref->vout) {
+                    informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
+                                                   " está saturado en SCATV");
+                    break;
+                }
+                if (b >= 6 && ref2 && nivel > ref2->vout) {
+                    informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
+                                                   " está saturado en FI");
+                    break;
+                }
+            }
+        }
+    }
 
 private:
     void Ejecutar(const Hijo& inicio) {
@@ -387,23 +667,7 @@ private:
     }
 
     void Saturacion(const Elemento& e, const VectorBandas& out, const BandasPortadas& bandas) {
-        const Amplificador* ref = m.Amplif(e.Ref);
-        const Amplificador* ref2 = m.Amplif(e.Ajustes.Ref2);
-        for (TBanda b = 0; b < kNumBandas; ++b) {
-            if (!bandas.Porta(b)) continue;
-            const double nivel =
-                static_cast<double>(plataforma::Redondear(m.nivelesGuardados[b])) - out[b];
-            if (b <= 5 && ref && nivel > ref->vout) {
-                informe.Saturaciones.push_back("El amplificador " + e.Descr +
-                                               " está saturado en SCATV");
-                return;
-            }
-            if (b >= 6 && ref2 && nivel > ref2->vout) {
-                informe.Saturaciones.push_back("El amplificador " + e.Descr +
-                                               " está saturado en FI");
-                return;
-            }
-        }
+        salidasAmplificador.push_back({&e, out, bandas});
     }
 
     // The amplifier modules of a set, noting a reference that names no catalogue row.
@@ -446,8 +710,13 @@ private:
         }
         Elemento& e = *v.e;
         const TClaseElemento t = e.Tipo;
-        if (v.asistido && EsDerivador(t) && e.AutoM && etapas.ElegirDerivador) {
-            if (std::optional<std::string> ref = etapas.ElegirDerivador(e, v.entrada)) {
+        if (v.asistido && EsDerivador(t) && e.AutoM && !v.derivadorElegido) {
+            // Chosen once per visit: every output edge sees the same input.
+            v.derivadorElegido = true;
+            std::optional<std::string> ref =
+                etapas.ElegirDerivador ? etapas.ElegirDerivador(e, v.entrada)
+                                       : ElegirDerivador(m, ctx.NivelCabecera, e, v.entrada);
+            if (ref) {
                 e.Ref = e.Ajustes.Ref = *ref;
                 referenciasElegidas[e.ID] = *ref;
                 if (*ref != "?") Estrechar(v, *ref);
@@ -566,7 +835,7 @@ private:
         const auto ip = m.paginas.find(destino);
         if (ip == m.paginas.end() || ip->second.Modo != "P") return h;
         // Continued behind the connector in automatic mode, from what the connector stored.
-        if (etapas.AntesDeAutomatico) etapas.AntesDeAutomatico(destino, e.ID);
+        PrepararAutomatico(destino, e.ID);
         const std::vector<Arista>& propias = *v.aristas;
         const Fila f = LeerResultados(e.ID);
         h.tipo = Marco::Traspaso;
@@ -581,12 +850,251 @@ private:
     Modelo& m;
     const TTablaPuntosConexion& puntos;
     const EtapasCalculo& etapas;
+    const ContextoCalculo& ctx;
     InformeCalculo& informe;
     std::size_t limiteVisitas = 0;
     std::unordered_map<int, int> enCamino;
     std::unordered_set<std::uint64_t> sinCatalogo;
     const std::vector<Arista> sinAristas;
 };
+
+// A level as the checks judge it and as the results show it ("#0.00"): rounded to two
+// decimals, a half going away from zero. The values are sums of catalogue decimals, so a half
+// cent missed by the binary representation still counts as a half.
+double DosDecimales(double v) {
+    return std::round(v * 100 + (v < 0 ? -1e-7 : 1e-7)) / 100;
+}
+
+bool EsToma(TClaseElemento t) {
+    return t == TClaseElemento::C || t == TClaseElemento::CF || t == TClaseElemento::B ||
+           t == TClaseElemento::BF || t == TClaseElemento::T;
+}
+
+// The outlet outputs of the walk (Num -1 of boxes and outlets): element -> its row.
+std::vector<std::pair<const Elemento*, const Fila*>> SalidasToma(const Modelo& m,
+                                                                 const Recorrido& r) {
+    std::vector<std::pair<const Elemento*, const Fila*>> tomas;
+    for (const auto& [id, porNum] : r.resultados) {
+        const Elemento* e = m.Buscar(id);
+        const auto it = porNum.find(-1);
+        if (e && EsToma(e->Tipo) && it != porNum.end()) tomas.emplace_back(e, &it->second);
+    }
+    std::sort(tomas.begin(), tomas.end(),
+              [](const auto& x, const auto& y) { return x.first->ID < y.first->ID; });
+    return tomas;
+}
+
+// Headend levels of an automatic solve: in each band from the lowest to the highest band of
+// the results (6 and 7 only with IF), the worst outlet's attenuation plus the outlet minimum.
+VectorBandas DerivarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalculo& ctx,
+                            const BandasPortadas& bandas) {
+    VectorBandas niveles = ctx.NivelCabecera;
+    int menor = kNumBandas, mayor = -1;
+    for (const auto& [id, porNum] : r.resultados)
+        for (const auto& [num, f] : porNum)
+            for (TBanda b = 0; b < kNumBandas; ++b)
+                if (f.Tiene(b)) {
+                    menor = std::min(menor, b);
+                    mayor = std::max(mayor, b);
+                }
+    const auto tomas = SalidasToma(m, r);
+    for (TBanda b = menor; b <= mayor; ++b) {
+        if (b >= 6 && !bandas.FI) continue;
+        std::optional<double> peor;
+        for (const auto& [e, f] : tomas)
+            if (f->Tiene(b) && (!peor || f->v[b] > *peor)) peor = f->v[b];
+        niveles[b] = DosDecimales(peor.value_or(0.0) + ctx.NivelTomaMin[b]);
+    }
+    return niveles;
+}
+
+// Colours and best/worst marks the checks leave on the elements.
+struct Marcas {
+    std::map<int, int> color;
+    std::map<int, std::string> maxMin;
+};
+
+// Whether a cable's reference belongs to the family named by a Cargas character: "5" and "B"
+// are the families of the catalogue's cables (their own Cargas), "E" and "F" take both.
+bool FamiliaAcepta(const Modelo& m, char familia, const std::string& cable) {
+    const auto it = m.acabados.find(cable);
+    if (it == m.acabados.end() || it->second.Clase != "CC" || it->second.Cargas.empty())
+        return false;
+    const char propia = it->second.Cargas[0];
+    if (familia == 'E' || familia == 'F') return propia == '5' || propia == 'B';
+    return (familia == '5' || familia == 'B') && propia == familia;
+}
+
+bool NombraFamilia(char c) {
+    return c == '5' || c == 'B' || c == 'E' || c == 'F';
+}
+
+bool CableCompatible(const Modelo& m, const std::string& cable, const Elemento& origen, int punto,
+                     const Elemento* destino) {
+    if (const auto it = m.acabados.find(origen.Ref); it != m.acabados.end()) {
+        std::size_t i = 0;
+        if (origen.Tipo == TClaseElemento::D2)
+            i = punto == 3 ? 0 : 1;
+        else if (origen.Tipo == TClaseElemento::D4)
+            i = 1;
+        const std::string& cargas = it->second.Cargas;
+        if (i >= cargas.size() || !FamiliaAcepta(m, cargas[i], cable)) return false;
+    }
+    if (!destino) return true;
+    const auto it = m.acabados.find(destino->Ref);
+    if (it == m.acabados.end() || it->second.Cargas.empty() || !NombraFamilia(it->second.Cargas[0]))
+        return true;
+    return FamiliaAcepta(m, it->second.Cargas[0], cable);
+}
+
+// The cable check: each cable between the element that feeds it and the one it feeds (across
+// a page connector pair, the cable that continues it must be the same reference).
+void ComprobarCables(const Modelo& m, InformeCalculo& informe) {
+    std::vector<const Elemento*> cables;
+    for (const auto& [id, e] : m.elementos)
+        if (e.Tipo == TClaseElemento::CC) cables.push_back(&e);
+    std::sort(cables.begin(), cables.end(),
+              [](const Elemento* x, const Elemento* y) { return x->ID < y->ID; });
+    auto primera = [&m](int id) -> const Arista* {
+        const auto it = m.aristas.find(id);
+        return it == m.aristas.end() || it->second.empty() ? nullptr : &it->second.front();
+    };
+    for (const Elemento* k : cables) {
+        // Its rows by descending Num: the feeding element's output, then its own row.
+        struct FilaCable {
+            int id, num, conectado;
+        };
+        std::vector<FilaCable> filas;
+        if (const auto it = m.aristas.find(k->ID); it != m.aristas.end())
+            for (const Arista& a : it->second) filas.push_back({k->ID, a.Num, a.IDConectado});
+        if (const auto it = m.entrantes.find(k->ID); it != m.entrantes.end())
+            for (const auto& [id, a] : it->second) filas.push_back({id, a.Num, a.IDConectado});
+        if (filas.size() < 2) continue;
+        std::sort(filas.begin(), filas.end(), [](const FilaCable& x, const FilaCable& y) {
+            return std::tie(y.num, x.id, x.conectado) < std::tie(x.num, y.id, y.conectado);
+        });
+        const int idA = filas[0].id == k->ID ? filas[0].conectado : filas[0].id;
+        const int punto = filas[0].num;
+        const int idB = filas[1].id == k->ID ? filas[1].conectado : filas[1].id;
+        const Elemento* a = m.Buscar(idA);
+        const Elemento* b = m.Buscar(idB);
+        if (!a || a->Tipo == TClaseElemento::PI) continue;
+        std::string cable = k->Ref;
+        if (b && b->Tipo == TClaseElemento::PO) {
+            const Arista* aPi = primera(b->ID);
+            const Arista* aK2 = aPi ? primera(aPi->IDConectado) : nullptr;
+            const Elemento* k2 = aK2 ? m.Buscar(aK2->IDConectado) : nullptr;
+            const Arista* aC = k2 ? primera(k2->ID) : nullptr;
+            if (!aC) continue;
+            const Elemento* c = m.Buscar(aC->IDConectado);
+            if (k2->Ref != cable) {
+                informe.CablesPagina += a->Descr + " y " + (c ? c->Descr : std::string()) + " - ";
+                continue;
+            }
+            b = c;
+        }
+        if (!CableCompatible(m, cable, *a, punto, b))
+            informe.CablesIncompatibles +=
+                a->Descr + " y " + (b ? b->Descr : std::string()) + " - ";
+    }
+}
+
+// The level checks of the headend and the outlets, the saturation of the amplifiers and the
+// best and worst outlets in bands V and IF 2150, by the headend levels given.
+Marcas ComprobarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalculo& ctx,
+                        const VectorBandas& niveles, InformeCalculo& informe) {
+    Marcas marcas;
+    const int error = IndicesColor[kColorError];
+    for (const auto& [id, porNum] : r.resultados) {
+        const Elemento* e = m.Buscar(id);
+        if (!e) continue;
+        if (e->Tipo == TClaseElemento::CB) {
+            for (const auto& [num, f] : porNum)
+                for (TBanda b = 0; b < kNumBandas; ++b)
+                    if (f.Tiene(b) && DosDecimales(niveles[b] - f.v[b]) > NivelMaximoBanda(b)) {
+                        informe.ErrorCabecera = true;
+                        marcas.color[id] = error;
+                    }
+        } else if (EsToma(e->Tipo)) {
+            const auto it = porNum.find(-1);
+            if (it == porNum.end()) continue;
+            for (TBanda b = 0; b < kNumBandas; ++b) {
+                if (!it->second.Tiene(b)) continue;
+                const double nivel = DosDecimales(niveles[b] - it->second.v[b]);
+                if (nivel < ctx.NivelTomaMin[b] || nivel > ctx.NivelTomaMax[b]) {
+                    informe.ErrorTomas = true;
+                    marcas.color[id] = error;
+                }
+            }
+        }
+    }
+
+    // Saturation: the output level of each module against its rated level, less the
+    // correction for the channels carried (none below two channels).
+    const int canales = std::max(m.canales, 2);
+    const double correccion = 7.5 * std::log10(static_cast<double>(canales - 1));
+    for (const auto& [id, e] : m.elementos) {
+        if (e.Tipo != TClaseElemento::AM && e.Tipo != TClaseElemento::A2 &&
+            e.Tipo != TClaseElemento::A3)
+            continue;
+        const auto ir = r.resultados.find(id);
+        if (ir == r.resultados.end()) continue;
+        // Per band, the strongest of its outputs.
+        Fila salida;
+        for (const auto& [num, f] : ir->second)
+            for (TBanda b = 0; b < kNumBandas; ++b)
+                if (f.Tiene(b) && (!salida.Tiene(b) || f.v[b] < salida.v[b])) {
+                    salida.v[b] = f.v[b];
+                    salida.mascara |= static_cast<std::uint8_t>(1u << b);
+                }
+        bool saturado = false;
+        if (const Amplificador* a = m.Amplif(e.Ref))
+            for (TBanda b = 0; b <= 5; ++b)
+                if (salida.Tiene(b) && niveles[b] - salida.v[b] > a->vout - correccion)
+                    saturado = true;
+        if (const Amplificador* a = m.Amplif(e.Ajustes.Ref2))
+            for (TBanda b = 6; b <= 7; ++b)
+                if (salida.Tiene(b) && niveles[b] - salida.v[b] > a->vout - correccion)
+                    saturado = true;
+        if (saturado) {
+            informe.Saturados = true;
+            marcas.color[id] = error;
+        }
+    }
+
+    // Best and worst outlets: band V, then IF 2150; the later marks win.
+    const auto tomas = SalidasToma(m, r);
+    constexpr double kEmpate = 1e-6;
+    struct Marca {
+        TBanda banda;
+        const char* peor;
+        int colorPeor;
+        int colorMejor;
+    };
+    for (const Marca& mk :
+         {Marca{5, "-", IndicesColor[kColorPeorBandaV], IndicesColor[kColorMejorBandaV]},
+          Marca{7, "\\", IndicesColor[kColorPeorFI], IndicesColor[kColorMejorFI]}}) {
+        std::optional<double> peor, mejor;
+        for (const auto& [e, f] : tomas)
+            if (f->Tiene(mk.banda)) {
+                const double v = f->v[mk.banda];
+                if (!peor || v > *peor) peor = v;
+                if (!mejor || v < *mejor) mejor = v;
+            }
+        if (!peor) continue;
+        for (const auto& [e, f] : tomas)
+            if (f->Tiene(mk.banda) && f->v[mk.banda] >= *peor - kEmpate) {
+                marcas.maxMin[e->ID] = mk.peor;
+                marcas.color[e->ID] = mk.colorPeor;
+            }
+        for (const auto& [e, f] : tomas)
+            if (f->Tiene(mk.banda) && f->v[mk.banda] <= *mejor + kEmpate) {
+                marcas.maxMin[e->ID] = "+";
+                marcas.color[e->ID] = mk.colorMejor;
+            }
+    }
+    return marcas;
+}
 
 void Escribir(Conexion& bd, const std::string& codigo, const Recorrido& r,
               InformeCalculo& informe) {
@@ -662,6 +1170,59 @@ void Escribir(Conexion& bd, const std::string& codigo, const Recorrido& r,
             .ejecutar();
 }
 
+// Floors, the new headend levels and the marks of the checks. Colours of earlier solves and
+// their best/worst marks are cleared first: the marks describe this solve only.
+void EscribirComprobaciones(Conexion& bd, const std::string& codigo, const Modelo& m,
+                            const Recorrido& r, const Marcas& marcas,
+                            const std::optional<std::pair<VectorBandas, BandasPortadas>>& niveles) {
+    if (r.plantasAsignadas) {
+        Consulta(bd, "UPDATE \"Elementos\" SET \"Planta\" = CASE WHEN \"Clase\" IN ('CB', 'CC') "
+                     "THEN 0 ELSE 1 END WHERE \"Esquema\" = :Esquema")
+            .param("Esquema", codigo)
+            .ejecutar();
+        Consulta q(bd, "UPDATE \"Elementos\" SET \"Planta\" = :Planta WHERE \"Esquema\" = "
+                       ":Esquema AND \"ID\" = :ID");
+        for (const auto& [id, e] : m.elementos) {
+            const int inicial =
+                e.Tipo == TClaseElemento::CB || e.Tipo == TClaseElemento::CC ? 0 : 1;
+            if (e.Planta == inicial) continue;
+            q.reiniciar();
+            q.param("Planta", e.Planta).param("Esquema", codigo).param("ID", id).ejecutar();
+        }
+    }
+    if (niveles) {
+        const auto& [v, bandas] = *niveles;
+        std::string sql = "UPDATE \"Esquemas\" SET ";
+        bool primera = true;
+        for (TBanda b = 0; b < kNumBandas; ++b)
+            if (bandas.Porta(b)) {
+                sql +=
+                    (primera ? "\"B" : ", \"B") + std::to_string(b) + "\" = :B" + std::to_string(b);
+                primera = false;
+            }
+        Consulta q(bd, sql + " WHERE \"Cod\" = :Esquema");
+        for (TBanda b = 0; b < kNumBandas; ++b)
+            if (bandas.Porta(b)) q.param("B" + std::to_string(b), Valor(v[b]));
+        q.param("Esquema", codigo).ejecutar();
+    }
+    Consulta(bd, "UPDATE \"Elementos\" SET \"Color\" = -1, \"MaxMin\" = NULL WHERE \"Esquema\" = "
+                 ":Esquema AND (\"Color\" IS NULL OR \"Color\" <> -1 OR \"MaxMin\" IS NOT NULL)")
+        .param("Esquema", codigo)
+        .ejecutar();
+    Consulta color(bd, "UPDATE \"Elementos\" SET \"Color\" = :Color WHERE \"Esquema\" = :Esquema "
+                       "AND \"ID\" = :ID");
+    for (const auto& [id, c] : marcas.color) {
+        color.reiniciar();
+        color.param("Color", c).param("Esquema", codigo).param("ID", id).ejecutar();
+    }
+    Consulta marca(bd, "UPDATE \"Elementos\" SET \"MaxMin\" = :MaxMin WHERE \"Esquema\" = "
+                       ":Esquema AND \"ID\" = :ID");
+    for (const auto& [id, mm] : marcas.maxMin) {
+        marca.reiniciar();
+        marca.param("MaxMin", mm).param("Esquema", codigo).param("ID", id).ejecutar();
+    }
+}
+
 } // namespace
 
 InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int paginaCabecera,
@@ -674,14 +1235,15 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
     informe.Carga = Reloj::now() - inicio;
 
     inicio = Reloj::now();
-    Recorrido r(m, puntos, etapas, informe);
+    Recorrido r(m, puntos, etapas, ctx, informe);
+    std::optional<std::pair<VectorBandas, BandasPortadas>> nivelesNuevos;
     const auto ip = m.paginas.find(paginaCabecera);
     if (ip != m.paginas.end()) {
         informe.Calculado = true;
         const BandasPortadas bandas = BandasDeTipoPagina(ip->second.Tipo);
         informe.Automatico = ip->second.Modo == "P";
         if (informe.Automatico) {
-            if (etapas.AntesDeAutomatico) etapas.AntesDeAutomatico(paginaCabecera, 0);
+            r.PrepararAutomatico(paginaCabecera, 0);
             if (m.cabecera) r.Desde(m.cabecera, bandas, false);
         } else {
             // The assisted calculation solves from the headend levels the user stored.
@@ -691,34 +1253,76 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
             const Elemento* cb = m.Buscar(m.cabecera);
             if (cb && cb->Pagina == paginaCabecera) r.Desde(m.cabecera, bandas, true);
         }
+        if (informe.Automatico && m.cabecera) {
+            // The headend levels the worst outlet asks for; the user keeps the stored ones or
+            // takes these. Everything after is judged by the levels the schematic keeps.
+            informe.NivelesDerivados = true;
+            informe.NivelesCalculados = DerivarNiveles(m, r, ctx, bandas);
+            informe.BandasCabecera = bandas;
+            informe.NivelesMantenidos =
+                etapas.MantenerNiveles && etapas.MantenerNiveles(informe.NivelesCalculados, bandas);
+            ctx.NivelCabecera = informe.NivelesCalculados;
+            if (informe.NivelesMantenidos) {
+                for (TBanda b = 0; b < kNumBandas; ++b)
+                    if (bandas.Porta(b)) ctx.NivelCabecera[b] = m.nivelesGuardados[b];
+            } else {
+                nivelesNuevos.emplace(informe.NivelesCalculados, bandas);
+            }
+        }
     }
     informe.Recorrido = Reloj::now() - inicio;
 
     inicio = Reloj::now();
+    r.AvisarSaturaciones(informe.Automatico ? ctx.NivelCabecera : m.nivelesGuardados);
+    ComprobarCables(m, informe);
+    const Marcas marcas = ComprobarNiveles(m, r, ctx, ctx.NivelCabecera, informe);
+    informe.Comprobacion = Reloj::now() - inicio;
+
+    inicio = Reloj::now();
     Escribir(bd, codigo, r, informe);
+    EscribirComprobaciones(bd, codigo, m, r, marcas, nivelesNuevos);
     t.confirmar();
     informe.Escritura = Reloj::now() - inicio;
     return informe;
 }
-
 void MostrarAvisos(const InformeCalculo& informe) {
     namespace ui = plataforma::ui;
     for (const std::string& s : informe.Saturaciones)
         ui::mostrarMensaje(QString::fromStdString(s), ui::tituloAplicacion(), ui::Icono::Ninguno);
-    if (informe.SinCatalogo.empty()) return;
-    std::string lista;
-    for (std::size_t i = 0; i < informe.SinCatalogo.size(); ++i) {
-        if (i == 20) {
-            lista += "\r...";
-            break;
+    if (!informe.SinCatalogo.empty()) {
+        std::string lista;
+        for (std::size_t i = 0; i < informe.SinCatalogo.size(); ++i) {
+            if (i == 20) {
+                lista += "\r...";
+                break;
+            }
+            lista += "\r" + informe.SinCatalogo[i];
         }
-        lista += "\r" + informe.SinCatalogo[i];
+        ui::mostrarMensaje(
+            QString::fromStdString("Faltan datos del catálogo para estos elementos; la señal no se "
+                                   "calcula detrás de ellos :" +
+                                   lista),
+            QStringLiteral("ERROR"), ui::Icono::Error);
     }
-    ui::mostrarMensaje(
-        QString::fromStdString("Faltan datos del catálogo para estos elementos; la señal no se "
-                               "calcula detrás de ellos :" +
-                               lista),
-        QStringLiteral("ERROR"), ui::Icono::Error);
+    if (!informe.CablesPagina.empty())
+        ui::mostrarMensaje(QString::fromStdString("El cable de salida y entrada en página debe ser "
+                                                  "el mismo y no coinciden los que unen : \r" +
+                                                  informe.CablesPagina),
+                           QStringLiteral("ERROR EN CABLES"), ui::Icono::Error);
+    if (informe.ErrorCabecera)
+        ui::mostrarMensaje(QString::fromUtf8("Niveles erróneos para la Cabecera"),
+                           QStringLiteral("ERROR EN CABECERA"), ui::Icono::Error);
+    if (informe.ErrorTomas)
+        ui::mostrarMensaje(QString::fromUtf8("Tomas con niveles erróneos"),
+                           QStringLiteral("ERROR EN TOMAS"), ui::Icono::Error);
+    if (informe.Saturados)
+        ui::mostrarMensaje(QString::fromUtf8("Error de saturación en amplificadores "),
+                           QStringLiteral("AMPLIFICADOR SATURADO"), ui::Icono::Error);
+    if (!informe.CablesIncompatibles.empty())
+        ui::mostrarMensaje(
+            QString::fromStdString("Tipo de cable incorrecto entre los elementos : \r" +
+                                   informe.CablesIncompatibles),
+            QStringLiteral("ERROR EN CABLES"), ui::Icono::Error);
 }
 
 int LocalizarCabecera(Conexion& bd, const std::string& codigo, int& pagina) {

@@ -51,10 +51,14 @@ struct EtapasCalculo {
     // Before an automatic walk of a page (start 0: from the headend; else the PO it continues
     // behind): floors and references chosen from the catalogue.
     std::function<void(int pagina, int inicio)> AntesDeAutomatico;
-    // Assisted walk: the reference chosen for a tap whose AutoM is set, given the vector
-    // arriving at it; nullopt keeps its reference.
+    // Assisted walk: replaces the catalogue choice of a tap whose AutoM is set, given the
+    // vector arriving at it; nullopt keeps its reference.
     std::function<std::optional<std::string>(const ElementoCalculo&, const VectorBandas&)>
         ElegirDerivador;
+    // Automatic solve: shown the headend levels derived from the worst outlet (the bands the
+    // headend's page carries), answers whether to keep the stored ones. Without it the
+    // derived levels are stored.
+    std::function<bool(const VectorBandas& niveles, const BandasPortadas& bandas)> MantenerNiveles;
 };
 
 // What a calculation did, for the caller and the benchmark.
@@ -63,25 +67,43 @@ struct InformeCalculo {
     bool Automatico = false;
     int Visitas = 0;
     int FilasResultado = 0;
-    std::chrono::nanoseconds Carga{}, Recorrido{}, Escritura{};
+    std::chrono::nanoseconds Carga{}, Recorrido{}, Comprobacion{}, Escritura{};
+    // Automatic solve from the headend: the derived levels, the bands they cover and whether
+    // the stored ones were kept.
+    bool NivelesDerivados = false;
+    VectorBandas NivelesCalculados{};
+    BandasPortadas BandasCabecera;
+    bool NivelesMantenidos = false;
+    // The checks: kinds of fault found, and the cable pairs ("A y B - " each).
+    bool ErrorCabecera = false;
+    bool ErrorTomas = false;
+    bool Saturados = false;
+    std::string CablesPagina;        // a cable that changes reference at a page connector pair
+    std::string CablesIncompatibles; // a cable its end elements do not take
     // Messages to show once the results are stored: walk-time saturation warnings, one per
     // amplifier visit, and one list of the elements whose catalogue rows are missing.
     std::vector<std::string> Saturaciones;
     std::vector<std::string> SinCatalogo; // "Descr (Ref)" once each, in walk order
 };
 
-// Runs the calculation for the schematic whose headend is on paginaCabecera: deletes the
-// schematic's Resultado rows, walks in the mode of that page's Paginas.Modo ("P" automatic,
-// anything else assisted) and stores the rows and the attenuation at each page output
-// connector (Paginas.B0 to B7), all in one transaction. Shows no message: the caller shows
-// the informe's. A loop in the graph or an unbounded walk raises plataforma::Error with a
-// Spanish message, and nothing is written.
+// Runs the solve for the schematic whose headend is on paginaCabecera, all in one
+// transaction: deletes the schematic's Resultado rows; on an automatic page (Paginas.Modo "P")
+// numbers the floors (Elementos.Planta) and chooses the references left to the program, on an
+// assisted one chooses the taps during the walk; walks and stores the rows and the
+// attenuation at each page output connector (Paginas.B0 to B7); on an automatic headend page
+// derives the headend levels and stores them in Esquemas.B0 to B7 unless the user keeps the
+// stored ones; then checks levels, saturation and cables by the levels kept, and writes the
+// fault colours and best/worst marks (Elementos.Color, MaxMin). ctx.NivelCabecera ends with
+// the levels the checks used. Shows no message: the caller shows the informe's. A loop in the
+// graph or an unbounded walk raises plataforma::Error with a Spanish message, and nothing is
+// written.
 InformeCalculo CalcularNiveles(plataforma::datos::Conexion& bd, const std::string& codigo,
                                int paginaCabecera, const TTablaPuntosConexion& puntos,
                                ContextoCalculo& ctx, const EtapasCalculo& etapas = {});
 
-// Shows the informe's messages: each saturation warning as a plain box, then the missing
-// catalogue rows in one "ERROR" box.
+// Shows the informe's messages, each kind once: each walk-time saturation warning as a plain
+// box, the missing catalogue rows, the cables changed at a page connector, the headend and
+// outlet level faults, the saturated amplifiers and the incompatible cables.
 void MostrarAvisos(const InformeCalculo& informe);
 
 // The ID of the schematic's headend (class "CB", the lowest ID) and its page; 0 and page 0

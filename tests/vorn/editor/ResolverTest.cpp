@@ -106,8 +106,11 @@ TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     Red();
     Ventana(47, 68);
     ConexOK();
+    mGuion->responder(BtNo); // keep the stored headend levels?
     w->Ejecutar(QStringLiteral("imResolver"));
-    EXPECT_TRUE(mGuion->mensajes().empty());
+    // Only the question whether to keep the stored headend levels: nothing is at fault.
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(ResolverVentana::kPreguntaMantener));
     EXPECT_EQ(mGuion->dialogos(), QStringList({"TfmNivelMinimo", "TFmConexOK"}));
     EXPECT_EQ(Filas("Conexiones"), 3);
     EXPECT_EQ(Filas("Resultado"), 3 * 5); // headend, cable and outlet on a MATV page
@@ -117,25 +120,32 @@ TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     EXPECT_EQ(w->Contexto().NivelTomaMax, max);
     EXPECT_EQ(w->Mensaje(), QString());
     EXPECT_EQ(mGuion->nivelCursor(), 0);
-    // The colours of the last solve are gone.
+    // The colours of the last solve are gone; the only outlet is both the best and the worst.
     plataforma::datos::Conexion bd(mEntorno.datos());
-    EXPECT_EQ(plataforma::datos::Consulta(bd, "SELECT COUNT(*) FROM Elementos WHERE Color <> -1")
-                  .escalar()
-                  .comoEntero(),
-              0);
+    plataforma::datos::Consulta q(bd, "SELECT ID, Color, MaxMin FROM Elementos WHERE Color <> -1");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 2);
+    EXPECT_EQ(q.valor(1).comoEntero(), 8);
+    EXPECT_EQ(q.valor(2).comoTexto(), "+");
+    EXPECT_FALSE(q.siguiente());
+    // The computed headend levels were stored: the outlet sits at the minimum of band V.
+    EXPECT_DOUBLE_EQ(
+        plataforma::datos::Consulta(bd, "SELECT B5 FROM Esquemas").escalar().comoReal(), 49.95);
 }
 
 TEST_F(ResolverPrueba, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {
     Red();
     Ventana(47, 68);
     ConexOK();
+    mGuion->responder(BtNo);
     w->Ejecutar(QStringLiteral("imResolver"));
     mGuion->olvidar();
     Sql("DELETE FROM Resultado");
     Ventana(47, 68);
     mGuion->responder(BtNo);
+    mGuion->responder(BtSi); // keep the levels of the first solve
     w->Ejecutar(QStringLiteral("imResolver"));
-    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
     EXPECT_EQ(mGuion->mensajes()[0].titulo, "Confirm");
     EXPECT_EQ(mGuion->mensajes()[0].texto,
               QString::fromUtf8(ResolverVentana::kPreguntaConectividad));
@@ -147,11 +157,13 @@ TEST_F(ResolverPrueba, ConElGrafoGuardadoSiLoRehaceConLaMismaCaja) {
     Red();
     Ventana(47, 68);
     ConexOK();
+    mGuion->responder(BtNo);
     w->Ejecutar(QStringLiteral("imResolver"));
     TFmConexOK* primera = resolver->ConexOK();
     ASSERT_NE(primera, nullptr);
     Ventana(47, 68);
     mGuion->responder(BtSi);
+    mGuion->responder(BtNo);
     ConexOK();
     w->Ejecutar(QStringLiteral("imResolver"));
     EXPECT_EQ(resolver->ConexOK(), primera);
@@ -191,6 +203,7 @@ TEST_F(ResolverPrueba, LaVentanaSeAbreConLosNivelesEnVigor) {
     Red();
     Ventana(47, 68);
     ConexOK();
+    mGuion->responder(BtNo);
     w->Ejecutar(QStringLiteral("imResolver"));
     int minimo = 0, maximo = 0;
     mGuion->manejarUnaVez(QStringLiteral("TfmNivelMinimo"), [&](QDialog& d) {
