@@ -1,7 +1,9 @@
 // Speed of the page drawing at 10,000 and 20,000 entities: half element symbols (insert with
 // three attributes and an outline of five vertices), half cables of two segments.
 // Targets (release): reopen < 100 ms, Seek < 2 us, FindAt < 20 us, each at most doubling when
-// the entities double.
+// the entities double. Times are the CPU of the whole process, with the growth when the
+// entities double printed at the end.
+#include "InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 
 #include <benchmark/benchmark.h>
@@ -189,12 +191,31 @@ void FindInPolygon(benchmark::State& estado) {
 
 } // namespace
 
-BENCHMARK(FindInPolygon)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Construir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Guardar)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Reabrir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReabrirEnControlNuevo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Seek)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FindAt)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindInPolygon)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(Construir)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(Guardar)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Reabrir)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(ReabrirEnControlNuevo)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(Seek)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(FindAt)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,7 +3,11 @@
 // the picture from the drawing and painting it (what a regen costs), painting an already built
 // picture (what a scroll or a zoom costs; also through a painter, as printing paints), and
 // the drawing's primitives alone.
+// Also the repaint the view does after one entity changes colour (a selection): today the whole
+// picture is rebuilt and painted again. Times are the CPU of the whole process, with the
+// growth when the entities double printed at the end.
 // Run with QT_QPA_PLATFORM=offscreen on a Release build.
+#include "../cad/InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EscenaCad.h"
 #include "platform/cadvista/PintorDibujo.h"
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace plataforma;
 
@@ -26,6 +31,7 @@ namespace {
 struct Pagina {
     QTemporaryDir carpeta;
     cad::Dibujo dibujo;
+    std::vector<std::string> simbolos; // handles of the symbols
 };
 
 void DefinirSimbolo(cad::Dibujo& d) {
@@ -79,6 +85,7 @@ std::unique_ptr<Pagina> CrearPagina(int n) {
         valores.append(std::to_string(i % 1000)).append("|E").append(std::to_string(i));
         d.InsertBlock("", "CO", x, y, 1, 1, (i % 4) * 90, valores);
         const std::string h = d.GetHandle();
+        p->simbolos.push_back(h);
         d.BeginPolygon(h, 7);
         d.AddVertex(x - 3, y - 3);
         d.AddVertex(x - 3, y + 3);
@@ -131,6 +138,24 @@ void BM_RepintadoCompleto(benchmark::State& estado) {
     estado.counters["primitivas"] = double(escena.Primitivas());
 }
 
+// One symbol changes colour back and forth, then the view's repaint.
+void BM_RepintadoTrasCambio(benchmark::State& estado) {
+    auto pagina = CrearPagina(int(estado.range(0)));
+    QImage imagen = Lienzo();
+    cadvista::EscenaCad escena;
+    cadvista::ConstruirEscena(pagina->dibujo, escena);
+    Pintar(escena, imagen);
+    const std::string& h = pagina->simbolos[pagina->simbolos.size() / 2];
+    bool rojo = false;
+    for (auto _ : estado) {
+        rojo = !rojo;
+        pagina->dibujo.SetEntityColor(h, rojo ? 1 : 256);
+        cadvista::ConstruirEscena(pagina->dibujo, escena);
+        Pintar(escena, imagen);
+        benchmark::DoNotOptimize(imagen.constBits());
+    }
+}
+
 void BM_PintarEscena(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     QImage imagen = Lienzo();
@@ -172,18 +197,24 @@ void BM_PrimitivasDelDibujo(benchmark::State& estado) {
 
 } // namespace
 
-BENCHMARK(BM_RepintadoCompleto)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PintarEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PintarEscenaConPintor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstruirEscena)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrimitivasDelDibujo)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+void Tamanos(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+}
+
+BENCHMARK(BM_RepintadoCompleto)->Apply(Tamanos);
+BENCHMARK(BM_RepintadoTrasCambio)->Apply(Tamanos);
+BENCHMARK(BM_PintarEscena)->Apply(Tamanos);
+BENCHMARK(BM_PintarEscenaConPintor)->Apply(Tamanos);
+BENCHMARK(BM_ConstruirEscena)->Apply(Tamanos);
+BENCHMARK(BM_PrimitivasDelDibujo)->Apply(Tamanos);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
 }
