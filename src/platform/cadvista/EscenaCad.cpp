@@ -82,6 +82,12 @@ struct Tanda {
 } // namespace
 
 void EscenaCad::Limpiar() {
+    for (auto& g : mGrupos) {
+        g.lineas.clear();
+        g.circulos.clear();
+        g.poligonos.clear();
+        mGruposLibres.push_back(std::move(g));
+    }
     mGrupos.clear();
     mTextos.clear();
 }
@@ -89,7 +95,12 @@ void EscenaCad::Limpiar() {
 GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo) {
     for (auto& g : mGrupos)
         if (g.color == color && g.discontinuo == discontinuo) return g;
+    // Groups keep the order of first use whichever spare storage they take.
     GrupoTrazos& g = mGrupos.emplace_back();
+    if (!mGruposLibres.empty()) {
+        g = std::move(mGruposLibres.back());
+        mGruposLibres.pop_back();
+    }
     g.color = color;
     g.discontinuo = discontinuo;
     return g;

@@ -79,6 +79,9 @@ private:
     void PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& visible) const;
 
     std::vector<GrupoTrazos> mGrupos;
+    // Groups of the previous build, emptied but keeping their storage: a rebuild takes them
+    // again instead of allocating (and faulting in) the same memory once more.
+    std::vector<GrupoTrazos> mGruposLibres;
     std::vector<TextoEscena> mTextos;
     QImage mFondo;
     QTransform mFondoAHoja;

@@ -267,3 +267,45 @@ TEST(PinturaCad, LaVistaMuestraLosCambiosDelDibujo) {
     EXPECT_TRUE(HayPixel(captura(), enLinea, 1, EsGris));
     EXPECT_FALSE(HayPixel(captura(), enLinea, 1, EsRojo));
 }
+
+// A scene rebuilt in place reuses the storage of its previous picture; what it paints must be
+// exactly what a scene built from nothing paints, pens layered in the new drawing's order
+// even where the old drawing used them in the other order.
+TEST(PinturaCad, UnaEscenaReconstruidaPintaLoMismoQueUnaNueva) {
+    auto poblar = [](cad::Dibujo& d, int primero, int segundo) {
+        d.SetLayer("OBJECTS");
+        for (int i = 0; i < 40; ++i) {
+            d.SetColor(primero);
+            d.AddLine("", 20, 20 + i * 5, 190, 20 + i * 5);
+            d.AddCircle("", 30 + i * 3, 150, 4);
+            d.SetColor(segundo);
+            d.AddLine("", 20 + i * 4, 10, 20 + i * 4, 280);
+            d.AddText("", 25 + i * 4, 200, "BL", 2.5, 1, 0, "R" + std::to_string(i));
+        }
+        d.BeginPolygon("", 7);
+        d.AddVertex(10, 10);
+        d.AddVertex(200, 10);
+        d.AddVertex(200, 287);
+        d.AddVertex(10, 10);
+    };
+    PaginaPrueba antes, despues;
+    poblar(antes.dibujo, 1, 3);
+    poblar(despues.dibujo, 3, 1); // the same lines, pens taken the other way round
+    despues.dibujo.AddLine("", 5, 5, 205, 292);
+
+    const QTransform t = cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm);
+    auto pintar = [&t](const cadvista::EscenaCad& escena) {
+        QImage imagen(1050, 1485, QImage::Format_RGB32);
+        escena.PintarEnImagen(imagen, t);
+        return imagen;
+    };
+    cadvista::EscenaCad nueva, reutilizada;
+    cadvista::ConstruirEscena(despues.dibujo, nueva);
+    cadvista::ConstruirEscena(antes.dibujo, reutilizada);
+    const QImage deAntes = pintar(reutilizada);
+    cadvista::ConstruirEscena(despues.dibujo, reutilizada);
+    const QImage esperada = pintar(nueva);
+    EXPECT_NE(pintar(reutilizada), deAntes);
+    EXPECT_EQ(pintar(reutilizada), esperada);
+    EXPECT_EQ(reutilizada.Primitivas(), nueva.Primitivas());
+}
