@@ -227,7 +227,8 @@ void TfmMain::imTemasdeAyudaClick() {
 }
 
 void TfmMain::imAyudaSobreLaAyudaClick() {
-    plataforma::ui::servicios().abrirAyuda(QStringLiteral("AYUDASOBREAYUDA.HLP"), 0);
+    // The help folder's page on using the help, the same in both programs.
+    plataforma::ui::servicios().abrirAyuda(QStringLiteral("index.html"), 0);
 }
 
 void TfmMain::imAcercadeClick() {

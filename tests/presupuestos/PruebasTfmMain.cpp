@@ -93,6 +93,9 @@ TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {
     const auto ayuda = ui->llamadas("ayuda");
     ASSERT_EQ(ayuda.size(), 1u);
     EXPECT_EQ(ayuda[0].detalle.toUpper(), "AYUDAPRESPED.HLP");
+    Accion(w, "A&yuda sobre la ayuda")->trigger();
+    ASSERT_EQ(ui->llamadas("ayuda").size(), 2u);
+    EXPECT_EQ(ui->llamadas("ayuda")[1].detalle, "index.html");
     ui->manejar("FmAcercade", [](QDialog&) { return int(QDialog::Accepted); });
     const int antes = static_cast<int>(ui->dialogos().size());
     Accion(w, "&Acerca de Vorn")->trigger();

@@ -210,8 +210,8 @@ void TFmPrincipal::imIndiceClick() {
 }
 
 void TFmPrincipal::imAyudadeAudaClick() {
-    // Help on using help: the help folder's own page.
-    servicios().abrirAyuda(QStringLiteral("AYUDA.HLP"), 0);
+    // The help folder's page on using the help, the same in both programs.
+    servicios().abrirAyuda(QStringLiteral("index.html"), 0);
 }
 
 void TFmPrincipal::sbTasaliaClick() {

@@ -317,6 +317,10 @@ TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     QCoreApplication::sendEvent(w.findChild<QMenu*>("imVer"), &f1);
     ASSERT_EQ(mGuion->llamadas("ayuda").size(), 2u);
     EXPECT_EQ(mGuion->llamadas("ayuda")[1].numero, 1030);
+    // Help on help opens the page every program of the suite opens for it.
+    w.Accion("imAyudadeAuda")->trigger();
+    ASSERT_EQ(mGuion->llamadas("ayuda").size(), 3u);
+    EXPECT_EQ(mGuion->llamadas("ayuda")[2].detalle, "index.html");
 
     mGuion->manejar("FmAcercade", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Acerca de ...");
