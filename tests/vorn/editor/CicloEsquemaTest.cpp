@@ -214,7 +214,7 @@ protected:
 
 // New through the conversion of an old data file: one splitter at (1000, 1000) tenths and
 // fifths of a millimetre, or a file with a wrong header.
-class ConversionNuevoTest : public CicloEsquemaPrueba {
+class ConversionNuevoPrueba : public CicloEsquemaPrueba {
 protected:
     void Convertir(TFmPrincipal& w, bool cabeceraBuena) {
         std::string bytes("VORN Data File ver 1.2\x0A\x0D\x1A", 25);
@@ -245,7 +245,7 @@ protected:
     }
 };
 
-TEST_F(ConversionNuevoTest, OldFileBecomesPageOneOfTheNewSchematic) {
+TEST_F(ConversionNuevoPrueba, FicheroAntiguoPasaASerLaPaginaUnoDelEsquemaNuevo) {
     auto w = Ventana();
     Convertir(*w, true);
     EXPECT_EQ(w->Esquema()->Codigo, "VJ");
@@ -256,7 +256,7 @@ TEST_F(ConversionNuevoTest, OldFileBecomesPageOneOfTheNewSchematic) {
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
 }
 
-TEST_F(ConversionNuevoTest, WrongHeaderIsToldAndTheSchematicStaysEmpty) {
+TEST_F(ConversionNuevoPrueba, CabeceraErroneaSeAvisaYElEsquemaQuedaVacio) {
     auto w = Ventana();
     Convertir(*w, false);
     EXPECT_EQ(w->Esquema()->Codigo, "VJ");

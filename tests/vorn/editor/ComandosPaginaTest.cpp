@@ -32,7 +32,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class ComandosPaginaTest : public ::testing::Test {
+class ComandosPaginaPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -88,15 +88,15 @@ protected:
     }
 };
 
-class ReajustarTest : public ComandosPaginaTest {
+class ReajustarPrueba : public ComandosPaginaPrueba {
 protected:
     void SetUp() override {
-        ComandosPaginaTest::SetUp();
+        ComandosPaginaPrueba::SetUp();
         Nuevo([](QDialog& d) { static_cast<TFmPagina&>(d).BtAceptar->click(); });
     }
 };
 
-TEST_F(ReajustarTest, SnapsThePageElementsWithTheirCableAndResetsTheProgressBar) {
+TEST_F(ReajustarPrueba, AjustaLosElementosDeLaPaginaConSuCableYVaciaLaBarraDeProgreso) {
     const auto a = Crear(TClaseElemento::AM, "A1", 101, 103);
     const auto r = Crear(TClaseElemento::R2, "R1", 98, 139);
     std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 101, 99, 98, 143);
@@ -128,7 +128,7 @@ TEST_F(ReajustarTest, SnapsThePageElementsWithTheirCableAndResetsTheProgressBar)
 
 // ---- Pages -----------------------------------------------------------------------------------
 
-class PaginasTest : public ComandosPaginaTest {
+class PaginasPrueba : public ComandosPaginaPrueba {
 protected:
     // A new schematic whose page 1 is accepted as offered; then n - 1 pages more, each accepted.
     void ConPaginas(int n) {
@@ -148,7 +148,7 @@ protected:
     }
 };
 
-TEST_F(PaginasTest, NewSchematicDefinesPageOneThroughTheDialog) {
+TEST_F(PaginasPrueba, EsquemaNuevoDefineLaPaginaUnoConElDialogo) {
     bool automatico = false, matv = false, nivelApagado = false, banderasApagadas = false;
     QString nivel, numero;
     Nuevo([&](QDialog& d) {
@@ -176,7 +176,7 @@ TEST_F(PaginasTest, NewSchematicDefinesPageOneThroughTheDialog) {
     EXPECT_EQ(Pestanas(), QStringList{"Pág 1"});
 }
 
-TEST_F(PaginasTest, DialogRulesFollowModeAndType) {
+TEST_F(PaginasPrueba, ReglasDelDialogoSegunModoYTipo) {
     ConPaginas(1);
     struct Paso {
         const char* boton;
@@ -210,7 +210,7 @@ TEST_F(PaginasTest, DialogRulesFollowModeAndType) {
     EXPECT_EQ(Texto("SELECT \"Tipo\" || \"Modo\" FROM \"Paginas\""), "MP"); // cancelled
 }
 
-TEST_F(PaginasTest, LevelThatIsNotANumberIsRefusedWithItsMessage) {
+TEST_F(PaginasPrueba, NivelQueNoEsNumeroSeRechazaConSuMensaje) {
     ConPaginas(1);
     PaginaResponde([&](QDialog& d) {
         auto& f = static_cast<TFmPagina&>(d);
@@ -228,7 +228,7 @@ TEST_F(PaginasTest, LevelThatIsNotANumberIsRefusedWithItsMessage) {
     EXPECT_EQ(mVentana->Panel(0), "MATV");
 }
 
-TEST_F(PaginasTest, NewPageStartsFromThePreviousOneAndGetsItsTabAndDrawing) {
+TEST_F(PaginasPrueba, PaginaNuevaParteDeLaAnteriorYTomaSuPestanaYDibujo) {
     ConPaginas(1);
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Modo\" = 'A', \"Tipo\" = 'F', \"NDer\" = 70.4");
     bool asistido = false, smatv = false;
@@ -257,7 +257,7 @@ TEST_F(PaginasTest, NewPageStartsFromThePreviousOneAndGetsItsTabAndDrawing) {
     EXPECT_TRUE(std::filesystem::exists(Esquema().FicheroPagina(2) + ".DBF"));
 }
 
-TEST_F(PaginasTest, CancelledNewPageAddsNothing) {
+TEST_F(PaginasPrueba, PaginaNuevaCanceladaNoAnadeNada) {
     ConPaginas(1);
     PaginaResponde([](QDialog& d) { static_cast<TFmPagina&>(d).BtCancelar->click(); });
     mVentana->Ejecutar(QStringLiteral("imNuevaPag"));
@@ -267,7 +267,7 @@ TEST_F(PaginasTest, CancelledNewPageAddsNothing) {
     EXPECT_FALSE(std::filesystem::exists(Esquema().FicheroPagina(2) + ".DBF"));
 }
 
-TEST_F(PaginasTest, GoToPageAsksUntilTheNumberIsAPage) {
+TEST_F(PaginasPrueba, IrAPaginaPreguntaHastaQueElNumeroEsUnaPagina) {
     ConPaginas(3);
     for (const char* t : {"abc", "0", "7", "2"}) mGuion->responderTexto(QString::fromLatin1(t));
     mVentana->Ejecutar(QStringLiteral("imActivarPg"));
@@ -288,7 +288,7 @@ TEST_F(PaginasTest, GoToPageAsksUntilTheNumberIsAPage) {
     EXPECT_EQ(mVentana->Panel(1), "Pág. 2 de 3");
 }
 
-TEST_F(PaginasTest, CancelledGoToPageStaysOnThePage) {
+TEST_F(PaginasPrueba, IrAPaginaCanceladoSigueEnLaPagina) {
     ConPaginas(2);
     mGuion->responderTexto(QStringLiteral("9"));
     mGuion->responderTexto(std::nullopt);
@@ -297,7 +297,7 @@ TEST_F(PaginasTest, CancelledGoToPageStaysOnThePage) {
     EXPECT_EQ(mGuion->llamadas(QStringLiteral("texto")).size(), 2u);
 }
 
-TEST_F(PaginasTest, TabOpensItsPage) {
+TEST_F(PaginasPrueba, LaPestanaAbreSuPagina) {
     ConPaginas(3);
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'S' WHERE \"Numero\" = 1");
     mVentana->tsCAD()->setCurrentIndex(0);
@@ -306,7 +306,7 @@ TEST_F(PaginasTest, TabOpensItsPage) {
     EXPECT_EQ(mVentana->Panel(0), "SCATV");
 }
 
-TEST_F(PaginasTest, DeletingAPageRenumbersTheTabsAndShowsTheNextPage) {
+TEST_F(PaginasPrueba, BorrarUnaPaginaRenumeraLasPestanasYMuestraLaSiguiente) {
     ConPaginas(3);
     const auto en3 = [&] {
         mVentana->tsCAD()->setCurrentIndex(2);
@@ -328,7 +328,7 @@ TEST_F(PaginasTest, DeletingAPageRenumbersTheTabsAndShowsTheNextPage) {
     EXPECT_TRUE(Esquema().Dibujo->Seek("E" + en3.handle));
 }
 
-TEST_F(PaginasTest, OnlyPageIsNotDeletedAndNoIsNotYes) {
+TEST_F(PaginasPrueba, LaUnicaPaginaNoSeBorraYNoNoEsSi) {
     ConPaginas(1);
     mVentana->Ejecutar(QStringLiteral("imBorrarPg"));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);

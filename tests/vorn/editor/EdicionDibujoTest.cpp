@@ -34,7 +34,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class EdicionDibujoTest : public ::testing::Test {
+class EdicionDibujoPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -119,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(EdicionDibujoTest, ClickOnEmptySpaceStartsAWindowAndASecondOneRemovesIt) {
+TEST_F(EdicionDibujoPrueba, ClicEnVacioAbreUnaVentanaYOtroLaQuita) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 140, 170, 160}));
@@ -132,7 +132,7 @@ TEST_F(EdicionDibujoTest, ClickOnEmptySpaceStartsAWindowAndASecondOneRemovesIt) 
     EXPECT_FALSE(Habilitado("imBorrar"));
 }
 
-TEST_F(EdicionDibujoTest, BlockOfTenCopiedAndPastedGetsNewIdsAndItsLinks) {
+TEST_F(EdicionDibujoPrueba, BloqueDeDiezCopiadoYPegadoTomaIdsNuevosYSusEnlaces) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCopiar"));
@@ -154,7 +154,7 @@ TEST_F(EdicionDibujoTest, BlockOfTenCopiedAndPastedGetsNewIdsAndItsLinks) {
     ComprobarSinHuerfanos();
 }
 
-TEST_F(EdicionDibujoTest, PasteOnItsOwnPositionThenDeleteLeavesOnlyTheOtherCopy) {
+TEST_F(EdicionDibujoPrueba, PegarEnSuSitioYBorrarDejaSoloLaOtraCopia) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCopiar"));
@@ -173,7 +173,7 @@ TEST_F(EdicionDibujoTest, PasteOnItsOwnPositionThenDeleteLeavesOnlyTheOtherCopy)
     ComprobarSinHuerfanos();
 }
 
-TEST_F(EdicionDibujoTest, CutMovesTheBlockIntoTheClipboardAndOffThePage) {
+TEST_F(EdicionDibujoPrueba, CortarPasaElBloqueAlPortapapelesYLoQuitaDeLaPagina) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCortar"));
@@ -183,7 +183,7 @@ TEST_F(EdicionDibujoTest, CutMovesTheBlockIntoTheClipboardAndOffThePage) {
     EXPECT_FALSE(Habilitado("imCopiar"));
 }
 
-TEST_F(EdicionDibujoTest, WhilePasteWaitsForItsPointTheSchematicCannotBeClosed) {
+TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCopiar"));
@@ -203,7 +203,7 @@ TEST_F(EdicionDibujoTest, WhilePasteWaitsForItsPointTheSchematicCannotBeClosed) 
     EXPECT_TRUE(Habilitado("imCerrar"));
 }
 
-TEST_F(EdicionDibujoTest, SecondHeadendIsRefusedWithItsMessage) {
+TEST_F(EdicionDibujoPrueba, UnaSegundaCabeceraSeRechazaConSuMensaje) {
     bool conectado = false;
     CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200,
                   conectado);
@@ -217,7 +217,7 @@ TEST_F(EdicionDibujoTest, SecondHeadendIsRefusedWithItsMessage) {
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 1);
 }
 
-TEST_F(EdicionDibujoTest, DeleteWithoutAWindowSaysSo) {
+TEST_F(EdicionDibujoPrueba, BorrarSinVentanaLoDice) {
     mVentana->Ejecutar(QStringLiteral("imBorrar"));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(kSinBloque));
@@ -225,7 +225,7 @@ TEST_F(EdicionDibujoTest, DeleteWithoutAWindowSaysSo) {
     EXPECT_EQ(mGuion->mensajes()[0].icono, plataforma::ui::Icono::Informacion);
 }
 
-TEST_F(EdicionDibujoTest, PickListNamesEachEntityAndTheChoiceOpensItsDialog) {
+TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDialogo) {
     bool conectado = false;
     CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
                   100, conectado);
@@ -253,7 +253,7 @@ TEST_F(EdicionDibujoTest, PickListNamesEachEntityAndTheChoiceOpensItsDialog) {
               (QStringList{QStringLiteral("FmSelItem"), QStringLiteral("FmEtiqueta")}));
 }
 
-TEST_F(EdicionDibujoTest, CancelledPickListOpensNothing) {
+TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
     bool conectado = false;
     CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
                   100, conectado);
@@ -268,7 +268,7 @@ TEST_F(EdicionDibujoTest, CancelledPickListOpensNothing) {
     EXPECT_FALSE(E().HayBloque);
 }
 
-TEST_F(EdicionDibujoTest, RightClickOnACableOpensTheCableDialog) {
+TEST_F(EdicionDibujoPrueba, ClicDerechoEnUnCableAbreElDialogoDelCable) {
     bool conectado = false;
     const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
     CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50, conectado);
@@ -278,7 +278,7 @@ TEST_F(EdicionDibujoTest, RightClickOnACableOpensTheCableDialog) {
     EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmCable")});
 }
 
-TEST_F(EdicionDibujoTest, LeftClickOnTheWindowMovesTheWholeBlock) {
+TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnLaVentanaMueveTodoElBloque) {
     Fila();
     Seleccionar(10, 140, 170, 160); // centre (90, 150)
     QString aviso;
@@ -294,7 +294,7 @@ TEST_F(EdicionDibujoTest, LeftClickOnTheWindowMovesTheWholeBlock) {
     ComprobarSinHuerfanos();
 }
 
-TEST_F(EdicionDibujoTest, LeftClickOnAnElementMovesItWithItsCables) {
+TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnUnElementoLoMueveConSusCables) {
     const auto fila = Fila();
     mPuntos->Punto(20, 120);
     Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
@@ -303,7 +303,7 @@ TEST_F(EdicionDibujoTest, LeftClickOnAnElementMovesItWithItsCables) {
         120);
 }
 
-TEST_F(EdicionDibujoTest, FinePadOnTheWindowMovesTheBlockByTheStep) {
+TEST_F(EdicionDibujoPrueba, AjusteFinoEnLaVentanaMueveElBloqueElPaso) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
@@ -322,7 +322,7 @@ TEST_F(EdicionDibujoTest, FinePadOnTheWindowMovesTheBlockByTheStep) {
     EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
 }
 
-TEST_F(EdicionDibujoTest, FinePadOfTheElementDialogMovesThatElementAlone) {
+TEST_F(EdicionDibujoPrueba, AjusteFinoDelDialogoDeElementoMueveSoloEseElemento) {
     const auto fila = Fila();
     mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("BtAjuste"))->click();

@@ -30,7 +30,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-class GeneradorTest : public ::testing::Test {
+class GeneradorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(GeneradorTest, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) {
+TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) {
     std::vector<QString> titulos;
     Nuevo("GEN", [&](TFmAsistente& a) {
         titulos.push_back(a.windowTitle());
@@ -116,7 +116,7 @@ TEST_F(GeneradorTest, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) 
     EXPECT_TRUE(anunciado);
 }
 
-TEST_F(GeneradorTest, AsistenteCanceladoNoDejaEsquema) {
+TEST_F(GeneradorPrueba, AsistenteCanceladoNoDejaEsquema) {
     Nuevo("GEN", [](TFmAsistente& a) {
         a.BtSiguiente->click();
         a.RbMATV->click();
@@ -127,7 +127,7 @@ TEST_F(GeneradorTest, AsistenteCanceladoNoDejaEsquema) {
     EXPECT_FALSE(std::filesystem::exists(mEntorno.datos() + "GEN00.DBF"));
 }
 
-TEST_F(GeneradorTest, CeldaNoValidaSeAvisaYNoAvanza) {
+TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
     bool quieto = false;
     Nuevo("GEN", [&](TFmAsistente& a) {
         a.BtSiguiente->click();
@@ -148,7 +148,7 @@ TEST_F(GeneradorTest, CeldaNoValidaSeAvisaYNoAvanza) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
 }
 
-TEST_F(GeneradorTest, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
+TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
     TfmCPasoNorFin pregunta;
     mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
         d.reject();

@@ -42,7 +42,7 @@ protected:
     std::vector<Posicion> Tomas() { return Posiciones({"C", "CF", "B", "BF"}); }
 };
 
-TEST_F(BajantesICT, HeadendWithFourWaysAndTwoRisersClosesRisersFourThenThree) {
+TEST_F(BajantesICT, CabeceraDeCuatroViasYDosBajantesCierraLaCuatroYLuegoLaTres) {
     ICT(kICTConmutadores, kClaseR4, 2);
     Bajante(1, 1, 2, 1);
     Bajante(2, 1, 2, 1);
@@ -70,7 +70,7 @@ TEST_F(BajantesICT, HeadendWithFourWaysAndTwoRisersClosesRisersFourThenThree) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, SwitchRiserOnTwoOutputTapsOneFloor) {
+TEST_F(BajantesICT, BajanteDeConmutadoresEnDerivadoresDeDosSalidasUnaPlanta) {
     ICT(kICTConmutadores, 0, 1);
     Bajante(1, 1, 2, 0);
     p.TomasSerie[1][1] = 2;
@@ -91,7 +91,7 @@ TEST_F(BajantesICT, SwitchRiserOnTwoOutputTapsOneFloor) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, DoubleOutletsOnTwoOutputTapsPairOnePerNetwork) {
+TEST_F(BajantesICT, TomasDoblesEnDerivadoresDeDosSalidasEmparejanUnaPorRed) {
     ICT(kICTTomasDobles, 0, 1);
     Bajante(1, 1, 2, 1);
     const InformeGeneracion informe = Generar();
@@ -106,7 +106,7 @@ TEST_F(BajantesICT, DoubleOutletsOnTwoOutputTapsPairOnePerNetwork) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, ThreeOutputTapsDropSwitchThreeAndCloseTheTapsSecondOutputs) {
+TEST_F(BajantesICT, DerivadoresDeTresSalidasQuitanElConmutadorTresYCierranSuSegundaSalida) {
     ICT(kICTConmutadores, 0, 1);
     Bajante(1, 1, 3, 1);
     p.Terminador[1] = "3401";
@@ -119,7 +119,7 @@ TEST_F(BajantesICT, ThreeOutputTapsDropSwitchThreeAndCloseTheTapsSecondOutputs) 
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, UserAccessPointsWithoutSplitterAreTheSwitchVariant) {
+TEST_F(BajantesICT, PautSinRepartidorSonLaVarianteDeConmutadores) {
     ICT(kICTConmutadores, kClaseR2, 2);
     Bajante(1, 2, 4, 1);
     Bajante(2, 2, 2, 2);
@@ -148,7 +148,7 @@ TEST_F(BajantesICT, UserAccessPointsWithoutSplitterAreTheSwitchVariant) {
     EXPECT_EQ(Cables().size(), cables.size());
 }
 
-TEST_F(BajantesICT, SplittersAfterUserAccessPointsOnTwoOutputTaps) {
+TEST_F(BajantesICT, RepartidoresTrasLosPautEnDerivadoresDeDosSalidas) {
     ICT(kICTPaut, 0, 1);
     Bajante(1, 1, 2, 2);
     p.RepartidorPaut = kClaseR2;
@@ -182,7 +182,7 @@ TEST_F(BajantesICT, SplittersAfterUserAccessPointsOnTwoOutputTaps) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, SplitterOnThreeOutputTapsSkipsTheMissingUserAccessPoint) {
+TEST_F(BajantesICT, RepartidorEnDerivadoresDeTresSalidasSaltaElPautQueFalta) {
     ICT(kICTPaut, 0, 1);
     Bajante(1, 1, 3, 1);
     p.RepartidorPaut = kClaseR2;
@@ -193,7 +193,7 @@ TEST_F(BajantesICT, SplitterOnThreeOutputTapsSkipsTheMissingUserAccessPoint) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, FourOutputSwitchesOnTwoOutputTapsRowsOfThree) {
+TEST_F(BajantesICT, ConmutadoresDeCuatroSalidasEnDerivadoresDeDosSalidasEnFilasDeTres) {
     ICT(kICTConmutadores4, 0, 1);
     Bajante(1, 1, 2, 3);
     for (int m = 1; m <= 4; ++m) p.SalidasConmutador[m] = 4;
@@ -207,7 +207,7 @@ TEST_F(BajantesICT, FourOutputSwitchesOnTwoOutputTapsRowsOfThree) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, InactiveSwitchOutputsAreClosedOnceEach) {
+TEST_F(BajantesICT, SalidasInactivasDeConmutadorSeCierranUnaVezCadaUna) {
     ICT(kICTConmutadores4, 0, 1);
     Bajante(1, 1, 2, 3);
     p.SalidasConmutador[1] = 1;
@@ -224,7 +224,7 @@ TEST_F(BajantesICT, InactiveSwitchOutputsAreClosedOnceEach) {
     Enlaces(informe);
 }
 
-TEST_F(BajantesICT, FourOutputSwitchesOnFourOutputTapsUseThePitchOf21) {
+TEST_F(BajantesICT, ConmutadoresDeCuatroSalidasEnDerivadoresDeCuatroSalidasUsanElPasoDe21) {
     ICT(kICTConmutadores4, kClaseR2, 2);
     Bajante(1, 2, 4, 1);
     Bajante(2, 2, 4, 1);
@@ -253,7 +253,7 @@ struct CasoICT {
 
 class EnlacesICT : public BajantesICT, public ::testing::WithParamInterface<CasoICT> {};
 
-TEST_P(EnlacesICT, EveryCableEndIsLinked) {
+TEST_P(EnlacesICT, CadaExtremoDeCableEstaEnlazado) {
     const CasoICT c = GetParam();
     ICT(c.tipo, c.repartidor, c.bajantes);
     p.RepartidorPaut = static_cast<std::uint8_t>(c.paut);

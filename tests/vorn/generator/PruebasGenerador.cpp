@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(Generador, MatvOneFloorWithoutSplitterInCreationOrder) {
+TEST_F(Generador, MatvDeUnaPlantaSinRepartidorEnOrdenDeCreacion) {
     MATV(0, 1);
     Bajante(1, 1, 2, 0);
     p.TomasSerie[1][1] = 2;
@@ -104,7 +104,7 @@ TEST_F(Generador, MatvOneFloorWithoutSplitterInCreationOrder) {
     Enlaces(informe);
 }
 
-TEST_F(Generador, SplitterWithOneRiserClosesTheFreeOutputsHighestFirst) {
+TEST_F(Generador, RepartidorConUnaBajanteCierraLasSalidasLibresDeMayorAMenor) {
     MATV(kClaseR3, 1);
     Bajante(1, 1, 2, 1);
     p.Terminador[2] = "3402";
@@ -131,7 +131,7 @@ TEST_F(Generador, SplitterWithOneRiserClosesTheFreeOutputsHighestFirst) {
     Enlaces(informe);
 }
 
-TEST_F(Generador, SecondRiserGetsItsPageConnectorsAndTheCountersRunOn) {
+TEST_F(Generador, LaSegundaBajanteTieneSusConectoresDePaginaYLosContadoresSiguen) {
     MATV(kClaseR2, 2);
     p.TipoInstalacion = kInstalacionSMATV;
     Bajante(1, 2, 2, 1);
@@ -179,7 +179,7 @@ TEST_F(Generador, SecondRiserGetsItsPageConnectorsAndTheCountersRunOn) {
               1);
 }
 
-TEST_F(Generador, ThreeOutputTapsOnMatvCloseTheirFreeOutputWithTheRisersTerminator) {
+TEST_F(Generador, DerivadoresDeTresSalidasEnMatvCierranSuSalidaLibreConElTerminadorDeLaBajante) {
     MATV(0, 1);
     Bajante(1, 2, 3, 2);
     p.Terminador[1] = "3404";
@@ -195,7 +195,7 @@ TEST_F(Generador, ThreeOutputTapsOnMatvCloseTheirFreeOutputWithTheRisersTerminat
     Enlaces(informe);
 }
 
-TEST_F(Generador, FifteenFloorsReachTheBottomOfTheSheetWithATrunkBetweenFloors) {
+TEST_F(Generador, QuincePlantasLleganAlPieDeLaHojaConTroncalEntrePlantas) {
     MATV(0, 1);
     Bajante(1, 15, 2, 0);
     p.MetrosPlanta[1] = 3;
@@ -211,7 +211,7 @@ TEST_F(Generador, FifteenFloorsReachTheBottomOfTheSheetWithATrunkBetweenFloors) 
     Enlaces(informe);
 }
 
-TEST_F(Generador, AConnectionPointOneUnitOffLeavesExactlyItsCablesUnlinked) {
+TEST_F(Generador, UnPuntoDeConexionDesviadoUnaUnidadDejaSinEnlazarJustoSusCables) {
     MATV(kClaseR3, 3);
     for (int k = 1; k <= 3; ++k) Bajante(k, 1, 2, 1);
     // Output b of R3 one unit off: riser 2's cable cannot find it.
@@ -231,7 +231,7 @@ TEST_F(Generador, AConnectionPointOneUnitOffLeavesExactlyItsCablesUnlinked) {
     EXPECT_EQ(ui->mensajes()[0].texto, QStringLiteral("No localizado %1").arg(cable));
 }
 
-TEST_F(Generador, SuccessIsAnnouncedOnceAfterLinking) {
+TEST_F(Generador, ElExitoSeAnunciaUnaVezTrasEnlazar) {
     MATV(0, 1);
     Bajante(1, 1, 2, 1);
     MostrarResultadoGeneracion(Generar());
@@ -240,7 +240,7 @@ TEST_F(Generador, SuccessIsAnnouncedOnceAfterLinking) {
     EXPECT_EQ(ui->mensajes()[0].titulo, QString::fromUtf8(kTerminacionProceso));
 }
 
-TEST_F(Generador, AFailureHalfWayLeavesNothingOfTheGeneration) {
+TEST_F(Generador, UnFalloAMitadNoDejaNadaDeLaGeneracion) {
     MATV(kClaseR2, 2);
     Bajante(1, 3, 4, 2);
     Bajante(2, 3, 4, 2);
@@ -256,7 +256,7 @@ TEST_F(Generador, AFailureHalfWayLeavesNothingOfTheGeneration) {
     EXPECT_FALSE(ctx.EsquemaConectado);
 }
 
-TEST_F(Generador, ParametersTheWizardCannotProduceAreRefusedBeforePlacing) {
+TEST_F(Generador, ParametrosQueElAsistenteNoPuedeDarSeRechazanAntesDeColocar) {
     struct Caso {
         const char* que;
         std::function<void(ParametrosGeneracion&)> cambio;
@@ -288,7 +288,7 @@ TEST_F(Generador, ParametersTheWizardCannotProduceAreRefusedBeforePlacing) {
 
 // The sample catalogue's first product of each class on every generated element: the solver
 // then computes a level at every outlet of the generated schematic.
-TEST_F(Generador, TheSolverComputesEveryOutletOfAGeneratedSchematic) {
+TEST_F(Generador, ElCalculoResuelveCadaTomaDeUnEsquemaGenerado) {
     for (const char* t : {"Acabados", "Amplificadores", "Atenuac"}) {
         Ejecutar(std::string("DELETE FROM ") + t);
         compartido::catalogo::ConstruirTablaDesdeCsv(
@@ -323,7 +323,7 @@ struct CasoMATV {
 
 class EnlacesMATV : public Generador, public ::testing::WithParamInterface<CasoMATV> {};
 
-TEST_P(EnlacesMATV, EveryCableEndIsLinked) {
+TEST_P(EnlacesMATV, CadaExtremoDeCableEstaEnlazado) {
     const CasoMATV c = GetParam();
     MATV(c.repartidor, c.bajantes);
     p.TipoInstalacion = static_cast<std::uint8_t>(c.instalacion);

@@ -52,7 +52,7 @@ private:
     std::unique_ptr<plataforma::ui::ServiciosUI> mAnteriores;
 };
 
-TEST_F(Asistente, PagesShownForEachKindOfInstallation) {
+TEST_F(Asistente, PaginasQueSeMuestranParaCadaTipoDeInstalacion) {
     struct Caso {
         int tipo, item;
         std::vector<int> adelante;
@@ -75,7 +75,7 @@ TEST_F(Asistente, PagesShownForEachKindOfInstallation) {
     }
 }
 
-TEST_F(Asistente, GoingBackSkipsTheSamePages) {
+TEST_F(Asistente, VolverAtrasSaltaLasMismasPaginas) {
     m->ElegirTipo(kInstalacionMATV);
     for (int i = 0; i < 7; ++i) m->Siguiente();
     ASSERT_EQ(m->Pagina, 9);
@@ -89,7 +89,7 @@ TEST_F(Asistente, GoingBackSkipsTheSamePages) {
     EXPECT_EQ(m->Titulo, "Generación de Esquemas. Página 6 de 10");
 }
 
-TEST_F(Asistente, FinishingWithoutATypeGoesBackToPageOne) {
+TEST_F(Asistente, TerminarSinTipoVuelveALaPaginaUno) {
     for (int i = 0; i < 7; ++i) m->Siguiente();
     ASSERT_EQ(m->Pagina, 9);
     EXPECT_FALSE(m->Siguiente());
@@ -102,7 +102,7 @@ TEST_F(Asistente, FinishingWithoutATypeGoesBackToPageOne) {
     EXPECT_EQ(ui->mensajes()[0].titulo, QStringLiteral("¡¡¡ Atención !!!"));
 }
 
-TEST_F(Asistente, DoubleOutletsAskFirstAndCancelChoosesOneOutputSwitches) {
+TEST_F(Asistente, TomasDoblesPreguntanAntesYCancelarEligeConmutadoresDeUnaSalida) {
     m->ElegirTipo(kInstalacionICT);
     ui->responder(plataforma::ui::BtCancelar);
     m->ElegirICT(3);
@@ -116,7 +116,7 @@ TEST_F(Asistente, DoubleOutletsAskFirstAndCancelChoosesOneOutputSwitches) {
     EXPECT_EQ(ui->mensajes()[0].titulo, QStringLiteral("Tomas Dobles"));
 }
 
-TEST_F(Asistente, SplitterChoiceLimitsTheRisers) {
+TEST_F(Asistente, LaEleccionDeRepartidorLimitaLasBajantes) {
     EXPECT_FALSE(m->BajantesHabilitado);
     EXPECT_EQ(m->MaxBajantes, 1);
     m->ElegirRepartidor(3);
@@ -130,7 +130,7 @@ TEST_F(Asistente, SplitterChoiceLimitsTheRisers) {
     EXPECT_FALSE(m->BajantesHabilitado);
 }
 
-TEST_F(Asistente, TerminatorListsOfTheMissingRisers) {
+TEST_F(Asistente, ListasDeTerminadoresDeLasBajantesQueFaltan) {
     struct Caso {
         int bajantes, ways;
         std::vector<int> habilitadas;
@@ -154,7 +154,7 @@ TEST_F(Asistente, TerminatorListsOfTheMissingRisers) {
     }
 }
 
-TEST_F(Asistente, SplitterListAfterUserAccessPointsFollowsTheTaps) {
+TEST_F(Asistente, ListaDeRepartidoresTrasLosPautSigueALosDerivadores) {
     struct Caso {
         std::vector<const char*> salidas;
         std::size_t items;
@@ -180,7 +180,7 @@ TEST_F(Asistente, SplitterListAfterUserAccessPointsFollowsTheTaps) {
     }
 }
 
-TEST_F(Asistente, ValidatorsNormaliseOrRefuseACell) {
+TEST_F(Asistente, LosValidadoresNormalizanORechazanUnaCelda) {
     struct Caso {
         Control control;
         const char* texto;
@@ -237,7 +237,7 @@ TEST_F(Asistente, ValidatorsNormaliseOrRefuseACell) {
     }
 }
 
-TEST_F(Asistente, OutletLimitFollowsTheInstallation) {
+TEST_F(Asistente, ElLimiteDeTomasSigueALaInstalacion) {
     struct Caso {
         int tipo, item, maximo;
     };
@@ -256,7 +256,7 @@ TEST_F(Asistente, OutletLimitFollowsTheInstallation) {
     }
 }
 
-TEST_F(Asistente, AnswersAreCopiedIntoTheBlock) {
+TEST_F(Asistente, LasRespuestasSeCopianAlBloque) {
     m->ElegirTipo(kInstalacionICT);
     m->ElegirICT(1);
     m->Cable = "CX2 cable interior";
@@ -320,7 +320,7 @@ TEST_F(Asistente, AnswersAreCopiedIntoTheBlock) {
     EXPECT_EQ(p.MetrosBajante[4], 1);
 }
 
-TEST_F(Asistente, MatvIgnoresTheIctChoiceLeftSelected) {
+TEST_F(Asistente, MatvIgnoraLaEleccionIctQueQuedoMarcada) {
     m->ElegirTipo(kInstalacionICT);
     m->ElegirICT(1);
     m->ElegirTipo(kInstalacionMATV);
@@ -332,7 +332,7 @@ TEST_F(Asistente, MatvIgnoresTheIctChoiceLeftSelected) {
     EXPECT_EQ(p.Plantas[1], 14);
 }
 
-TEST_F(Asistente, ASecondRunShowsThePreviousAnswersButNoType) {
+TEST_F(Asistente, UnaSegundaVezMuestraLasRespuestasAnterioresPeroNoElTipo) {
     m->ElegirTipo(kInstalacionSMATV);
     m->ElegirRepartidor(1);
     m->ElegirBajantes(2);
@@ -357,7 +357,7 @@ TEST_F(Asistente, ASecondRunShowsThePreviousAnswersButNoType) {
     EXPECT_EQ(p.MetrosConmutador[2][2], 9);
 }
 
-TEST_F(Asistente, AnEmptyCableReferenceIsRefused) {
+TEST_F(Asistente, UnaReferenciaDeCableVaciaSeRechaza) {
     m->ElegirTipo(kInstalacionMATV);
     m->Cable = "";
     for (int i = 0; i < 8; ++i) m->Siguiente();

@@ -5,7 +5,7 @@
 
 using namespace vorn;
 
-TEST(ParametrosGeneracion, ResetKeepsTheKeptFieldsAndRestartsTheRest) {
+TEST(ParametrosGeneracion, ReiniciarMantieneLosCamposConservadosYRestableceElResto) {
     ParametrosGeneracion p;
     InicializacionGenerador(p, "CX1");
     p.TipoInstalacion = kInstalacionICT;
@@ -49,7 +49,7 @@ TEST(ParametrosGeneracion, ResetKeepsTheKeptFieldsAndRestartsTheRest) {
     EXPECT_EQ(p.TipoCajaPaso, kCajaBajaPerdida);
 }
 
-TEST(ParametrosGeneracion, StartUpClearsTheKeptFieldsToo) {
+TEST(ParametrosGeneracion, ElArranqueLimpiaTambienLosCamposConservados) {
     ParametrosGeneracion p;
     p.MetrosConmutador[1][1] = 9;
     p.Terminador[1] = "X";

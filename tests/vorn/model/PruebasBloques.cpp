@@ -32,7 +32,7 @@ namespace {
 
 // ---- Pure rules ---------------------------------------------------------------------------
 
-TEST(ReglasBloque, WindowCornersAreRoundedAndOrderedWhicheverWayTheDragGoes) {
+TEST(ReglasBloque, EsquinasDeVentanaRedondeadasYOrdenadasSeaCualSeaElArrastre) {
     struct Caso {
         double xa, ya, xb, yb;
         std::array<double, 4> esperada;
@@ -46,13 +46,13 @@ TEST(ReglasBloque, WindowCornersAreRoundedAndOrderedWhicheverWayTheDragGoes) {
         EXPECT_EQ(OrdenarVentana(c.xa, c.ya, c.xb, c.yb), c.esperada) << c.xa << "," << c.ya;
 }
 
-TEST(ReglasBloque, CentreOfACopiedBlockUsesWholeHalves) {
+TEST(ReglasBloque, CentroDeUnBloqueCopiadoUsaMitadesEnteras) {
     EXPECT_EQ(CentroBloque({40, 90, 90, 110}), (std::array<std::int32_t, 2>{65, 100}));
     EXPECT_EQ(CentroBloque({10, 10, 15, 20}), (std::array<std::int32_t, 2>{12, 15}));
     EXPECT_EQ(CentroBloque({0, 0, 0, 0}), (std::array<std::int32_t, 2>{0, 0}));
 }
 
-TEST(ReglasBloque, PasteSnapTruncatesAndLeavesTheHalfStep) {
+TEST(ReglasBloque, AjusteAlPegarTruncaYDejaElMedioPaso) {
     struct Caso {
         bool enY;
         double valor;
@@ -242,14 +242,14 @@ protected:
     std::string mTextoDentro, mTextoFuera;
 };
 
-TEST_F(PruebaBloques, CancelledRubberBandLeavesNoWindow) {
+TEST_F(PruebaBloques, BandaElasticaCanceladaNoDejaVentana) {
     mEntrada.pasos.push_back({27, 90, 110});
     EXPECT_FALSE(SeleccionarBloque(*mEsquema, 40, 90));
     EXPECT_FALSE(HayBloqueDe(*mEsquema));
     EXPECT_EQ(IdBloqueDe(*mEsquema), -1);
 }
 
-TEST_F(PruebaBloques, WindowDraggedBackwardsIsTheSameAndCanBeRemovedTwice) {
+TEST_F(PruebaBloques, VentanaArrastradaAlRevesEsLaMismaYSePuedeQuitarDosVeces) {
     Seleccionar(90.4, 110.2, 39.6, 89.5);
     EXPECT_TRUE(HayBloqueDe(*mEsquema));
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{40, 90, 90, 110}));
@@ -260,7 +260,7 @@ TEST_F(PruebaBloques, WindowDraggedBackwardsIsTheSameAndCanBeRemovedTwice) {
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{}));
 }
 
-TEST_F(PruebaBloques, CopyTakesTheInsideElementsAndTheirCableRelativeToTheCentre) {
+TEST_F(PruebaBloques, CopiarTomaLosElementosInterioresYSuCableRespectoAlCentro) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     EXPECT_TRUE(PuedePegar(*mTablas));
@@ -282,7 +282,7 @@ TEST_F(PruebaBloques, CopyTakesTheInsideElementsAndTheirCableRelativeToTheCentre
     EXPECT_EQ(Numero("SELECT \"Pos1X\" FROM \"Bloque2\" WHERE \"Tipo\" = 'F'"), 54 - 65);
 }
 
-TEST_F(PruebaBloques, PasteOnItsOwnCentreRepeatsTheBlockWithNewIdsLabelsAndLinks) {
+TEST_F(PruebaBloques, PegarEnSuPropioCentroRepiteElBloqueConIdsEtiquetasYEnlacesNuevos) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     const auto antes = Filas();
@@ -322,7 +322,7 @@ TEST_F(PruebaBloques, PasteOnItsOwnCentreRepeatsTheBlockWithNewIdsLabelsAndLinks
     ComprobarSinHuerfanos();
 }
 
-TEST_F(PruebaBloques, PastingTwiceGivesTwoIndependentSets) {
+TEST_F(PruebaBloques, PegarDosVecesDaDosJuegosIndependientes) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     mEntrada.pasos.push_back({13, 65, 200});
@@ -338,7 +338,7 @@ TEST_F(PruebaBloques, PastingTwiceGivesTwoIndependentSets) {
     ComprobarSinHuerfanos();
 }
 
-TEST_F(PruebaBloques, GridSnapMovesThePastePointBeforeRounding) {
+TEST_F(PruebaBloques, AjusteARejillaMueveElPuntoDePegadoAntesDeRedondear) {
     mOpciones.AlinearAGrid = true;
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
@@ -349,7 +349,7 @@ TEST_F(PruebaBloques, GridSnapMovesThePastePointBeforeRounding) {
               2);
 }
 
-TEST_F(PruebaBloques, CancelledPasteChangesNothing) {
+TEST_F(PruebaBloques, PegadoCanceladoNoCambiaNada) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     const auto registros = mDibujo.NumeroRegistrosVivos();
@@ -361,7 +361,7 @@ TEST_F(PruebaBloques, CancelledPasteChangesNothing) {
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);
 }
 
-TEST_F(PruebaBloques, HeadendPastesOnceIntoASchematicWithoutOne) {
+TEST_F(PruebaBloques, LaCabeceraSePegaUnaVezEnUnEsquemaSinCabecera) {
     const auto cb = Elemento(TClaseElemento::CB, "", 60, 200);
     Seleccionar(30, 180, 90, 220);
     CopiarBloque(*mEsquema);
@@ -379,7 +379,7 @@ TEST_F(PruebaBloques, HeadendPastesOnceIntoASchematicWithoutOne) {
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CB'"), 1);
 }
 
-TEST_F(PruebaBloques, PasteThatFailsPartWayLeavesRowsAndDrawingAsBefore) {
+TEST_F(PruebaBloques, PegadoQueFallaAMitadDejaFilasYDibujoComoEstaban) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     Consulta(*mTablas, "CREATE TRIGGER fallo BEFORE INSERT ON \"CabElems\" BEGIN SELECT "
@@ -394,7 +394,7 @@ TEST_F(PruebaBloques, PasteThatFailsPartWayLeavesRowsAndDrawingAsBefore) {
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);
 }
 
-TEST_F(PruebaBloques, DeleteTakesTheBlockAndTheCablesTiedToItWithEveryRowNamingThem) {
+TEST_F(PruebaBloques, BorrarQuitaElBloqueYSusCablesConCadaFilaQueLosNombra) {
     Consulta(*mTablas, "INSERT INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", "
                        "\"IDConectado\") VALUES ('ESQ1', " +
                            std::to_string(r3.id) + ", 1, " + std::to_string(r2.id) + ")")
@@ -421,19 +421,19 @@ TEST_F(PruebaBloques, DeleteTakesTheBlockAndTheCablesTiedToItWithEveryRowNamingT
     ComprobarSinHuerfanos();
 }
 
-TEST_F(PruebaBloques, DeleteForACutKeepsTheFreeTexts) {
+TEST_F(PruebaBloques, BorrarParaCortarConservaLosTextosLibres) {
     Seleccionar(40, 90, 90, 110);
     ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado, true));
     EXPECT_TRUE(Vivo(mTextoDentro));
     EXPECT_FALSE(Vivo(r1.handle));
 }
 
-TEST_F(PruebaBloques, DeleteWithoutAWindowChangesNothing) {
+TEST_F(PruebaBloques, BorrarSinVentanaNoCambiaNada) {
     EXPECT_FALSE(BorrarBloque(*mEsquema, mConectado));
     EXPECT_EQ(Filas().size(), 7u);
 }
 
-TEST_F(PruebaBloques, ShownTitleBlockAndGridStayOutOfTheBlock) {
+TEST_F(PruebaBloques, CajetinYRejillaVisiblesQuedanFueraDelBloque) {
     mEsquema->DibujarRejillaVertical();
     mEsquema->DibujarCajetinVertical();
     mDibujo.LayerOn("GRID");
@@ -450,7 +450,7 @@ TEST_F(PruebaBloques, ShownTitleBlockAndGridStayOutOfTheBlock) {
     EXPECT_LT(mDibujo.NumeroRegistrosVivos(), antes);
 }
 
-TEST_F(PruebaBloques, PasteOnTopOfItsSourceThenDeleteOfTheWholeLeavesNoOrphans) {
+TEST_F(PruebaBloques, PegarSobreElOrigenYBorrarElConjuntoNoDejaHuerfanos) {
     Seleccionar(10, 80, 190, 120);
     CopiarBloque(*mEsquema);
     mEntrada.pasos.push_back({13, 100, 100});
@@ -463,7 +463,7 @@ TEST_F(PruebaBloques, PasteOnTopOfItsSourceThenDeleteOfTheWholeLeavesNoOrphans) 
     ComprobarSinHuerfanos();
 }
 
-TEST_F(PruebaBloques, RandomEditsNeverLeaveOrphansOnEitherSide) {
+TEST_F(PruebaBloques, EdicionesAlAzarNuncaDejanHuerfanosEnNingunLado) {
     std::mt19937 azar(20261214);
     std::uniform_real_distribution<double> x(0, 210), y(0, 297);
     std::uniform_int_distribution<int> que(0, 3);
@@ -497,7 +497,7 @@ TEST_F(PruebaBloques, RandomEditsNeverLeaveOrphansOnEitherSide) {
 
 // ---- Block moves ----------------------------------------------------------------------------
 
-TEST(ReglasBloque, CentreIsHeldSoTheWindowStaysOnTheSheet) {
+TEST(ReglasBloque, ElCentroSeRetieneParaQueLaVentanaSigaEnLaHoja) {
     struct Caso {
         double nx, ny;
         std::array<double, 4> ventana;
@@ -542,7 +542,7 @@ protected:
     TTablaPuntosConexion mPuntos;
 };
 
-TEST_F(PruebaMoverBloque, MoveByARoundedOffsetCarriesRowsCablesAndWindow) {
+TEST_F(PruebaMoverBloque, MoverUnDesplazamientoRedondeadoLlevaFilasCablesYVentana) {
     Seleccionar(40, 90, 90, 110); // centre (65, 100)
     mEntrada.pasos.push_back({13, 75.4, 96.4});
     ASSERT_EQ(MoverBloque(*mEsquema, mPuntos, mConectado), ResultadoMovimientoBloque::Movido);
@@ -560,7 +560,7 @@ TEST_F(PruebaMoverBloque, MoveByARoundedOffsetCarriesRowsCablesAndWindow) {
     EXPECT_FALSE(mConectado);
 }
 
-TEST_F(PruebaMoverBloque, CancelledMoveChangesNothing) {
+TEST_F(PruebaMoverBloque, MovimientoCanceladoNoCambiaNada) {
     Seleccionar(40, 90, 90, 110);
     mConectado = true;
     mEntrada.pasos.push_back({27, 75, 96});
@@ -570,7 +570,7 @@ TEST_F(PruebaMoverBloque, CancelledMoveChangesNothing) {
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{40, 90, 90, 110}));
 }
 
-TEST_F(PruebaMoverBloque, FineStepsKeepTheFarEndOfACableToAnElementAcrossTheBorder) {
+TEST_F(PruebaMoverBloque, PasosFinosConservanElExtremoLejanoDeUnCableAUnElementoTrasElBorde) {
     // R6 crosses the border of this window; C4 from R6 to R1 lies wholly inside it.
     const auto c4 = Cable({{24, 105}, {46, 105}, {46, 100}}, r6.id, 2, r1.id, 1, 1);
     Seleccionar(21, 90, 90, 110);
@@ -583,7 +583,7 @@ TEST_F(PruebaMoverBloque, FineStepsKeepTheFarEndOfACableToAnElementAcrossTheBord
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{24, 90, 93, 110}));
 }
 
-TEST_F(PruebaMoverBloque, FineStepOfOneElementBringsItsCableEndsAlong) {
+TEST_F(PruebaMoverBloque, PasoFinoDeUnElementoArrastraLosExtremosDeSusCables) {
     ASSERT_TRUE(DesplazarElemento(*mEsquema, mPuntos, compartido::HexAEntero(r2.handle), -3, 3,
                                   mConectado));
     const auto filas = Filas();

@@ -82,7 +82,7 @@ std::string Fichero(const std::vector<Viejo>& registros, bool fin = true) {
 
 // ---- Reading and the old codes --------------------------------------------------------------
 
-TEST(LecturaFichero12, HeaderMustBeWhole) {
+TEST(LecturaFichero12, LaCabeceraDebeEstarEntera) {
     std::string cambiada(kCabecera12);
     std::swap(cambiada[22], cambiada[23]); // CR before LF
     for (const std::string& malo :
@@ -94,7 +94,7 @@ TEST(LecturaFichero12, HeaderMustBeWhole) {
     EXPECT_FALSE(vacio->truncado);
 }
 
-TEST(LecturaFichero12, StopsAtNumberZeroOrTheLastWholeRecord) {
+TEST(LecturaFichero12, ParaEnElNumeroCeroOEnElUltimoRegistroEntero) {
     const Viejo r{.numero = 3, .tipo = 9, .x = -20, .y = 1000, .etiqueta = "R1", .ref = "R201"};
     const Viejo cable{
         .numero = 4, .tipo = 6, .a = 3, .b = 9, .tramos = {{1, 2, 3, 4}, {5, 6, 7, 8}}};
@@ -117,7 +117,7 @@ TEST(LecturaFichero12, StopsAtNumberZeroOrTheLastWholeRecord) {
     EXPECT_TRUE(f->truncado);
 }
 
-TEST(LecturaFichero12, TextsAreBoundedByTheirFieldAndDecoded) {
+TEST(LecturaFichero12, TextosAcotadosPorSuCampoYDescodificados) {
     std::string s = Registro({.numero = 1, .tipo = 9});
     PonerTexto(s, 5, std::string(83, 'x') + "\xF1", 255);
     PonerTexto(s, 871, "ABC\x80", 255);
@@ -128,7 +128,7 @@ TEST(LecturaFichero12, TextsAreBoundedByTheirFieldAndDecoded) {
     EXPECT_EQ(f->registros[0].ref, std::string("ABC\xE2\x82\xAC\0\0\0", 9));
 }
 
-TEST(CodigosFichero12, PositionsOfTheExamples) {
+TEST(CodigosFichero12, PosicionesDeLosEjemplos) {
     const Viejo toma{.numero = 1, .tipo = 5, .x = 1234, .y = 500, .orientacion = 1};
     const Viejo repartidor{.numero = 2, .tipo = 9, .x = 1000, .y = 1000, .orientacion = 0};
     const Viejo caja{.numero = 3, .tipo = 7, .x = 1000, .y = 1000, .orientacion = 3};
@@ -145,7 +145,7 @@ TEST(CodigosFichero12, PositionsOfTheExamples) {
     EXPECT_EQ(AnguloAntiguo(7), 0);
 }
 
-TEST(CodigosFichero12, RoundingOfQuotientsGoesHalvesToEven) {
+TEST(CodigosFichero12, RedondeoDeCocientesLlevaLasMitadesAPar) {
     const std::tuple<std::int64_t, std::int64_t, std::int32_t> casos[] = {
         {1234, 10, 123}, {1235, 10, 124}, {1225, 10, 122}, {-1225, 10, -122}, {-1236, 10, -124},
         {7, 5, 1},       {-3, 5, -1},     {25, 10, 2},     {35, 10, 4}};
@@ -153,7 +153,7 @@ TEST(CodigosFichero12, RoundingOfQuotientsGoesHalvesToEven) {
         EXPECT_EQ(RedondearCociente(n, d), esperado) << n << "/" << d;
 }
 
-TEST(CodigosFichero12, SlotsNameConnectionPointsByKind) {
+TEST(CodigosFichero12, RanurasNombranPuntosDeConexionPorTipo) {
     using K = TClaseElemento;
     const std::tuple<int, K, std::optional<int>> casos[] = {
         {0, K::R2, 2},  {3, K::T, 3},  {4, K::C, 2},   {4, K::BF, 2}, {4, K::D2, 3}, {4, K::R4, 4},
@@ -164,7 +164,7 @@ TEST(CodigosFichero12, SlotsNameConnectionPointsByKind) {
             << ranura << " " << CodigoClase(clase);
 }
 
-TEST(CodigosFichero12, TurnedOffsetsAreExact) {
+TEST(CodigosFichero12, DesplazamientosGiradosSonExactos) {
     const std::tuple<int, std::int32_t, std::int32_t> casos[] = {
         {0, 14, 7}, {90, 8, 9}, {180, 6, 3}, {270, 12, 1}};
     for (auto [angulo, x, y] : casos) {
@@ -274,7 +274,7 @@ std::vector<Viejo> Edificio() {
     };
 }
 
-TEST_F(ConversionFichero12, ElementsAndCablesLandOnTheirPoints) {
+TEST_F(ConversionFichero12, ElementosYCablesCaenEnSusPuntos) {
     const auto r = Convertir(Fichero(Edificio()));
     EXPECT_EQ(r.fallo, ResultadoConversion12::Fallo::Ninguno);
     EXPECT_EQ(r.elementos, 3);
@@ -304,7 +304,7 @@ TEST_F(ConversionFichero12, ElementsAndCablesLandOnTheirPoints) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM \"CabElems\""), (std::vector<F>{{"0"}}));
 }
 
-TEST_F(ConversionFichero12, FileThatCannotBeConvertedWritesNothing) {
+TEST_F(ConversionFichero12, FicheroQueNoSePuedeConvertirNoEscribeNada) {
     EXPECT_EQ(ConvertirFichero12(*mEsquema, mPuntos, "5101", mRaiz / "no.esq", mConectado).fallo,
               ResultadoConversion12::Fallo::NoSeAbre);
     EXPECT_EQ(Convertir(std::string(kCabecera12.substr(0, 24))).fallo,
@@ -317,7 +317,7 @@ TEST_F(ConversionFichero12, FileThatCannotBeConvertedWritesNothing) {
     EXPECT_TRUE(mConectado);
 }
 
-TEST_F(ConversionFichero12, FailureHalfWayLeavesRowsAndDrawingAsTheyWere) {
+TEST_F(ConversionFichero12, FalloAMitadDejaFilasYDibujoComoEstaban) {
     Consulta(*mTablas, "CREATE TEMP TRIGGER sin_cables BEFORE INSERT ON \"Cable\" "
                        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
         .ejecutar();

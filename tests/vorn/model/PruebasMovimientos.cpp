@@ -182,7 +182,7 @@ protected:
     bool mConectado = true;
 };
 
-TEST_F(PruebaMovimiento, MovingAnElementStretchesOnlyTheSegmentTiedToIt) {
+TEST_F(PruebaMovimiento, MoverUnElementoEstiraSoloElTramoUnidoAEl) {
     const Cable c = Tender({{100, 96}, {120, 96}, {120, 144}, {100, 144}}, mAmplificador.id, 3,
                            mRepartidor.id, 1);
     EXPECT_EQ(Mover(mRepartidor.handle, 90.4, 149.6), ResultadoMovimiento::Movido);
@@ -197,7 +197,7 @@ TEST_F(PruebaMovimiento, MovingAnElementStretchesOnlyTheSegmentTiedToIt) {
     EXPECT_FALSE(mConectado);
 }
 
-TEST_F(PruebaMovimiento, MovingTheHeadEndMovesTheHeadCircleAndTheFirstLineStart) {
+TEST_F(PruebaMovimiento, MoverLaCabeceraMueveSuCirculoYElInicioDeLaPrimeraLinea) {
     const Cable c =
         Tender({{100, 96}, {100, 120}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     EXPECT_EQ(Mover(mAmplificador.handle, 80, 100), ResultadoMovimiento::Movido);
@@ -207,7 +207,7 @@ TEST_F(PruebaMovimiento, MovingTheHeadEndMovesTheHeadCircleAndTheFirstLineStart)
     EXPECT_EQ(ExtremosFila(c.id), (std::array<std::int32_t, 4>{80, 96, 100, 144}));
 }
 
-TEST_F(PruebaMovimiento, TurningASplitterTurnsItsPointsAndOutline) {
+TEST_F(PruebaMovimiento, GirarUnRepartidorGiraSusPuntosYSuContorno) {
     const Cable c = Tender({{104, 140}, {130, 140}}, mRepartidor.id, 2, 0, 0);
     const auto contornoAntes = Contorno(mRepartidor.handle);
     EXPECT_EQ(
@@ -224,7 +224,7 @@ TEST_F(PruebaMovimiento, TurningASplitterTurnsItsPointsAndOutline) {
     EXPECT_FALSE(mConectado);
 }
 
-TEST_F(PruebaMovimiento, MinusOneAngleAndUnknownHandleChangeNothing) {
+TEST_F(PruebaMovimiento, AnguloMenosUnoYManejadorDesconocidoNoCambianNada) {
     const auto antes = mDibujo.Registros().size();
     EXPECT_EQ(
         GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), -1, mConectado),
@@ -238,7 +238,7 @@ TEST_F(PruebaMovimiento, MinusOneAngleAndUnknownHandleChangeNothing) {
     EXPECT_TRUE(mConectado);
 }
 
-TEST_F(PruebaMovimiento, StackedElementsAndATextEachMoveOnlyTheirOwnRow) {
+TEST_F(PruebaMovimiento, ElementosApiladosYUnTextoMuevenCadaUnoSoloSuFila) {
     // A second splitter on the first one, a text on the amplifier's point.
     const auto encima = Crear(K::R2, "R2", 100, 140);
     mDibujo.AddText("", 100, 100, "CM", 2, 0, 0, "Nota");
@@ -251,13 +251,13 @@ TEST_F(PruebaMovimiento, StackedElementsAndATextEachMoveOnlyTheirOwnRow) {
     EXPECT_EQ(Insercion(texto).vx1, 60);
 }
 
-TEST_F(PruebaMovimiento, CableDoesNotMoveAsAnElement) {
+TEST_F(PruebaMovimiento, UnCableNoSeMueveComoElemento) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     EXPECT_EQ(Mover(c.handle, 10, 10), ResultadoMovimiento::SinCambio);
     EXPECT_EQ(Trazado(c.handle).front(), (Punto{100, 96}));
 }
 
-TEST_F(PruebaMovimiento, InteractiveMoveRoundsThePickedPointAndRestoresTheColour) {
+TEST_F(PruebaMovimiento, MoverInteractivoRedondeaElPuntoElegidoYRestauraElColor) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     int colorDuranteLaEntrada = 0;
     mEntrada.pasos = {
@@ -272,7 +272,7 @@ TEST_F(PruebaMovimiento, InteractiveMoveRoundsThePickedPointAndRestoresTheColour
     EXPECT_FALSE(mEsquema->Colocando);
 }
 
-TEST_F(PruebaMovimiento, CancelledOrEndedMoveLeavesEverythingAsItWas) {
+TEST_F(PruebaMovimiento, MovimientoCanceladoOTerminadoDejaTodoComoEstaba) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     const std::vector<EntradaFija::Paso> finales = {
         {27, 150, 150, {}}, {13, 150, 150, [this] { mEsquema->FinColocacion(); }}};
@@ -290,7 +290,7 @@ TEST_F(PruebaMovimiento, CancelledOrEndedMoveLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(PruebaMovimiento, MoveThatCannotWriteARowLeavesRowsAndDrawingUnchanged) {
+TEST_F(PruebaMovimiento, MovimientoQueNoPuedeEscribirUnaFilaDejaFilasYDibujoIntactos) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     mTablas->ejecutar("CREATE TRIGGER falla BEFORE UPDATE ON \"Cable\" BEGIN "
                       "SELECT RAISE(ABORT, 'sin escritura'); END");
@@ -303,7 +303,7 @@ TEST_F(PruebaMovimiento, MoveThatCannotWriteARowLeavesRowsAndDrawingUnchanged) {
     EXPECT_TRUE(mConectado);
 }
 
-TEST_F(PruebaMovimiento, BlockShiftFollowsTheMarksOfIdstemp) {
+TEST_F(PruebaMovimiento, DesplazarBloqueSigueLasMarcasDeIdstemp) {
     struct Caso {
         const char* marca; // "BO", "" (the plain handle) or nullptr (not listed)
         std::vector<Punto> trazado;
@@ -340,7 +340,7 @@ TEST_F(PruebaMovimiento, BlockShiftFollowsTheMarksOfIdstemp) {
     }
 }
 
-TEST_F(PruebaMovimiento, SnapToGridMovesThisPagesElementsWithTheirCables) {
+TEST_F(PruebaMovimiento, AjustarARejillaMueveLosElementosDeEstaPaginaConSusCables) {
     const auto fuera = Crear(K::R2, "R2", 143, 214);
     const Cable c = Tender({{100, 96}, {143, 218}}, mAmplificador.id, 3, fuera.id, 1);
     // A row of another page keeps its point.

@@ -26,7 +26,7 @@ using namespace vorn;
 
 namespace {
 
-TEST(ReglasPaginas, ConnectorTargetAfterAPageIsDeleted) {
+TEST(ReglasPaginas, DestinoDeConectorTrasBorrarUnaPagina) {
     struct Caso {
         const char* ref;
         const char* esperado;
@@ -37,7 +37,7 @@ TEST(ReglasPaginas, ConnectorTargetAfterAPageIsDeleted) {
     for (const Caso& c : casos) EXPECT_EQ(RefTrasBorrarPagina(c.ref, 2), c.esperado) << c.ref;
 }
 
-TEST(ReglasPaginas, NoticesOfAModeOrTypeChange) {
+TEST(ReglasPaginas, AvisosDeUnCambioDeModoOTipo) {
     const std::string asistido = "Las referencias de todos los elementos, excepto las de los "
                                  "derivadores deben ser elegidas antes de resolver el esquema";
     const std::string tipo = "Este cambio afecta a las referencias introducidas anteriormente, "
@@ -172,7 +172,7 @@ protected:
     CodigoEsquema mCodigo{"ESQ1"};
 };
 
-TEST_F(PruebaPaginas, DeletingPageTwoOfFourRenumbersRowsConnectorsAndFiles) {
+TEST_F(PruebaPaginas, BorrarLaPaginaDosDeCuatroRenumeraFilasConectoresYFicheros) {
     Paginas(4);
     Ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"Ref\") "
              "VALUES ('ESQ1', 1, 'PO', 1, '2'), ('ESQ1', 2, 'PO', 1, '4'), ('ESQ1', 3, 'PI', 3, "
@@ -209,7 +209,7 @@ TEST_F(PruebaPaginas, DeletingPageTwoOfFourRenumbersRowsConnectorsAndFiles) {
     EXPECT_EQ(Marca(), "P4");
 }
 
-TEST_F(PruebaPaginas, DeletingTheLastPageShowsThePageBefore) {
+TEST_F(PruebaPaginas, BorrarLaUltimaPaginaMuestraLaAnterior) {
     Paginas(4);
     mEsquema->IrAPagina(4);
     EXPECT_EQ(BorrarPagina(*mEsquema, *mTablas, mCodigo, 4), ResultadoBorradoPagina::Borrada);
@@ -218,7 +218,7 @@ TEST_F(PruebaPaginas, DeletingTheLastPageShowsThePageBefore) {
     EXPECT_FALSE(Existe(4));
 }
 
-TEST_F(PruebaPaginas, LastPageAndMissingSchematicRowChangeNothing) {
+TEST_F(PruebaPaginas, UltimaPaginaYFilaDeEsquemaQueFaltaNoCambianNada) {
     Paginas(1);
     mEsquema->IrAPagina(1);
     const std::string una = Estado();
@@ -238,7 +238,7 @@ TEST_F(PruebaPaginas, LastPageAndMissingSchematicRowChangeNothing) {
     EXPECT_EQ(Marca(), "P1");
 }
 
-TEST_F(PruebaPaginas, FailedDeletionLeavesRowsFilesAndTheOpenPageAsTheyWere) {
+TEST_F(PruebaPaginas, BorradoFallidoDejaFilasFicherosYPaginaAbiertaComoEstaban) {
     Paginas(4);
     mEsquema->IrAPagina(2);
     const std::string antes = Estado();
@@ -251,7 +251,7 @@ TEST_F(PruebaPaginas, FailedDeletionLeavesRowsFilesAndTheOpenPageAsTheyWere) {
     EXPECT_EQ(Marca(), "P2");
 }
 
-TEST_F(PruebaPaginas, AssistedPageTurnedAutomaticGivesAutoMBackExceptToTheExcluded) {
+TEST_F(PruebaPaginas, PaginaAsistidaPasadaAAutomaticaDevuelveAutoMSalvoALosExcluidos) {
     Paginas(2);
     Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0;"
              "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"AutoM\") "
@@ -269,7 +269,7 @@ TEST_F(PruebaPaginas, AssistedPageTurnedAutomaticGivesAutoMBackExceptToTheExclud
               "6,7,10,20");
 }
 
-TEST_F(PruebaPaginas, PageMadeExteriorResetsReferencesButKeepsConnectorTargets) {
+TEST_F(PruebaPaginas, PaginaPasadaAExteriorReiniciaReferenciasPeroConservaDestinosDeConector) {
     Paginas(2, "SS");
     mEsquema->IrAPagina(1);
     bool conectado = false;
@@ -304,7 +304,7 @@ TEST_F(PruebaPaginas, PageMadeExteriorResetsReferencesButKeepsConnectorTargets) 
     EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"ID\" = 22"), "AM01");
 }
 
-TEST_F(PruebaPaginas, TypeChangeClearsTheFlagsOfTheOldType) {
+TEST_F(PruebaPaginas, CambioDeTipoLimpiaLasMarcasDelTipoAnterior) {
     Paginas(1, "S");
     Ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1, \"PasoC\" = 1, \"Modo\" = 'A'");
     CambioPagina c;
@@ -327,7 +327,7 @@ TEST_F(PruebaPaginas, TypeChangeClearsTheFlagsOfTheOldType) {
     EXPECT_EQ(Contar("SELECT count(*) FROM \"Paginas\""), 1);
 }
 
-TEST_F(PruebaPaginas, AddedPageGetsItsRowAndADrawingWithGridAndTitleBlock) {
+TEST_F(PruebaPaginas, PaginaAnadidaTieneSuFilaYUnDibujoConRejillaYCajetin) {
     Paginas(1);
     mEsquema->IrAPagina(1);
     mOpciones.MostrarGrid = true;

@@ -46,7 +46,7 @@ void Teclear(TFmSelRotacion& r, const char* texto, bool enter) {
     if (enter) Tecla(r.EdAng, Qt::Key_Return);
 }
 
-TEST(SeleccionRotacion, TypedAnglesCommittedWithEnterWrapIntoTheCircle) {
+TEST(SeleccionRotacion, AngulosTecleadosConIntroSeReducenALaVuelta) {
     const std::pair<const char*, int> casos[] = {
         {"450", 90}, {"-90", 270}, {"360", 0}, {"45", 45}, {"720", 0}};
     for (auto [texto, esperado] : casos) {
@@ -65,11 +65,11 @@ TEST(SeleccionRotacion, TypedAnglesCommittedWithEnterWrapIntoTheCircle) {
     }
 }
 
-TEST(SeleccionRotacion, AngleTypedWithoutEnterIsDiscardedOnAccept) {
+TEST(SeleccionRotacion, AnguloTecleadoSinIntroSeDescartaAlAceptar) {
     EXPECT_EQ(Elegir(180, [](TFmSelRotacion& d) { Teclear(d, "45", false); }), 180);
 }
 
-TEST(SeleccionRotacion, GaugeShowsTheRestOfTheCircle) {
+TEST(SeleccionRotacion, IndicadorMuestraLoQueFaltaDeLaVuelta) {
     int gauge = -1;
     Elegir(0, [&](TFmSelRotacion& d) {
         d.TbRotar->setValue(90);
@@ -78,7 +78,7 @@ TEST(SeleccionRotacion, GaugeShowsTheRestOfTheCircle) {
     EXPECT_EQ(gauge, 270);
 }
 
-TEST(SeleccionRotacion, LabelsSetTheirAngleAnd360StaysUnlikeATyped360) {
+TEST(SeleccionRotacion, EtiquetasFijanSuAnguloYSu360NoSeReduceComoElTecleado) {
     const int r = Elegir(0, [](TFmSelRotacion& d) {
         for (QLabel* l : d.Etiquetas)
             if (l->objectName() == QStringLiteral("LbR360")) {
@@ -90,7 +90,7 @@ TEST(SeleccionRotacion, LabelsSetTheirAngleAnd360StaysUnlikeATyped360) {
     EXPECT_EQ(r, 360);
 }
 
-TEST(SeleccionRotacion, CancelGivesMinusOne) {
+TEST(SeleccionRotacion, CancelarDaMenosUno) {
     plataforma::ui::GuionInstalado guion;
     guion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
         static_cast<TFmSelRotacion&>(d).BtCancelar->click();
@@ -100,7 +100,7 @@ TEST(SeleccionRotacion, CancelGivesMinusOne) {
     EXPECT_EQ(dialogo.ElegirAngulo(90), -1);
 }
 
-TEST(SeleccionRotacion, TextThatIsNoNumberKeepsTheAngleAndSaysWhy) {
+TEST(SeleccionRotacion, TextoQueNoEsNumeroConservaElAnguloYDicePorQue) {
     plataforma::ui::GuionInstalado guion;
     guion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
         auto& r = static_cast<TFmSelRotacion&>(d);
