@@ -1,6 +1,12 @@
 # Common settings for every target of the project.
 add_library(vorn_comun INTERFACE)
 target_compile_options(vorn_comun INTERFACE -Wall -Wextra)
+# GCC 12 reports -Wrestrict on plain std::string concatenation once it is inlined at -O2 (GCC
+# bug 105329, a false positive fixed in GCC 13): silenced for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(vorn_comun INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(vorn_comun INTERFACE QT_NO_KEYWORDS)
 if(VORN_SANITIZE)
   target_compile_options(vorn_comun INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
