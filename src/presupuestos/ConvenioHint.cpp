@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -102,6 +103,14 @@ void MostrarAviso(const Aviso& aviso) {
         icono = Icono::Informacion;
     plataforma::ui::mostrarMensaje(QString::fromStdString(aviso.texto),
                                    QString::fromStdString(aviso.titulo), icono);
+}
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    if (hint) PonerHint(b, QString::fromUtf8(hint));
+    return b;
 }
 
 } // namespace presupuestos

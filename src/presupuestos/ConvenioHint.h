@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QPushButton;
 class QStatusBar;
 class QWidget;
 
@@ -26,6 +27,9 @@ void PonerManejadorHint(ManejadorHint manejador);
 
 // Gives a control its hint: the short part (before "|") as tool tip, the whole text as status tip.
 void PonerHint(QWidget* control, const QString& hint);
+// A push button of a window, named for the tests, that never takes Enter as its own; `hint` may
+// be null.
+QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint);
 // The part of a hint shown in a status bar: the text after "|" when there is one.
 QString ParteLargaHint(const QString& hint);
 

@@ -51,14 +51,6 @@ bool Preguntar(const textos::Pregunta& p) {
            BtSi;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint) {
-    auto* b = new QPushButton(Q(texto), padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    if (hint) PonerHint(b, Q(hint));
-    return b;
-}
-
 // The finish's name of each template line.
 void ConDescripcion(Tabla& lineas, const ConsultaCatalogo& catalogo) {
     lineas.anadirCampoCalculado("Descripcion");

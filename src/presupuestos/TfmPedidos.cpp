@@ -46,14 +46,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint) {
-    auto* b = new QPushButton(Q(texto), padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    if (hint) PonerHint(b, Q(hint));
-    return b;
-}
-
 QLineEdit* SoloLectura(QWidget* padre, const char* nombre, const std::string& texto = {}) {
     auto* e = new QLineEdit(Q(texto), padre);
     e->setObjectName(nombre);

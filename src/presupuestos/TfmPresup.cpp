@@ -63,14 +63,6 @@ bool Editando(const Tabla& t) {
     return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint) {
-    auto* b = new QPushButton(Q(texto), padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    if (hint) PonerHint(b, Q(hint));
-    return b;
-}
-
 QLineEdit* SoloLectura(QWidget* padre, const char* nombre) {
     auto* e = new QLineEdit(padre);
     e->setObjectName(nombre);

@@ -1,8 +1,9 @@
 #include "vorn/editor/dialogs/TfmAmplificador.h"
 
+#include "vorn/editor/dialogs/ColumnaBotones.h"
 #include "vorn/editor/dialogs/EliminacionElemento.h"
-#include "vorn/editor/dialogs/TfmResElemento.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
+#include "vorn/editor/dialogs/TfmResElemento.h"
 
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
@@ -227,33 +228,14 @@ TfmAmplificador::TfmAmplificador(QWidget* padre) : QDialog(padre) {
     colFi->addWidget(sgFI);
     Pestanas->addTab(fi, QStringLiteral("   FI"));
 
-    buAceptar = boton("buAceptar", "&Aceptar", this);
-    buAceptar->setDefault(true);
-    buCancelar = boton("buCancelar", "&Cancelar", this);
-    buAyuda = boton("buAyuda", "A&yuda", this);
-    buMover = boton("buMover", "&Mover", this);
-    buRotar = boton("buRotar", "&Rotar", this);
-    buEliminar = boton("buEliminar", "&Eliminar", this);
-    auto* derecha = new QVBoxLayout;
-    for (auto* b : {buAceptar, buCancelar, buAyuda, buMover, buRotar, buEliminar})
-        derecha->addWidget(b);
-    derecha->addStretch();
-    auto* fila = new QHBoxLayout(this);
-    fila->addWidget(Pestanas, 1);
-    fila->addLayout(derecha);
-
+    const ColumnaBotones columna = MontarColumnaBotones(*this, Pestanas, 300, mAccion);
+    buAceptar = columna.aceptar;
+    buCancelar = columna.cancelar;
+    buAyuda = columna.ayuda;
+    buMover = columna.mover;
+    buRotar = columna.rotar;
+    buEliminar = columna.eliminar;
     connect(buAceptar, &QPushButton::clicked, this, &TfmAmplificador::Aceptar);
-    connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 300); });
-    connect(buMover, &QPushButton::clicked, this, [this] {
-        mAccion = 'M';
-        accept();
-    });
-    connect(buRotar, &QPushButton::clicked, this, [this] {
-        mAccion = 'R';
-        accept();
-    });
     connect(buEliminar, &QPushButton::clicked, this, &TfmAmplificador::Eliminar);
     connect(chMATV, &QCheckBox::clicked, this, &TfmAmplificador::CambioMATV);
     connect(chFI, &QCheckBox::clicked, this, &TfmAmplificador::CambioFI);
