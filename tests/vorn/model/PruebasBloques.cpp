@@ -10,6 +10,8 @@
 #include "vorn/model/PuntosConexion.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "EsquemaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -27,6 +29,7 @@ using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using namespace vorn;
+using vorn::prueba::EntradaFija;
 
 namespace {
 
@@ -73,52 +76,16 @@ TEST(ReglasBloque, AjusteAlPegarTruncaYDejaElMedioPaso) {
 
 // ---- On a page ------------------------------------------------------------------------------
 
-class EntradaFija : public plataforma::cad::EntradaPuntos {
-public:
-    struct Paso {
-        int tecla;
-        double x, y;
-    };
-    std::deque<Paso> pasos;
-    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override {
-        if (pasos.empty()) return 27;
-        const Paso p = pasos.front();
-        pasos.pop_front();
-        x = p.x;
-        y = p.y;
-        return p.tecla;
-    }
-    void ZoomCommand(int) override {}
-    std::array<double, 6> GetView() const override { return {0, 0, 297, 297, 0, 0}; }
-    void Overview() override {}
-};
-
 // Page 1 of ESQ1:
 //   R1 (50,100) and R2 (80,100) inside the window (40,90)-(90,110), joined by cable C1;
 //   cable C2 from R2 to R3 (150,100), which stays outside;
 //   cable C3 from R6 (20,105) to R3 passing through the window with a joint inside it;
 //   a free text inside the window and one outside.
-class PruebaBloques : public ::testing::Test {
+class PruebaBloques : public prueba::PruebaEsquemaEnDisco {
 protected:
     void SetUp() override {
-        char plantilla[] = "/tmp/vorn-bloques-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mRaiz = plantilla;
-        mDatos = mRaiz / "Db";
-        fs::create_directories(mDatos);
-        mCtx.FicheroRegistro = mRaiz / "registro.reg";
-        TConfig c;
-        c.DataPrefix = mDatos.string() + "/";
-        c.Gridx = 10;
-        c.Gridy = 10;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(mCtx, c);
-        mTablas = std::make_unique<Conexion>(mDatos);
-        CrearTablasVorn(*mTablas);
-        mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
-        mDibujo.BeginSession();
-        mDibujo.PonerEntrada(&mEntrada);
-        mEsquema->PonerCodigo("ESQ1");
+        PruebaEsquemaEnDisco::SetUp();
+        if (HasFatalFailure()) return;
         mEsquema->PrepararPagina(1);
 
         r1 = Elemento(TClaseElemento::R2, "R1", 50, 100);
@@ -133,13 +100,6 @@ protected:
         mTextoDentro = mDibujo.GetHandle();
         mDibujo.AddText("", 170, 40, "CM", 2, 0, 0, "Fuera");
         mTextoFuera = mDibujo.GetHandle();
-    }
-    void TearDown() override {
-        mDibujo.PonerEntrada(nullptr);
-        mEsquema.reset();
-        mDibujo.EndSession();
-        mTablas.reset();
-        fs::remove_all(mRaiz);
     }
 
     ElementoCreado Elemento(TClaseElemento clase, const char* etiqueta, double x, double y) {
@@ -228,13 +188,6 @@ protected:
         }
     }
 
-    fs::path mRaiz, mDatos;
-    ContextoConfiguracion mCtx;
-    OpcionesVista mOpciones;
-    Dibujo mDibujo;
-    EntradaFija mEntrada;
-    std::unique_ptr<Conexion> mTablas;
-    std::unique_ptr<TEsquema> mEsquema;
     CodigoEsquema mCodigo{"ESQ1"};
     bool mConectado = true;
     ElementoCreado r1, r2, r3, r6;

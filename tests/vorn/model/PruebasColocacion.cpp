@@ -12,6 +12,8 @@
 #include "vorn/model/Simbolos.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "EsquemaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -28,6 +30,7 @@ using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using namespace vorn;
+using vorn::prueba::EntradaFija;
 
 namespace {
 
@@ -102,60 +105,12 @@ TEST(ReglasColocacion, NumerosDeEtiquetaDeUnaFamilia) {
 
 // ---- On a page ------------------------------------------------------------------------------
 
-// Point input that plays a queue: each step answers one input with its key and point, after
-// running its action (which may end the placing from outside).
-class EntradaFija : public plataforma::cad::EntradaPuntos {
-public:
-    struct Paso {
-        int tecla;
-        double x, y;
-        std::function<void()> accion;
-    };
-    std::deque<Paso> pasos;
-    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override {
-        if (pasos.empty()) return 27;
-        Paso p = pasos.front();
-        pasos.pop_front();
-        if (p.accion) p.accion();
-        x = p.x;
-        y = p.y;
-        return p.tecla;
-    }
-    void ZoomCommand(int) override {}
-    std::array<double, 6> GetView() const override { return {0, 0, 297, 297, factor, 0}; }
-    void Overview() override {}
-    double factor = 0;
-};
-
-class PruebaColocacion : public ::testing::Test {
+class PruebaColocacion : public prueba::PruebaEsquemaEnDisco {
 protected:
     void SetUp() override {
-        char plantilla[] = "/tmp/vorn-colocar-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mRaiz = plantilla;
-        mDatos = mRaiz / "Db";
-        fs::create_directories(mDatos);
-        mCtx.FicheroRegistro = mRaiz / "registro.reg";
-        TConfig c;
-        c.DataPrefix = mDatos.string() + "/";
-        c.Gridx = 10;
-        c.Gridy = 10;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(mCtx, c);
-        mTablas = std::make_unique<Conexion>(mDatos);
-        CrearTablasVorn(*mTablas);
-        mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
-        mDibujo.BeginSession();
-        mDibujo.PonerEntrada(&mEntrada);
-        mEsquema->PonerCodigo("ESQ1");
+        PruebaEsquemaEnDisco::SetUp();
+        if (HasFatalFailure()) return;
         mEsquema->PrepararPagina(1);
-    }
-    void TearDown() override {
-        mDibujo.PonerEntrada(nullptr);
-        mEsquema.reset();
-        mDibujo.EndSession();
-        mTablas.reset();
-        fs::remove_all(mRaiz);
     }
 
     int Filas(const std::string& donde = "1 = 1") {
@@ -179,13 +134,6 @@ protected:
     }
     std::int32_t Entero(const std::string& h) { return compartido::HexAEntero(h); }
 
-    fs::path mRaiz, mDatos;
-    ContextoConfiguracion mCtx;
-    OpcionesVista mOpciones;
-    Dibujo mDibujo;
-    EntradaFija mEntrada;
-    std::unique_ptr<Conexion> mTablas;
-    std::unique_ptr<TEsquema> mEsquema;
     CodigoEsquema mCodigo{"ESQ1"};
     bool mConectado = true;
 };

@@ -11,6 +11,8 @@
 #include "vorn/model/Paleta.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "EsquemaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,55 +29,18 @@ using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using namespace vorn;
+using vorn::prueba::EntradaFija;
 using K = TClaseElemento;
 
 namespace {
 
-class EntradaFija : public plataforma::cad::EntradaPuntos {
-public:
-    struct Paso {
-        int tecla;
-        double x, y;
-        std::function<void()> accion;
-    };
-    std::deque<Paso> pasos;
-    int PedirPunto(const std::string&, double& x, double& y, double, double, int) override {
-        if (pasos.empty()) return 27;
-        Paso p = pasos.front();
-        pasos.pop_front();
-        if (p.accion) p.accion();
-        x = p.x;
-        y = p.y;
-        return p.tecla;
-    }
-    void ZoomCommand(int) override {}
-    std::array<double, 6> GetView() const override { return {0, 0, 297, 297, 0, 0}; }
-    void Overview() override {}
-};
-
 using Punto = std::array<std::int32_t, 2>;
 
-class PruebaMovimiento : public ::testing::Test {
+class PruebaMovimiento : public prueba::PruebaEsquemaEnDisco {
 protected:
     void SetUp() override {
-        char plantilla[] = "/tmp/vorn-mover-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mRaiz = plantilla;
-        mDatos = mRaiz / "Db";
-        fs::create_directories(mDatos);
-        mCtx.FicheroRegistro = mRaiz / "registro.reg";
-        TConfig c;
-        c.DataPrefix = mDatos.string() + "/";
-        c.Gridx = 10;
-        c.Gridy = 10;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(mCtx, c);
-        mTablas = std::make_unique<Conexion>(mDatos);
-        CrearTablasVorn(*mTablas);
-        mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
-        mDibujo.BeginSession();
-        mDibujo.PonerEntrada(&mEntrada);
-        mEsquema->PonerCodigo("ESQ1");
+        PruebaEsquemaEnDisco::SetUp();
+        if (HasFatalFailure()) return;
         mEsquema->PrepararPagina(1);
         // Amplifier: input 1 above, output 3 below. Splitter: input 1 above, output 2 right.
         mPuntos.Poner(K::AM, 1, {0, 0, 4});
@@ -85,13 +50,6 @@ protected:
         mAmplificador = Crear(K::AM, "A1", 100, 100);
         mRepartidor = Crear(K::R2, "R1", 100, 140);
         mConectado = true;
-    }
-    void TearDown() override {
-        mDibujo.PonerEntrada(nullptr);
-        mEsquema.reset();
-        mDibujo.EndSession();
-        mTablas.reset();
-        fs::remove_all(mRaiz);
     }
 
     ElementoCreado Crear(K clase, const char* etiqueta, double x, double y, int angulo = 0) {
@@ -169,13 +127,6 @@ protected:
         return MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(h), true, x, y, mConectado);
     }
 
-    fs::path mRaiz, mDatos;
-    ContextoConfiguracion mCtx;
-    OpcionesVista mOpciones;
-    Dibujo mDibujo;
-    EntradaFija mEntrada;
-    std::unique_ptr<Conexion> mTablas;
-    std::unique_ptr<TEsquema> mEsquema;
     CodigoEsquema mCodigo{"ESQ1"};
     TTablaPuntosConexion mPuntos;
     ElementoCreado mAmplificador, mRepartidor;

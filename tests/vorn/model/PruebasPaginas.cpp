@@ -10,6 +10,8 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "EsquemaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,34 +69,8 @@ TEST(ReglasPaginas, AvisosDeUnCambioDeModoOTipo) {
     }
 }
 
-class PruebaPaginas : public ::testing::Test {
+class PruebaPaginas : public prueba::PruebaEsquemaEnDisco {
 protected:
-    void SetUp() override {
-        char plantilla[] = "/tmp/vorn-paginas-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mRaiz = plantilla;
-        mDatos = mRaiz / "Db";
-        fs::create_directories(mDatos);
-        mCtx.FicheroRegistro = mRaiz / "registro.reg";
-        TConfig c;
-        c.DataPrefix = mDatos.string() + "/";
-        c.Gridx = 10;
-        c.Gridy = 10;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(mCtx, c);
-        mTablas = std::make_unique<Conexion>(mDatos);
-        CrearTablasVorn(*mTablas);
-        mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
-        mDibujo.BeginSession();
-        mEsquema->PonerCodigo("ESQ1");
-    }
-    void TearDown() override {
-        mEsquema.reset();
-        mDibujo.EndSession();
-        mTablas.reset();
-        fs::remove_all(mRaiz);
-    }
-
     // A schematic of n pages, page k of type tipos[k - 1], with a text "Pk" in its drawing and
     // on each page an element of kind R2 (ID 10 k) and a cable (ID 10 k + 1) tied to it.
     void Paginas(int n, const std::string& tipos = "MFIS") {
@@ -163,12 +139,6 @@ protected:
         return s;
     }
 
-    fs::path mRaiz, mDatos;
-    ContextoConfiguracion mCtx;
-    OpcionesVista mOpciones;
-    Dibujo mDibujo;
-    std::unique_ptr<Conexion> mTablas;
-    std::unique_ptr<TEsquema> mEsquema;
     CodigoEsquema mCodigo{"ESQ1"};
 };
 
