@@ -124,7 +124,7 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     buVORN->setStatusTip(QStringLiteral("Convertir esquema del VORN 1.2"));
     BuAyuda = new QPushButton(QStringLiteral("Ay&uda"), this);
     BuAceptar->setDefault(true);
-    // The wizard and conversion buttons have no handler: they stay disabled.
+    // The wizard and conversion buttons wait for their caller to turn them on (New only).
     BuAsistente->setEnabled(false);
     buVORN->setEnabled(false);
     connect(BuAceptar, &QPushButton::clicked, this,
