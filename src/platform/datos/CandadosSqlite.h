@@ -9,8 +9,9 @@
 // private descriptor per file, kept open while SQLite has the file open: they conflict with
 // other processes' locks exactly as before (POSIX or OFD, so outside tools still see them), are
 // shared by the connections of this process exactly as before, and only SQLite closing its
-// own descriptors ends them. Installed once, before the first database is opened; Conexion
-// does it. Without OFD locks (not Linux) SQLite's own locking stays as it is.
+// own descriptors ends them. Installed once, before the first database is opened: Conexion
+// and every other opener of ours call it first. Without OFD locks (not Linux) SQLite's own
+// locking stays as it is.
 
 #include <cstddef>
 

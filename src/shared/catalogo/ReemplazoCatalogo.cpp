@@ -2,6 +2,7 @@
 #include "shared/catalogo/ReemplazoCatalogo.h"
 
 #include "platform/base/Error.h"
+#include "platform/datos/CandadosSqlite.h"
 #include "platform/datos/DefinicionTabla.h"
 #include "shared/tablas/TablasCatalogo.h"
 
@@ -31,6 +32,8 @@ std::string Minusculas(std::string s) {
 class BaseFichero {
 public:
     BaseFichero(const fs::path& ruta, int modo) {
+        // The same locks as every other connection of the process, whichever opens first.
+        plataforma::datos::instalarCandados();
         if (sqlite3_open_v2(ruta.c_str(), &mBd, modo, nullptr) != SQLITE_OK) {
             sqlite3_close(mBd);
             mBd = nullptr;

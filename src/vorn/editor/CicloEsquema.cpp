@@ -19,6 +19,7 @@
 #include "vorn/model/Configuracion.h"
 #include "vorn/model/Conversion12.h"
 #include "vorn/model/FilasEsquema.h"
+#include "vorn/model/Operacion.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Salvaguarda.h"
 
@@ -63,6 +64,9 @@ CicloEsquemaVentana::CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfigur
 CicloEsquemaVentana::~CicloEsquemaVentana() = default;
 
 plataforma::datos::Conexion& CicloEsquemaVentana::Bd() {
+    // The document's own connection while there is one: what the life cycle writes and what
+    // the page dialog, the generator and the conversion write then land in one transaction.
+    if (TEsquema* e = mVentana.Esquema()) return e->Tablas();
     if (!mBd || mPrefijoBd != mCtx.PrefijoDatos) {
         mBd.reset();
         mBd = std::make_unique<plataforma::datos::Conexion>(mCtx.PrefijoDatos);
@@ -211,6 +215,10 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     if (!codigo) return;
 
     try {
+        // Its first page, what the wizard or the conversion draws and the drawing files land
+        // whole or not at all; the schematic's own row, written by the dialog, goes with
+        // DeshacerNuevo.
+        Operacion operacion(Bd(), e.Dibujo);
         // A new schematic has no save point: one left by an earlier failure must not be taken
         // for it by a later recovery.
         BorrarSalvaguarda(Bd());
@@ -244,6 +252,7 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         mVentana.HabilitarMenus(false);
         DibujarRejillasYCajetines();
         e.IrAPagina(1);
+        operacion.Confirmar();
     } catch (...) {
         // Nothing of the user's is in it yet: the half-made schematic goes, and so does its
         // marker. What cannot be undone here is left to the next start-up's recovery, which

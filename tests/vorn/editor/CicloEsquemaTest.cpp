@@ -3,6 +3,7 @@
 #include "vorn/editor/CicloEsquema.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Consulta.h"
 #include "platform/registro/Registro.h"
@@ -70,16 +71,7 @@ protected:
     }
 
     void Nuevo(TFmPrincipal& w, const char* codigo) {
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QString::fromLatin1(codigo));
-            f.DEdDescr->setText(QStringLiteral("Edificio Sol"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        w.Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(w, mGuion, codigo, "Edificio Sol");
     }
 
     // A schematic with these elements, saved and closed, then opened.
@@ -588,6 +580,36 @@ TEST_F(CicloEsquemaPrueba, CerrarConNoSinRegistroConservaMarcaYPuntoGuardado) {
     EXPECT_EQ(Elementos("EJ1"), std::vector<int>{1});
     EXPECT_FALSE(Salvaguarda());
     EXPECT_EQ(FinCorrecto(), "");
+}
+
+// New lands whole: until it ends nobody else sees its first page, and a step that fails
+// half-way takes back the rows and the drawing already made, leaving nothing behind.
+TEST_F(ConversionNuevoPrueba, FalloAMitadDeNuevoNoDejaNadaYNadieLoVeAMedias) {
+    auto w = Ventana();
+    auto* ciclo = w->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
+    ASSERT_NE(ciclo, nullptr);
+    int paginasVistasFuera = -1;
+    ciclo->ConvertirFichero12 = [&](TEsquema& e, ContextoEsquema&, const std::string&) {
+        paginasVistasFuera = Filas("Paginas", "VJ");
+        e.Tablas().ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", "
+                            "\"Pagina\") VALUES ('VJ', 7, 'R2', 1)");
+        e.Dibujo->AddLine("", 0, 0, 100, 100);
+        e.Dibujo->Guardar();
+        throw plataforma::Error("La conversión se ha interrumpido.");
+    };
+    Convertir(*w, true);
+    EXPECT_EQ(paginasVistasFuera, 0);
+    EXPECT_EQ(UltimoMensaje().icono, plataforma::ui::Icono::Error);
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    for (const char* tabla : {"Esquemas", "Paginas", "Elementos"}) {
+        EXPECT_EQ(Filas(tabla, "VJ"), 0) << tabla;
+    }
+    EXPECT_FALSE(Dibujo("VJ"));
+    EXPECT_EQ(FinCorrecto(), "");
+    for (const auto& f : fs::directory_iterator(Datos())) {
+        const std::string n = f.path().filename().string();
+        EXPECT_FALSE(n.starts_with(".puntocontrol") || n.starts_with(".apartados")) << n;
+    }
 }
 
 TEST_F(CicloEsquemaPrueba, NuevoSinRegistroNoDejaEsquemaAMedias) {
