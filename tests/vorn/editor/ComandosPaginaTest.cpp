@@ -2,6 +2,7 @@
 #include "vorn/editor/ComandosPagina.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EntradaPuntos.h"
 #include "platform/cadvista/VistaCad.h"
@@ -11,7 +12,6 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmPagina.h"
 #include "vorn/model/Colocacion.h"
 
@@ -59,16 +59,8 @@ protected:
 
     // A new schematic ESQ1; the page dialog of page 1 answered by primera.
     void Nuevo(std::function<void(QDialog&)> primera = {}) {
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
         if (primera) PaginaResponde(primera);
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
         ASSERT_EQ(Esquema().Codigo, "ESQ1");
         mVentana->OCXDbCAD()->PonerFuente(mPuntos);
     }

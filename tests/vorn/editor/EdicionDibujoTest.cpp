@@ -3,6 +3,7 @@
 #include "vorn/editor/EdicionDibujo.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EntradaPuntos.h"
 #include "platform/cadvista/VistaCad.h"
@@ -12,7 +13,6 @@
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelItem.h"
 #include "vorn/model/Bloques.h"
 #include "vorn/model/Colocacion.h"
@@ -49,16 +49,7 @@ protected:
         InstalarEdicionDibujo(*mVentana);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdDescr->setText(QStringLiteral("Edificio Sol"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1", "Edificio Sol");
         ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
         mVentana->OCXDbCAD()->PonerFuente(mPuntos);
         Consulta(Bd(), "DELETE FROM \"Bloque\"").ejecutar();

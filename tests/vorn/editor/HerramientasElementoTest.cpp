@@ -2,6 +2,7 @@
 #include "vorn/editor/HerramientasElemento.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EntradaPuntos.h"
 #include "platform/cadvista/VistaCad.h"
@@ -10,7 +11,6 @@
 #include "shared/Numeros.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmEtiqueta.h"
 #include "vorn/model/ConsultasEntidad.h"
 
@@ -44,16 +44,7 @@ protected:
         InstalarHerramientasElemento(*mVentana);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdDescr->setText(QStringLiteral("Edificio Sol"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1", "Edificio Sol");
         ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
         mVentana->OCXDbCAD()->PonerFuente(mPuntos);
         Consulta(Bd(), "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"MATV\") "

@@ -3,13 +3,13 @@
 #include "vorn/editor/ComandoResolver.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "shared/catalogo/CargaCatalogo.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmConexOK.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TfmNivelMinimo.h"
 
 #include <QCoreApplication>
@@ -51,15 +51,7 @@ protected:
         resolver = &InstalarResolver(*w, mEntorno.ctx, *ciclo);
         w->CrearDocumento();
         w->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("EJ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        w->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*w, mGuion, "EJ1");
         mGuion->olvidar();
     }
 

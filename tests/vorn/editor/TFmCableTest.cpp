@@ -2,6 +2,7 @@
 #include "vorn/editor/dialogs/TFmCable.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EntradaPuntos.h"
 #include "platform/cadvista/VistaCad.h"
@@ -11,7 +12,6 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
 
@@ -44,15 +44,7 @@ protected:
         InstalarHerramientasElemento(*mVentana);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
         ASSERT_EQ(Esquema().Codigo, "ESQ1");
         mVentana->OCXDbCAD()->PonerFuente(mPuntos);
         Bd().ejecutar("INSERT INTO \"PuntosConexion\" (\"Num\", \"Clase\", \"Tipo\", \"DespX\", "

@@ -2,13 +2,13 @@
 #include "vorn/editor/dialogs/TFmElemento.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "shared/Numeros.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
@@ -40,15 +40,7 @@ protected:
         InstalarCicloEsquema(*mVentana, mEntorno.ctx);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
         ASSERT_EQ(Esquema().Codigo, "ESQ1");
         Ejecutar("INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"MATV\") VALUES "
                  "('R202', 1, 'R2', 1), ('R201', 1, 'R2', 1), ('R203', 0, 'R2', 1)");

@@ -2,12 +2,12 @@
 #include "vorn/editor/dialogs/TfmAmplificador.h"
 
 #include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
 #include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "shared/Numeros.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TfmAmplificador2.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
@@ -46,15 +46,7 @@ protected:
         InstalarCicloEsquema(*mVentana, mEntorno.ctx);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
-        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("ESQ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
-            return ServiciosUIGuion::kResultadoDelDialogo;
-        });
-        mVentana->Ejecutar(QStringLiteral("imNuevo"));
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
         ASSERT_EQ(Esquema().Codigo, "ESQ1");
         // An SMATV page (IF bands) and a small amplifier catalogue.
         Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'F';"
