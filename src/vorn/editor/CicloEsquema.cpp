@@ -29,6 +29,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <optional>
+
 namespace vorn {
 
 namespace {
@@ -217,8 +219,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     try {
         // Its first page, what the wizard or the conversion draws and the drawing files land
         // whole or not at all; the schematic's own row, written by the dialog, goes with
-        // DeshacerNuevo.
-        Operacion operacion(Bd(), e.Dibujo);
+        // DeshacerNuevo. The first page's dialog waits for the user, and no write lock is held
+        // meanwhile: there the operation starts once the page is defined.
+        const bool dialogoPagina = !convertir && !asistente && EditarPrimeraPagina;
+        std::optional<Operacion> operacion;
+        if (!dialogoPagina) operacion.emplace(Bd(), e.Dibujo);
         // A new schematic has no save point: one left by an earlier failure must not be taken
         // for it by a later recovery.
         BorrarSalvaguarda(Bd());
@@ -235,11 +240,12 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
             EscribirPrimeraPagina(Bd(), *codigo,
                                   TipoAsistente ? TipoAsistente() : std::string("M"));
             if (GenerarEsquema) GenerarEsquema(e, mVentana.Contexto());
-        } else if (EditarPrimeraPagina) {
+        } else if (dialogoPagina) {
             while (!EditarPrimeraPagina(mVentana)) {
                 ui::mostrarMensaje(QStringLiteral("Deberá definir la primera página"),
                                    ui::tituloAplicacion());
             }
+            operacion.emplace(Bd(), e.Dibujo);
         } else {
             EscribirPrimeraPagina(Bd(), *codigo, "M");
         }
@@ -252,7 +258,7 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         mVentana.HabilitarMenus(false);
         DibujarRejillasYCajetines();
         e.IrAPagina(1);
-        operacion.Confirmar();
+        operacion->Confirmar();
     } catch (...) {
         // Nothing of the user's is in it yet: the half-made schematic goes, and so does its
         // marker. What cannot be undone here is left to the next start-up's recovery, which

@@ -14,6 +14,7 @@
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
 #include "vorn/model/CatalogoEsquemas.h"
+#include "vorn/model/FilasEsquema.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -798,6 +799,21 @@ TEST_F(CicloEsquemaPrueba, PrimeraPaginaHastaQueSeAcepte) {
     }
     EXPECT_EQ(avisos, 2);
     EXPECT_EQ(w->Esquema()->Codigo, "EJ3");
+}
+
+// While the first page's dialog waits for the user, another program can still write.
+TEST_F(CicloEsquemaPrueba, DialogoDePrimeraPaginaNoBloqueaAOtrosProgramas) {
+    auto w = Ventana();
+    auto& ciclo = *w->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
+    ciclo.EditarPrimeraPagina = [&](TFmPrincipal& v) {
+        Elemento("OTRO", 1);
+        EscribirPrimeraPagina(v.Esquema()->Tablas(), CodigoEsquema("EJ3"), "M");
+        return true;
+    };
+    Nuevo(*w, "EJ3");
+    EXPECT_EQ(w->Esquema()->Codigo, "EJ3");
+    EXPECT_EQ(Elementos("OTRO"), std::vector<int>{1});
+    EXPECT_EQ(Filas("Paginas", "EJ3"), 1);
 }
 
 TEST_F(CicloEsquemaPrueba, CambiarFondosSoloParaLaSesion) {
