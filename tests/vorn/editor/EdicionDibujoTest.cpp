@@ -8,13 +8,17 @@
 #include "platform/cadvista/EntradaPuntos.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Consulta.h"
+#include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUIGuion.h"
+#include "shared/ClavesRegistro.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
+#include "vorn/editor/dialogs/TFmSelEsquema.h"
 #include "vorn/editor/dialogs/TFmSelItem.h"
 #include "vorn/model/Bloques.h"
+#include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/Esquema.h"
 
@@ -24,7 +28,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace vorn;
 using plataforma::cadvista::FuenteGuion;
@@ -107,6 +113,61 @@ protected:
         Consulta q(Bd(), "SELECT \"IDOCX\" FROM \"Elementos\"");
         while (q.siguiente())
             EXPECT_TRUE(E().Dibujo->Seek("E" + q.valor(0).comoTexto())) << q.valor(0).comoTexto();
+    }
+
+    // Every row of the schematic, table by table, each as text in a fixed order. The archives
+    // have no null: an empty number reads as 0, as the program reads it.
+    std::vector<std::string> Filas() {
+        std::vector<std::string> tablas;
+        Consulta lista(Bd(), "SELECT \"name\" FROM sqlite_master WHERE \"type\" = 'table' "
+                             "ORDER BY \"name\"");
+        while (lista.siguiente()) tablas.push_back(lista.valor(0).comoTexto());
+        std::vector<std::string> filas;
+        for (const std::string& t : tablas) {
+            std::vector<std::string> columnas;
+            std::vector<bool> numericas;
+            Consulta info(Bd(), "SELECT \"name\", upper(\"type\") FROM pragma_table_info(?)");
+            info.param(1, Valor(t));
+            while (info.siguiente()) {
+                columnas.push_back(info.valor(0).comoTexto());
+                const std::string tipo = info.valor(1).comoTexto();
+                numericas.push_back(tipo.find("CHAR") == std::string::npos &&
+                                    tipo.find("TEXT") == std::string::npos &&
+                                    tipo.find("MEMO") == std::string::npos);
+            }
+            const bool esquemas = t == "Esquemas";
+            const char* clave = esquemas ? "Cod" : "Esquema";
+            if (std::find(columnas.begin(), columnas.end(), clave) == columnas.end()) continue;
+            std::string orden;
+            for (std::size_t i = 1; i <= columnas.size(); ++i)
+                orden += (i > 1 ? ", " : "") + std::to_string(i);
+            Consulta q(Bd(), "SELECT * FROM \"" + t + "\" WHERE trim(\"" + clave +
+                                 "\") = 'ESQ1' ORDER BY " + orden);
+            while (q.siguiente()) {
+                std::string f = t + ":";
+                for (int i = 0; i < q.columnas(); ++i) {
+                    const Valor v = q.valor(i);
+                    f += " " + (v.esNulo() && numericas[std::size_t(i)] ? "0" : v.comoTexto());
+                }
+                filas.push_back(f);
+            }
+        }
+        return filas;
+    }
+    // The live records of a page drawing as its files hold them.
+    std::vector<std::string> Registros(const std::string& pagina = "00") {
+        plataforma::cad::Dibujo d;
+        d.OpenDrawing(mEntorno.datos() + "ESQ1" + pagina);
+        std::vector<std::string> r;
+        for (const auto& x : d.Registros()) {
+            if (x.borrado) continue;
+            std::ostringstream o;
+            o << x.id << '|' << x.descr << '|' << x.texto << '|' << x.vx1 << ' ' << x.vy1 << ' '
+              << x.vx2 << ' ' << x.vy2 << ' ' << x.rad << '|' << d.Capas().at(x.capa).nombre;
+            r.push_back(o.str());
+        }
+        std::sort(r.begin(), r.end());
+        return r;
     }
 };
 
@@ -333,6 +394,65 @@ TEST_F(EdicionDibujoPrueba, AjusteFinoDelDialogoDeElementoMueveSoloEseElemento) 
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosX\" = "
                      "65"),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// A schematic drawn, saved, then edited (an element moved with its cables, a block deleted):
+// "Deshacer" gives back the saved rows and drawing.
+TEST_F(EdicionDibujoPrueba, DeshacerDevuelveLasFilasYElDibujoGuardados) {
+    const auto fila = Fila();
+    mGuion->responder(plataforma::ui::BtSi);
+    mVentana->Ejecutar(QStringLiteral("imGuardar"));
+    E().Dibujo->Guardar();
+    const auto filas = Filas();
+    const auto dibujo = Registros();
+
+    mPuntos->Punto(20, 120);
+    Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+    Seleccionar(80, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    E().Dibujo->Guardar();
+    ASSERT_NE(Filas(), filas);
+    ASSERT_NE(Registros(), dibujo);
+
+    mVentana->Ejecutar(QStringLiteral("imDeshacer"));
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(Registros(), dibujo);
+    EXPECT_EQ(E().Codigo, "ESQ1");
+}
+
+// Closed, exported, deleted and imported: the same rows and the same drawing.
+TEST_F(EdicionDibujoPrueba, ExportarEImportarDanLasMismasFilasYDibujo) {
+    Fila();
+    mGuion->responder(plataforma::ui::BtSi);
+    mVentana->Ejecutar(QStringLiteral("imCerrar"));
+    ASSERT_TRUE(E().Codigo.empty());
+    const auto filas = Filas();
+    const auto dibujo = Registros();
+    ASSERT_FALSE(dibujo.empty());
+
+    {
+        plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios,
+                                         mEntorno.ctx.FicheroRegistro);
+        r.abrirClave(compartido::claves::Principal, true);
+        r.escribirTexto("ClaveExportacion", "q");
+    }
+    const std::string archivo = mEntorno.dir().toStdString() + "/copia.VRN";
+    {
+        TFmSelEsquema seleccion(Bd(), mEntorno.ctx);
+        seleccion.Exportar("ESQ1", archivo, false);
+    }
+    BorrarEsquema(Bd(), CodigoEsquema("ESQ1"));
+    ASSERT_TRUE(Filas().empty());
+    {
+        TFmSelEsquema seleccion(Bd(), mEntorno.ctx);
+        ASSERT_TRUE(seleccion.Importar(archivo, false));
+    }
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(Registros(), dibujo);
 }
 
 } // namespace
