@@ -121,6 +121,7 @@ void CicloEsquemaVentana::PestanasPaginas() {
         pestanas->addTab(QStringLiteral("Pág ") + QString::number(i));
     }
     pestanas->setCurrentIndex(0);
+    mVentana.PnCADResize(); // a bar that had no tab yet had no height
 }
 
 void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {

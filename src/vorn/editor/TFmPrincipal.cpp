@@ -322,6 +322,7 @@ void TFmPrincipal::CrearAreaDibujo() {
     mPestanas->setObjectName(QStringLiteral("tsCAD"));
     mPestanas->setShape(QTabBar::RoundedSouth);
     mPestanas->hide();
+    mPestanas->installEventFilter(this); // the view gives up room to the tabs while they show
     // A change of tab opens that page through the handler of "tsCAD". Without one the tabs are
     // disabled, and a change made by the program only shows which page is current.
     connect(mPestanas, &QTabBar::currentChanged, this, [this] {
@@ -669,6 +670,9 @@ bool TFmPrincipal::event(QEvent* evento) {
 
 bool TFmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == mPnCAD && evento->type() == QEvent::Resize) {
+        PnCADResize();
+    } else if (objeto == mPestanas &&
+               (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
         PnCADResize();
     } else if (evento->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {

@@ -233,7 +233,7 @@ void TFmPrincipal::OCXDbCADRegen() {
 }
 
 void TFmPrincipal::OCXDbCADViewChange() {
-    const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;
+    const int altoPestanas = mPestanas->isHidden() ? 0 : mPestanas->sizeHint().height();
     const int disponible = mPnCAD->height() - altoPestanas;
     const TamanoControl t =
         TamanoControlDibujo(mVista->FactorZoom(), mEsquema != nullptr && mEsquema->Apaisado,
@@ -244,7 +244,7 @@ void TFmPrincipal::OCXDbCADViewChange() {
 }
 
 void TFmPrincipal::PnCADResize() {
-    const int altoPestanas = mPestanas->isVisible() ? mPestanas->sizeHint().height() : 0;
+    const int altoPestanas = mPestanas->isHidden() ? 0 : mPestanas->sizeHint().height();
     const int disponible = std::max(0, mPnCAD->height() - altoPestanas);
     mVista->setGeometry(0, 0, mPnCAD->width(), disponible);
     mPestanas->setGeometry(0, disponible, mPnCAD->width(), altoPestanas);

@@ -5,6 +5,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "platform/cad/Dibujo.h"
+#include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Consulta.h"
 #include "platform/registro/Registro.h"
 #include "platform/ui/ServiciosUIGuion.h"
@@ -273,6 +274,21 @@ TEST_F(CicloEsquemaPrueba, NuevoNoEscribePuntoGuardado) {
     EXPECT_TRUE(Dibujo("EJ1"));
     EXPECT_EQ(Filas("Paginas", "EJ1"), 1);
     EXPECT_EQ(w->tsCAD()->count(), 1);
+}
+
+// The page tabs take their room under the view while a schematic is open, and give it back.
+TEST_F(CicloEsquemaPrueba, LasPestanasOcupanSuSitioBajoLaVista) {
+    auto w = Ventana();
+    w->resize(1000, 800);
+    w->show();
+    Nuevo(*w, "EJ1");
+    const QRect vista = w->OCXDbCAD()->geometry();
+    const QRect pestanas = w->tsCAD()->geometry();
+    EXPECT_GT(pestanas.height(), 0);
+    EXPECT_EQ(pestanas.top(), vista.bottom() + 1);
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imCerrar"));
+    EXPECT_EQ(w->tsCAD()->geometry().height(), 0);
 }
 
 TEST_F(CicloEsquemaPrueba, GuardarPreguntaYEscribePuntoGuardado) {
