@@ -138,6 +138,10 @@ constexpr Proveedor kProveedor{"Suministros de Recepción de TV, S.A.",
 
 } // namespace
 
+Fuente LetraTextosPresupuesto() {
+    return kNormal;
+}
+
 std::string EtiquetaImpuesto(const TConfig& config) {
     return config.tipo != 0 ? "I.G.I.C." : "I.V.A.";
 }
@@ -150,7 +154,8 @@ std::string TextoTipoImpuesto(const TConfig& config) {
 
 std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion,
                                            const TConfig& config, const ConsultaCatalogo& catalogo,
-                                           int numero, bool conReferencias) {
+                                           int numero, bool conReferencias,
+                                           const LetrasTextos& letras) {
     Consulta cab(conexion, "SELECT \"CodCli\", \"Fecha\", \"TextoCab\", \"TextoObs\", "
                            "\"TextoPie\", \"DtoGlobal\", \"Logotipo\" FROM " +
                                conexion.tabla("Presupuestos").nombreCalificado() +
@@ -278,7 +283,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
     informe.PonerTitulo(std::move(titulo));
 
     if (const std::string texto = cab.valor(2).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(52, 8, texto, kNormal, 54));
+        informe.Anadir(BandaTexto(52, 8, texto, letras.cabecera, 54));
 
     // Column positions: the reference column is left out without references.
     const double xDescr = conReferencias ? 134 : 56;
@@ -396,9 +401,9 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         informe.Anadir(std::move(r));
     }
     if (const std::string texto = cab.valor(3).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(61, 15, texto, kNormal, 40));
+        informe.Anadir(BandaTexto(61, 15, texto, letras.observaciones, 40));
     if (const std::string texto = cab.valor(4).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(61, 15, texto, kNormal, 40));
+        informe.Anadir(BandaTexto(61, 15, texto, letras.pie, 40));
 
     Banda pie(36);
     pie << Texto(298, 18, QStringLiteral("Presupuesto realizado con VORN 2.0"), kPie);

@@ -31,12 +31,23 @@ namespace presupuestos {
 std::string EtiquetaImpuesto(const TConfig& config);
 std::string TextoTipoImpuesto(const TConfig& config);
 
+// The font the quote's texts print in unless the quote editor gives its text boxes' fonts.
+plataforma::informe::Fuente LetraTextosPresupuesto();
+
+// The fonts of the opening text, the observations and the closing text of a printed quote.
+struct LetrasTextos {
+    plataforma::informe::Fuente cabecera = LetraTextosPresupuesto();
+    plataforma::informe::Fuente observaciones = LetraTextosPresupuesto();
+    plataforma::informe::Fuente pie = LetraTextosPresupuesto();
+};
+
 // The printed quote `numero`; without references the reference column is left out. nullopt
 // after "No hay líneas de presupuesto para imprimir." when the quote has no line at all (or
 // does not exist).
 std::optional<plataforma::informe::Informe>
 ImprimirPresupuesto(plataforma::datos::Conexion& conexion, const TConfig& config,
-                    const ConsultaCatalogo& catalogo, int numero, bool conReferencias);
+                    const ConsultaCatalogo& catalogo, int numero, bool conReferencias,
+                    const LetrasTextos& letras = {});
 
 // The printed order `numeroPedido`; nullopt after "El pedido no puede editarse" when it does not
 // exist, and then nothing is previewed or printed.

@@ -120,7 +120,6 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     buImprimir = Boton(this, "buImprimir", "&Imprimir", textos::kHintImprimir);
     buVistaPreliminar = Boton(this, "buVistaPreliminar", "&Vista preliminar", textos::kHintVista);
     buAyuda = Boton(this, "buAyuda", "A&yuda", "Ayuda");
-    buVistaPreliminar->setEnabled(false);
     for (QPushButton* b : {buCerrar, buPedido, buImprimir, buVistaPreliminar, buAyuda})
         abajo->addWidget(b);
     abajo->addStretch();
@@ -855,8 +854,13 @@ void TfmPresup::Imprimir(bool vista) {
                                    : mEdicion->Cabecera().campo("Logotipo").comoTexto();
     mEdicion->GrabarCabecera(logo, Texto(0), Texto(1), Texto(2));
     const bool referencias = PreguntarReferencias();
+    // The texts print in the fonts their boxes show.
+    LetrasTextos letras;
+    letras.cabecera = plataforma::informe::FuenteDe(mTextos[0].caja->font());
+    letras.observaciones = plataforma::informe::FuenteDe(mTextos[1].caja->font());
+    letras.pie = plataforma::informe::FuenteDe(mTextos[2].caja->font());
     const auto informe = ImprimirPresupuesto(mEdicion->Lineas().conexion(), mEdicion->Config(),
-                                             *mCatalogo, *numero, referencias);
+                                             *mCatalogo, *numero, referencias, letras);
     if (!informe) return;
     if (vista)
         Ver(*informe, this);

@@ -3,12 +3,15 @@
 #include "EntornoFormas.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Tabla.h"
+#include "platform/informe/VistaInforme.h"
 #include "presupuestos/EdicionPresupuesto.h"
+#include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/TextosPresupuesto.h"
 #include "presupuestos/TfmDatos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -103,6 +106,52 @@ TEST_F(EditorDePresupuestos, UnPresupuestoExistenteCalculaSusTotalesAlCambiarDeP
     });
     f.EditarPresupuesto(3);
     EXPECT_EQ(Escalar("SELECT \"Estado\" FROM \"Presupuestos\""), Valor(4));
+}
+
+TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"TextoCab\", \"TextoObs\", "
+                  "\"TextoPie\") VALUES (3, 'Estimados vecinos', 'Obra en dos fases', "
+                  "'Validez: un mes')");
+    Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Ref\", \"Seccion\", \"Cantidad\", "
+                  "\"Canal1\", \"Canal2\") VALUES (3, 3101, 3, 1, '', '')");
+    TfmPresup f(Bd());
+    std::vector<plataforma::informe::Pagina> paginas;
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        // Observations in Arial 12, the footer 20 points in its own face, the header untouched.
+        f.Fuentes(1, "Arial");
+        Hijo<QSpinBox>(d, "edTamObs")->setValue(12);
+        Hijo<QSpinBox>(d, "edTamPie")->setValue(20);
+        ui->responder(BtSi); // with references
+        ui->manejarUnaVez("fmVistaPreliminar", [&](QDialog& v) {
+            paginas = static_cast<TfmVistaPreliminar&>(v).Vista().Paginas();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        Hijo<QPushButton>(d, "buVistaPreliminar")->click();
+        ui->responder(BtSi);
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.EditarPresupuesto(3);
+    ASSERT_FALSE(paginas.empty());
+
+    struct Caso {
+        const char* texto;
+        QString familia;
+        double pixeles;
+    };
+    const plataforma::informe::Fuente normal = LetraTextosPresupuesto();
+    for (const Caso& c : {Caso{"Estimados vecinos", normal.familia, normal.pixeles},
+                          Caso{"Obra en dos fases", "Arial", 16},
+                          Caso{"Validez: un mes", normal.familia, 20 * 96.0 / 72}}) {
+        const plataforma::informe::Elemento* hallado = nullptr;
+        for (const auto& p : paginas)
+            for (const auto& e : p.elementos)
+                if (e.texto == c.texto) hallado = &e;
+        ASSERT_NE(hallado, nullptr) << c.texto;
+        EXPECT_EQ(hallado->fuente.familia, c.familia) << c.texto;
+        EXPECT_DOUBLE_EQ(hallado->fuente.pixeles, c.pixeles) << c.texto;
+        EXPECT_FALSE(hallado->fuente.negrita) << c.texto;
+    }
 }
 
 } // namespace

@@ -74,6 +74,16 @@ QPageLayout DisenoPagina(const Informe& informe) {
 
 } // namespace
 
+Fuente FuenteDe(const QFont& letra) {
+    Fuente f;
+    f.familia = letra.family();
+    f.pixeles = letra.pixelSize() > 0 ? letra.pixelSize() : letra.pointSizeF() * 96.0 / 72.0;
+    f.negrita = letra.bold();
+    f.cursiva = letra.italic();
+    f.subrayada = letra.underline();
+    return f;
+}
+
 Elemento Texto(double x, double y, const QString& texto, const Fuente& fuente) {
     Elemento e;
     e.caja = QRectF(x, y, 0, 0);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QFont;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -33,6 +34,10 @@ struct Fuente {
     bool cursiva = false;
     bool subrayada = false;
 };
+
+// The report font of a screen font: its family, its height in report units (a point being
+// 96/72 of a unit), bold, italic and underline.
+Fuente FuenteDe(const QFont& letra);
 
 struct Elemento {
     enum class Tipo { Texto, Marco, Relleno, Linea, Imagen };
