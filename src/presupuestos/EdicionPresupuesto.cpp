@@ -89,11 +89,10 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
         mDet.anadirCampoCalculado(campo);
     mDet.alCalcularCampos = [this](Tabla& t) {
         const Valor ref = t.campo("Ref");
-        const auto acabado =
-            ref.esNulo()
-                ? std::nullopt
-                : mCatalogo.Acabado(TextoReferencia(static_cast<std::int32_t>(ref.comoEntero())));
-        const Pesetas tarifa = acabado && acabado->tarifa ? RedondearPesetas(*acabado->tarifa) : 0;
+        static const std::optional<DatosAcabado> ninguno;
+        const auto& acabado =
+            ref.esNulo() ? ninguno : AcabadoDeLinea(static_cast<std::int32_t>(ref.comoEntero()));
+        const Pesetas tarifa = acabado ? acabado->tarifa : 0;
         t.ponerCampo("Descripcion", Valor(acabado ? acabado->denominacion : std::string()));
         t.ponerCampo("Tarifa", Valor(static_cast<long long>(tarifa)));
         t.ponerCampo("Subtotal",
@@ -636,6 +635,24 @@ bool EdicionPresupuesto::AnadirAcabadoOtros(const std::string& eleccion) {
 }
 
 // --- money
+
+const std::optional<EdicionPresupuesto::DatosAcabado>&
+EdicionPresupuesto::AcabadoDeLinea(std::int32_t ref) {
+    const std::uint64_t version = mConexion.versionTabla("Acabados");
+    if (version != mVersionAcabados || mConexion.epoca() != mEpocaAcabados) {
+        mAcabados.clear();
+        mVersionAcabados = version;
+        mEpocaAcabados = mConexion.epoca();
+    }
+    auto it = mAcabados.find(ref);
+    if (it == mAcabados.end()) {
+        std::optional<DatosAcabado> datos;
+        if (const auto a = mCatalogo.Acabado(TextoReferencia(ref)))
+            datos = DatosAcabado{a->denominacion, a->tarifa ? RedondearPesetas(*a->tarifa) : 0};
+        it = mAcabados.emplace(ref, std::move(datos)).first;
+    }
+    return it->second;
+}
 
 std::string EdicionPresupuesto::DenominacionAcabado(std::int32_t ref) const {
     const auto a = mCatalogo.Acabado(TextoReferencia(ref));

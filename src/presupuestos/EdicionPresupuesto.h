@@ -11,8 +11,10 @@
 #include "presupuestos/ReglasLineas.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace plataforma::datos {
 class Conexion;
@@ -142,6 +144,14 @@ public:
     Pesetas TarifaAcabado(std::int32_t ref) const;
 
 private:
+    struct DatosAcabado {
+        std::string denominacion;
+        Pesetas tarifa = 0;
+    };
+    // The description and price of a line's reference (none when not in the catalogue), kept
+    // until the finishes table changes: every reload of the lines reads them for each line.
+    const std::optional<DatosAcabado>& AcabadoDeLinea(std::int32_t ref);
+
     void AbrirDetalles();
     void FiltrarLineas(int seccion);
     Pesetas SumaSeccion(int seccion);
@@ -171,6 +181,10 @@ private:
     ResumenPresupuesto mResumen;
     Celdas mCeldas;
     std::array<std::string, 5> mSubtotales;
+
+    std::unordered_map<std::int32_t, std::optional<DatosAcabado>> mAcabados;
+    std::uint64_t mVersionAcabados = 0;
+    std::uint64_t mEpocaAcabados = 0;
 };
 
 // Deletes quote `numero` with its catalogue, labour and other lines in one transaction. Its order,

@@ -34,11 +34,7 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     // The customer's name of each quote, looked up by its code.
     mPresup.anadirCampoCalculado("Cliente");
     mPresup.alCalcularCampos = [this](plataforma::datos::Tabla& t) {
-        plataforma::datos::Consulta q(
-            mConexion, "SELECT \"Nombre\" FROM " + mConexion.tabla("Clientes").nombreCalificado() +
-                           " WHERE \"CodCli\" = :c");
-        q.param("c", t.campo("CodCli"));
-        t.ponerCampo("Cliente", q.siguiente() ? q.valor(0) : Valor());
+        t.ponerCampo("Cliente", NombreCliente(t.campo("CodCli")));
     };
     mPresup.ponerSoloLectura(true);
     mPresup.abrir();
@@ -110,7 +106,7 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     AyudaConF1(this, 100);
 
     mHint = std::make_unique<HintVentana>(mBarra);
-    Releer();
+    EstadoBotones();
 }
 
 TfmSelecPres::~TfmSelecPres() {
@@ -118,8 +114,30 @@ TfmSelecPres::~TfmSelecPres() {
     delete dbgPresupuestos;
 }
 
+Valor TfmSelecPres::NombreCliente(const Valor& codCli) {
+    const std::uint64_t version = mConexion.versionTabla("Clientes");
+    if (!mNombresLeidos || version != mVersionClientes || mConexion.epoca() != mEpocaClientes) {
+        mNombres.clear();
+        plataforma::datos::Consulta q(mConexion,
+                                      "SELECT \"CodCli\", \"Nombre\" FROM " +
+                                          mConexion.tabla("Clientes").nombreCalificado() +
+                                          " WHERE \"CodCli\" IS NOT NULL");
+        while (q.siguiente()) mNombres[q.valor(0).comoEntero()] = q.valor(1);
+        mNombresLeidos = true;
+        mVersionClientes = version;
+        mEpocaClientes = mConexion.epoca();
+    }
+    if (codCli.esNulo()) return Valor();
+    const auto it = mNombres.find(codCli.comoEntero());
+    return it == mNombres.end() ? Valor() : it->second;
+}
+
 void TfmSelecPres::Releer() {
     mPresup.refrescar();
+    EstadoBotones();
+}
+
+void TfmSelecPres::EstadoBotones() {
     const bool hay = !mPresup.vacia();
     buBorrar->setEnabled(hay);
     buEditar->setEnabled(hay);

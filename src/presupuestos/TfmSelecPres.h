@@ -7,7 +7,9 @@
 #include "platform/datos/Tabla.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class QAction;
 class QPushButton;
@@ -40,6 +42,10 @@ protected:
 
 private:
     void Releer();
+    void EstadoBotones();
+    // The customer's name of a quote's code, from the names read in one pass and read again
+    // whenever the customers table changed.
+    plataforma::datos::Valor NombreCliente(const plataforma::datos::Valor& codCli);
 
     plataforma::datos::Conexion& mConexion;
     plataforma::datos::Tabla mPresup;
@@ -53,6 +59,11 @@ private:
     QAction* mImprimir = nullptr;
     QStatusBar* mBarra = nullptr;
     std::unique_ptr<HintVentana> mHint;
+
+    std::unordered_map<std::int64_t, plataforma::datos::Valor> mNombres;
+    std::uint64_t mVersionClientes = 0;
+    std::uint64_t mEpocaClientes = 0;
+    bool mNombresLeidos = false;
 };
 
 } // namespace presupuestos

@@ -269,6 +269,23 @@ TEST_F(EdicionDePresupuesto, BorrarLaUltimaLineaDejaLaSeccionACero) {
     EXPECT_EQ(e->TextoSubtotal(3), std::string(21, ' ') + "  0");
 }
 
+TEST_F(EdicionDePresupuesto, LasLineasMuestranElCatalogoTalComoEsta) {
+    auto e = Nuevo(9);
+    e->MostrarSeccion(2);
+    ASSERT_TRUE(e->AnadirAcabado("2360      "));
+    Tabla& lineas = e->Lineas();
+    EXPECT_EQ(lineas.campo("Descripcion"), Valor("amplificador banda ancha"));
+    EXPECT_EQ(lineas.campo("Subtotal"), Valor(9900));
+    // A price and a name changed in the catalogue show at the next reading of the lines.
+    Bd().ejecutar(
+        "UPDATE \"Acabados\" SET \"Tarifa\" = 10100, \"Denominacion\" = 'Amplificador BA' "
+        "WHERE \"Ref\" = '2360'");
+    lineas.refrescar();
+    EXPECT_EQ(lineas.campo("Descripcion"), Valor("Amplificador BA"));
+    EXPECT_EQ(lineas.campo("Tarifa"), Valor(10100));
+    EXPECT_EQ(lineas.campo("Subtotal"), Valor(10100));
+}
+
 TEST_F(EdicionDePresupuesto, LineasDeManoDeObraNumeradas) {
     auto e = Nuevo(8);
     EXPECT_FALSE(e->EntrarManoObra());

@@ -66,6 +66,26 @@ TEST_F(ListaDePresupuestos, BorrarUnPresupuestoConservandoSuPedido) {
     EXPECT_EQ(f.Presupuestos().numRegistros(), 1);
 }
 
+TEST_F(ListaDePresupuestos, ElClienteDeCadaPresupuestoSigueAlFicheroDeClientes) {
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (6, NULL), "
+                  "(7, 2)");
+    TfmSelecPres f(Bd());
+    auto cliente = [&](int numero) {
+        EXPECT_TRUE(f.Presupuestos().localizar("Numero", Valor(numero))) << numero;
+        return f.Presupuestos().campo("Cliente");
+    };
+    EXPECT_EQ(cliente(4), Valor("Ana"));
+    EXPECT_EQ(cliente(6), Valor());
+    EXPECT_EQ(cliente(7), Valor()); // a code without a customer
+    // A customer renamed and one added are shown when the list is read again.
+    Bd().ejecutar("UPDATE \"Clientes\" SET \"Nombre\" = 'Ana Ruiz' WHERE \"CodCli\" = 1");
+    Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (2, 'Luis')");
+    f.Presupuestos().refrescar();
+    EXPECT_EQ(cliente(4), Valor("Ana Ruiz"));
+    EXPECT_EQ(cliente(5), Valor("Ana Ruiz"));
+    EXPECT_EQ(cliente(7), Valor("Luis"));
+}
+
 TEST_F(ListaDePresupuestos, BorrarUnPresupuestoYSuPedido) {
     TfmSelecPres f(Bd());
     ASSERT_TRUE(f.Presupuestos().localizar("Numero", Valor(4)));
