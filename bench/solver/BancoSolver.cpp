@@ -198,7 +198,11 @@ double Ms(std::chrono::nanoseconds d) {
 
 enum class Modo { Fijo, Automatico, Derivadores };
 
-void Resolver(benchmark::State& state, int montantes, Modo modo = Modo::Fijo) {
+// primera: every run starts as a first solve does, with no graph and no results stored (the
+// rows are cleared outside the timing); otherwise each run after the first re-solves the
+// schematic over the rows of the run before.
+void Resolver(benchmark::State& state, int montantes, Modo modo = Modo::Fijo,
+              bool primera = false) {
     Banco b(montantes);
     if (modo == Modo::Automatico)
         b.bd->ejecutar("UPDATE \"Paginas\" SET \"Modo\" = 'P'; UPDATE \"Elementos\" SET "
@@ -208,7 +212,19 @@ void Resolver(benchmark::State& state, int montantes, Modo modo = Modo::Fijo) {
                        "\"Paginas\" SET \"NDer\" = 65");
     double carga = 0, recorrido = 0, comprobacion = 0, escritura = 0, grafo = 0;
     InformeCalculo informe;
+    if (!primera) { // the first solve, untimed: the runs re-solve over its rows
+        ComprobarConectividad(*b.bd, kCodigo, b.puntos, false);
+        ConstruirGrafo(*b.bd, kCodigo);
+        ContextoCalculo ctx;
+        informe = CalcularNiveles(*b.bd, kCodigo, 1, b.puntos, ctx);
+    }
     for (auto _ : state) {
+        if (primera) {
+            state.PauseTiming();
+            b.bd->ejecutar("DELETE FROM \"Resultado\"; DELETE FROM \"Conexiones\"; UPDATE "
+                           "\"Elementos\" SET \"Conectado\" = 0");
+            state.ResumeTiming();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         if (!ComprobarConectividad(*b.bd, kCodigo, b.puntos, false)) state.SkipWithError("check");
         ConstruirGrafo(*b.bd, kCodigo);
@@ -240,6 +256,16 @@ void BM_ResolverDoble(benchmark::State& state) {
     Resolver(state, 8);
 }
 BENCHMARK(BM_ResolverDoble)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverPrimera(benchmark::State& state) {
+    Resolver(state, 4, Modo::Fijo, true);
+}
+BENCHMARK(BM_ResolverPrimera)->Unit(benchmark::kMillisecond);
+
+void BM_ResolverPrimeraDoble(benchmark::State& state) {
+    Resolver(state, 8, Modo::Fijo, true);
+}
+BENCHMARK(BM_ResolverPrimeraDoble)->Unit(benchmark::kMillisecond);
 
 void BM_ResolverAutomatico(benchmark::State& state) {
     Resolver(state, 4, Modo::Automatico);

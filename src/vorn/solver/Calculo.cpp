@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -38,6 +41,11 @@ struct Arista {
 struct Elemento : ElementoCalculo {
     AjustesAmplificador Ajustes;
     int Planta = 1;
+    // As stored before the solve, so that unchanged values are not written again.
+    std::string RefGuardada;
+    std::optional<int> PlantaGuardada;
+    std::optional<int> ColorGuardado;
+    std::optional<std::string> MaxMinGuardado;
 };
 
 struct Pagina {
@@ -115,10 +123,12 @@ int Entero(const Consulta& q, int i) {
 Modelo Cargar(Conexion& bd, const std::string& codigo) {
     Modelo m;
     {
-        Consulta q(bd, "SELECT \"ID\", \"Clase\", \"Descr\", \"Ref\", \"Pagina\", \"Longitud\", "
-                       "\"AutoM\", \"Ref2\", \"Aten\", \"AtenRet\", \"AtenFI\", \"Ecual\", "
-                       "\"EcualFI\", \"Preac\", \"AtenInsert\", \"EcualInsert\" FROM \"Elementos\" "
-                       "WHERE \"Esquema\" = :Esquema AND \"Conectado\" ORDER BY \"ID\"");
+        Consulta q(
+            bd, "SELECT \"ID\", \"Clase\", \"Descr\", \"Ref\", \"Pagina\", \"Longitud\", "
+                "\"AutoM\", \"Ref2\", \"Aten\", \"AtenRet\", \"AtenFI\", \"Ecual\", "
+                "\"EcualFI\", \"Preac\", \"AtenInsert\", \"EcualInsert\", \"Planta\", \"Color\", "
+                "\"MaxMin\" FROM \"Elementos\" "
+                "WHERE \"Esquema\" = :Esquema AND \"Conectado\" ORDER BY \"ID\"");
         q.param("Esquema", codigo);
         while (q.siguiente()) {
             Elemento e;
@@ -141,6 +151,12 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
             a.Preac = Entero(q, 13);
             a.AtenInsert = q.valor(14).comoTexto();
             a.EcualInsert = q.valor(15).comoTexto();
+            e.RefGuardada = e.Ref;
+            if (const Valor v = q.valor(16); v.tipo() == Valor::Tipo::Entero)
+                e.PlantaGuardada = static_cast<int>(v.comoEntero());
+            if (const Valor v = q.valor(17); v.tipo() == Valor::Tipo::Entero)
+                e.ColorGuardado = static_cast<int>(v.comoEntero());
+            if (const Valor v = q.valor(18); !v.esNulo()) e.MaxMinGuardado = v.comoTexto();
             if (m.cabecera == 0 && e.Tipo == TClaseElemento::CB) m.cabecera = e.ID;
             if (e.Tipo == TClaseElemento::CB) m.ultimaCabecera = e.ID;
             m.elementos.emplace(e.ID, std::move(e));
@@ -1096,55 +1112,93 @@ Marcas ComprobarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalcu
     return marcas;
 }
 
-void Escribir(Conexion& bd, const std::string& codigo, const Recorrido& r,
-              InformeCalculo& informe) {
-    Consulta(bd, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = :Esquema")
-        .param("Esquema", codigo)
-        .ejecutar();
+// The schematic's Resultado rows replaced by the walk's. A re-solve mostly finds the same
+// rows: the stored ones are read in key order and merged with the new ones, so only rows
+// that vanished, changed or are new are written, each through one prepared statement.
+void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido& r,
+                        InformeCalculo& informe) {
     struct FilaSql {
         int id, num, banda;
         double valor;
     };
+    // The new rows in key order: IDs ascending, then Num (the map's order), then band.
+    std::vector<int> ids;
+    ids.reserve(r.resultados.size());
+    for (const auto& [id, porNum] : r.resultados) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     std::vector<FilaSql> filas;
-    for (const auto& [id, porNum] : r.resultados)
-        for (const auto& [num, f] : porNum)
+    filas.reserve(ids.size() * 2 * kNumBandas);
+    for (int id : ids)
+        for (const auto& [num, f] : r.resultados.at(id))
             for (TBanda b = 0; b < kNumBandas; ++b)
                 if (f.Tiene(b)) filas.push_back({id, num, b, f.v[b]});
-    std::sort(filas.begin(), filas.end(), [](const FilaSql& x, const FilaSql& y) {
-        return std::tie(x.id, x.num, x.banda) < std::tie(y.id, y.num, y.banda);
-    });
-    constexpr std::size_t kPorSentencia = 100;
-    std::unique_ptr<Consulta> llena;
-    for (std::size_t i = 0; i < filas.size(); i += kPorSentencia) {
-        const std::size_t n = std::min(kPorSentencia, filas.size() - i);
-        std::unique_ptr<Consulta> parcial;
-        Consulta* q = nullptr;
-        auto sql = [&] {
-            std::string s = "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", \"Banda\", "
-                            "\"Atenuacion\") VALUES ";
-            for (std::size_t k = 0; k < n; ++k) s += k ? ", (?1, ?, ?, ?, ?)" : "(?1, ?, ?, ?, ?)";
-            return s;
-        };
-        if (n == kPorSentencia) {
-            if (!llena) llena = std::make_unique<Consulta>(bd, sql());
-            llena->reiniciar();
-            q = llena.get();
-        } else {
-            parcial = std::make_unique<Consulta>(bd, sql());
-            q = parcial.get();
-        }
-        q->param(1, Valor(codigo));
-        for (std::size_t k = 0; k < n; ++k) {
-            const FilaSql& f = filas[i + k];
-            const int pos = 2 + 4 * static_cast<int>(k);
-            q->param(pos, Valor(f.id));
-            q->param(pos + 1, Valor(f.num));
-            q->param(pos + 2, Valor(f.banda));
-            q->param(pos + 3, Valor(f.valor));
-        }
-        q->ejecutar();
-    }
     informe.FilasResultado = static_cast<int>(filas.size());
+
+    // The stored rows; a value that is not a number is always rewritten.
+    struct Guardada {
+        int id, num, banda;
+        std::optional<double> valor;
+    };
+    std::vector<Guardada> guardadas;
+    {
+        Consulta q(bd, "SELECT \"ID\", \"Num\", \"Banda\", \"Atenuacion\" FROM \"Resultado\" "
+                       "WHERE \"Esquema\" = ?1 ORDER BY \"ID\", \"Num\", \"Banda\"");
+        q.param(1, Valor(codigo));
+        while (q.siguiente()) {
+            const Valor v = q.valor(3);
+            const bool numero = v.tipo() == Valor::Tipo::Real || v.tipo() == Valor::Tipo::Entero;
+            guardadas.push_back({Entero(q, 0), Entero(q, 1), Entero(q, 2),
+                                 numero ? std::optional<double>(v.comoReal()) : std::nullopt});
+        }
+    }
+    if (filas.empty() && !guardadas.empty()) {
+        Consulta(bd, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = ?1")
+            .param(1, Valor(codigo))
+            .ejecutar();
+        return;
+    }
+
+    // Statements prepared on first use; the code is bound once (a reset keeps bindings).
+    std::unique_ptr<Consulta> insertar, actualizar, borrar;
+    auto preparar = [&](std::unique_ptr<Consulta>& q, const char* sql) -> Consulta& {
+        if (!q) {
+            q = std::make_unique<Consulta>(bd, sql);
+            q->param(1, Valor(codigo));
+        }
+        q->reiniciar();
+        return *q;
+    };
+    auto clave = [](const auto& f) { return std::tie(f.id, f.num, f.banda); };
+    std::size_t i = 0, j = 0;
+    while (i < filas.size() || j < guardadas.size()) {
+        if (j == guardadas.size() || (i < filas.size() && clave(filas[i]) < clave(guardadas[j]))) {
+            const FilaSql& f = filas[i++];
+            Consulta& q = preparar(insertar, "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", "
+                                             "\"Num\", \"Banda\", \"Atenuacion\") VALUES (?1, "
+                                             "?2, ?3, ?4, ?5)");
+            q.param(2, Valor(f.id)).param(3, Valor(f.num)).param(4, Valor(f.banda));
+            q.param(5, Valor(f.valor)).ejecutar();
+        } else if (i == filas.size() || clave(guardadas[j]) < clave(filas[i])) {
+            const Guardada& g = guardadas[j++];
+            Consulta& q = preparar(borrar, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = ?1 AND "
+                                           "\"ID\" = ?2 AND \"Num\" = ?3 AND \"Banda\" = ?4");
+            q.param(2, Valor(g.id)).param(3, Valor(g.num)).param(4, Valor(g.banda)).ejecutar();
+        } else {
+            const FilaSql& f = filas[i++];
+            const Guardada& g = guardadas[j++];
+            if (g.valor && *g.valor == f.valor) continue;
+            Consulta& q = preparar(actualizar, "UPDATE \"Resultado\" SET \"Atenuacion\" = ?5 "
+                                               "WHERE \"Esquema\" = ?1 AND \"ID\" = ?2 AND "
+                                               "\"Num\" = ?3 AND \"Banda\" = ?4");
+            q.param(2, Valor(f.id)).param(3, Valor(f.num)).param(4, Valor(f.banda));
+            q.param(5, Valor(f.valor)).ejecutar();
+        }
+    }
+}
+
+void Escribir(Conexion& bd, const std::string& codigo, const Modelo& m, const Recorrido& r,
+              InformeCalculo& informe) {
+    EscribirResultados(bd, codigo, r, informe);
 
     for (const auto& [pagina, f] : r.nivelesPagina) {
         std::string sql = "UPDATE \"Paginas\" SET ";
@@ -1161,13 +1215,15 @@ void Escribir(Conexion& bd, const std::string& codigo, const Recorrido& r,
             if (f.Tiene(b)) q.param("B" + std::to_string(b), Valor(f.v[b]));
         q.param("Esquema", codigo).param("Numero", pagina).ejecutar();
     }
-    for (const auto& [id, ref] : r.referenciasElegidas)
-        Consulta(bd, "UPDATE \"Elementos\" SET \"Ref\" = :Ref WHERE \"Esquema\" = :Esquema AND "
-                     "\"ID\" = :ID")
-            .param("Ref", ref)
-            .param("Esquema", codigo)
-            .param("ID", id)
-            .ejecutar();
+    std::unique_ptr<Consulta> referencia;
+    for (const auto& [id, ref] : r.referenciasElegidas) {
+        if (const Elemento* e = m.Buscar(id); e && e->RefGuardada == ref) continue;
+        if (!referencia)
+            referencia = std::make_unique<Consulta>(bd, "UPDATE \"Elementos\" SET \"Ref\" = ?1 "
+                                                        "WHERE \"Esquema\" = ?2 AND \"ID\" = ?3");
+        referencia->reiniciar();
+        referencia->param(1, Valor(ref)).param(2, Valor(codigo)).param(3, Valor(id)).ejecutar();
+    }
 }
 
 // Floors, the new headend levels and the marks of the checks. Colours of earlier solves and
@@ -1175,19 +1231,25 @@ void Escribir(Conexion& bd, const std::string& codigo, const Recorrido& r,
 void EscribirComprobaciones(Conexion& bd, const std::string& codigo, const Modelo& m,
                             const Recorrido& r, const Marcas& marcas,
                             const std::optional<std::pair<VectorBandas, BandasPortadas>>& niveles) {
+    // Elements outside the walk (not connected) get their class's starting value; the walk's
+    // elements their floor, or that same starting value. Only values that change are written.
     if (r.plantasAsignadas) {
         Consulta(bd, "UPDATE \"Elementos\" SET \"Planta\" = CASE WHEN \"Clase\" IN ('CB', 'CC') "
-                     "THEN 0 ELSE 1 END WHERE \"Esquema\" = :Esquema")
-            .param("Esquema", codigo)
+                     "THEN 0 ELSE 1 END WHERE \"Esquema\" = ?1 AND \"Conectado\" IS NOT TRUE AND "
+                     "\"Planta\" IS NOT (CASE WHEN \"Clase\" IN ('CB', 'CC') THEN 0 ELSE 1 END)")
+            .param(1, Valor(codigo))
             .ejecutar();
-        Consulta q(bd, "UPDATE \"Elementos\" SET \"Planta\" = :Planta WHERE \"Esquema\" = "
-                       ":Esquema AND \"ID\" = :ID");
+        Consulta q(bd, "UPDATE \"Elementos\" SET \"Planta\" = ?1 WHERE \"Esquema\" = ?2 AND "
+                       "\"ID\" = ?3");
+        q.param(2, Valor(codigo));
         for (const auto& [id, e] : m.elementos) {
             const int inicial =
                 e.Tipo == TClaseElemento::CB || e.Tipo == TClaseElemento::CC ? 0 : 1;
-            if (e.Planta == inicial) continue;
+            const int planta =
+                e.Planta != inicial ? e.Planta : (e.Clase == "CB" || e.Clase == "CC" ? 0 : 1);
+            if (e.PlantaGuardada == planta) continue;
             q.reiniciar();
-            q.param("Planta", e.Planta).param("Esquema", codigo).param("ID", id).ejecutar();
+            q.param(1, Valor(planta)).param(3, Valor(id)).ejecutar();
         }
     }
     if (niveles) {
@@ -1205,21 +1267,27 @@ void EscribirComprobaciones(Conexion& bd, const std::string& codigo, const Model
             if (bandas.Porta(b)) q.param("B" + std::to_string(b), Valor(v[b]));
         q.param("Esquema", codigo).ejecutar();
     }
+    // Colours and marks: -1 and none unless this solve marks the element.
     Consulta(bd, "UPDATE \"Elementos\" SET \"Color\" = -1, \"MaxMin\" = NULL WHERE \"Esquema\" = "
-                 ":Esquema AND (\"Color\" IS NULL OR \"Color\" <> -1 OR \"MaxMin\" IS NOT NULL)")
-        .param("Esquema", codigo)
+                 "?1 AND \"Conectado\" IS NOT TRUE AND (\"Color\" IS NULL OR \"Color\" <> -1 OR "
+                 "\"MaxMin\" IS NOT NULL)")
+        .param(1, Valor(codigo))
         .ejecutar();
-    Consulta color(bd, "UPDATE \"Elementos\" SET \"Color\" = :Color WHERE \"Esquema\" = :Esquema "
-                       "AND \"ID\" = :ID");
-    for (const auto& [id, c] : marcas.color) {
-        color.reiniciar();
-        color.param("Color", c).param("Esquema", codigo).param("ID", id).ejecutar();
-    }
-    Consulta marca(bd, "UPDATE \"Elementos\" SET \"MaxMin\" = :MaxMin WHERE \"Esquema\" = "
-                       ":Esquema AND \"ID\" = :ID");
-    for (const auto& [id, mm] : marcas.maxMin) {
+    Consulta marca(bd, "UPDATE \"Elementos\" SET \"Color\" = ?1, \"MaxMin\" = ?2 WHERE "
+                       "\"Esquema\" = ?3 AND \"ID\" = ?4");
+    marca.param(3, Valor(codigo));
+    for (const auto& [id, e] : m.elementos) {
+        const auto ic = marcas.color.find(id);
+        const int color = ic == marcas.color.end() ? -1 : ic->second;
+        const auto im = marcas.maxMin.find(id);
+        std::optional<std::string> maxMin;
+        if (im != marcas.maxMin.end()) maxMin = im->second;
+        if (e.ColorGuardado == color && e.MaxMinGuardado == maxMin) continue;
         marca.reiniciar();
-        marca.param("MaxMin", mm).param("Esquema", codigo).param("ID", id).ejecutar();
+        marca.param(1, Valor(color))
+            .param(2, maxMin ? Valor(*maxMin) : Valor())
+            .param(4, Valor(id));
+        marca.ejecutar();
     }
 }
 
@@ -1279,7 +1347,7 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
     informe.Comprobacion = Reloj::now() - inicio;
 
     inicio = Reloj::now();
-    Escribir(bd, codigo, r, informe);
+    Escribir(bd, codigo, m, r, informe);
     EscribirComprobaciones(bd, codigo, m, r, marcas, nivelesNuevos);
     t.confirmar();
     informe.Escritura = Reloj::now() - inicio;

@@ -4,6 +4,7 @@
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/solver/FilasEsquema.h"
 
 #include <charconv>
 #include <set>
@@ -67,12 +68,14 @@ std::vector<ExtremoCable> LeerExtremos(Conexion& bd, const std::string& codigo) 
     return r;
 }
 
-void BorrarConexiones(Conexion& bd, const std::string& codigo) {
-    Consulta(bd, "DELETE FROM \"Conexiones\" WHERE \"Esquema\" = :Esquema")
-        .param("Esquema", codigo)
-        .ejecutar();
-    Consulta(bd, "UPDATE \"Elementos\" SET \"Conectado\" = 0 WHERE \"Esquema\" = :Esquema")
-        .param("Esquema", codigo)
+// The schematic's graph deleted and every element's Conectado set to the value given; rows
+// that already hold it are not rewritten.
+void BorrarConexiones(Conexion& bd, const std::string& codigo, int conectado) {
+    BorrarFilasEsquema(bd, "Conexiones", codigo);
+    Consulta(bd, "UPDATE \"Elementos\" SET \"Conectado\" = ?1 WHERE \"Esquema\" = ?2 AND "
+                 "\"Conectado\" IS NOT ?1")
+        .param(1, Valor(conectado))
+        .param(2, Valor(codigo))
         .ejecutar();
 }
 
@@ -157,7 +160,7 @@ bool ComprobarConectividad(Conexion& bd, const std::string& codigo,
     std::vector<Elemento> elementos;
     {
         Transaccion t(bd);
-        BorrarConexiones(bd, codigo);
+        BorrarConexiones(bd, codigo, 0);
         if (!esquemaConectado) {
             elementos = LeerElementos(bd, codigo, " AND \"Clase\" <> 'CC'");
             const std::vector<Elemento> conectores =
@@ -179,10 +182,7 @@ bool ComprobarConectividad(Conexion& bd, const std::string& codigo,
 
 int ConstruirGrafo(Conexion& bd, const std::string& codigo, const AvanceProgreso& avance) {
     Transaccion t(bd);
-    BorrarConexiones(bd, codigo);
-    Consulta(bd, "UPDATE \"Elementos\" SET \"Conectado\" = 1 WHERE \"Esquema\" = :Esquema")
-        .param("Esquema", codigo)
-        .ejecutar();
+    BorrarConexiones(bd, codigo, 1);
 
     const std::vector<Elemento> elementos = LeerElementos(bd, codigo, "");
     std::unordered_map<int, const Elemento*> porId;
@@ -220,24 +220,12 @@ int ConstruirGrafo(Conexion& bd, const std::string& codigo, const AvanceProgreso
         if (avance && (++hechos % 256 == 0 || hechos == total)) avance(total, hechos);
     }
 
-    // Several rows per statement: a large building has thousands of them.
-    constexpr std::size_t kPorSentencia = 100;
-    for (std::size_t i = 0; i < filas.size(); i += kPorSentencia) {
-        const std::size_t n = std::min(kPorSentencia, filas.size() - i);
-        std::string sql =
-            "INSERT OR IGNORE INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", \"IDConectado\") "
-            "VALUES ";
-        for (std::size_t k = 0; k < n; ++k) sql += k ? ", (?1, ?, ?, ?)" : "(?1, ?, ?, ?)";
-        Consulta q(bd, sql);
-        q.param(1, Valor(codigo));
-        for (std::size_t k = 0; k < n; ++k) {
-            const auto& [id, num, conectado] = filas[i + k];
-            const int pos = 2 + 3 * static_cast<int>(k);
-            q.param(pos, Valor(id));
-            q.param(pos + 1, Valor(num));
-            q.param(pos + 2, Valor(conectado));
-        }
-        q.ejecutar();
+    Consulta q(bd, "INSERT OR IGNORE INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", "
+                   "\"IDConectado\") VALUES (?1, ?2, ?3, ?4)");
+    q.param(1, Valor(codigo));
+    for (const auto& [id, num, conectado] : filas) {
+        q.reiniciar();
+        q.param(2, Valor(id)).param(3, Valor(num)).param(4, Valor(conectado)).ejecutar();
     }
     t.confirmar();
     if (avance) avance(total, 0);
