@@ -10,6 +10,7 @@
 #include "vorn/model/Paleta.h"
 #include "vorn/model/ResumenEsquema.h"
 #include "vorn/solver/Conectividad.h"
+#include "vorn/solver/FilasEsquema.h"
 #include "vorn/solver/Ganancia.h"
 
 #include <algorithm>
@@ -1112,50 +1113,112 @@ Marcas ComprobarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalcu
     return marcas;
 }
 
+// The walk's rows one at a time in key order: IDs ascending, then Num, then band.
+class FilasNuevas {
+public:
+    explicit FilasNuevas(const Recorrido& r) {
+        elementos.reserve(r.resultados.size());
+        for (const auto& [id, porNum] : r.resultados) elementos.emplace_back(id, &porNum);
+        std::sort(elementos.begin(), elementos.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        Reiniciar();
+    }
+    void Reiniciar() {
+        e = 0;
+        if (e < elementos.size()) salida = elementos[e].second->begin();
+        banda = -1;
+        Avanzar();
+    }
+    bool Hay() const { return e < elementos.size(); }
+    std::tuple<int, int, int> Clave() const { return {elementos[e].first, salida->first, banda}; }
+    int Id() const { return elementos[e].first; }
+    int Num() const { return salida->first; }
+    int Banda() const { return banda; }
+    double Valor() const { return salida->second.v[banda]; }
+    void Avanzar() {
+        while (e < elementos.size()) {
+            const auto& porNum = *elementos[e].second;
+            while (salida != porNum.end()) {
+                while (++banda < kNumBandas)
+                    if (salida->second.Tiene(banda)) return;
+                ++salida;
+                banda = -1;
+            }
+            if (++e < elementos.size()) salida = elementos[e].second->begin();
+        }
+    }
+
+private:
+    std::vector<std::pair<int, const std::map<int, Fila>*>> elementos;
+    std::size_t e = 0;
+    std::map<int, Fila>::const_iterator salida;
+    TBanda banda = -1;
+};
+
 // The schematic's Resultado rows replaced by the walk's. A re-solve mostly finds the same
-// rows: the stored ones are read in key order and merged with the new ones, so only rows
-// that vanished, changed or are new are written, each through one prepared statement.
+// rows: the stored ones are read in key order alongside the new ones, and only rows that
+// vanished, changed or are new are written, each kind through one prepared statement.
 void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido& r,
                         InformeCalculo& informe) {
-    struct FilaSql {
+    informe.FilasResultado = 0;
+    for (const auto& [id, porNum] : r.resultados)
+        for (const auto& [num, f] : porNum)
+            for (TBanda b = 0; b < kNumBandas; ++b) informe.FilasResultado += f.Tiene(b);
+
+    if (informe.FilasResultado == 0) {
+        BorrarFilasEsquema(bd, "Resultado", codigo);
+        return;
+    }
+
+    enum class Cambio { Insertar, Actualizar, Borrar };
+    struct Operacion {
+        Cambio cambio;
         int id, num, banda;
         double valor;
     };
-    // The new rows in key order: IDs ascending, then Num (the map's order), then band.
-    std::vector<int> ids;
-    ids.reserve(r.resultados.size());
-    for (const auto& [id, porNum] : r.resultados) ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    std::vector<FilaSql> filas;
-    filas.reserve(ids.size() * 2 * kNumBandas);
-    for (int id : ids)
-        for (const auto& [num, f] : r.resultados.at(id))
-            for (TBanda b = 0; b < kNumBandas; ++b)
-                if (f.Tiene(b)) filas.push_back({id, num, b, f.v[b]});
-    informe.FilasResultado = static_cast<int>(filas.size());
-
-    // The stored rows; a value that is not a number is always rewritten.
-    struct Guardada {
-        int id, num, banda;
-        std::optional<double> valor;
+    std::vector<Operacion> cambios;
+    FilasNuevas nuevas(r);
+    // Compares the stored rows with the new ones up to the last stored key; false when the
+    // rows do not come in key order.
+    auto comparar = [&](Consulta& q) {
+        cambios.clear();
+        nuevas.Reiniciar();
+        std::optional<std::tuple<int, int, int>> anterior;
+        while (q.siguiente()) {
+            const std::tuple<int, int, int> clave{Entero(q, 0), Entero(q, 1), Entero(q, 2)};
+            if (anterior && !(*anterior < clave)) return false;
+            anterior = clave;
+            while (nuevas.Hay() && nuevas.Clave() < clave) {
+                cambios.push_back(
+                    {Cambio::Insertar, nuevas.Id(), nuevas.Num(), nuevas.Banda(), nuevas.Valor()});
+                nuevas.Avanzar();
+            }
+            const auto [id, num, banda] = clave;
+            if (!nuevas.Hay() || nuevas.Clave() != clave) {
+                cambios.push_back({Cambio::Borrar, id, num, banda, 0});
+                continue;
+            }
+            // A stored value that is not a number is always rewritten.
+            const Valor v = q.valor(3);
+            const bool numero = v.tipo() == Valor::Tipo::Real || v.tipo() == Valor::Tipo::Entero;
+            if (!numero || v.comoReal() != nuevas.Valor())
+                cambios.push_back({Cambio::Actualizar, id, num, banda, nuevas.Valor()});
+            nuevas.Avanzar();
+        }
+        return true;
     };
-    std::vector<Guardada> guardadas;
-    {
+    // A table of this schematic alone is read straight through, in the order it was written
+    // (key order unless later solves added rows); otherwise, or when out of order, by its key.
+    bool leidas = false;
+    if (SoloFilasDeEsquema(bd, "Resultado", codigo)) {
+        Consulta q(bd, "SELECT \"ID\", \"Num\", \"Banda\", \"Atenuacion\" FROM \"Resultado\"");
+        leidas = comparar(q);
+    }
+    if (!leidas) {
         Consulta q(bd, "SELECT \"ID\", \"Num\", \"Banda\", \"Atenuacion\" FROM \"Resultado\" "
                        "WHERE \"Esquema\" = ?1 ORDER BY \"ID\", \"Num\", \"Banda\"");
         q.param(1, Valor(codigo));
-        while (q.siguiente()) {
-            const Valor v = q.valor(3);
-            const bool numero = v.tipo() == Valor::Tipo::Real || v.tipo() == Valor::Tipo::Entero;
-            guardadas.push_back({Entero(q, 0), Entero(q, 1), Entero(q, 2),
-                                 numero ? std::optional<double>(v.comoReal()) : std::nullopt});
-        }
-    }
-    if (filas.empty() && !guardadas.empty()) {
-        Consulta(bd, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = ?1")
-            .param(1, Valor(codigo))
-            .ejecutar();
-        return;
+        comparar(q);
     }
 
     // Statements prepared on first use; the code is bound once (a reset keeps bindings).
@@ -1168,32 +1231,36 @@ void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido
         q->reiniciar();
         return *q;
     };
-    auto clave = [](const auto& f) { return std::tie(f.id, f.num, f.banda); };
-    std::size_t i = 0, j = 0;
-    while (i < filas.size() || j < guardadas.size()) {
-        if (j == guardadas.size() || (i < filas.size() && clave(filas[i]) < clave(guardadas[j]))) {
-            const FilaSql& f = filas[i++];
-            Consulta& q = preparar(insertar, "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", "
-                                             "\"Num\", \"Banda\", \"Atenuacion\") VALUES (?1, "
-                                             "?2, ?3, ?4, ?5)");
-            q.param(2, Valor(f.id)).param(3, Valor(f.num)).param(4, Valor(f.banda));
-            q.param(5, Valor(f.valor)).ejecutar();
-        } else if (i == filas.size() || clave(guardadas[j]) < clave(filas[i])) {
-            const Guardada& g = guardadas[j++];
-            Consulta& q = preparar(borrar, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = ?1 AND "
-                                           "\"ID\" = ?2 AND \"Num\" = ?3 AND \"Banda\" = ?4");
-            q.param(2, Valor(g.id)).param(3, Valor(g.num)).param(4, Valor(g.banda)).ejecutar();
-        } else {
-            const FilaSql& f = filas[i++];
-            const Guardada& g = guardadas[j++];
-            if (g.valor && *g.valor == f.valor) continue;
+    auto insertarFila = [&](int id, int num, int banda, double valor) {
+        Consulta& q = preparar(insertar, "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", "
+                                         "\"Banda\", \"Atenuacion\") VALUES (?1, ?2, ?3, ?4, ?5)");
+        q.param(2, Valor(id)).param(3, Valor(num)).param(4, Valor(banda));
+        q.param(5, Valor(valor)).ejecutar();
+    };
+    for (const Operacion& o : cambios) {
+        switch (o.cambio) {
+        case Cambio::Insertar:
+            insertarFila(o.id, o.num, o.banda, o.valor);
+            break;
+        case Cambio::Actualizar: {
             Consulta& q = preparar(actualizar, "UPDATE \"Resultado\" SET \"Atenuacion\" = ?5 "
                                                "WHERE \"Esquema\" = ?1 AND \"ID\" = ?2 AND "
                                                "\"Num\" = ?3 AND \"Banda\" = ?4");
-            q.param(2, Valor(f.id)).param(3, Valor(f.num)).param(4, Valor(f.banda));
-            q.param(5, Valor(f.valor)).ejecutar();
+            q.param(2, Valor(o.id)).param(3, Valor(o.num)).param(4, Valor(o.banda));
+            q.param(5, Valor(o.valor)).ejecutar();
+            break;
+        }
+        case Cambio::Borrar: {
+            Consulta& q = preparar(borrar, "DELETE FROM \"Resultado\" WHERE \"Esquema\" = ?1 AND "
+                                           "\"ID\" = ?2 AND \"Num\" = ?3 AND \"Banda\" = ?4");
+            q.param(2, Valor(o.id)).param(3, Valor(o.num)).param(4, Valor(o.banda)).ejecutar();
+            break;
+        }
         }
     }
+    // The new rows beyond the last stored key.
+    for (; nuevas.Hay(); nuevas.Avanzar())
+        insertarFila(nuevas.Id(), nuevas.Num(), nuevas.Banda(), nuevas.Valor());
 }
 
 void Escribir(Conexion& bd, const std::string& codigo, const Modelo& m, const Recorrido& r,

@@ -192,12 +192,9 @@ int ConstruirGrafo(Conexion& bd, const std::string& codigo, const AvanceProgreso
         if (e.tipo == TClaseElemento::PO) salidasPagina.push_back(&e);
     const std::vector<ExtremoCable> extremos = LeerExtremos(bd, codigo);
 
-    // Rows in the order they are found, each once.
-    std::set<std::tuple<int, int, int>> vistas;
-    std::vector<std::tuple<int, int, int>> filas;
-    auto agregar = [&](int id, int num, int conectado) {
-        if (vistas.emplace(id, num, conectado).second) filas.emplace_back(id, num, conectado);
-    };
+    // Each row once, in key order: the table and its indexes are then filled from the end.
+    std::set<std::tuple<int, int, int>> filas;
+    auto agregar = [&](int id, int num, int conectado) { filas.emplace(id, num, conectado); };
     const int total = static_cast<int>(extremos.size());
     int hechos = 0;
     for (const ExtremoCable& x : extremos) {

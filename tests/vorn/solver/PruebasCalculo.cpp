@@ -211,32 +211,10 @@ TEST_F(FixtureAAutomatica, UnaMarcaDeOtraResolucionSeBorra) {
 // A re-solve over the rows of an earlier one, after edits and with stale or damaged rows,
 // leaves exactly what a solve over empty tables leaves: results, floors, references, colours
 // and marks. An element drawn after the graph was built (not connected) loses its marks.
-TEST_F(FixtureAAutomatica, ResolverSobreFilasAnterioresDejaLoMismoQueDesdeCero) {
-    Ejecutar("UPDATE Elementos SET AutoM = 1 WHERE ID = " + std::to_string(d2));
-    Resolver();
-    Ejecutar("UPDATE Elementos SET Longitud = 30 WHERE ID = " + std::to_string(k3));
-    Ejecutar("INSERT INTO Resultado (Esquema, ID, Num, Banda, Atenuacion) VALUES "
-             "('EJ1', 999, 1, 1, 7), ('OTRO', 1, 1, 1, 7)");
-    Ejecutar("UPDATE Resultado SET Atenuacion = NULL WHERE ID = " + std::to_string(k1) +
-             " AND Banda = 1");
-    Ejecutar("UPDATE Resultado SET Atenuacion = 123 WHERE ID = " + std::to_string(t1) +
-             " AND Banda = 2");
-    Ejecutar("DELETE FROM Resultado WHERE ID = " + std::to_string(cf) + " AND Banda = 3");
-    Ejecutar("UPDATE Elementos SET Planta = 9, Color = 4, MaxMin = '+', Ref = 'DF15' WHERE ID "
-             "= " +
-             std::to_string(d2));
-    Ejecutar("UPDATE Elementos SET Color = NULL, MaxMin = '' WHERE ID = " + std::to_string(t1));
-    ComprobarConectividad(*bd, "EJ1", puntos, false);
-    ConstruirGrafo(*bd, "EJ1");
-    const int suelto = Elemento("T", "TS01");
-    Ejecutar("UPDATE Elementos SET Planta = 5, Color = 12, MaxMin = '-' WHERE ID = " +
-             std::to_string(suelto));
-    auto calcular = [&] {
-        ContextoCalculo c = ctx;
-        CalcularNiveles(*bd, "EJ1", 1, puntos, c);
-    };
+class Resolucion : public FixtureAAutomatica {
+protected:
     using Estado = std::map<int, std::tuple<std::string, int, int, std::string>>;
-    auto estado = [&] {
+    Estado EstadoElementos() {
         plataforma::datos::Consulta q(*bd, "SELECT ID, Ref, Planta, Color, IFNULL(MaxMin, "
                                            "'NULL') FROM Elementos WHERE Esquema = 'EJ1'");
         Estado r;
@@ -245,24 +223,65 @@ TEST_F(FixtureAAutomatica, ResolverSobreFilasAnterioresDejaLoMismoQueDesdeCero) 
                 q.valor(1).comoTexto(), static_cast<int>(q.valor(2).comoEntero()),
                 static_cast<int>(q.valor(3).comoEntero()), q.valor(4).comoTexto()};
         return r;
-    };
-    calcular();
-    const auto filas = Resultados();
-    const Estado elementos = estado();
-    EXPECT_FALSE(filas.count({999, 1, 1}));
-    EXPECT_EQ(elementos.at(suelto),
-              std::make_tuple(std::string("TS01"), 1, -1, std::string("NULL")));
+    }
+    // Without the graph rebuilt, as when the user keeps the graph of the last check.
+    void Calcular() {
+        ContextoCalculo c = ctx;
+        CalcularNiveles(*bd, "EJ1", 1, puntos, c);
+    }
+    void ComprobarSobreFilasAnteriores(bool otroEsquema) {
+        Ejecutar("UPDATE Elementos SET AutoM = 1 WHERE ID = " + std::to_string(d2));
+        Resolver();
+        Ejecutar("UPDATE Elementos SET Longitud = 30 WHERE ID = " + std::to_string(k3));
+        Ejecutar("INSERT INTO Resultado (Esquema, ID, Num, Banda, Atenuacion) VALUES "
+                 "('EJ1', 999, 1, 1, 7)");
+        if (otroEsquema)
+            Ejecutar("INSERT INTO Resultado (Esquema, ID, Num, Banda, Atenuacion) VALUES "
+                     "('OTRO', 1, 1, 1, 7)");
+        Ejecutar("UPDATE Resultado SET Atenuacion = NULL WHERE ID = " + std::to_string(k1) +
+                 " AND Banda = 1");
+        Ejecutar("UPDATE Resultado SET Atenuacion = 123 WHERE ID = " + std::to_string(t1) +
+                 " AND Banda = 2");
+        Ejecutar("DELETE FROM Resultado WHERE ID = " + std::to_string(cf) + " AND Banda = 3");
+        Ejecutar("UPDATE Elementos SET Planta = 9, Color = 4, MaxMin = '+', Ref = 'DF15' WHERE "
+                 "ID = " +
+                 std::to_string(d2));
+        Ejecutar("UPDATE Elementos SET Color = NULL, MaxMin = '' WHERE ID = " + std::to_string(t1));
+        ComprobarConectividad(*bd, "EJ1", puntos, false);
+        ConstruirGrafo(*bd, "EJ1");
+        const int suelto = Elemento("T", "TS01");
+        Ejecutar("UPDATE Elementos SET Planta = 5, Color = 12, MaxMin = '-' WHERE ID = " +
+                 std::to_string(suelto));
 
-    Ejecutar("DELETE FROM Resultado WHERE Esquema = 'EJ1'");
-    Ejecutar("UPDATE Elementos SET Planta = NULL, Color = NULL, MaxMin = NULL");
-    calcular();
-    EXPECT_EQ(Resultados(), filas);
-    EXPECT_EQ(estado(), elementos);
-    EXPECT_EQ(plataforma::datos::Consulta(*bd, "SELECT COUNT(*) FROM Resultado WHERE Esquema = "
-                                               "'OTRO'")
-                  .escalar()
-                  .comoEntero(),
-              1);
+        Calcular();
+        const auto filas = Resultados();
+        const Estado elementos = EstadoElementos();
+        EXPECT_FALSE(filas.count({999, 1, 1}));
+        EXPECT_EQ(elementos.at(suelto),
+                  std::make_tuple(std::string("TS01"), 1, -1, std::string("NULL")));
+        // Again over rows no longer stored in key order: nothing changes.
+        Calcular();
+        EXPECT_EQ(Resultados(), filas);
+
+        Ejecutar("DELETE FROM Resultado WHERE Esquema = 'EJ1'");
+        Ejecutar("UPDATE Elementos SET Planta = NULL, Color = NULL, MaxMin = NULL");
+        Calcular();
+        EXPECT_EQ(Resultados(), filas);
+        EXPECT_EQ(EstadoElementos(), elementos);
+        EXPECT_EQ(plataforma::datos::Consulta(*bd, "SELECT COUNT(*) FROM Resultado WHERE "
+                                                   "Esquema = 'OTRO'")
+                      .escalar()
+                      .comoEntero(),
+                  otroEsquema ? 1 : 0);
+    }
+};
+
+TEST_F(Resolucion, SobreFilasAnterioresDejaLoMismoQueDesdeCero) {
+    ComprobarSobreFilasAnteriores(false);
+}
+
+TEST_F(Resolucion, SobreFilasAnterioresConOtroEsquemaEnLaTabla) {
+    ComprobarSobreFilasAnteriores(true);
 }
 
 TEST_F(FixtureA, OtraResolucionSustituyeLasFilas) {
