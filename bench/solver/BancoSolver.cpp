@@ -2,13 +2,15 @@
 // four-output splitter feeding 4 risers of 15 floors; on each floor a four-output tap feeds
 // four splitters and 16 lines of pass-through boxes ending in an end box (2,520 outlets, about
 // 5,650 element and cable rows), on an ICT page with the sample catalogue. The same building
-// doubled (8 risers) shows how the cost grows. Each run does what a first solve does: the
-// connectivity check, the graph build, the walk, the checks and the writes; the counters split
-// the time between loading, walking, checking and writing. The page is assisted with fixed
-// references; the "Automatico" runs leave every reference to the program (floors, references
-// and headend levels before the checks), the "Derivadores" runs leave the taps to the
-// assisted choice. BM_RecorridoEnMemoria is the floor: the same walk over plain arrays, with
-// no tables.
+// doubled (8 risers) shows how the cost grows. Each run does what a solve with the graph
+// rebuilt does: the connectivity check, the graph build, the walk, the checks and the writes;
+// the counters split the time between loading, walking, checking and writing. The "Primera"
+// runs start each time from tables with no graph and no results (a first solve); the others
+// re-solve over the rows of the run before, as a user solving again does. The page is
+// assisted with fixed references; the "Automatico" runs leave every reference to the program
+// (floors, references and headend levels before the checks), the "Derivadores" runs leave the
+// taps to the assisted choice. BM_RecorridoEnMemoria is the floor: the same walk over plain
+// arrays, with no tables.
 //
 // Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
 // folder instead (rebuilding its graph, from the stored headend levels) and leaves the

@@ -143,15 +143,19 @@ Modelo Cargar(Conexion& bd, const std::string& codigo) {
             e.AutoM = q.valor(6).comoLogico();
             AjustesAmplificador& a = e.Ajustes;
             a.Ref = e.Ref;
-            a.Ref2 = q.valor(7).comoTexto();
-            a.Aten = Entero(q, 8);
-            a.AtenRet = Entero(q, 9);
-            a.AtenFI = Entero(q, 10);
-            a.Ecual = Entero(q, 11);
-            a.EcualFI = Entero(q, 12);
-            a.Preac = Entero(q, 13);
-            a.AtenInsert = q.valor(14).comoTexto();
-            a.EcualInsert = q.valor(15).comoTexto();
+            // The settings only amplifier sets and mixers are ever judged by.
+            if (e.Tipo == TClaseElemento::AM || e.Tipo == TClaseElemento::A2 ||
+                e.Tipo == TClaseElemento::A3 || e.Tipo == TClaseElemento::CO) {
+                a.Ref2 = q.valor(7).comoTexto();
+                a.Aten = Entero(q, 8);
+                a.AtenRet = Entero(q, 9);
+                a.AtenFI = Entero(q, 10);
+                a.Ecual = Entero(q, 11);
+                a.EcualFI = Entero(q, 12);
+                a.Preac = Entero(q, 13);
+                a.AtenInsert = q.valor(14).comoTexto();
+                a.EcualInsert = q.valor(15).comoTexto();
+            }
             e.RefGuardada = e.Ref;
             if (const Valor v = q.valor(16); v.tipo() == Valor::Tipo::Entero)
                 e.PlantaGuardada = static_cast<int>(v.comoEntero());

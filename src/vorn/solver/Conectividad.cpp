@@ -163,8 +163,9 @@ bool ComprobarConectividad(Conexion& bd, const std::string& codigo,
         BorrarConexiones(bd, codigo, 0);
         if (!esquemaConectado) {
             elementos = LeerElementos(bd, codigo, " AND \"Clase\" <> 'CC'");
-            const std::vector<Elemento> conectores =
-                LeerElementos(bd, codigo, " AND \"Clase\" IN ('PI', 'PO')");
+            std::vector<Elemento> conectores;
+            for (const Elemento& e : elementos)
+                if (e.clase == "PI" || e.clase == "PO") conectores.push_back(e);
             fallo = ComprobarElementos(elementos, conectores, LeerExtremos(bd, codigo), puntos);
         }
         t.confirmar();
