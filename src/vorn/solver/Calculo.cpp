@@ -1226,7 +1226,8 @@ void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido
     }
 
     // Statements prepared on first use; the code is bound once (a reset keeps bindings).
-    std::unique_ptr<Consulta> insertar, actualizar, borrar;
+    // New rows go in many to a statement.
+    std::unique_ptr<Consulta> actualizar, borrar;
     auto preparar = [&](std::unique_ptr<Consulta>& q, const char* sql) -> Consulta& {
         if (!q) {
             q = std::make_unique<Consulta>(bd, sql);
@@ -1235,16 +1236,12 @@ void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido
         q->reiniciar();
         return *q;
     };
-    auto insertarFila = [&](int id, int num, int banda, double valor) {
-        Consulta& q = preparar(insertar, "INSERT INTO \"Resultado\" (\"Esquema\", \"ID\", \"Num\", "
-                                         "\"Banda\", \"Atenuacion\") VALUES (?1, ?2, ?3, ?4, ?5)");
-        q.param(2, Valor(id)).param(3, Valor(num)).param(4, Valor(banda));
-        q.param(5, Valor(valor)).ejecutar();
-    };
+    InsercionPorLotes insertar(bd, "INSERT", "Resultado", {"ID", "Num", "Banda", "Atenuacion"},
+                               codigo);
     for (const Operacion& o : cambios) {
         switch (o.cambio) {
         case Cambio::Insertar:
-            insertarFila(o.id, o.num, o.banda, o.valor);
+            insertar.Agregar({Valor(o.id), Valor(o.num), Valor(o.banda), Valor(o.valor)});
             break;
         case Cambio::Actualizar: {
             Consulta& q = preparar(actualizar, "UPDATE \"Resultado\" SET \"Atenuacion\" = ?5 "
@@ -1264,7 +1261,9 @@ void EscribirResultados(Conexion& bd, const std::string& codigo, const Recorrido
     }
     // The new rows beyond the last stored key.
     for (; nuevas.Hay(); nuevas.Avanzar())
-        insertarFila(nuevas.Id(), nuevas.Num(), nuevas.Banda(), nuevas.Valor());
+        insertar.Agregar({Valor(nuevas.Id()), Valor(nuevas.Num()), Valor(nuevas.Banda()),
+                          Valor(nuevas.Valor())});
+    insertar.Terminar();
 }
 
 void Escribir(Conexion& bd, const std::string& codigo, const Modelo& m, const Recorrido& r,

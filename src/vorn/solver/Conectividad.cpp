@@ -218,13 +218,11 @@ int ConstruirGrafo(Conexion& bd, const std::string& codigo, const AvanceProgreso
         if (avance && (++hechos % 256 == 0 || hechos == total)) avance(total, hechos);
     }
 
-    Consulta q(bd, "INSERT OR IGNORE INTO \"Conexiones\" (\"Esquema\", \"ID\", \"Num\", "
-                   "\"IDConectado\") VALUES (?1, ?2, ?3, ?4)");
-    q.param(1, Valor(codigo));
-    for (const auto& [id, num, conectado] : filas) {
-        q.reiniciar();
-        q.param(2, Valor(id)).param(3, Valor(num)).param(4, Valor(conectado)).ejecutar();
-    }
+    InsercionPorLotes insertar(bd, "INSERT OR IGNORE", "Conexiones", {"ID", "Num", "IDConectado"},
+                               codigo);
+    for (const auto& [id, num, conectado] : filas)
+        insertar.Agregar({Valor(id), Valor(num), Valor(conectado)});
+    insertar.Terminar();
     t.confirmar();
     if (avance) avance(total, 0);
     return static_cast<int>(filas.size());
