@@ -4,6 +4,7 @@
 #include "platform/base/Error.h"
 #include "platform/base/Redondeo.h"
 
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -267,27 +268,39 @@ QImage RenderizarPagina(const Informe& informe, const Pagina& pagina, double esc
     return imagen;
 }
 
-void Imprimir(const Informe& informe, QPagedPaintDevice& dispositivo) {
-    if (auto* impresora = dynamic_cast<QPrinter*>(&dispositivo)) impresora->setFullPage(true);
+bool Imprimir(const Informe& informe, QPagedPaintDevice& dispositivo,
+              const AvanceImpresion& avance) {
+    auto* impresora = dynamic_cast<QPrinter*>(&dispositivo);
+    if (impresora) impresora->setFullPage(true);
     dispositivo.setPageLayout(DisenoPagina(informe));
     const std::vector<Pagina> paginas = informe.Maquetar();
+    const int total = static_cast<int>(paginas.size());
     QPainter pintor;
     if (!pintor.begin(&dispositivo)) {
         throw ErrorFichero("No se ha podido imprimir el informe en la impresora elegida.");
     }
     const double escala = dispositivo.logicalDpiX() / 96.0;
-    for (std::size_t i = 0; i < paginas.size(); ++i) {
+    for (int i = 0; i < total; ++i) {
+        if (avance && !avance(i + 1, total)) {
+            if (impresora) impresora->abort();
+            pintor.end();
+            // A file printer cannot always abort: what it wrote is only part of the report.
+            if (impresora && !impresora->outputFileName().isEmpty())
+                QFile::remove(impresora->outputFileName());
+            return false;
+        }
         if (i > 0 && !dispositivo.newPage()) {
             throw ErrorFichero("No se ha podido imprimir el informe en la impresora elegida.");
         }
         pintor.save();
         pintor.scale(escala, escala);
-        PintarPagina(pintor, paginas[i]);
+        PintarPagina(pintor, paginas[static_cast<std::size_t>(i)]);
         pintor.restore();
     }
     if (!pintor.end()) {
         throw ErrorFichero("No se ha podido imprimir el informe en la impresora elegida.");
     }
+    return true;
 }
 
 void GuardarPdf(const Informe& informe, const QString& ruta, const QString& titulo) {

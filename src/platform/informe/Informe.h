@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -123,8 +124,14 @@ private:
 void PintarPagina(QPainter& pintor, const Pagina& pagina);
 // A picture of a page at the given scale (1 = one pixel per report unit), white background.
 QImage RenderizarPagina(const Informe& informe, const Pagina& pagina, double escala);
+// Told the page about to be printed (from 1) and the number of pages; false stops the run.
+using AvanceImpresion = std::function<bool(int pagina, int total)>;
+
 // Prints every page on the device (a printer or a PDF writer), A4 in the report's orientation.
-void Imprimir(const Informe& informe, QPagedPaintDevice& dispositivo);
+// Returns false when avance stopped the run: a printer's job is then aborted, and a printer
+// writing to a file leaves no file behind.
+bool Imprimir(const Informe& informe, QPagedPaintDevice& dispositivo,
+              const AvanceImpresion& avance = {});
 // Writes the report as a PDF file; throws plataforma::ErrorFichero when it cannot be written.
 void GuardarPdf(const Informe& informe, const QString& ruta, const QString& titulo = {});
 

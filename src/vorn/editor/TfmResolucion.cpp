@@ -1,6 +1,8 @@
 #include "vorn/editor/TfmResolucion.h"
 
+#include "platform/informe/ProgresoImpresion.h"
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/ComandoImprimir.h"
 #include "vorn/editor/Impresora.h"
 #include "vorn/solver/Bandas.h"
 
@@ -175,8 +177,12 @@ plataforma::informe::Informe TfmResolucion::InformeImpreso() const {
 
 void TfmResolucion::buImprimirClick() {
     ui::protegido([this] {
-        ui::CursorEspera espera;
-        plataforma::informe::Imprimir(InformeImpreso(), ImpresoraProceso());
+        if (!plataforma::informe::ImprimirConProgreso(InformeImpreso(), ImpresoraProceso(),
+                                                      QStringLiteral("Impresión de resultados"),
+                                                      this)) {
+            ui::mostrarMensaje(QString::fromUtf8(kImpresionCancelada), ui::tituloAplicacion(),
+                               ui::Icono::Ninguno);
+        }
     });
 }
 

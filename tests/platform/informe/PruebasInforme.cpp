@@ -1,5 +1,6 @@
 #include "platform/base/Error.h"
 #include "platform/informe/Informe.h"
+#include "platform/informe/ProgresoImpresion.h"
 #include "platform/informe/VentanaPrevia.h"
 #include "platform/informe/VistaInforme.h"
 #include "platform/ui/ServiciosUIGuion.h"
@@ -11,8 +12,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -207,6 +211,64 @@ TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
     pdftotext.start("pdftotext", {ruta, "-"});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
+}
+
+// Prints a 3-page report to a PDF file through the progress window; while it prints, a timer
+// notes each text the window shows and asks whether to press "&Cancelar".
+bool ImprimirVigilando(const QString& ruta, QStringList& vistos,
+                       const std::function<bool(const ProgresoImpresion&)>& cancelarSi) {
+    plataforma::ui::GuionInstalado guion;
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    guion->manejarUnaVez("ProgresoImpresion", [&](QDialog& d) {
+        auto& ventana = static_cast<ProgresoImpresion&>(d);
+        EXPECT_EQ(ventana.windowTitle(), "Impresión de prueba");
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (vistos.isEmpty() || vistos.back() != ventana.LbPagina->text())
+                vistos << ventana.LbPagina->text();
+            if (!cancelarSi(ventana)) return;
+            ventana.BtCancelar->click();
+            vistos << ventana.LbPagina->text();
+        });
+        vigia.start(0);
+        ventana.Imprimir();
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    return ImprimirConProgreso(InformeDePrueba(20), impresora, "Impresión de prueba");
+}
+
+TEST(ProgresoImpresionTest, MuestraCadaPaginaEnSuTurno) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("progreso.pdf");
+    QStringList vistos;
+    EXPECT_TRUE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion&) { return false; }));
+    EXPECT_EQ(vistos, (QStringList{"Imprimiendo página 1 de 3", "Imprimiendo página 2 de 3",
+                                   "Imprimiendo página 3 de 3"}));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {ruta, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
+}
+
+TEST(ProgresoImpresionTest, CancelarParaAntesDeLaSiguientePaginaYNoDejaFichero) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("cancelado.pdf");
+    QStringList vistos;
+    EXPECT_FALSE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion& v) {
+        return v.LbPagina->text() == "Imprimiendo página 2 de 3";
+    }));
+    EXPECT_EQ(vistos.last(), "Cancelando la impresión...");
+    EXPECT_FALSE(vistos.contains("Imprimiendo página 3 de 3"));
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST(ProgresoImpresionTest, ErrorDeLaImpresoraLlegaAlQueImprime) {
+    QStringList vistos;
+    EXPECT_THROW(ImprimirVigilando("/nonexistent-folder/x.pdf", vistos,
+                                   [](const ProgresoImpresion&) { return false; }),
+                 plataforma::ErrorFichero);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "EntornoPrueba.h"
 #include "platform/datos/Consulta.h"
+#include "platform/informe/ProgresoImpresion.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoImprimir.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -350,10 +352,38 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     QPrinter& impresora = ImpresoraProceso();
     impresora.setOutputFormat(QPrinter::PdfFormat);
     impresora.setOutputFileName(ruta);
+    mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [](QDialog& d) {
+        static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
     Ventana().buImprimir->click();
     impresora.setOutputFileName(QString());
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_TRUE(Pdftotext(ruta).contains("Listado de NIVELES del esquema"));
+}
+
+TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
+    Matv();
+    w->Ejecutar(QStringLiteral("imResultados"));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("cancelado.pdf"));
+    QPrinter& impresora = ImpresoraProceso();
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    QString titulo;
+    mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [&](QDialog& d) {
+        auto& ventana = static_cast<plataforma::informe::ProgresoImpresion&>(d);
+        titulo = ventana.windowTitle();
+        QTimer::singleShot(0, ventana.BtCancelar, &QPushButton::click);
+        ventana.Imprimir();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Ventana().buImprimir->click();
+    impresora.setOutputFileName(QString());
+    EXPECT_EQ(titulo, "Impresión de resultados");
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, "Impresión cancelada");
+    EXPECT_FALSE(QFile::exists(ruta));
 }
 
 // ---- One element's results
