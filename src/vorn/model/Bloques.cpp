@@ -612,10 +612,9 @@ PosicionesPorHandle(const Dibujo& d) {
 
 // Shifts the symbol or text h (and its outline's vertices) by (dx, dy), then the element's row
 // and its cables: in block mode as idstemp says, else its tied ends alone.
-void DesplazarEntidad(TEsquema& e, const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                      const FilasPagina& filas,
+void DesplazarEntidad(TEsquema& e, DesplazamientoCables& cables, const FilasPagina& filas,
                       const std::vector<plataforma::cad::Posicion>& posiciones, std::int32_t dx,
-                      std::int32_t dy, bool enBloque, Consulta& fila) {
+                      std::int32_t dy, bool enBloque) {
     Dibujo& d = *e.Dibujo;
     bool insercion = false;
     std::string handle;
@@ -641,16 +640,11 @@ void DesplazarEntidad(TEsquema& e, const CodigoEsquema& codigo, const TTablaPunt
     const auto it = filas.porHandle.find(compartido::HexAEntero(handle));
     if (it == filas.porHandle.end()) return;
     const std::int32_t id = it->second.front().id;
-    fila.reiniciar();
-    fila.param(1, Valor(Redondear(x)))
-        .param(2, Valor(Redondear(y)))
-        .param(3, Valor(codigo.Texto()))
-        .param(4, Valor(id))
-        .ejecutar();
+    if (!cables.MoverFila(id, Redondear(x), Redondear(y))) return;
     if (enBloque)
-        DesplazarCables(e, e.Tablas(), codigo, puntos, id, dx, dy);
+        cables.Desplazar(id, dx, dy);
     else
-        RecolocarCables(e, e.Tablas(), codigo, puntos, id);
+        cables.Recolocar(id);
 }
 
 // Moves what the window holds by (dx, dy) whole millimetres, and the window with it.
@@ -665,34 +659,21 @@ void MoverContenido(TEsquema& e, const TTablaPuntosConexion& puntos, std::int32_
 
     // The cables tied to what crosses the border have their tied end re-routed, never shifted.
     bd.ejecutar("DELETE FROM \"idstemp\"");
-    Consulta anotar(bd, "INSERT OR IGNORE INTO \"idstemp\" (\"IDOCX\") VALUES (?)");
-    const auto poner = [&](const std::string& valor) {
-        anotar.reiniciar();
-        anotar.param(1, Valor(valor)).ejecutar();
-    };
-    Consulta cables(bd, "SELECT e.\"IDOCX\" FROM \"CabElems\" ce JOIN \"Elementos\" e ON "
-                        "trim(e.\"Esquema\") = trim(ce.\"Esquema\") AND e.\"ID\" = ce.\"IDCable\" "
-                        "WHERE trim(ce.\"Esquema\") = ? AND ce.\"IDElem\" = ?");
+    DesplazamientoCables cables(e, bd, codigo, puntos);
     for (const Entidad& en : borde) {
         if (en.tipo == TipoRegistro::Circulo) {
-            poner("BO" + en.handle);
+            cables.Marcar("BO" + en.handle);
         } else if (en.tipo == TipoRegistro::Poligono) {
-            poner("PO" + en.handle);
+            cables.Marcar("PO" + en.handle);
             const auto it = filas.porHandle.find(compartido::HexAEntero(en.handle));
             if (it == filas.porHandle.end()) continue;
-            for (const FilaPagina& f : it->second) {
-                cables.reiniciar();
-                cables.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
-                while (cables.siguiente())
-                    poner("BO" +
-                          compartido::EnteroAHex(compartido::HexAEntero(Texto(cables.valor(0)))));
-            }
+            for (const FilaPagina& f : it->second)
+                for (const std::string& h : cables.HandlesCables(f.id))
+                    if (!h.empty()) cables.Marcar("BO" + h);
         }
     }
 
     const auto posiciones = PosicionesPorHandle(d);
-    Consulta fila(bd, "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE "
-                      "trim(\"Esquema\") = ? AND \"ID\" = ?");
     const int maximo = static_cast<int>(dentro.size());
     Avanzar(progreso, maximo, 0);
     int paso = 0;
@@ -700,8 +681,8 @@ void MoverContenido(TEsquema& e, const TTablaPuntosConexion& puntos, std::int32_
     for (const Entidad& en : dentro) {
         Avanzar(progreso, maximo, ++paso);
         const auto it = posiciones.find(en.handle);
-        DesplazarEntidad(e, codigo, puntos, filas, it == posiciones.end() ? ninguna : it->second,
-                         dx, dy, true, fila);
+        DesplazarEntidad(e, cables, filas, it == posiciones.end() ? ninguna : it->second, dx, dy,
+                         true);
     }
 
     // The window, by the same whole offset: its corners stay whole.
@@ -796,10 +777,8 @@ bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, st
     const auto it = posiciones.find(h);
     if (it == posiciones.end()) return false;
     Operacion operacion(esquema.Tablas(), esquema.Dibujo);
-    Consulta fila(esquema.Tablas(), "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE "
-                                    "trim(\"Esquema\") = ? AND \"ID\" = ?");
-    DesplazarEntidad(esquema, codigo, puntos, filas, it->second, Redondear(dx), Redondear(dy),
-                     false, fila);
+    DesplazamientoCables cables(esquema, esquema.Tablas(), codigo, puntos);
+    DesplazarEntidad(esquema, cables, filas, it->second, Redondear(dx), Redondear(dy), false);
     operacion.Confirmar();
     esquemaConectado = false;
     esquema.Refrescar();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -304,29 +305,105 @@ void RecolocarCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
 void DesplazarCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
                      const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
                      std::int32_t idElemento, std::int32_t dx, std::int32_t dy) {
-    const auto s = LeerSituacion(bd, codigo, idElemento);
-    if (!s) return;
-    const auto enlaces = LeerEnlaces(bd, codigo, idElemento);
-    const auto it = enlaces.find(idElemento);
-    if (it == enlaces.end()) return;
-    Dibujo& d = *esquema.Dibujo;
-    Consulta hay(bd, "SELECT 1 FROM \"idstemp\" WHERE trim(\"IDOCX\") = ? LIMIT 1");
-    const auto enTabla = [&](const std::string& texto) {
-        hay.reiniciar();
-        hay.param(1, Valor(texto));
-        return hay.siguiente();
-    };
+    DesplazamientoCables(esquema, bd, codigo, puntos).Desplazar(idElemento, dx, dy);
+}
+
+struct DesplazamientoCables::Datos {
+    Datos(TEsquema& e, plataforma::datos::Conexion& c, const CodigoEsquema& cod,
+          const TTablaPuntosConexion& p)
+        : esquema(e), bd(c), codigo(cod), puntos(p),
+          fila(c, "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE rowid = ?"),
+          anotar(c, "INSERT OR IGNORE INTO \"idstemp\" (\"IDOCX\") VALUES (?)"),
+          trasladar(c, "UPDATE \"Cable\" SET \"Pos1X\" = \"Pos1X\" + ?1, \"Pos1Y\" = "
+                       "\"Pos1Y\" + ?2, \"Pos2X\" = \"Pos2X\" + ?1, \"Pos2Y\" = \"Pos2Y\" + ?2 "
+                       "WHERE rowid = ?3") {}
+
+    TEsquema& esquema;
+    plataforma::datos::Conexion& bd;
+    CodigoEsquema codigo;
+    const TTablaPuntosConexion& puntos;
+    // Per element ID: where its first row (by rowid) places it, and all its rows.
+    std::unordered_map<std::int32_t, Situacion> situaciones;
+    std::unordered_map<std::int32_t, std::vector<std::int64_t>> filas;
+    std::unordered_map<std::int32_t, std::vector<Enlace>> enlaces;
+    std::unordered_set<std::string> marcas; // idstemp, trimmed
+    Consulta fila, anotar, trasladar;
+};
+
+DesplazamientoCables::DesplazamientoCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                                           const CodigoEsquema& codigo,
+                                           const TTablaPuntosConexion& puntos)
+    : mDatos(std::make_unique<Datos>(esquema, bd, codigo, puntos)) {
+    Datos& d = *mDatos;
+    Consulta q(bd, "SELECT rowid, \"ID\", \"Clase\", \"PosX\", \"PosY\", \"Angulo\" FROM "
+                   "\"Elementos\" WHERE trim(\"Esquema\") = ? ORDER BY rowid");
+    q.param(1, Valor(codigo.Texto()));
+    while (q.siguiente()) {
+        const std::int64_t rowid = q.valor(0).comoEntero();
+        const std::int32_t id = Entero(q.valor(1));
+        d.filas[id].push_back(rowid);
+        d.situaciones.try_emplace(id, Situacion{rowid, q.valor(2).comoTexto(), Entero(q.valor(3)),
+                                                Entero(q.valor(4)), Entero(q.valor(5))});
+    }
+    d.enlaces = LeerEnlaces(bd, codigo, std::nullopt);
+    Consulta m(bd, "SELECT trim(\"IDOCX\") FROM \"idstemp\"");
+    while (m.siguiente()) d.marcas.insert(m.valor(0).comoTexto());
+}
+
+DesplazamientoCables::~DesplazamientoCables() = default;
+
+void DesplazamientoCables::Marcar(const std::string& marca) {
+    Datos& d = *mDatos;
+    if (!d.marcas.insert(marca).second) return;
+    d.anotar.reiniciar();
+    d.anotar.param(1, Valor(marca)).ejecutar();
+}
+
+std::vector<std::string> DesplazamientoCables::HandlesCables(std::int32_t idElemento) const {
+    std::vector<std::string> r;
+    if (const auto it = mDatos->enlaces.find(idElemento); it != mDatos->enlaces.end())
+        for (const Enlace& e : it->second) r.push_back(e.handle);
+    return r;
+}
+
+bool DesplazamientoCables::MoverFila(std::int32_t idElemento, std::int32_t x, std::int32_t y) {
+    Datos& d = *mDatos;
+    const auto it = d.filas.find(idElemento);
+    if (it == d.filas.end()) return false;
+    for (std::int64_t rowid : it->second) {
+        d.fila.reiniciar();
+        d.fila.param(1, Valor(x)).param(2, Valor(y)).param(3, Valor(rowid)).ejecutar();
+    }
+    Situacion& s = d.situaciones.at(idElemento);
+    s.x = x;
+    s.y = y;
+    return true;
+}
+
+void DesplazamientoCables::Recolocar(std::int32_t idElemento) {
+    Datos& d = *mDatos;
+    const auto s = d.situaciones.find(idElemento);
+    const auto e = d.enlaces.find(idElemento);
+    if (s != d.situaciones.end() && e != d.enlaces.end())
+        vorn::Recolocar(d.esquema, d.bd, d.puntos, s->second, e->second);
+}
+
+void DesplazamientoCables::Desplazar(std::int32_t idElemento, std::int32_t dx, std::int32_t dy) {
+    Datos& datos = *mDatos;
+    const auto s = datos.situaciones.find(idElemento);
+    const auto it = datos.enlaces.find(idElemento);
+    if (s == datos.situaciones.end() || it == datos.enlaces.end()) return;
+    Dibujo& d = *datos.esquema.Dibujo;
     for (const Enlace& e : it->second) {
-        if (e.pagina != esquema.PaginaActual) continue;
+        if (e.pagina != datos.esquema.PaginaActual) continue;
         const auto registros = BuscarCable(d, e.handle);
         if (!registros) continue;
-        if (enTabla("BO" + e.handle)) {
-            Recolocar(esquema, bd, puntos, *s, {e});
+        if (datos.marcas.contains("BO" + e.handle)) {
+            vorn::Recolocar(datos.esquema, datos.bd, datos.puntos, s->second, {e});
             continue;
         }
-        if (enTabla(e.handle)) continue; // shifted whole already
-        Consulta anotar(bd, "INSERT INTO \"idstemp\" (\"IDOCX\") VALUES (?)");
-        anotar.param(1, Valor(e.handle)).ejecutar();
+        if (datos.marcas.contains(e.handle)) continue; // shifted whole already
+        Marcar(e.handle);
         for (Posicion p : registros->circulos) {
             const Registro* r = d.RegistroEn(p);
             PonerPunto(d, p, "VX1", "VY1", Redondear(r->vx1) + dx, Redondear(r->vy1) + dy);
@@ -339,10 +416,11 @@ void DesplazarCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
             PonerPunto(d, p, "VX2", "VY2", x2, y2);
         }
         if (e.rowidCable != 0) {
-            Consulta q(bd, "UPDATE \"Cable\" SET \"Pos1X\" = \"Pos1X\" + ?1, \"Pos1Y\" = "
-                           "\"Pos1Y\" + ?2, \"Pos2X\" = \"Pos2X\" + ?1, \"Pos2Y\" = \"Pos2Y\" + "
-                           "?2 WHERE rowid = ?3");
-            q.param(1, Valor(dx)).param(2, Valor(dy)).param(3, Valor(e.rowidCable)).ejecutar();
+            datos.trasladar.reiniciar();
+            datos.trasladar.param(1, Valor(dx))
+                .param(2, Valor(dy))
+                .param(3, Valor(e.rowidCable))
+                .ejecutar();
         }
     }
     d.SetDisplayMode(0);

@@ -18,6 +18,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace plataforma::datos {
 class Conexion;
@@ -49,6 +52,34 @@ void RecolocarCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
 void DesplazarCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
                      const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
                      std::int32_t idElemento, std::int32_t dx, std::int32_t dy);
+
+// The rows a move of many elements works on, read once: the schematic's element rows, its cable
+// links and the idstemp marks. Each call then costs only the element's own rows and cables, so a
+// block move grows with the block, not with its square. Writes go by rowid, in the caller's
+// operation; nothing else may change those tables while it lives.
+class DesplazamientoCables {
+public:
+    DesplazamientoCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                         const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos);
+    ~DesplazamientoCables();
+    DesplazamientoCables(const DesplazamientoCables&) = delete;
+    DesplazamientoCables& operator=(const DesplazamientoCables&) = delete;
+
+    // Adds the mark to idstemp (once).
+    void Marcar(const std::string& marca);
+    // The handles of the cables tied to the element, one per link (empty for a link whose cable
+    // has no row).
+    std::vector<std::string> HandlesCables(std::int32_t idElemento) const;
+    // Puts every row of the element at (x, y). False when it has none.
+    bool MoverFila(std::int32_t idElemento, std::int32_t x, std::int32_t y);
+    // As RecolocarCables and DesplazarCables, on the rows as read and written here.
+    void Recolocar(std::int32_t idElemento);
+    void Desplazar(std::int32_t idElemento, std::int32_t dx, std::int32_t dy);
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> mDatos;
+};
 
 enum class ResultadoMovimiento {
     Movido,
