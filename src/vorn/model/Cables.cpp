@@ -10,6 +10,7 @@
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include <cmath>
@@ -51,15 +52,68 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
                                                  const CodigoEsquema& codigo,
                                                  const TTablaPuntosConexion& puntos, std::int32_t x,
                                                  std::int32_t y, std::int32_t pagina) {
-    Consulta q(bd, "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\" FROM \"Elementos\" "
-                   "WHERE trim(\"Esquema\") = ? AND \"Pagina\" = ? AND coalesce(\"Clase\", '') "
-                   "<> 'CC' ORDER BY \"Esquema\", \"ID\"");
+    return IndicePuntosConexion(bd).Cercano(codigo, puntos, x, y, pagina);
+}
+
+namespace {
+
+// A point within kAlcance of a click lies in the click's cell or a neighbour.
+constexpr std::int32_t kAlcance = 2;
+constexpr std::int32_t kCelda = 8;
+
+std::int64_t Celda(std::int32_t cx, std::int32_t cy) {
+    return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+}
+std::int32_t Casilla(std::int32_t v) {
+    return v >= 0 ? v / kCelda : -((-v + kCelda - 1) / kCelda);
+}
+
+} // namespace
+
+IndicePuntosConexion::Estado IndicePuntosConexion::EstadoActual(const CodigoEsquema& codigo,
+                                                                std::int32_t pagina) const {
+    Estado e{codigo.Texto(), pagina, mBd.versionTabla("Elementos"), mBd.epoca(), 0};
+    e.versionDatos = Consulta(mBd, "PRAGMA data_version").escalar().comoEntero();
+    return e;
+}
+
+bool IndicePuntosConexion::MismaTabla(const TTablaPuntosConexion& puntos) const {
+    for (int k = 0; k < kNumClases; ++k)
+        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
+            const auto clase = static_cast<TClaseElemento>(k);
+            const TPuntoConexion& a = puntos.Punto(clase, n);
+            const TPuntoConexion& b = mTabla.Punto(clase, n);
+            if (a.Tipo != b.Tipo || a.DespX != b.DespX || a.DespY != b.DespY) return false;
+        }
+    return true;
+}
+
+void IndicePuntosConexion::Leer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                                std::int32_t pagina) {
+    mPuntos.clear();
+    mCeldas.clear();
+    mClases.clear();
+    for (int k = 0; k < kNumClases; ++k)
+        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
+            const auto clase = static_cast<TClaseElemento>(k);
+            mTabla.Poner(clase, n, puntos.Punto(clase, n));
+        }
+    // Codes compare trimmed: the exact code through the key index, then the two ranges where
+    // a code stored with blanks around it can sort (empty as a rule).
+    Consulta q(mBd, "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\", \"Esquema\" "
+                    "FROM \"Elementos\" WHERE \"Pagina\" = ?2 AND coalesce(\"Clase\", '') <> "
+                    "'CC' AND (\"Esquema\" = ?1 OR (\"Esquema\" > ?1 AND \"Esquema\" < ?1 || '!' "
+                    "AND trim(\"Esquema\") = ?1) OR (\"Esquema\" < '!' AND trim(\"Esquema\") = "
+                    "?1)) ORDER BY \"Esquema\", \"ID\"");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    std::unordered_map<std::string, std::size_t> clases;
     while (q.siguiente()) {
         const auto entero = [&](int i) {
             return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
         };
         const std::string clase = q.valor(3).esNulo() ? std::string() : q.valor(3).comoTexto();
+        const auto [c, nueva] = clases.try_emplace(clase, mClases.size());
+        if (nueva) mClases.push_back(clase);
         const TClaseElemento k = ClaseDeCodigo(clase);
         for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
             const TPuntoConexion& p = puntos.Punto(k, n);
@@ -67,11 +121,41 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
             std::int32_t px = entero(1);
             std::int32_t py = entero(2);
             GirarDesplazamiento(px, py, entero(4), p.DespX, p.DespY);
-            if (std::abs(px - x) <= 2 && std::abs(py - y) <= 2)
-                return PuntoHallado{n, clase, entero(0), px, py};
+            mCeldas[Celda(Casilla(px), Casilla(py))].push_back(
+                static_cast<std::uint32_t>(mPuntos.size()));
+            mPuntos.push_back({px, py, entero(0), n, c->second});
         }
     }
-    return std::nullopt;
+}
+
+std::optional<PuntoHallado> IndicePuntosConexion::Cercano(const CodigoEsquema& codigo,
+                                                          const TTablaPuntosConexion& puntos,
+                                                          std::int32_t x, std::int32_t y,
+                                                          std::int32_t pagina) {
+    const Estado estado = EstadoActual(codigo, pagina);
+    if (mEstado != estado || !MismaTabla(puntos)) {
+        mEstado.reset();
+        Leer(codigo, puntos, pagina);
+        mEstado = estado;
+    }
+    // The first point in search order among the cells the reach touches.
+    std::optional<std::uint32_t> mejor;
+    for (std::int32_t cx = Casilla(x - kAlcance); cx <= Casilla(x + kAlcance); ++cx)
+        for (std::int32_t cy = Casilla(y - kAlcance); cy <= Casilla(y + kAlcance); ++cy) {
+            const auto it = mCeldas.find(Celda(cx, cy));
+            if (it == mCeldas.end()) continue;
+            for (std::uint32_t i : it->second) {
+                if (mejor && i > *mejor) break;
+                const Punto& p = mPuntos[i];
+                if (std::abs(p.x - x) <= kAlcance && std::abs(p.y - y) <= kAlcance) {
+                    mejor = i;
+                    break;
+                }
+            }
+        }
+    if (!mejor) return std::nullopt;
+    const Punto& p = mPuntos[*mejor];
+    return PuntoHallado{p.punto, mClases[p.clase], p.id, p.x, p.y};
 }
 
 bool EsSalida(int punto, const std::string& clase) {
@@ -165,8 +249,9 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     if (tecla != 13) return terminar(nullptr);
     const std::int32_t xPicado = plataforma::RedondearEntero(px);
     const std::int32_t yPicado = plataforma::RedondearEntero(py);
-    const auto inicio =
-        PuntoConexionCercano(bd, codigo, puntos, xPicado, yPicado, esquema.PaginaActual);
+    // Both ends are looked up on the page as it stands: the rows are read once.
+    IndicePuntosConexion indice(bd);
+    const auto inicio = indice.Cercano(codigo, puntos, xPicado, yPicado, esquema.PaginaActual);
     if (!inicio) return terminar("Debe pulsar sobre una conexion de un elemento");
 
     std::vector<TTramo> tramos;
@@ -198,8 +283,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     }
     if (tramos.empty()) return terminar(nullptr);
 
-    const auto fin = PuntoConexionCercano(bd, codigo, puntos, plataforma::RedondearEntero(ux),
-                                          plataforma::RedondearEntero(uy), esquema.PaginaActual);
+    const auto fin = indice.Cercano(codigo, puntos, plataforma::RedondearEntero(ux),
+                                    plataforma::RedondearEntero(uy), esquema.PaginaActual);
     if (!fin) return terminar("Debe pulsar sobre una conexion de otro elemento");
     const ReglaConexion regla =
         ComprobarConexion(inicio->punto, inicio->clase, fin->punto, fin->clase);

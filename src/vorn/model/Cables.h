@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace plataforma::datos {
 class Conexion;
@@ -44,6 +46,44 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
                                                  const CodigoEsquema& codigo,
                                                  const TTablaPuntosConexion& puntos, std::int32_t x,
                                                  std::int32_t y, std::int32_t pagina);
+
+// The same search over the turned points of one page kept in memory, for repeated clicks. The
+// points are read again whenever the Elementos table may have changed since (a write or a
+// rollback on this connection, a commit by another), or the schematic, the page or the points
+// table asked for differ. The connection must outlive the index.
+class IndicePuntosConexion {
+public:
+    explicit IndicePuntosConexion(plataforma::datos::Conexion& bd) : mBd(bd) {}
+    std::optional<PuntoHallado> Cercano(const CodigoEsquema& codigo,
+                                        const TTablaPuntosConexion& puntos, std::int32_t x,
+                                        std::int32_t y, std::int32_t pagina);
+
+private:
+    struct Punto {
+        std::int32_t x = 0, y = 0;
+        std::int32_t id = 0;
+        int punto = 0;
+        std::size_t clase = 0; // into mClases
+    };
+    struct Estado {
+        std::string codigo;
+        std::int32_t pagina = 0;
+        std::uint64_t version = 0, epoca = 0;
+        std::int64_t versionDatos = 0;
+        bool operator==(const Estado&) const = default;
+    };
+    Estado EstadoActual(const CodigoEsquema& codigo, std::int32_t pagina) const;
+    bool MismaTabla(const TTablaPuntosConexion& puntos) const;
+    void Leer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos, std::int32_t pagina);
+
+    plataforma::datos::Conexion& mBd;
+    std::optional<Estado> mEstado;
+    TTablaPuntosConexion mTabla;
+    std::vector<std::string> mClases;
+    std::vector<Punto> mPuntos; // in search order: element key order, then point number
+    // Square cells of kCelda mm: the points in each, in search order.
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> mCeldas;
+};
 
 // What the connection rules say of a cable from point p1 of class c1 to point p2 of class c2.
 enum class ReglaConexion {

@@ -3,11 +3,15 @@
 
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
+#include "platform/datos/Transaccion.h"
 #include "vorn/model/TablasEsquema.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <array>
+#include <optional>
 
 using namespace vorn;
 using plataforma::datos::Consulta;
@@ -133,6 +137,102 @@ TEST(PuntoCercano, GanaElMenorIdSiDosPuntosEstanCerca) {
     const auto p = PuntoConexionCercano(bd, CodigoEsquema("E"), puntos, 100, 104, 1);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->id, 5);
+}
+
+TEST(PuntoCercano, LosCodigosGuardadosConBlancosSonDelEsquema) {
+    QTemporaryDir dir;
+    plataforma::datos::Conexion bd(dir.path().toStdString());
+    CrearTablasVorn(bd);
+    bd.ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"PosX\", "
+                "\"PosY\", \"Angulo\") VALUES ('EX', 1, 'R2', 1, 100, 100, 0), "
+                "('E  ', 4, 'R2', 1, 100, 100, 0), (' E', 6, 'R2', 1, 100, 100, 0)");
+    TTablaPuntosConexion puntos;
+    puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+    const CodigoEsquema e("E");
+    // Rows in key order: the code as stored first.
+    auto p = PuntoConexionCercano(bd, e, puntos, 100, 104, 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 6);
+    bd.ejecutar("DELETE FROM \"Elementos\" WHERE \"ID\" = 6");
+    p = PuntoConexionCercano(bd, e, puntos, 100, 104, 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 4);
+}
+
+// One R2 (ID 7) at (100, 100) whose point 1 lies 4 mm above it.
+class PruebaIndicePuntos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CrearTablasVorn(mBd);
+        mBd.ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", "
+                     "\"PosX\", \"PosY\", \"Angulo\") VALUES ('E', 7, 'R2', 1, 100, 100, 0)");
+        mPuntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+    }
+    std::optional<std::int32_t> IdEn(std::int32_t x, std::int32_t y) {
+        const auto p = mIndice.Cercano(CodigoEsquema("E"), mPuntos, x, y, 1);
+        return p ? std::optional<std::int32_t>(p->id) : std::nullopt;
+    }
+
+    QTemporaryDir mDir;
+    plataforma::datos::Conexion mBd{mDir.path().toStdString()};
+    TTablaPuntosConexion mPuntos;
+    IndicePuntosConexion mIndice{mBd};
+};
+
+TEST_F(PruebaIndicePuntos, ElPuntoSigueAlElementoEditado) {
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        bool otraConexion;
+        std::array<std::int32_t, 2> donde; // where the point is afterwards
+        bool hay;
+    };
+    const Caso casos[] = {
+        {"movido", "UPDATE \"Elementos\" SET \"PosX\" = 150", false, {150, 104}, true},
+        {"girado", "UPDATE \"Elementos\" SET \"Angulo\" = 90", false, {96, 100}, true},
+        {"a otra página", "UPDATE \"Elementos\" SET \"Pagina\" = 2", false, {100, 104}, false},
+        {"borrado", "DELETE FROM \"Elementos\"", false, {100, 104}, false},
+        {"movido por otra conexión",
+         "UPDATE \"Elementos\" SET \"PosY\" = 50",
+         true,
+         {100, 54},
+         true},
+    };
+    for (const Caso& c : casos) {
+        mBd.ejecutar("DELETE FROM \"Elementos\"; INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", "
+                     "\"Clase\", \"Pagina\", \"PosX\", \"PosY\", \"Angulo\") VALUES ('E', 7, "
+                     "'R2', 1, 100, 100, 0)");
+        ASSERT_EQ(IdEn(100, 104), 7) << c.nombre;
+        if (c.otraConexion) {
+            plataforma::datos::Conexion otra(mDir.path().toStdString());
+            otra.ejecutar(c.sql);
+        } else {
+            mBd.ejecutar(c.sql);
+        }
+        EXPECT_EQ(IdEn(c.donde[0], c.donde[1]),
+                  c.hay ? std::optional<std::int32_t>(7) : std::nullopt)
+            << c.nombre;
+        if (c.donde != std::array<std::int32_t, 2>{100, 104}) {
+            EXPECT_FALSE(IdEn(100, 104)) << c.nombre;
+        }
+    }
+}
+
+TEST_F(PruebaIndicePuntos, UnaEdicionDeshechaDevuelveElPuntoASuSitio) {
+    {
+        plataforma::datos::Transaccion t(mBd);
+        mBd.ejecutar("UPDATE \"Elementos\" SET \"PosX\" = 150");
+        EXPECT_EQ(IdEn(150, 104), 7);
+    }
+    EXPECT_EQ(IdEn(100, 104), 7);
+    EXPECT_FALSE(IdEn(150, 104));
+}
+
+TEST_F(PruebaIndicePuntos, OtraTablaDePuntosSeLeeDeNuevo) {
+    ASSERT_EQ(IdEn(100, 104), 7);
+    mPuntos.Poner(TClaseElemento::R2, 1, {0, 10, 0});
+    EXPECT_EQ(IdEn(110, 100), 7);
+    EXPECT_FALSE(IdEn(100, 104));
 }
 
 } // namespace
