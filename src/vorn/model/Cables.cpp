@@ -10,7 +10,7 @@
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include <cmath>
@@ -70,10 +70,14 @@ std::int32_t Casilla(std::int32_t v) {
 
 } // namespace
 
+IndicePuntosConexion::IndicePuntosConexion(plataforma::datos::Conexion& bd) : mBd(bd) {}
+IndicePuntosConexion::~IndicePuntosConexion() = default;
+
 IndicePuntosConexion::Estado IndicePuntosConexion::EstadoActual(const CodigoEsquema& codigo,
-                                                                std::int32_t pagina) const {
+                                                                std::int32_t pagina) {
     Estado e{codigo.Texto(), pagina, mBd.versionTabla("Elementos"), mBd.epoca(), 0};
-    e.versionDatos = Consulta(mBd, "PRAGMA data_version").escalar().comoEntero();
+    if (!mVersionDatos) mVersionDatos = std::make_unique<Consulta>(mBd, "PRAGMA data_version");
+    e.versionDatos = mVersionDatos->escalar().comoEntero();
     return e;
 }
 
@@ -106,26 +110,29 @@ void IndicePuntosConexion::Leer(const CodigoEsquema& codigo, const TTablaPuntosC
                     "AND trim(\"Esquema\") = ?1) OR (\"Esquema\" < '!' AND trim(\"Esquema\") = "
                     "?1)) ORDER BY \"Esquema\", \"ID\"");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
-    std::unordered_map<std::string, std::size_t> clases;
     while (q.siguiente()) {
         const auto entero = [&](int i) {
             return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
         };
         const std::string clase = q.valor(3).esNulo() ? std::string() : q.valor(3).comoTexto();
-        const auto [c, nueva] = clases.try_emplace(clase, mClases.size());
-        if (nueva) mClases.push_back(clase);
+        // A page holds few kinds: a walk finds each one's text.
+        const auto c = std::find(mClases.begin(), mClases.end(), clase);
+        const auto indiceClase = static_cast<std::size_t>(c - mClases.begin());
+        if (c == mClases.end()) mClases.push_back(clase);
         const TClaseElemento k = ClaseDeCodigo(clase);
+        const std::int32_t id = entero(0), x = entero(1), y = entero(2), angulo = entero(4);
         for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
             const TPuntoConexion& p = puntos.Punto(k, n);
             if (p.Tipo < 0) continue;
-            std::int32_t px = entero(1);
-            std::int32_t py = entero(2);
-            GirarDesplazamiento(px, py, entero(4), p.DespX, p.DespY);
-            mCeldas[Celda(Casilla(px), Casilla(py))].push_back(
-                static_cast<std::uint32_t>(mPuntos.size()));
-            mPuntos.push_back({px, py, entero(0), n, c->second});
+            std::int32_t px = x;
+            std::int32_t py = y;
+            GirarDesplazamiento(px, py, angulo, p.DespX, p.DespY);
+            mCeldas.push_back(
+                {Celda(Casilla(px), Casilla(py)), static_cast<std::uint32_t>(mPuntos.size())});
+            mPuntos.push_back({px, py, id, n, indiceClase});
         }
     }
+    std::sort(mCeldas.begin(), mCeldas.end());
 }
 
 std::optional<PuntoHallado> IndicePuntosConexion::Cercano(const CodigoEsquema& codigo,
@@ -142,9 +149,10 @@ std::optional<PuntoHallado> IndicePuntosConexion::Cercano(const CodigoEsquema& c
     std::optional<std::uint32_t> mejor;
     for (std::int32_t cx = Casilla(x - kAlcance); cx <= Casilla(x + kAlcance); ++cx)
         for (std::int32_t cy = Casilla(y - kAlcance); cy <= Casilla(y + kAlcance); ++cy) {
-            const auto it = mCeldas.find(Celda(cx, cy));
-            if (it == mCeldas.end()) continue;
-            for (std::uint32_t i : it->second) {
+            const std::int64_t celda = Celda(cx, cy);
+            for (auto it = std::lower_bound(mCeldas.begin(), mCeldas.end(), EnCelda{celda, 0});
+                 it != mCeldas.end() && it->celda == celda; ++it) {
+                const std::uint32_t i = it->punto;
                 if (mejor && i > *mejor) break;
                 const Punto& p = mPuntos[i];
                 if (std::abs(p.x - x) <= kAlcance && std::abs(p.y - y) <= kAlcance) {

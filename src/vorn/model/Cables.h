@@ -11,14 +11,15 @@
 #include "vorn/model/PuntosConexion.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace plataforma::datos {
 class Conexion;
-}
+class Consulta;
+} // namespace plataforma::datos
 
 namespace vorn {
 
@@ -53,7 +54,10 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
 // table asked for differ. The connection must outlive the index.
 class IndicePuntosConexion {
 public:
-    explicit IndicePuntosConexion(plataforma::datos::Conexion& bd) : mBd(bd) {}
+    explicit IndicePuntosConexion(plataforma::datos::Conexion& bd);
+    ~IndicePuntosConexion();
+    IndicePuntosConexion(const IndicePuntosConexion&) = delete;
+    IndicePuntosConexion& operator=(const IndicePuntosConexion&) = delete;
     std::optional<PuntoHallado> Cercano(const CodigoEsquema& codigo,
                                         const TTablaPuntosConexion& puntos, std::int32_t x,
                                         std::int32_t y, std::int32_t pagina);
@@ -65,6 +69,11 @@ private:
         int punto = 0;
         std::size_t clase = 0; // into mClases
     };
+    struct EnCelda {
+        std::int64_t celda = 0;
+        std::uint32_t punto = 0; // into mPuntos
+        auto operator<=>(const EnCelda&) const = default;
+    };
     struct Estado {
         std::string codigo;
         std::int32_t pagina = 0;
@@ -72,17 +81,18 @@ private:
         std::int64_t versionDatos = 0;
         bool operator==(const Estado&) const = default;
     };
-    Estado EstadoActual(const CodigoEsquema& codigo, std::int32_t pagina) const;
+    Estado EstadoActual(const CodigoEsquema& codigo, std::int32_t pagina);
     bool MismaTabla(const TTablaPuntosConexion& puntos) const;
     void Leer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos, std::int32_t pagina);
 
     plataforma::datos::Conexion& mBd;
+    std::unique_ptr<plataforma::datos::Consulta> mVersionDatos; // prepared once
     std::optional<Estado> mEstado;
     TTablaPuntosConexion mTabla;
     std::vector<std::string> mClases;
     std::vector<Punto> mPuntos; // in search order: element key order, then point number
-    // Square cells of kCelda mm: the points in each, in search order.
-    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> mCeldas;
+    // Every point by its square cell of kCelda mm, then in search order.
+    std::vector<EnCelda> mCeldas;
 };
 
 // What the connection rules say of a cable from point p1 of class c1 to point p2 of class c2.
