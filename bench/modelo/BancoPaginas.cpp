@@ -1,8 +1,9 @@
 // Moving elements with their cables and deleting pages: AjustarARejilla on a page of 2,000
-// elements each tied by a cable to the next (target < 300 ms, release), PuntoConexionCercano on
-// that page (target < 20 us per call), and deleting page 1 of a 20-page schematic with the
-// renumbering of the later pages, their rows and drawing files (target < 300 ms). Each is also
-// run on twice the work, to show how it grows.
+// elements each tied by a cable to the next (target < 300 ms, release), the point near a click
+// on that page (target < 20 us per call; the page's index read once, then kept; the single call
+// reads the page each time, as the first click after an edit does), and deleting page 1 of a
+// 20-page schematic with the renumbering of the later pages, their rows and drawing files
+// (target < 300 ms). Each is also run on twice the work, to show how it grows.
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -118,6 +119,17 @@ void BM_PuntoConexionCercano(benchmark::State& estado) {
             PuntoConexionCercano(*e.bd, e.codigo, e.puntos, x(azar), y(azar), 1));
 }
 BENCHMARK(BM_PuntoConexionCercano)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_IndicePuntosConexion(benchmark::State& estado) {
+    Esquema e;
+    e.Poblar(static_cast<int>(estado.range(0)));
+    std::mt19937 azar(3);
+    std::uniform_int_distribution<int> x(5, 205), y(5, 292);
+    IndicePuntosConexion indice(*e.bd);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(indice.Cercano(e.codigo, e.puntos, x(azar), y(azar), 1));
+}
+BENCHMARK(BM_IndicePuntosConexion)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Page 1 of a schematic of n pages of 100 elements and 99 cables each.
 void BM_BorrarPagina1(benchmark::State& estado) {
