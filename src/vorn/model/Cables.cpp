@@ -102,13 +102,19 @@ void IndicePuntosConexion::Leer(const CodigoEsquema& codigo, const TTablaPuntosC
             const auto clase = static_cast<TClaseElemento>(k);
             mTabla.Poner(clase, n, puntos.Punto(clase, n));
         }
-    // Codes compare trimmed: the exact code through the key index, then the two ranges where
-    // a code stored with blanks around it can sort (empty as a rule).
-    Consulta q(mBd, "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\", \"Esquema\" "
-                    "FROM \"Elementos\" WHERE \"Pagina\" = ?2 AND coalesce(\"Clase\", '') <> "
-                    "'CC' AND (\"Esquema\" = ?1 OR (\"Esquema\" > ?1 AND \"Esquema\" < ?1 || '!' "
-                    "AND trim(\"Esquema\") = ?1) OR (\"Esquema\" < '!' AND trim(\"Esquema\") = "
-                    "?1)) ORDER BY \"Esquema\", \"ID\"");
+    // Codes compare trimmed. Three key-index ranges, merged in key order: the exact code, the
+    // codes stored with blanks after it (they sort just after it, before code + "!"), and those
+    // with blanks before it (they sort before "!"); the last two are empty as a rule. Only the
+    // schematic's rows are read, never the whole table.
+    const std::string filas = "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\", "
+                              "\"Esquema\" FROM \"Elementos\" WHERE \"Pagina\" = ?2 AND "
+                              "coalesce(\"Clase\", '') <> 'CC' AND ";
+    Consulta q(mBd, filas + "\"Esquema\" = ?1 UNION ALL " + filas +
+                        "\"Esquema\" > ?1 AND \"Esquema\" < ?1 || '!' AND trim(\"Esquema\") = ?1 "
+                        "UNION ALL " +
+                        filas +
+                        "\"Esquema\" < '!' AND ?1 >= '!' AND trim(\"Esquema\") = ?1 "
+                        "ORDER BY 6, 1");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     while (q.siguiente()) {
         const auto entero = [&](int i) {
