@@ -120,6 +120,25 @@ void BM_PuntoConexionCercano(benchmark::State& estado) {
 }
 BENCHMARK(BM_PuntoConexionCercano)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
+// The page of 2,000 among the rows of other schematics (copies of it): the read stays with the
+// schematic's own rows.
+void BM_PuntoConexionCercanoEntreEsquemas(benchmark::State& estado) {
+    Esquema e;
+    e.Poblar(2000);
+    for (int i = 0; i < estado.range(0); ++i)
+        e.bd->ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", "
+                       "\"PosX\", \"PosY\", \"Angulo\") SELECT 'OTRO" +
+                       std::to_string(i) +
+                       "', \"ID\", \"Clase\", \"Pagina\", \"PosX\", \"PosY\", \"Angulo\" FROM "
+                       "\"Elementos\" WHERE \"Esquema\" = 'BANCO'");
+    std::mt19937 azar(3);
+    std::uniform_int_distribution<int> x(5, 205), y(5, 292);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(
+            PuntoConexionCercano(*e.bd, e.codigo, e.puntos, x(azar), y(azar), 1));
+}
+BENCHMARK(BM_PuntoConexionCercanoEntreEsquemas)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 void BM_IndicePuntosConexion(benchmark::State& estado) {
     Esquema e;
     e.Poblar(static_cast<int>(estado.range(0)));
