@@ -53,7 +53,7 @@ Dibujo::~Dibujo() {
 
 void Dibujo::Vaciar() {
     AntesDeVaciar();
-    ++mCambios;
+    CambioGeneral();
     mRegistros.clear();
     mCapas.clear();
     mEstilos.clear();
@@ -301,12 +301,13 @@ std::size_t Dibujo::Anadir(Registro registro) {
     if (mUltimaPosicion == std::numeric_limits<Posicion>::max() - 1)
         throw Error("El dibujo no admite más registros.", mFichero);
     registro.posicion = ++mUltimaPosicion;
+    AnotarCambio(registro);
     mPorId[registro.id].push_back(registro.posicion);
     mRegistros.push_back(std::move(registro));
     const std::size_t indice = mRegistros.size() - 1;
     IndexarGeometria(indice);
     mActual = mRegistros[indice].posicion;
-    Modificado();
+    ModificadoLocal();
     return indice;
 }
 
@@ -537,7 +538,7 @@ void Dibujo::SetAttributes(const std::string& h, const std::string& valores) {
         if (k < partes.size() && !partes[k].empty() && r.texto != partes[k]) {
             AntesDeCambiarRegistro(i);
             r.texto = partes[k];
-            Modificado();
+            ModificadoLocal();
         }
     }
 }
@@ -580,7 +581,7 @@ void Dibujo::TransformPolygon(const std::string& h, int modo, double x, double y
             AntesDeCambiarRegistro(i);
             mRegistros[i].vx1 = x;
             mRegistros[i].vy1 = y;
-            Modificado();
+            ModificadoLocal();
             return;
         }
     }
@@ -614,7 +615,7 @@ void Dibujo::SetEntityColor(const std::string& h, int color) {
         mRegistros[i].color = color;
         mRegistros[i].colorFijado = color != kColorPorCapa;
     }
-    Modificado();
+    ModificadoLocal();
 }
 
 void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h) {
@@ -630,7 +631,7 @@ void Dibujo::DeleteEntity(const std::string& seccion, const std::string& h) {
         AntesDeCambiarRegistro(i);
         DesindexarGeometria(i);
         mRegistros[i].borrado = true;
-        Modificado();
+        ModificadoLocal();
     }
 }
 
@@ -640,7 +641,7 @@ void Dibujo::DeleteRecord() {
     AntesDeCambiarRegistro(i);
     DesindexarGeometria(i);
     mRegistros[i].borrado = true;
-    Modificado();
+    ModificadoLocal();
 }
 
 void Dibujo::Purge() {
@@ -657,17 +658,55 @@ void Dibujo::Purge() {
     }
     if (!alguno) return;
     std::erase_if(mRegistros, [](const Registro& r) { return r.borrado; });
-    Modificado();
+    ModificadoLocal();
 }
 
 void Dibujo::Resaltar(const std::string& h, int color) {
-    mResaltado[Canonico(h)] = color;
+    const std::string id = Canonico(h);
+    AnotarEntidad(id);
+    mResaltado[id] = color;
     ++mCambios;
 }
 
 void Dibujo::ClearHighlight() {
+    for (const auto& [id, color] : mResaltado) AnotarEntidad(id);
     mResaltado.clear();
     ++mCambios;
+}
+
+// ---- Changes to the picture ---------------------------------------------------------------
+
+void Dibujo::AnotarCambio(const Registro& r) {
+    // Past this many notes a view redraws everything anyway.
+    constexpr std::size_t kMaxAnotados = 1u << 16;
+    if (mCambiosAnotados.size() >= kMaxAnotados) {
+        mCambiosAnotados.clear();
+        mCambioGeneral = mCambios + 1;
+        return;
+    }
+    if (mCambioGeneral > mCambios) return; // the next change reaches everything already
+    const bool conPadre =
+        (r.tipo == TipoRegistro::Vertice || r.tipo == TipoRegistro::Atributo) && r.padre != 0;
+    mCambiosAnotados.emplace_back(mCambios + 1, conPadre ? r.padre : r.posicion);
+}
+
+void Dibujo::AnotarEntidad(const std::string& id) {
+    auto it = mPorId.find(id);
+    if (it == mPorId.end()) return;
+    for (Posicion p : it->second)
+        if (const Registro* r = RegistroEn(p)) AnotarCambio(*r);
+}
+
+bool Dibujo::CambiosDesde(std::uint64_t desde, std::vector<Posicion>& propietarios) const {
+    propietarios.clear();
+    if (desde < mCambioGeneral || desde > mCambios) return false;
+    auto it = std::upper_bound(
+        mCambiosAnotados.begin(), mCambiosAnotados.end(), desde,
+        [](std::uint64_t d, const std::pair<std::uint64_t, Posicion>& a) { return d < a.first; });
+    for (; it != mCambiosAnotados.end(); ++it) propietarios.push_back(it->second);
+    std::sort(propietarios.begin(), propietarios.end());
+    propietarios.erase(std::unique(propietarios.begin(), propietarios.end()), propietarios.end());
+    return true;
 }
 
 // ---- Input and view -----------------------------------------------------------------------

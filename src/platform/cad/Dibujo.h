@@ -210,6 +210,10 @@ public:
     // The same primitives, in the same order, handed one at a time without building the list:
     // the primitive passed is only valid during the call (it is reused for the next one).
     void RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const;
+    // Our own: only the primitives owned by the given records (see Primitiva::propietario), as
+    // RecorrerPrimitivas hands them and in the same order.
+    void RecorrerPrimitivasDe(const std::vector<Posicion>& propietarios,
+                              const std::function<void(const Primitiva&)>& visitar) const;
     const std::vector<Registro>& Registros() const noexcept { return mRegistros; }
     const Registro* RegistroEn(Posicion posicion) const; // live or marked, not purged
     // Our own: the positions of entity h's live records (every section), in drawing order.
@@ -229,6 +233,12 @@ public:
     // Grows with every change a view would show (records, layers, palette, background,
     // highlight, another drawing): a view repaints when it differs from the last one painted.
     std::uint64_t Cambios() const noexcept { return mCambios; }
+    // Our own: the records whose picture may have changed since the change count was desde,
+    // each given as the owner of its primitives (an insert for its attributes, a polygon for
+    // its vertices), sorted, once each, deleted and purged ones included. False when a change
+    // since then reaches the whole picture (layers, blocks, palette, background, an undone
+    // checkpoint, another drawing) or desde is older than what is kept: redraw everything.
+    bool CambiosDesde(std::uint64_t desde, std::vector<Posicion>& propietarios) const;
     std::size_t NumeroRegistrosVivos() const;
 
 private:
@@ -265,10 +275,26 @@ private:
     void AntesDeEscribir();
     void RestaurarEstado(PuntoControl& punto);
 
+    // A change that may reach the whole picture.
     void Modificado() noexcept {
+        mModificado = true;
+        CambioGeneral();
+    }
+    // A change that only reaches the pictures of the records noted (AnotarCambio).
+    void ModificadoLocal() noexcept {
         mModificado = true;
         ++mCambios;
     }
+    void CambioGeneral() noexcept {
+        ++mCambios;
+        mCambioGeneral = mCambios;
+        mCambiosAnotados.clear();
+    }
+    // Notes that the picture of r's owner changes with the next change counted.
+    void AnotarCambio(const Registro& r);
+    void AnotarEntidad(const std::string& id); // every record of entity id
+    void Recorrer(const std::vector<char>* marcados,
+                  const std::function<void(const Primitiva&)>& visitar) const;
     void Notificar(ObservadorDibujo::Aviso aviso);
     void Vaciar(); // drawing-level state back to empty
     std::string NuevoHandle();
@@ -307,6 +333,9 @@ private:
     std::uint64_t mGeneracion = 0;
     bool mModificado = false;
     std::uint64_t mCambios = 0;
+    std::uint64_t mCambioGeneral = 0; // the count of the last change that reached everything
+    // Owners whose picture changed, with the change count that changed them (ascending).
+    std::vector<std::pair<std::uint64_t, Posicion>> mCambiosAnotados;
     std::unordered_map<std::string, std::vector<Posicion>> mPorId; // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
 

@@ -144,6 +144,7 @@ void Dibujo::SetField(const std::string& nombre, const std::string& valor) {
     AntesDeCambiarRegistro(i);
     Registro& r = mRegistros[i];
     const std::string n = Canonico(nombre);
+    bool general = false; // another ID moves the record to another entity
     if (n == "DESCR") {
         r.descr = valor;
     } else if (n == "TEXT") {
@@ -162,6 +163,7 @@ void Dibujo::SetField(const std::string& nombre, const std::string& valor) {
         const std::uint32_t v = texto::HexAValor(nuevo);
         if (v > mUltimoHandle) mUltimoHandle = v;
         r.id = nuevo;
+        general = true;
     } else if (n == "VX1" || n == "VY1" || n == "VX2" || n == "VY2" || n == "RAD") {
         double v = 0;
         if (!texto::LeerNumero(valor, v))
@@ -186,7 +188,10 @@ void Dibujo::SetField(const std::string& nombre, const std::string& valor) {
     } else {
         throw ErrorConversion("El campo «" + nombre + "» no existe en el dibujo.", nombre);
     }
-    Modificado();
+    if (general)
+        Modificado();
+    else
+        ModificadoLocal();
 }
 
 // ---- Geometry of records ------------------------------------------------------------------

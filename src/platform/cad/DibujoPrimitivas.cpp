@@ -119,7 +119,7 @@ std::array<std::array<double, 2>, 4> CajaTexto(double x, double y, const std::st
 // ---- Background and colours ---------------------------------------------------------------
 
 void Dibujo::NewBackground(int ancho, int alto) {
-    ++mCambios;
+    CambioGeneral();
     if (ancho <= 0 || alto <= 0 || ancho > kMaxLadoFondo || alto > kMaxLadoFondo) {
         mFondo = QImage();
     } else {
@@ -130,7 +130,7 @@ void Dibujo::NewBackground(int ancho, int alto) {
 }
 
 bool Dibujo::LoadBackground(const std::string& fichero) {
-    ++mCambios;
+    CambioGeneral();
     QImage imagen;
     if (!imagen.load(QString::fromStdString(fichero)) || imagen.width() > kMaxLadoFondo ||
         imagen.height() > kMaxLadoFondo) {
@@ -153,7 +153,7 @@ void Dibujo::CalibrateBackground(double px1, double py1, double px2, double py2,
     const double c = (sy2 - sy1) / (py2 - py1);
     if (!std::isfinite(a) || !std::isfinite(c)) return;
     mCalibracion = {a, sx1 - a * px1, c, sy1 - c * py1};
-    ++mCambios;
+    CambioGeneral();
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
@@ -168,13 +168,13 @@ Caja Dibujo::RectanguloFondo() const {
 
 void Dibujo::SetBackColor(int rojo, int verde, int azul) {
     mColorFondo = {Canal(rojo), Canal(verde), Canal(azul)};
-    ++mCambios;
+    CambioGeneral();
     Notificar(ObservadorDibujo::Aviso::FondoCambiado);
 }
 
 void Dibujo::SetPaletteColor(int indice, int rojo, int verde, int azul) {
     mPaleta[indice] = {Canal(rojo), Canal(verde), Canal(azul)};
-    ++mCambios;
+    CambioGeneral();
 }
 
 ColorRGB Dibujo::ColorPaleta(int indice) const {
@@ -192,11 +192,30 @@ std::vector<Primitiva> Dibujo::Primitivas() const {
 }
 
 void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const {
+    Recorrer(nullptr, visitar);
+}
+
+void Dibujo::RecorrerPrimitivasDe(const std::vector<Posicion>& propietarios,
+                                  const std::function<void(const Primitiva&)>& visitar) const {
+    if (propietarios.empty()) return;
+    // One byte per position: the walk below tests every record against it at no cost.
+    std::vector<char> marcados(static_cast<std::size_t>(mUltimaPosicion) + 1, 0);
+    for (Posicion p : propietarios)
+        if (p > 0 && p <= mUltimaPosicion) marcados[static_cast<std::size_t>(p)] = 1;
+    Recorrer(&marcados, visitar);
+}
+
+void Dibujo::Recorrer(const std::vector<char>* marcados,
+                      const std::function<void(const Primitiva&)>& visitar) const {
+    auto elegido = [marcados](Posicion p) {
+        return !marcados || (p > 0 && static_cast<std::size_t>(p) < marcados->size() &&
+                             (*marcados)[static_cast<std::size_t>(p)] != 0);
+    };
     // Vertices of every polygon, in drawing order within each polygon: one flat list sorted by
     // polygon (stable, so each polygon keeps its vertex order), looked up by binary search.
     std::vector<std::pair<Posicion, std::array<double, 2>>> vertices;
     for (const Registro& r : mRegistros)
-        if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0)
+        if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0 && elegido(r.padre))
             vertices.push_back({r.padre, {r.vx1, r.vy1}});
     // Vertices usually follow their polygon, so the list is most often sorted already.
     auto menorPadre = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -261,10 +280,14 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
         p.resaltada = false;
         p.id = r.id;
         p.posicion = r.posicion;
+        p.propietario = r.posicion;
     };
 
     for (const Registro& r : mRegistros) {
         if (r.borrado || !CapaVisible(r.capa)) continue;
+        if (marcados &&
+            !elegido(r.tipo == TipoRegistro::Atributo && r.padre != 0 ? r.padre : r.posicion))
+            continue;
         switch (r.tipo) {
         case TipoRegistro::Linea:
             empezar(r, Primitiva::Clase::Linea);
@@ -300,6 +323,7 @@ void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& vis
             const Registro* ins = RegistroEn(r.padre);
             if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty()) continue;
             empezar(r, Primitiva::Clase::Texto);
+            p.propietario = r.padre;
             p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
             p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
             p.puntos.push_back(PosicionAtributo(r));

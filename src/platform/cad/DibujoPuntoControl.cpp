@@ -62,6 +62,7 @@ void Dibujo::ConfirmarPuntoControl() noexcept {
 
 void Dibujo::AntesDeCambiarRegistro(std::size_t indice) {
     const Registro& r = mRegistros[indice];
+    AnotarCambio(r);
     for (PuntoControl& p : mPuntos)
         if (!p.completo && r.posicion <= p.estado.ultimaPosicion)
             p.originales.try_emplace(r.posicion, r);
@@ -189,7 +190,7 @@ void Dibujo::RestaurarEstado(PuntoControl& punto) {
     const int capa = IndiceCapa(mNombreCapaActual);
     mCapaActual = capa >= 0 ? capa : 0;
     if (mEstiloActual >= static_cast<int>(mEstilos.size())) mEstiloActual = 0;
-    ++mCambios;
+    CambioGeneral();
     if (otroDibujo)
         Notificar(mFichero.empty() ? ObservadorDibujo::Aviso::Cerrado
                                    : ObservadorDibujo::Aviso::DibujoCambiado);

@@ -140,6 +140,9 @@ struct Primitiva {
     bool resaltada = false;
     std::string id;        // the entity's handle
     Posicion posicion = 0; // record it comes from
+    // The record whose change redraws it: an attribute's insert, a polygon for its vertices,
+    // else the record it comes from.
+    Posicion propietario = 0;
 };
 
 // Events of the control (sheet mm). The view raises the first three; Dibujo::Regen raises OnRegen.

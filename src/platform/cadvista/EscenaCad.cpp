@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace plataforma::cadvista {
 
@@ -20,6 +21,10 @@ namespace {
 
 QRectF Caja(const QLineF& l) {
     return QRectF(l.p1(), l.p2()).normalized();
+}
+
+QRectF CajaCirculo(const CirculoEscena& c) {
+    return QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio, 2 * c.radio);
 }
 
 // Uniform scale of a map (the view never stretches one axis more than the other).
@@ -34,68 +39,159 @@ struct FuenteRaster {
     double mayusculas = 0; // height of the capitals, pixels
 };
 
-// Fonts by family, pixel size and width, kept for one painting.
-class CacheFuentes {
-public:
-    const FuenteRaster& Dar(const QString& familia, int pixeles, int estiramiento) {
-        const auto clave = std::make_tuple(familia, pixeles, estiramiento);
-        auto it = mFuentes.find(clave);
-        if (it == mFuentes.end()) {
-            FuenteRaster f;
-            f.fuente = QFont(familia);
-            f.fuente.setStyleHint(QFont::SansSerif);
-            f.fuente.setPixelSize(pixeles);
-            if (estiramiento != 100) f.fuente.setStretch(estiramiento);
-            f.cruda = QRawFont::fromFont(f.fuente);
-            f.mayusculas = f.cruda.isValid() ? f.cruda.capHeight() : 0;
-            if (!(f.mayusculas > 0)) f.mayusculas = QFontMetricsF(f.fuente).capHeight();
-            it = mFuentes.emplace(clave, std::move(f)).first;
-        }
-        return it->second;
-    }
-
-    // Height of the capitals as a share of the pixel size of a family.
-    double ProporcionMayusculas(const QString& familia) {
-        auto it = mProporcion.find(familia);
-        if (it == mProporcion.end()) {
-            double p = Dar(familia, 100, 100).mayusculas / 100.0;
-            if (!(p > 0.3 && p < 1.0)) p = 0.72;
-            it = mProporcion.insert(familia, p);
-        }
-        return *it;
-    }
-
-private:
-    // A map keeps its values in place: painting batches hold pointers to them.
-    std::map<std::tuple<QString, int, int>, FuenteRaster> mFuentes;
-    QHash<QString, double> mProporcion;
-};
-
 // Glyphs of many texts of one font and colour, painted in one call.
 struct Tanda {
-    const FuenteRaster* fuente = nullptr;
+    int fuente = -1;
     QRgb color = 0;
+    std::uint64_t sello = 0; // the painting that last used it
     QList<quint32> glifos;
     QList<QPointF> posiciones;
 };
 
+// Takes out of items (and their keys) those whose owner is marked, telling quitado the box
+// of each; the rest keep their order. True when something went.
+template <class T, class FCaja, class FQuitado>
+bool QuitarMarcados(std::vector<T>& items, std::vector<std::uint64_t>& claves,
+                    const std::vector<char>& marcados, FCaja caja, FQuitado quitado) {
+    std::size_t escrito = 0;
+    bool alguno = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::int32_t p = PosicionDeClave(claves[i]);
+        if (p >= 0 && std::size_t(p) < marcados.size() && marcados[std::size_t(p)]) {
+            quitado(p, caja(items[i]));
+            alguno = true;
+            continue;
+        }
+        if (escrito != i) {
+            items[escrito] = std::move(items[i]);
+            claves[escrito] = claves[i];
+        }
+        ++escrito;
+    }
+    items.resize(escrito);
+    claves.resize(escrito);
+    return alguno;
+}
+
+// True when the items a and b share come in the same order in both.
+template <class T>
+bool MismoOrdenComun(const std::vector<T>& a, const std::vector<T>& b) {
+    auto comunes = [](const std::vector<T>& de, const std::vector<T>& en) {
+        std::vector<T> r;
+        for (const T& x : de)
+            if (std::find(en.begin(), en.end(), x) != en.end()) r.push_back(x);
+        return r;
+    };
+    return comunes(a, b) == comunes(b, a);
+}
+
+std::uint64_t Pluma(const GrupoTrazos& g) {
+    return (std::uint64_t(g.color) << 1) | (g.discontinuo ? 1u : 0u);
+}
+
 } // namespace
+
+// Fonts by family, pixel size and width, and the batches of glyphs, kept from paint to paint.
+struct EscenaCad::Cache {
+    int generacion = 0; // grows when the default family changes: texts lay out again
+    std::map<std::tuple<QString, int, int>, int> indices;
+    std::vector<std::unique_ptr<FuenteRaster>> fuentes;
+    QHash<QString, double> proporcion;
+    std::unordered_map<std::uint64_t, int> indicesTandas; // font << 32 | colour
+    std::vector<Tanda> tandas;
+    std::vector<int> orden; // batches in the order of their first text, this painting
+    std::uint64_t sello = 0;
+    QList<QPointF> avances; // scratch
+
+    // How the last image painted layered its pens and batches: the pixels outside a zone
+    // repainted later keep that layering, so a zone may only be repainted alone while the
+    // pens and batches it shares with the rest of the image keep their order.
+    bool hayUltima = false;
+    QTransform ultimaT;
+    QSize ultimoTamano;
+    std::vector<std::uint64_t> ultimosGrupos;
+    std::vector<int> ultimasTandas;
+
+    int Fuente(const QString& familia, int pixeles, int estiramiento) {
+        const auto clave = std::make_tuple(familia, pixeles, estiramiento);
+        auto it = indices.find(clave);
+        if (it != indices.end()) return it->second;
+        auto f = std::make_unique<FuenteRaster>();
+        f->fuente = QFont(familia);
+        f->fuente.setStyleHint(QFont::SansSerif);
+        f->fuente.setPixelSize(pixeles);
+        if (estiramiento != 100) f->fuente.setStretch(estiramiento);
+        f->cruda = QRawFont::fromFont(f->fuente);
+        f->mayusculas = f->cruda.isValid() ? f->cruda.capHeight() : 0;
+        if (!(f->mayusculas > 0)) f->mayusculas = QFontMetricsF(f->fuente).capHeight();
+        fuentes.push_back(std::move(f));
+        const int indice = int(fuentes.size()) - 1;
+        indices.emplace(clave, indice);
+        return indice;
+    }
+
+    // Height of the capitals as a share of the pixel size of a family.
+    double ProporcionMayusculas(const QString& familia) {
+        auto it = proporcion.find(familia);
+        if (it == proporcion.end()) {
+            double p = fuentes[std::size_t(Fuente(familia, 100, 100))]->mayusculas / 100.0;
+            if (!(p > 0.3 && p < 1.0)) p = 0.72;
+            it = proporcion.insert(familia, p);
+        }
+        return *it;
+    }
+
+    int TandaDe(int fuente, QRgb color) {
+        const std::uint64_t clave = (std::uint64_t(std::uint32_t(fuente)) << 32) | color;
+        auto it = indicesTandas.find(clave);
+        if (it != indicesTandas.end()) return it->second;
+        Tanda& t = tandas.emplace_back();
+        t.fuente = fuente;
+        t.color = color;
+        const int indice = int(tandas.size()) - 1;
+        indicesTandas.emplace(clave, indice);
+        return indice;
+    }
+};
+
+QRectF AlcanceTexto(const TextoEscena& t) {
+    // No glyph is wider than about one and a half capital heights, and a turned text stays
+    // within its length of its anchor.
+    const double alcance =
+        t.alto * (1.5 * double(t.texto.size()) + 2) * std::max(1.0, std::abs(t.ancho));
+    return QRectF(t.punto.x() - alcance, t.punto.y() - alcance, 2 * alcance, 2 * alcance);
+}
+
+EscenaCad::EscenaCad() : mCache(std::make_unique<Cache>()) {}
+EscenaCad::~EscenaCad() = default;
+EscenaCad::EscenaCad(EscenaCad&&) noexcept = default;
+EscenaCad& EscenaCad::operator=(EscenaCad&&) noexcept = default;
 
 void EscenaCad::Limpiar() {
     for (auto& g : mGrupos) {
         g.lineas.clear();
         g.circulos.clear();
         g.poligonos.clear();
+        g.clavesLineas.clear();
+        g.clavesCirculos.clear();
+        g.clavesPoligonos.clear();
+        g.primera = UINT64_MAX;
         mGruposLibres.push_back(std::move(g));
     }
     mGrupos.clear();
     mTextos.clear();
+    mEnCambio = false;
 }
 
-GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo) {
-    for (auto& g : mGrupos)
-        if (g.color == color && g.discontinuo == discontinuo) return g;
-    // Groups keep the order of first use whichever spare storage they take.
+GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo, std::uint64_t clave) {
+    for (std::size_t i = 0; i < mGrupos.size(); ++i) {
+        GrupoTrazos& g = mGrupos[i];
+        if (g.color == color && g.discontinuo == discontinuo) {
+            g.primera = std::min(g.primera, clave);
+            return g;
+        }
+    }
+    // A new pen goes last; TerminarCambio puts it in its place when it comes in a change.
     GrupoTrazos& g = mGrupos.emplace_back();
     if (!mGruposLibres.empty()) {
         g = std::move(mGruposLibres.back());
@@ -103,11 +199,136 @@ GrupoTrazos& EscenaCad::Grupo(QRgb color, bool discontinuo) {
     }
     g.color = color;
     g.discontinuo = discontinuo;
+    g.primera = clave;
     return g;
 }
 
+void EscenaCad::AnotarZona(std::int32_t propietario, const QRectF& caja) {
+    if (!mEnCambio) return;
+    auto it = std::lower_bound(mPropietarios.begin(), mPropietarios.end(), propietario);
+    if (it == mPropietarios.end() || *it != propietario) return;
+    QRectF& zona = mZonas[std::size_t(it - mPropietarios.begin())];
+    // United by hand: a box without width or height (a dot, a straight line) still counts.
+    if (zona.width() < 0) {
+        zona = caja;
+        return;
+    }
+    const double x0 = std::min(zona.left(), caja.left()), y0 = std::min(zona.top(), caja.top());
+    const double x1 = std::max(zona.right(), caja.right()),
+                 y1 = std::max(zona.bottom(), caja.bottom());
+    zona = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+void EscenaCad::AnadirLinea(QRgb color, bool discontinuo, const QLineF& linea,
+                            std::uint64_t clave) {
+    GrupoTrazos& g = Grupo(color, discontinuo, clave);
+    g.lineas.push_back(linea);
+    g.clavesLineas.push_back(clave);
+    if (mEnCambio) AnotarZona(PosicionDeClave(clave), Caja(linea));
+}
+
+void EscenaCad::AnadirCirculo(QRgb color, bool discontinuo, const CirculoEscena& circulo,
+                              std::uint64_t clave) {
+    GrupoTrazos& g = Grupo(color, discontinuo, clave);
+    g.circulos.push_back(circulo);
+    g.clavesCirculos.push_back(clave);
+    if (mEnCambio) AnotarZona(PosicionDeClave(clave), CajaCirculo(circulo));
+}
+
+void EscenaCad::AnadirPoligono(QRgb color, bool discontinuo, QPolygonF poligono,
+                               std::uint64_t clave) {
+    GrupoTrazos& g = Grupo(color, discontinuo, clave);
+    if (mEnCambio) AnotarZona(PosicionDeClave(clave), poligono.boundingRect());
+    g.poligonos.push_back(std::move(poligono));
+    g.clavesPoligonos.push_back(clave);
+}
+
 void EscenaCad::AnadirTexto(TextoEscena texto) {
+    if (mEnCambio) {
+        AnotarZona(texto.propietario, AlcanceTexto(texto));
+        mTextosNuevos.push_back(std::move(texto));
+        return;
+    }
     mTextos.push_back(std::move(texto));
+}
+
+void EscenaCad::EmpezarCambio(const std::vector<std::int32_t>& propietarios) {
+    mEnCambio = true;
+    mPropietarios = propietarios;
+    mZonas.assign(propietarios.size(), QRectF(0, 0, -1, -1));
+    mTextosNuevos.clear();
+    mGruposTocados.assign(mGrupos.size(), 0);
+    if (propietarios.empty()) return;
+
+    std::vector<char> marcados(std::size_t(std::max(0, propietarios.back())) + 1, 0);
+    for (std::int32_t p : propietarios)
+        if (p >= 0) marcados[std::size_t(p)] = 1;
+    auto quitado = [this](std::int32_t p, const QRectF& caja) { AnotarZona(p, caja); };
+    for (std::size_t i = 0; i < mGrupos.size(); ++i) {
+        GrupoTrazos& g = mGrupos[i];
+        bool alguno = QuitarMarcados(
+            g.lineas, g.clavesLineas, marcados, [](const QLineF& l) { return Caja(l); }, quitado);
+        alguno |= QuitarMarcados(g.circulos, g.clavesCirculos, marcados, CajaCirculo, quitado);
+        alguno |= QuitarMarcados(
+            g.poligonos, g.clavesPoligonos, marcados,
+            [](const QPolygonF& p) { return p.boundingRect(); }, quitado);
+        if (alguno) mGruposTocados[i] = 1;
+    }
+    std::erase_if(mTextos, [&](const TextoEscena& t) {
+        const std::int32_t p = t.propietario;
+        if (p < 0 || std::size_t(p) >= marcados.size() || !marcados[std::size_t(p)]) return false;
+        AnotarZona(p, AlcanceTexto(t));
+        return true;
+    });
+}
+
+std::vector<QRectF> EscenaCad::TerminarCambio() {
+    // A pen that lost items may now first be used later; one left empty goes.
+    for (std::size_t i = 0; i < mGruposTocados.size() && i < mGrupos.size(); ++i) {
+        if (!mGruposTocados[i]) continue;
+        GrupoTrazos& g = mGrupos[i];
+        g.primera = UINT64_MAX;
+        for (const auto* claves : {&g.clavesLineas, &g.clavesCirculos, &g.clavesPoligonos})
+            for (std::uint64_t c : *claves) g.primera = std::min(g.primera, c);
+    }
+    for (std::size_t i = mGrupos.size(); i-- > 0;) {
+        if (mGrupos[i].primera != UINT64_MAX) continue;
+        mGruposLibres.push_back(std::move(mGrupos[i]));
+        mGrupos.erase(mGrupos.begin() + std::ptrdiff_t(i));
+    }
+    auto porPrimera = [](const GrupoTrazos& a, const GrupoTrazos& b) {
+        return a.primera < b.primera;
+    };
+    if (!std::is_sorted(mGrupos.begin(), mGrupos.end(), porPrimera))
+        std::stable_sort(mGrupos.begin(), mGrupos.end(), porPrimera);
+
+    // Texts back in drawing order.
+    auto porClave = [](const TextoEscena& a, const TextoEscena& b) { return a.clave < b.clave; };
+    std::sort(mTextosNuevos.begin(), mTextosNuevos.end(), porClave);
+    if (mTextosNuevos.size() <= 16) {
+        for (TextoEscena& t : mTextosNuevos)
+            mTextos.insert(std::upper_bound(mTextos.begin(), mTextos.end(), t, porClave),
+                           std::move(t));
+    } else {
+        const auto mitad = std::ptrdiff_t(mTextos.size());
+        for (TextoEscena& t : mTextosNuevos) mTextos.push_back(std::move(t));
+        std::inplace_merge(mTextos.begin(), mTextos.begin() + mitad, mTextos.end(), porClave);
+    }
+    mTextosNuevos.clear();
+
+    std::vector<QRectF> zonas;
+    for (const QRectF& z : mZonas)
+        if (z.width() >= 0) zonas.push_back(z);
+    mEnCambio = false;
+    mPropietarios.clear();
+    mZonas.clear();
+    return zonas;
+}
+
+void EscenaCad::PonerFuentePorDefecto(const QString& familia) {
+    if (familia == mFuentePorDefecto) return;
+    mFuentePorDefecto = familia;
+    ++mCache->generacion;
 }
 
 void EscenaCad::PonerFondo(QImage imagen, const QTransform& pixelAHoja) {
@@ -158,10 +379,7 @@ void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visi
         if (!g.lineas.empty()) pintor.drawLines(g.lineas.data(), int(g.lineas.size()));
         puntos.clear();
         for (const auto& c : g.circulos) {
-            if (!zona.contains(c.centro) &&
-                !zona.intersects(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio,
-                                        2 * c.radio)))
-                continue;
+            if (!zona.contains(c.centro) && !zona.intersects(CajaCirculo(c))) continue;
             if (c.radio * escala < 1.0)
                 puntos.push_back(c.centro); // smaller than a pixel: a dot
             else
@@ -171,21 +389,59 @@ void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visi
         for (const auto& p : g.poligonos)
             if (p.size() > 1) pintor.drawPolyline(p);
     }
-    PintarTextos(pintor, t, zona);
+    PintarTextos(pintor, t, zona, zona);
     pintor.restore();
 }
 
 void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const {
-    const QRectF visible = t.inverted().mapRect(QRectF(imagen.rect()));
+    PintarEnImagen(imagen, t, imagen.rect());
+}
+
+void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t, const QRect& zonaPedida) const {
+    QRect zonaPx = zonaPedida.intersected(imagen.rect());
+    if (zonaPx.isEmpty()) return;
+    const QTransform inversa = t.inverted();
+    // What decides the picture is the whole image; zona only limits the pixels written.
+    const QRectF zonaImagen = inversa.mapRect(QRectF(imagen.rect())).adjusted(-1, -1, 1, 1);
     if (!RasterLineas::Admite(imagen) || t.type() > QTransform::TxScale) {
         QPainter pintor(&imagen);
         pintor.fillRect(imagen.rect(), mColorFondo);
-        Pintar(pintor, t, visible, false);
+        Pintar(pintor, t, inversa.mapRect(QRectF(imagen.rect())), false);
+        mCache->hayUltima = false;
         return;
     }
-    imagen.fill(mColorFondo);
+
+    // The layering of this painting, against the one the rest of the image was painted with.
+    Cache& cache = *mCache;
+    std::vector<std::uint64_t> grupos;
+    grupos.reserve(mGrupos.size());
+    for (const auto& g : mGrupos) grupos.push_back(Pluma(g));
+    OrdenarTandas(t, zonaImagen);
+    if (zonaPx != imagen.rect() &&
+        !(cache.hayUltima && cache.ultimaT == t && cache.ultimoTamano == imagen.size() &&
+          MismoOrdenComun(grupos, cache.ultimosGrupos) &&
+          MismoOrdenComun(cache.orden, cache.ultimasTandas)))
+        zonaPx = imagen.rect();
+    cache.hayUltima = true;
+    cache.ultimaT = t;
+    cache.ultimoTamano = imagen.size();
+    cache.ultimosGrupos = std::move(grupos);
+    cache.ultimasTandas = cache.orden;
+
+    const bool entera = zonaPx == imagen.rect();
+    const QRectF zonaPintura = inversa.mapRect(QRectF(zonaPx)).adjusted(-1, -1, 1, 1);
+    if (entera) {
+        imagen.fill(mColorFondo);
+    } else {
+        const QRgb fondo = mColorFondo.rgb();
+        for (int y = zonaPx.top(); y <= zonaPx.bottom(); ++y) {
+            QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+            std::fill(fila + zonaPx.left(), fila + zonaPx.right() + 1, fondo);
+        }
+    }
     if (!mFondo.isNull()) {
         QPainter pintor(&imagen);
+        if (!entera) pintor.setClipRect(zonaPx);
         pintor.setTransform(mFondoAHoja * t);
         pintor.drawImage(QPointF(0, 0), mFondo);
     }
@@ -194,9 +450,9 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const {
     const double sx = t.m11(), sy = t.m22(), tx = t.dx(), ty = t.dy();
     auto map = [=](const QPointF& p) { return QPointF(p.x() * sx + tx, p.y() * sy + ty); };
     const double escala = EscalaDe(t);
-    const QRectF zona = visible.adjusted(-1, -1, 1, 1);
 
     RasterLineas raster(imagen);
+    if (!entera) raster.PonerZona(zonaPx);
     struct Grande {
         QRgb color;
         bool discontinuo;
@@ -211,13 +467,13 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const {
         for (const auto& c : g.circulos) {
             if (c.radio * escala < 1.0)
                 raster.Punto(map(c.centro));
-            else if (zona.intersects(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio,
-                                            2 * c.radio, 2 * c.radio)))
+            else if (zonaPintura.intersects(CajaCirculo(c)))
                 grandes.push_back({g.color, g.discontinuo, c});
         }
     }
 
     QPainter pintor(&imagen);
+    if (!entera) pintor.setClipRect(zonaPx);
     pintor.setRenderHint(QPainter::Antialiasing, false);
     pintor.setBrush(Qt::NoBrush);
     if (!grandes.empty()) {
@@ -229,44 +485,71 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t) const {
             pintor.drawEllipse(c.circulo.centro, c.circulo.radio, c.circulo.radio);
         }
     }
-    PintarTextos(pintor, t, zona);
+    PintarTextos(pintor, t, zonaImagen, zonaPintura);
 }
 
-void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zona) const {
+void EscenaCad::OrdenarTandas(const QTransform& t, const QRectF& zonaImagen) const {
+    Cache& cache = *mCache;
+    ++cache.sello;
+    cache.orden.clear();
+    const double escala = EscalaDe(t);
+    // The last font looked up, for the many texts in a row that share it.
+    const QString* ultimaFamilia = nullptr;
+    int ultimosPixeles = -1, ultimoEstiramiento = -1, ultimaFuente = -1;
+    for (const auto& tx : mTextos) {
+        if (tx.texto.isEmpty()) continue;
+        const double altoPx = tx.alto * escala;
+        if (altoPx < 1.0) continue; // below a pixel: nothing legible to paint
+        if (!zonaImagen.intersects(AlcanceTexto(tx))) continue;
+
+        if (tx.escalaPreparada != escala || tx.generacionPreparada != cache.generacion) {
+            const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
+            const double proporcion = cache.ProporcionMayusculas(familia);
+            const int pixeles = std::max(1, RedondearEntero(altoPx / proporcion));
+            const int estiramiento = RedondearEntero(std::clamp(tx.ancho * 100, 1.0, 4000.0));
+            if (!ultimaFamilia || pixeles != ultimosPixeles || estiramiento != ultimoEstiramiento ||
+                *ultimaFamilia != familia) {
+                ultimaFuente = cache.Fuente(familia, pixeles, estiramiento);
+                ultimaFamilia = &familia;
+                ultimosPixeles = pixeles;
+                ultimoEstiramiento = estiramiento;
+            }
+            tx.fuentePreparada = ultimaFuente;
+            tx.tandaPreparada = cache.TandaDe(ultimaFuente, tx.color);
+            tx.glifosPreparados = false;
+            tx.escalaPreparada = escala;
+            tx.generacionPreparada = cache.generacion;
+        }
+        if (!cache.fuentes[std::size_t(tx.fuentePreparada)]->cruda.isValid() || tx.angulo != 0)
+            continue;
+        Tanda& tanda = cache.tandas[std::size_t(tx.tandaPreparada)];
+        if (tanda.sello != cache.sello) {
+            tanda.sello = cache.sello;
+            tanda.glifos.clear();
+            tanda.posiciones.clear();
+            cache.orden.push_back(tx.tandaPreparada);
+        }
+    }
+}
+
+void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zonaImagen,
+                             const QRectF& zonaPintura) const {
     if (mTextos.empty()) return;
     const double escala = EscalaDe(t);
-    CacheFuentes fuentes;
+    Cache& cache = *mCache;
+    // Batches by font and colour, in the order of their first text in the image.
+    OrdenarTandas(t, zonaImagen);
     pintor.setTransform(QTransform());
     pintor.setRenderHint(QPainter::TextAntialiasing, true);
 
     // Texts that are not turned are laid out here and painted by font and colour in one call
     // each; turned ones are painted one by one.
-    std::vector<Tanda> tandas;
-    auto tandaDe = [&tandas](const FuenteRaster* f, QRgb color) -> Tanda& {
-        for (auto& t : tandas)
-            if (t.fuente == f && t.color == color) return t;
-        Tanda& nueva = tandas.emplace_back();
-        nueva.fuente = f;
-        nueva.color = color;
-        return nueva;
-    };
-    QList<quint32> glifos;
-    QList<QPointF> avances;
-
     for (const auto& tx : mTextos) {
-        if (tx.texto.isEmpty()) continue;
-        const double altoPx = tx.alto * escala;
-        if (altoPx < 1.0) continue; // below a pixel: nothing legible to paint
-        // A cheap reach test: a text runs at most about its length in heights from its anchor.
-        const double alcance = tx.alto * (tx.texto.size() + 1) * std::max(1.0, tx.ancho);
-        if (!zona.intersects(
-                QRectF(tx.punto.x() - alcance, tx.punto.y() - alcance, 2 * alcance, 2 * alcance)))
-            continue;
-        const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
-        const double proporcion = fuentes.ProporcionMayusculas(familia);
-        const int pixeles = std::max(1, RedondearEntero(altoPx / proporcion));
-        const int estiramiento = RedondearEntero(std::clamp(tx.ancho * 100, 1.0, 4000.0));
-        const FuenteRaster& f = fuentes.Dar(familia, pixeles, estiramiento);
+        if (tx.texto.isEmpty() || tx.alto * escala < 1.0) continue;
+        const QRectF alcance = AlcanceTexto(tx);
+        if (!zonaImagen.intersects(alcance)) continue;
+        const FuenteRaster& f = *cache.fuentes[std::size_t(tx.fuentePreparada)];
+        if (!zonaPintura.intersects(alcance)) continue;
         const QPointF ancla = t.map(tx.punto);
 
         if (!f.cruda.isValid()) {
@@ -283,30 +566,38 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
             continue;
         }
 
-        int n = int(tx.texto.size());
-        glifos.resize(n);
-        if (!f.cruda.glyphIndexesForChars(tx.texto.constData(), n, glifos.data(), &n)) continue;
-        glifos.resize(n);
-        avances.resize(n);
-        f.cruda.advancesForGlyphIndexes(glifos.constData(), avances.data(), n);
-        double ancho = 0;
-        for (int k = 0; k < n; ++k) ancho += avances[k].x();
-        // Baseline start relative to the anchor, in text pixels.
-        const double x0 = -tx.fraccionX * ancho;
-        const double y0 = tx.fraccionY * f.mayusculas;
+        if (!tx.glifosPreparados) {
+            tx.glifosPreparados = true;
+            int n = int(tx.texto.size());
+            tx.glifos.resize(n);
+            tx.glifosValidos =
+                f.cruda.glyphIndexesForChars(tx.texto.constData(), n, tx.glifos.data(), &n);
+            if (tx.glifosValidos) {
+                tx.glifos.resize(n);
+                cache.avances.resize(n);
+                f.cruda.advancesForGlyphIndexes(tx.glifos.constData(), cache.avances.data(), n);
+                double ancho = 0;
+                for (int k = 0; k < n; ++k) ancho += cache.avances[k].x();
+                // Baseline start relative to the anchor, in text pixels.
+                double x = -tx.fraccionX * ancho;
+                const double y0 = tx.fraccionY * f.mayusculas;
+                tx.posiciones.resize(n);
+                for (int k = 0; k < n; ++k) {
+                    tx.posiciones[k] = QPointF(x, y0);
+                    x += cache.avances[k].x();
+                }
+            } else {
+                tx.glifos.clear();
+                tx.posiciones.clear();
+            }
+        }
+        if (!tx.glifosValidos) continue;
 
         if (tx.angulo != 0) {
-            QList<QPointF> posiciones;
-            posiciones.reserve(n);
-            double x = x0;
-            for (int k = 0; k < n; ++k) {
-                posiciones.append(QPointF(x, y0));
-                x += avances[k].x();
-            }
             QGlyphRun corrida;
             corrida.setRawFont(f.cruda);
-            corrida.setGlyphIndexes(glifos);
-            corrida.setPositions(posiciones);
+            corrida.setGlyphIndexes(tx.glifos);
+            corrida.setPositions(tx.posiciones);
             pintor.save();
             pintor.setPen(QColor::fromRgb(tx.color));
             pintor.translate(ancla);
@@ -316,19 +607,16 @@ void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF
             continue;
         }
 
-        double x = ancla.x() + x0;
-        const double y = ancla.y() + y0;
-        Tanda& tanda = tandaDe(&f, tx.color);
-        for (int k = 0; k < n; ++k) {
-            tanda.glifos.append(glifos[k]);
-            tanda.posiciones.append(QPointF(x, y));
-            x += avances[k].x();
-        }
+        Tanda& tanda = cache.tandas[std::size_t(tx.tandaPreparada)];
+        tanda.glifos.append(tx.glifos);
+        for (const QPointF& p : tx.posiciones) tanda.posiciones.append(ancla + p);
     }
 
-    for (const Tanda& tanda : tandas) {
+    for (int indice : cache.orden) {
+        Tanda& tanda = cache.tandas[std::size_t(indice)];
+        if (tanda.glifos.isEmpty()) continue;
         QGlyphRun corrida;
-        corrida.setRawFont(tanda.fuente->cruda);
+        corrida.setRawFont(cache.fuentes[std::size_t(tanda.fuente)]->cruda);
         corrida.setGlyphIndexes(tanda.glifos);
         corrida.setPositions(tanda.posiciones);
         pintor.setPen(QColor::fromRgb(tanda.color));

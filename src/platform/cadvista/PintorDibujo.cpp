@@ -3,6 +3,7 @@
 #include "platform/cad/Dibujo.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace plataforma::cadvista {
 
@@ -27,6 +28,78 @@ QRectF HojaDe(const cad::Dibujo& dibujo) {
     return QRectF(0, 0, 210, 297);
 }
 
+namespace {
+
+// Hands a walk's primitives to the picture, each with its drawing-order key.
+class Traductor {
+public:
+    explicit Traductor(EscenaCad& escena) : mEscena(escena) {}
+
+    void operator()(const cad::Primitiva& p) {
+        using Clase = cad::Primitiva::Clase;
+        // Items of one record come in a row: their order among them completes the key.
+        mOrden = p.posicion == mPosicion ? mOrden + 1 : 0;
+        mPosicion = p.posicion;
+        const std::uint64_t clave = ClaveEscena(p.posicion, mOrden);
+        const QRgb color = Rgb(p.color);
+        switch (p.clase) {
+        case Clase::Linea:
+            if (p.puntos.size() >= 2)
+                mEscena.AnadirLinea(
+                    color, p.discontinua,
+                    QLineF(p.puntos[0][0], p.puntos[0][1], p.puntos[1][0], p.puntos[1][1]), clave);
+            break;
+        case Clase::Circulo:
+            if (!p.puntos.empty())
+                mEscena.AnadirCirculo(color, p.discontinua,
+                                      {QPointF(p.puntos[0][0], p.puntos[0][1]), p.radio}, clave);
+            break;
+        case Clase::Poligono: {
+            if (p.puntos.size() < 2) break;
+            QPolygonF poligono;
+            poligono.reserve(qsizetype(p.puntos.size()));
+            for (const auto& v : p.puntos) poligono.append(QPointF(v[0], v[1]));
+            mEscena.AnadirPoligono(color, p.discontinua, std::move(poligono), clave);
+            break;
+        }
+        case Clase::Texto: {
+            if (p.puntos.empty() || p.texto.empty()) break;
+            TextoEscena t;
+            t.punto = QPointF(p.puntos[0][0], p.puntos[0][1]);
+            t.alto = p.alto;
+            t.angulo = p.giro;
+            t.ancho = p.factorAncho > 0 ? p.factorAncho : 1.0;
+            const auto ancla = cad::AnclaTexto(p.justificacion);
+            t.fraccionX = ancla[0];
+            t.fraccionY = ancla[1];
+            t.color = color;
+            // Fonts by style name, converted once.
+            if (!mHayFuente || p.fuente != mFuenteUtf8) {
+                mFuenteUtf8 = p.fuente;
+                mFuente = Texto(p.fuente);
+                mHayFuente = true;
+            }
+            t.fuente = mFuente;
+            t.texto = Texto(p.texto);
+            t.clave = clave;
+            t.propietario = p.propietario;
+            mEscena.AnadirTexto(std::move(t));
+            break;
+        }
+        }
+    }
+
+private:
+    EscenaCad& mEscena;
+    cad::Posicion mPosicion = 0;
+    std::uint32_t mOrden = 0;
+    QString mFuente;
+    std::string mFuenteUtf8;
+    bool mHayFuente = false;
+};
+
+} // namespace
+
 void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena) {
     escena.Limpiar();
     escena.PonerColorFondo(QColor::fromRgb(Rgb(dibujo.ColorFondo())));
@@ -41,58 +114,16 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena) {
     } else {
         escena.PonerFondo(QImage(), QTransform());
     }
+    Traductor traductor(escena);
+    dibujo.RecorrerPrimitivas(std::ref(traductor));
+}
 
-    // Fonts by style name, converted once.
-    QString fuenteAnterior;
-    std::string fuenteAnteriorUtf8;
-    bool hayFuente = false;
-
-    dibujo.RecorrerPrimitivas([&](const cad::Primitiva& p) {
-        using Clase = cad::Primitiva::Clase;
-        const QRgb color = Rgb(p.color);
-        switch (p.clase) {
-        case Clase::Linea:
-            if (p.puntos.size() >= 2)
-                escena.Grupo(color, p.discontinua)
-                    .lineas.emplace_back(p.puntos[0][0], p.puntos[0][1], p.puntos[1][0],
-                                         p.puntos[1][1]);
-            break;
-        case Clase::Circulo:
-            if (!p.puntos.empty())
-                escena.Grupo(color, p.discontinua)
-                    .circulos.push_back({QPointF(p.puntos[0][0], p.puntos[0][1]), p.radio});
-            break;
-        case Clase::Poligono: {
-            if (p.puntos.size() < 2) break;
-            QPolygonF poligono;
-            poligono.reserve(qsizetype(p.puntos.size()));
-            for (const auto& v : p.puntos) poligono.append(QPointF(v[0], v[1]));
-            escena.Grupo(color, p.discontinua).poligonos.push_back(std::move(poligono));
-            break;
-        }
-        case Clase::Texto: {
-            if (p.puntos.empty() || p.texto.empty()) break;
-            TextoEscena t;
-            t.punto = QPointF(p.puntos[0][0], p.puntos[0][1]);
-            t.alto = p.alto;
-            t.angulo = p.giro;
-            t.ancho = p.factorAncho > 0 ? p.factorAncho : 1.0;
-            const auto ancla = cad::AnclaTexto(p.justificacion);
-            t.fraccionX = ancla[0];
-            t.fraccionY = ancla[1];
-            t.color = color;
-            if (!hayFuente || p.fuente != fuenteAnteriorUtf8) {
-                fuenteAnteriorUtf8 = p.fuente;
-                fuenteAnterior = Texto(p.fuente);
-                hayFuente = true;
-            }
-            t.fuente = fuenteAnterior;
-            t.texto = Texto(p.texto);
-            escena.AnadirTexto(std::move(t));
-            break;
-        }
-        }
-    });
+std::vector<QRectF> ActualizarEscena(const cad::Dibujo& dibujo, EscenaCad& escena,
+                                     const std::vector<cad::Posicion>& propietarios) {
+    escena.EmpezarCambio(propietarios);
+    Traductor traductor(escena);
+    dibujo.RecorrerPrimitivasDe(propietarios, std::ref(traductor));
+    return escena.TerminarCambio();
 }
 
 QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen) {

@@ -7,6 +7,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstdint>
+#include <vector>
+
 namespace plataforma::cad {
 class Dibujo;
 }
@@ -23,6 +26,10 @@ QRectF HojaDe(const cad::Dibujo& dibujo);
 // Builds the picture of everything visible in the drawing (layers that are off left out,
 // colours, highlight and background resolved).
 void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena);
+// Rebuilds in a picture built from the drawing only what the given records own (as
+// cad::Dibujo::CambiosDesde gives them) and returns the boxes (mm) to repaint.
+std::vector<QRectF> ActualizarEscena(const cad::Dibujo& dibujo, EscenaCad& escena,
+                                     const std::vector<std::int32_t>& propietarios);
 
 // Map that shows sheet point esquina (the top-left corner of what is shown, mm) at device
 // point origen, at escala device pixels per mm, with y turned downwards.

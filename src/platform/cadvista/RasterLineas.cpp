@@ -1,5 +1,6 @@
 #include "platform/cadvista/RasterLineas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,11 @@ void RasterLineas::PonerColor(QRgb color, bool discontinuo) {
     mDiscontinuo = discontinuo;
 }
 
+void RasterLineas::PonerZona(const QRect& zona) {
+    mZona = zona.intersected(QRect(0, 0, mAncho, mAlto));
+    mConZona = true;
+}
+
 void RasterLineas::Punto(QPointF p) {
     const double x = std::floor(p.x()), y = std::floor(p.y());
     if (x >= 0 && y >= 0 && x < mAncho && y < mAlto) Pixel(int(x), int(y));
@@ -33,6 +39,11 @@ void RasterLineas::Linea(QPointF a, QPointF b) {
         return;
 
     // Liang-Barsky clipping to the image's pixel centres.
+    // A line that cannot come near the zone writes nothing there.
+    if (mConZona && (std::max(x0, x1) < mZona.left() - 1 || std::min(x0, x1) > mZona.right() + 1 ||
+                     std::max(y0, y1) < mZona.top() - 1 || std::min(y0, y1) > mZona.bottom() + 1))
+        return;
+
     const double dx = x1 - x0, dy = y1 - y0;
     double t0 = 0, t1 = 1;
     auto recortar = [&t0, &t1](double p, double q) {

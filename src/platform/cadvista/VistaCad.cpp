@@ -116,6 +116,12 @@ void VistaCad::PonerHoja(const QRectF& hoja) {
 
 void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso) {
     using A = cad::ObservadorDibujo::Aviso;
+    if (aviso == A::Regenerado) {
+        // What changed since the last picture shows now; nothing else needs redrawing.
+        ActualizarSiCambio();
+        Q_EMIT OnRegen();
+        return;
+    }
     mEscenaSucia = true;
     if (aviso == A::Destruido) {
         // The drawing is going away: end any point input, let go and show an empty sheet.
@@ -135,7 +141,6 @@ void VistaCad::Notificar(cad::ObservadorDibujo::Aviso aviso) {
     }
     viewport()->update();
     if (mVentanaGeneral) mVentanaGeneral->update();
-    if (aviso == A::Regenerado) Q_EMIT OnRegen();
 }
 
 void VistaCad::Refrescar() {
@@ -145,7 +150,22 @@ void VistaCad::Refrescar() {
 }
 
 const EscenaCad& VistaCad::Escena() const {
-    if (mEscenaSucia || (mDibujo && mDibujo->Cambios() != mCambiosEscena)) {
+    if (!mEscenaSucia && mDibujo && mDibujo->Cambios() != mCambiosEscena) {
+        if (mDibujo->CambiosDesde(mCambiosEscena, mPropietariosCambiados)) {
+            // Only what those records own is rebuilt; their boxes wait for the next paint.
+            const std::vector<QRectF> zonas =
+                ActualizarEscena(*mDibujo, mEscena, mPropietariosCambiados);
+            mZonasPendientes.insert(mZonasPendientes.end(), zonas.begin(), zonas.end());
+            mCambiosEscena = mDibujo->Cambios();
+            ++mGeneracionEscena;
+            if (mLienzoValido)
+                for (const QRect& zona : ZonasPendientes(TransformacionVista()))
+                    viewport()->update(zona);
+        } else {
+            mEscenaSucia = true;
+        }
+    }
+    if (mEscenaSucia) {
         if (mDibujo) {
             ConstruirEscena(*mDibujo, mEscena);
             mCambiosEscena = mDibujo->Cambios();
@@ -154,6 +174,7 @@ const EscenaCad& VistaCad::Escena() const {
         }
         mEscenaSucia = false;
         mLienzoValido = false;
+        mZonasPendientes.clear();
         ++mGeneracionEscena;
     }
     return mEscena;
@@ -164,7 +185,39 @@ void VistaCad::Vigilar() {
 }
 
 void VistaCad::ActualizarSiCambio() {
-    if (mDibujo && !mEscenaSucia && mDibujo->Cambios() != mCambiosEscena) Refrescar();
+    if (!mDibujo || mEscenaSucia || mDibujo->Cambios() == mCambiosEscena) return;
+    Escena(); // asks the viewport to repaint what changed
+    if (!mLienzoValido) viewport()->update();
+    if (mVentanaGeneral) mVentanaGeneral->update();
+}
+
+std::vector<QRect> VistaCad::ZonasPendientes(const QTransform& t) const {
+    std::vector<QRect> zonas;
+    const QRect lienzo(QPoint(0, 0), viewport()->size());
+    for (const QRectF& caja : mZonasPendientes) {
+        // Two pixels around for the one-pixel pens and the rounding of the ends.
+        QRect zona = t.mapRect(caja).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(lienzo);
+        if (zona.isEmpty()) continue;
+        // Boxes that meet are painted as one.
+        for (bool unida = true; unida;) {
+            unida = false;
+            for (std::size_t i = 0; i < zonas.size(); ++i)
+                if (zonas[i].intersects(zona)) {
+                    zona = zona.united(zonas[i]);
+                    zonas.erase(zonas.begin() + std::ptrdiff_t(i));
+                    unida = true;
+                    break;
+                }
+        }
+        zonas.push_back(zona);
+    }
+    // Many scattered boxes: one pass over their common box costs less than one each.
+    if (zonas.size() > 8) {
+        QRect todas;
+        for (const QRect& z : zonas) todas = todas.united(z);
+        zonas.assign(1, todas);
+    }
+    return zonas;
 }
 
 // ---- Geometry ------------------------------------------------------------------------------
@@ -329,7 +382,12 @@ void VistaCad::paintEvent(QPaintEvent* evento) {
         escena.PintarEnImagen(mLienzo, t);
         mTransformacionLienzo = t;
         mLienzoValido = true;
+    } else if (!mZonasPendientes.empty()) {
+        // The kept image gets only the changed boxes, with exactly the pixels a full paint
+        // would give them.
+        for (const QRect& z : ZonasPendientes(t)) escena.PintarEnImagen(mLienzo, t, z);
     }
+    mZonasPendientes.clear();
     pintor.drawImage(zona.topLeft(), mLienzo, zona);
     if (mPeticion && mPeticion->modo != 0 && mHayCursor) PintarBanda(pintor, t);
 }

@@ -13,9 +13,11 @@
 // input asked while one waits is refused with 27. AbortarEntrada, a drawing change of the
 // view, closing the drawing or destroying the view end a waiting input with 27.
 //
-// The painted picture is rebuilt lazily, at the next paint, after the drawing regenerates,
-// opens or closes, and whenever the drawing's change count moved (looked at after every
-// point input and click, and a few times a second).
+// The painted picture is rebuilt lazily, at the next paint, after the drawing opens or closes
+// or its background changes. When the drawing's change count moved (looked at when it
+// regenerates, after every point input and click, and a few times a second) and the drawing
+// can tell which records changed, only their part of the picture is rebuilt and only their
+// boxes are repainted over the kept image.
 
 #include "platform/cad/TiposCad.h"
 #include "platform/cadvista/EntradaPuntos.h"
@@ -33,6 +35,7 @@ class QTimer;
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plataforma::cad {
 class Dibujo;
@@ -148,6 +151,8 @@ private:
     void CambiarFactor(double factor, QPointF centro);
     void AvisarCambioVista();
     void PintarBanda(QPainter& pintor, const QTransform& t) const;
+    // The pixels of the viewport that the pending boxes cover, merged into a few rectangles.
+    std::vector<QRect> ZonasPendientes(const QTransform& t) const;
     QSizeF TamanoContenido() const;
     QPointF OrigenContenido() const; // viewport pixel of the sheet's top-left
 
@@ -159,6 +164,9 @@ private:
     mutable bool mEscenaSucia = true;
     mutable std::uint64_t mCambiosEscena = 0; // the drawing's change count when built
     mutable std::uint64_t mGeneracionEscena = 0;
+    // Boxes (mm) changed in the picture and not yet repainted in the kept image.
+    mutable std::vector<QRectF> mZonasPendientes;
+    mutable std::vector<std::int32_t> mPropietariosCambiados;
     // The picture at the current view, blitted by every paint until the view or picture moves.
     QImage mLienzo;
     QTransform mTransformacionLienzo;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <set>
@@ -397,4 +398,84 @@ TEST_F(DibujoPrueba, RegistroPorPosicionAntesYDespuesDeUnPurge) {
     }
     EXPECT_EQ(nullptr, d.RegistroEn(0));
     EXPECT_EQ(nullptr, d.RegistroEn(posiciones.back() + 1));
+}
+
+// What a view may redraw alone: the records owning the changed pictures (an insert for its
+// attributes, a polygon for its vertices), or nothing at all when the change reaches the whole
+// picture.
+TEST_F(DibujoPrueba, CambiosDesdeDaLosDuenosDeLoQueCambioONadaSiCambioTodo) {
+    d.InsertBlock("", "AM", 50, 50, 1, 1, 0, "R1|A|X");
+    const std::string simbolo = d.GetHandle();
+    d.BeginPolygon(simbolo, 7);
+    d.AddVertex(45, 45);
+    d.AddVertex(55, 55);
+    d.AddLine("", 10, 10, 20, 20);
+    const std::string linea = d.GetHandle();
+    d.AddLine("", 30, 10, 40, 20);
+    const std::string otra = d.GetHandle();
+    const std::vector<Posicion> posSimbolo = d.PosicionesEntidad(simbolo);
+    const Posicion insercion = posSimbolo.front();
+    const Posicion poligono = posSimbolo[4]; // insert, three attributes, polygon, vertices
+    const Posicion posLinea = d.PosicionesEntidad(linea).front();
+    ASSERT_EQ(d.RegistroEn(poligono)->tipo, TipoRegistro::Poligono);
+
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cambiar;
+        bool local;
+        std::vector<Posicion> duenos;
+    };
+    const std::vector<Caso> casos = {
+        {"nada", [] {}, true, {}},
+        {"atributos", [&] { d.SetAttributes(simbolo, "R2"); }, true, {insercion}},
+        {"color de la entidad", [&] { d.SetEntityColor(simbolo, 8); }, true, {insercion, poligono}},
+        {"resaltado y su fin",
+         [&] {
+             d.Resaltar(linea);
+             d.ClearHighlight();
+         },
+         true,
+         {posLinea}},
+        {"vertice nuevo",
+         [&] {
+             d.BeginPolygon(simbolo, 7);
+             d.AddVertex(1, 1);
+         },
+         true,
+         {}}, // a second polygon: checked below by its own position
+        {"borrar y purgar",
+         [&] {
+             d.DeleteEntity("E", otra);
+             d.Purge();
+         },
+         true,
+         {posLinea + 1}},
+        {"capa apagada", [&] { d.LayerOff("OBJECTS"); }, false, {}},
+        {"paleta", [&] { d.SetPaletteColor(8, 1, 2, 3); }, false, {}},
+        {"otro ID",
+         [&] {
+             d.Seek("E" + linea);
+             d.SetField("ID", "7777");
+         },
+         false,
+         {}},
+    };
+    std::vector<Posicion> duenos;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const std::uint64_t desde = d.Cambios();
+        caso.cambiar();
+        ASSERT_EQ(d.CambiosDesde(desde, duenos), caso.local);
+        if (std::string(caso.nombre) == "vertice nuevo") {
+            ASSERT_EQ(duenos.size(), 1u);
+            EXPECT_EQ(d.RegistroEn(duenos[0])->tipo, TipoRegistro::Poligono);
+            EXPECT_GT(duenos[0], posLinea);
+        } else if (caso.local) {
+            EXPECT_EQ(duenos, caso.duenos);
+        }
+        // A count older than a change that reached everything can tell nothing any more.
+        if (!caso.local) {
+            EXPECT_FALSE(d.CambiosDesde(0, duenos));
+        }
+    }
 }
