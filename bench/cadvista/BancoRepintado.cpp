@@ -3,10 +3,10 @@
 // the picture from the drawing and painting it (what a regen costs), painting an already built
 // picture (what a scroll or a zoom costs; also through a painter, as printing paints), and
 // the drawing's primitives alone.
-// Also the repaint the view does after one entity changes colour (a selection): today the whole
-// picture is rebuilt and painted again. Times are the CPU of the whole process, with the
-// growth when the entities double printed at the end.
-// Run with QT_QPA_PLATFORM=offscreen on a Release build.
+// Also the repaint the view does after one entity changes colour (a selection). Times are the CPU
+// of the whole process, with the growth when the entities double printed at the end. Targets
+// (release, quiet host): a full repaint under 20 ms at 10,000 entities and 40 ms at 20,000; a
+// repaint after a change under 2 ms. Run with QT_QPA_PLATFORM=offscreen on a Release build.
 #include "../cad/InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EscenaCad.h"
@@ -138,20 +138,29 @@ void BM_RepintadoCompleto(benchmark::State& estado) {
     estado.counters["primitivas"] = double(escena.Primitivas());
 }
 
-// One symbol changes colour back and forth, then the view's repaint.
+// One symbol changes colour back and forth, then the view's repaint: only what the symbol owns
+// is rebuilt, and only its boxes are repainted over the kept image.
 void BM_RepintadoTrasCambio(benchmark::State& estado) {
     auto pagina = CrearPagina(int(estado.range(0)));
     QImage imagen = Lienzo();
     cadvista::EscenaCad escena;
     cadvista::ConstruirEscena(pagina->dibujo, escena);
     Pintar(escena, imagen);
+    const QTransform t = cadvista::HojaADispositivo(QPointF(0, 297), cadvista::kPixelesPorMm);
     const std::string& h = pagina->simbolos[pagina->simbolos.size() / 2];
+    std::vector<cad::Posicion> duenos;
     bool rojo = false;
     for (auto _ : estado) {
+        const std::uint64_t desde = pagina->dibujo.Cambios();
         rojo = !rojo;
         pagina->dibujo.SetEntityColor(h, rojo ? 1 : 256);
-        cadvista::ConstruirEscena(pagina->dibujo, escena);
-        Pintar(escena, imagen);
+        if (!pagina->dibujo.CambiosDesde(desde, duenos)) {
+            estado.SkipWithError("el dibujo no dice qué cambió");
+            break;
+        }
+        const auto cajas = cadvista::ActualizarEscena(pagina->dibujo, escena, duenos);
+        for (const QRect& zona : cadvista::ZonasEnImagen(cajas, t, imagen.rect()))
+            escena.PintarEnImagen(imagen, t, zona);
         benchmark::DoNotOptimize(imagen.constBits());
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 namespace plataforma::cad {
@@ -64,6 +65,7 @@ void Dibujo::Vaciar() {
     mUltimaPosicion = 0;
     mGeneracion = 0;
     mModificado = false;
+    mDependientesAjenos = false;
     mActual = 0;
     mEncontrado = false;
     mSnapshot.clear();
@@ -677,14 +679,14 @@ void Dibujo::ClearHighlight() {
 // ---- Changes to the picture ---------------------------------------------------------------
 
 void Dibujo::AnotarCambio(const Registro& r) {
-    // Past this many notes a view redraws everything anyway.
+    // The older half of the notes goes when they are many: a view that looked so long ago
+    // redraws everything.
     constexpr std::size_t kMaxAnotados = 1u << 16;
     if (mCambiosAnotados.size() >= kMaxAnotados) {
-        mCambiosAnotados.clear();
-        mCambioGeneral = mCambios + 1;
-        return;
+        const auto corte = mCambiosAnotados.begin() + kMaxAnotados / 2;
+        mOlvidadosHasta = std::prev(corte)->first;
+        mCambiosAnotados.erase(mCambiosAnotados.begin(), corte);
     }
-    if (mCambioGeneral > mCambios) return; // the next change reaches everything already
     const bool conPadre =
         (r.tipo == TipoRegistro::Vertice || r.tipo == TipoRegistro::Atributo) && r.padre != 0;
     mCambiosAnotados.emplace_back(mCambios + 1, conPadre ? r.padre : r.posicion);
@@ -699,7 +701,7 @@ void Dibujo::AnotarEntidad(const std::string& id) {
 
 bool Dibujo::CambiosDesde(std::uint64_t desde, std::vector<Posicion>& propietarios) const {
     propietarios.clear();
-    if (desde < mCambioGeneral || desde > mCambios) return false;
+    if (desde < mCambioGeneral || desde < mOlvidadosHasta || desde > mCambios) return false;
     auto it = std::upper_bound(
         mCambiosAnotados.begin(), mCambiosAnotados.end(), desde,
         [](std::uint64_t d, const std::pair<std::uint64_t, Posicion>& a) { return d < a.first; });

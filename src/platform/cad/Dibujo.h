@@ -293,7 +293,9 @@ private:
     // Notes that the picture of r's owner changes with the next change counted.
     void AnotarCambio(const Registro& r);
     void AnotarEntidad(const std::string& id); // every record of entity id
-    void Recorrer(const std::vector<char>* marcados,
+    // The walk: every record, or only those at indices (sorted); with marcados, only what the
+    // marked positions own.
+    void Recorrer(const std::vector<char>* marcados, const std::vector<std::size_t>* indices,
                   const std::function<void(const Primitiva&)>& visitar) const;
     void Notificar(ObservadorDibujo::Aviso aviso);
     void Vaciar(); // drawing-level state back to empty
@@ -334,8 +336,11 @@ private:
     bool mModificado = false;
     std::uint64_t mCambios = 0;
     std::uint64_t mCambioGeneral = 0; // the count of the last change that reached everything
+    // Some attribute or vertex may carry another ID than the record it hangs from.
+    bool mDependientesAjenos = false;
     // Owners whose picture changed, with the change count that changed them (ascending).
     std::vector<std::pair<std::uint64_t, Posicion>> mCambiosAnotados;
+    std::uint64_t mOlvidadosHasta = 0; // notes up to this count were let go
     std::unordered_map<std::string, std::vector<Posicion>> mPorId; // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
 

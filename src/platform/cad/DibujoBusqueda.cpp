@@ -164,6 +164,7 @@ void Dibujo::SetField(const std::string& nombre, const std::string& valor) {
         if (v > mUltimoHandle) mUltimoHandle = v;
         r.id = nuevo;
         general = true;
+        mDependientesAjenos = true;
     } else if (n == "VX1" || n == "VY1" || n == "VX2" || n == "VY2" || n == "RAD") {
         double v = 0;
         if (!texto::LeerNumero(valor, v))

@@ -192,20 +192,42 @@ std::vector<Primitiva> Dibujo::Primitivas() const {
 }
 
 void Dibujo::RecorrerPrimitivas(const std::function<void(const Primitiva&)>& visitar) const {
-    Recorrer(nullptr, visitar);
+    Recorrer(nullptr, nullptr, visitar);
 }
 
 void Dibujo::RecorrerPrimitivasDe(const std::vector<Posicion>& propietarios,
                                   const std::function<void(const Primitiva&)>& visitar) const {
     if (propietarios.empty()) return;
-    // One byte per position: the walk below tests every record against it at no cost.
     std::vector<char> marcados(static_cast<std::size_t>(mUltimaPosicion) + 1, 0);
     for (Posicion p : propietarios)
         if (p > 0 && p <= mUltimaPosicion) marcados[static_cast<std::size_t>(p)] = 1;
-    Recorrer(&marcados, visitar);
+    if (mDependientesAjenos) {
+        // Some attribute or vertex is filed under another entity: every record is looked at.
+        Recorrer(&marcados, nullptr, visitar);
+        return;
+    }
+    // An owner's attributes or vertices are filed under its own ID, after it.
+    std::vector<std::size_t> indices;
+    for (Posicion p : propietarios) {
+        const std::size_t i = IndiceDe(p);
+        if (i == npos) continue;
+        indices.push_back(i);
+        const Registro& r = mRegistros[i];
+        if (r.tipo != TipoRegistro::Insercion && r.tipo != TipoRegistro::Poligono) continue;
+        auto it = mPorId.find(r.id);
+        if (it == mPorId.end()) continue;
+        for (Posicion q : it->second) {
+            if (q <= p) continue;
+            const std::size_t j = IndiceDe(q);
+            if (j != npos && mRegistros[j].padre == p) indices.push_back(j);
+        }
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    Recorrer(&marcados, &indices, visitar);
 }
 
-void Dibujo::Recorrer(const std::vector<char>* marcados,
+void Dibujo::Recorrer(const std::vector<char>* marcados, const std::vector<std::size_t>* indices,
                       const std::function<void(const Primitiva&)>& visitar) const {
     auto elegido = [marcados](Posicion p) {
         return !marcados || (p > 0 && static_cast<std::size_t>(p) < marcados->size() &&
@@ -214,9 +236,15 @@ void Dibujo::Recorrer(const std::vector<char>* marcados,
     // Vertices of every polygon, in drawing order within each polygon: one flat list sorted by
     // polygon (stable, so each polygon keeps its vertex order), looked up by binary search.
     std::vector<std::pair<Posicion, std::array<double, 2>>> vertices;
-    for (const Registro& r : mRegistros)
+    auto anotarVertice = [&](const Registro& r) {
         if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0 && elegido(r.padre))
             vertices.push_back({r.padre, {r.vx1, r.vy1}});
+    };
+    if (indices) {
+        for (std::size_t i : *indices) anotarVertice(mRegistros[i]);
+    } else {
+        for (const Registro& r : mRegistros) anotarVertice(r);
+    }
     // Vertices usually follow their polygon, so the list is most often sorted already.
     auto menorPadre = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(vertices.begin(), vertices.end(), menorPadre))
@@ -283,11 +311,11 @@ void Dibujo::Recorrer(const std::vector<char>* marcados,
         p.propietario = r.posicion;
     };
 
-    for (const Registro& r : mRegistros) {
-        if (r.borrado || !CapaVisible(r.capa)) continue;
+    auto emitir = [&](const Registro& r) {
+        if (r.borrado || !CapaVisible(r.capa)) return;
         if (marcados &&
             !elegido(r.tipo == TipoRegistro::Atributo && r.padre != 0 ? r.padre : r.posicion))
-            continue;
+            return;
         switch (r.tipo) {
         case TipoRegistro::Linea:
             empezar(r, Primitiva::Clase::Linea);
@@ -314,14 +342,14 @@ void Dibujo::Recorrer(const std::vector<char>* marcados,
                                           [](const auto& v, Posicion q) { return v.first < q; });
             auto hasta = desde;
             while (hasta != vertices.end() && hasta->first == r.posicion) ++hasta;
-            if (hasta - desde < 2) continue;
+            if (hasta - desde < 2) return;
             empezar(r, Primitiva::Clase::Poligono);
             for (auto it = desde; it != hasta; ++it) p.puntos.push_back(it->second);
             break;
         }
         case TipoRegistro::Atributo: {
             const Registro* ins = RegistroEn(r.padre);
-            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty()) continue;
+            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty()) return;
             empezar(r, Primitiva::Clase::Texto);
             p.propietario = r.padre;
             p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
@@ -335,10 +363,10 @@ void Dibujo::Recorrer(const std::vector<char>* marcados,
             p.fuente = fuenteDe(r.estilo);
             aplicarResaltado(p, resaltado(r.id));
             visitar(p);
-            continue;
+            return;
         }
         case TipoRegistro::Insercion: {
-            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size())) continue;
+            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size())) return;
             const Bloque& b = mBloques[static_cast<std::size_t>(r.bloque)];
             auto transformar = [&](double x, double y) -> std::array<double, 2> {
                 const auto g = geometria::Girar(x * r.escalaX, y * r.escalaY, r.rad);
@@ -378,15 +406,20 @@ void Dibujo::Recorrer(const std::vector<char>* marcados,
                 aplicarResaltado(p, colorResaltado);
                 visitar(p);
             }
-            continue;
+            return;
         }
         default:
-            continue; // vertices go with their polygon; block names are not drawn
+            return; // vertices go with their polygon; block names are not drawn
         }
         p.color = resolverColor(r.color, r.capa, kColorPorCapa);
         p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
         aplicarResaltado(p, resaltado(r.id));
         visitar(p);
+    };
+    if (indices) {
+        for (std::size_t i : *indices) emitir(mRegistros[i]);
+    } else {
+        for (const Registro& r : mRegistros) emitir(r);
     }
 }
 

@@ -191,6 +191,7 @@ void Dibujo::RestaurarEstado(PuntoControl& punto) {
     mCapaActual = capa >= 0 ? capa : 0;
     if (mEstiloActual >= static_cast<int>(mEstilos.size())) mEstiloActual = 0;
     CambioGeneral();
+    mDependientesAjenos = true; // the records come back as they were, IDs unchecked
     if (otroDibujo)
         Notificar(mFichero.empty() ? ObservadorDibujo::Aviso::Cerrado
                                    : ObservadorDibujo::Aviso::DibujoCambiado);

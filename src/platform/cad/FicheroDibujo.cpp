@@ -604,6 +604,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
                     (r.tipo == TipoRegistro::Atributo && p.tipo == TipoRegistro::Insercion);
                 if (!valido) throw Danado{};
                 r.padre = static_cast<Posicion>(padre);
+                if (r.id != p.id) d.mDependientesAjenos = true;
             }
             // The counter stays above every handle in use, so none is handed out twice.
             ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));

@@ -49,28 +49,34 @@ struct Tanda {
 };
 
 // Takes out of items (and their keys) those whose owner is marked, telling quitado the box
-// of each; the rest keep their order. True when something went.
+// of each. The last item takes the place of one that goes: within one pen the order of the
+// items changes no pixel. True when something went.
 template <class T, class FCaja, class FQuitado>
 bool QuitarMarcados(std::vector<T>& items, std::vector<std::uint64_t>& claves,
                     const std::vector<char>& marcados, FCaja caja, FQuitado quitado) {
-    std::size_t escrito = 0;
     bool alguno = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < items.size();) {
         const std::int32_t p = PosicionDeClave(claves[i]);
-        if (p >= 0 && std::size_t(p) < marcados.size() && marcados[std::size_t(p)]) {
-            quitado(p, caja(items[i]));
-            alguno = true;
+        if (p < 0 || std::size_t(p) >= marcados.size() || !marcados[std::size_t(p)]) {
+            ++i;
             continue;
         }
-        if (escrito != i) {
-            items[escrito] = std::move(items[i]);
-            claves[escrito] = claves[i];
+        quitado(p, caja(items[i]));
+        alguno = true;
+        if (i + 1 != items.size()) {
+            items[i] = std::move(items.back());
+            claves[i] = claves.back();
         }
-        ++escrito;
+        items.pop_back();
+        claves.pop_back();
     }
-    items.resize(escrito);
-    claves.resize(escrito);
     return alguno;
+}
+
+// Whether two boxes overlap, as QRectF::intersects tells it for boxes that are not empty.
+inline bool Cruzan(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
 }
 
 // True when the items a and b share come in the same order in both.
@@ -180,6 +186,7 @@ void EscenaCad::Limpiar() {
     }
     mGrupos.clear();
     mTextos.clear();
+    mTextosQuitados = 0;
     mEnCambio = false;
 }
 
@@ -244,8 +251,9 @@ void EscenaCad::AnadirPoligono(QRgb color, bool discontinuo, QPolygonF poligono,
 }
 
 void EscenaCad::AnadirTexto(TextoEscena texto) {
+    texto.alcance = AlcanceTexto(texto);
     if (mEnCambio) {
-        AnotarZona(texto.propietario, AlcanceTexto(texto));
+        AnotarZona(texto.propietario, texto.alcance);
         mTextosNuevos.push_back(std::move(texto));
         return;
     }
@@ -274,12 +282,15 @@ void EscenaCad::EmpezarCambio(const std::vector<std::int32_t>& propietarios) {
             [](const QPolygonF& p) { return p.boundingRect(); }, quitado);
         if (alguno) mGruposTocados[i] = 1;
     }
-    std::erase_if(mTextos, [&](const TextoEscena& t) {
+    // Texts that go leave their place (and key) for the ones that come back in their stead.
+    for (TextoEscena& t : mTextos) {
         const std::int32_t p = t.propietario;
-        if (p < 0 || std::size_t(p) >= marcados.size() || !marcados[std::size_t(p)]) return false;
-        AnotarZona(p, AlcanceTexto(t));
-        return true;
-    });
+        if (t.quitado || p < 0 || std::size_t(p) >= marcados.size() || !marcados[std::size_t(p)])
+            continue;
+        AnotarZona(p, t.alcance);
+        t.quitado = true;
+        ++mTextosQuitados;
+    }
 }
 
 std::vector<QRectF> EscenaCad::TerminarCambio() {
@@ -305,16 +316,31 @@ std::vector<QRectF> EscenaCad::TerminarCambio() {
     // Texts back in drawing order.
     auto porClave = [](const TextoEscena& a, const TextoEscena& b) { return a.clave < b.clave; };
     std::sort(mTextosNuevos.begin(), mTextosNuevos.end(), porClave);
-    if (mTextosNuevos.size() <= 16) {
-        for (TextoEscena& t : mTextosNuevos)
+    std::vector<TextoEscena> sinSitio;
+    for (TextoEscena& t : mTextosNuevos) {
+        auto it = std::lower_bound(mTextos.begin(), mTextos.end(), t, porClave);
+        if (it != mTextos.end() && it->clave == t.clave && it->quitado) {
+            *it = std::move(t);
+            --mTextosQuitados;
+        } else {
+            sinSitio.push_back(std::move(t));
+        }
+    }
+    mTextosNuevos.clear();
+    if (sinSitio.size() <= 16) {
+        for (TextoEscena& t : sinSitio)
             mTextos.insert(std::upper_bound(mTextos.begin(), mTextos.end(), t, porClave),
                            std::move(t));
     } else {
         const auto mitad = std::ptrdiff_t(mTextos.size());
-        for (TextoEscena& t : mTextosNuevos) mTextos.push_back(std::move(t));
+        for (TextoEscena& t : sinSitio) mTextos.push_back(std::move(t));
         std::inplace_merge(mTextos.begin(), mTextos.begin() + mitad, mTextos.end(), porClave);
     }
-    mTextosNuevos.clear();
+    // Places left empty are given up once they are many.
+    if (mTextosQuitados > 64 && mTextosQuitados > mTextos.size() / 8) {
+        std::erase_if(mTextos, [](const TextoEscena& t) { return t.quitado; });
+        mTextosQuitados = 0;
+    }
 
     std::vector<QRectF> zonas;
     for (const QRectF& z : mZonas)
@@ -337,7 +363,7 @@ void EscenaCad::PonerFondo(QImage imagen, const QTransform& pixelAHoja) {
 }
 
 std::size_t EscenaCad::Primitivas() const {
-    std::size_t n = mTextos.size();
+    std::size_t n = mTextos.size() - mTextosQuitados;
     for (const auto& g : mGrupos) n += g.lineas.size() + g.circulos.size() + g.poligonos.size();
     return n;
 }
@@ -351,7 +377,8 @@ QRectF EscenaCad::Extension() const {
             unir(QRectF(c.centro.x() - c.radio, c.centro.y() - c.radio, 2 * c.radio, 2 * c.radio));
         for (const auto& p : g.poligonos) unir(p.boundingRect());
     }
-    for (const auto& t : mTextos) unir(QRectF(t.punto, QSizeF(0, 0)));
+    for (const auto& t : mTextos)
+        if (!t.quitado) unir(QRectF(t.punto, QSizeF(0, 0)));
     return r;
 }
 
@@ -389,7 +416,7 @@ void EscenaCad::Pintar(QPainter& pintor, const QTransform& t, const QRectF& visi
         for (const auto& p : g.poligonos)
             if (p.size() > 1) pintor.drawPolyline(p);
     }
-    PintarTextos(pintor, t, zona, zona);
+    PintarTextos(pintor, t, zona, zona, false);
     pintor.restore();
 }
 
@@ -429,7 +456,15 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t, const QRect&
     cache.ultimasTandas = cache.orden;
 
     const bool entera = zonaPx == imagen.rect();
-    const QRectF zonaPintura = inversa.mapRect(QRectF(zonaPx)).adjusted(-1, -1, 1, 1);
+    // Two pixels around: the one-pixel pens and the rounding of the ends.
+    const QRectF zonaPintura = inversa.mapRect(QRectF(zonaPx).adjusted(-2, -2, 2, 2));
+    const double zx0 = zonaPintura.left(), zx1 = zonaPintura.right(), zy0 = zonaPintura.top(),
+                 zy1 = zonaPintura.bottom();
+    // Outside a zone, what cannot reach it is not even mapped.
+    auto lejos = [&](double ax, double ay, double bx, double by) {
+        return !entera && (std::max(ax, bx) < zx0 || std::min(ax, bx) > zx1 ||
+                           std::max(ay, by) < zy0 || std::min(ay, by) > zy1);
+    };
     if (entera) {
         imagen.fill(mColorFondo);
     } else {
@@ -461,14 +496,19 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t, const QRect&
     std::vector<Grande> grandes;
     for (const auto& g : mGrupos) {
         raster.PonerColor(g.color, g.discontinuo);
-        for (const auto& l : g.lineas) raster.Linea(map(l.p1()), map(l.p2()));
+        for (const auto& l : g.lineas)
+            if (!lejos(l.x1(), l.y1(), l.x2(), l.y2())) raster.Linea(map(l.p1()), map(l.p2()));
         for (const auto& p : g.poligonos)
-            for (qsizetype k = 1; k < p.size(); ++k) raster.Linea(map(p[k - 1]), map(p[k]));
+            for (qsizetype k = 1; k < p.size(); ++k)
+                if (!lejos(p[k - 1].x(), p[k - 1].y(), p[k].x(), p[k].y()))
+                    raster.Linea(map(p[k - 1]), map(p[k]));
         for (const auto& c : g.circulos) {
-            if (c.radio * escala < 1.0)
-                raster.Punto(map(c.centro));
-            else if (zonaPintura.intersects(CajaCirculo(c)))
+            if (c.radio * escala < 1.0) {
+                if (!lejos(c.centro.x(), c.centro.y(), c.centro.x(), c.centro.y()))
+                    raster.Punto(map(c.centro));
+            } else if (zonaPintura.intersects(CajaCirculo(c))) {
                 grandes.push_back({g.color, g.discontinuo, c});
+            }
         }
     }
 
@@ -485,7 +525,7 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t, const QRect&
             pintor.drawEllipse(c.circulo.centro, c.circulo.radio, c.circulo.radio);
         }
     }
-    PintarTextos(pintor, t, zonaImagen, zonaPintura);
+    PintarTextos(pintor, t, zonaImagen, zonaPintura, true);
 }
 
 void EscenaCad::OrdenarTandas(const QTransform& t, const QRectF& zonaImagen) const {
@@ -497,10 +537,10 @@ void EscenaCad::OrdenarTandas(const QTransform& t, const QRectF& zonaImagen) con
     const QString* ultimaFamilia = nullptr;
     int ultimosPixeles = -1, ultimoEstiramiento = -1, ultimaFuente = -1;
     for (const auto& tx : mTextos) {
-        if (tx.texto.isEmpty()) continue;
+        if (tx.quitado || tx.texto.isEmpty()) continue;
         const double altoPx = tx.alto * escala;
         if (altoPx < 1.0) continue; // below a pixel: nothing legible to paint
-        if (!zonaImagen.intersects(AlcanceTexto(tx))) continue;
+        if (!Cruzan(zonaImagen, tx.alcance)) continue;
 
         if (tx.escalaPreparada != escala || tx.generacionPreparada != cache.generacion) {
             const QString& familia = tx.fuente.isEmpty() ? mFuentePorDefecto : tx.fuente;
@@ -533,23 +573,21 @@ void EscenaCad::OrdenarTandas(const QTransform& t, const QRectF& zonaImagen) con
 }
 
 void EscenaCad::PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zonaImagen,
-                             const QRectF& zonaPintura) const {
+                             const QRectF& zonaPintura, bool tandasOrdenadas) const {
     if (mTextos.empty()) return;
     const double escala = EscalaDe(t);
     Cache& cache = *mCache;
     // Batches by font and colour, in the order of their first text in the image.
-    OrdenarTandas(t, zonaImagen);
+    if (!tandasOrdenadas) OrdenarTandas(t, zonaImagen);
     pintor.setTransform(QTransform());
     pintor.setRenderHint(QPainter::TextAntialiasing, true);
 
     // Texts that are not turned are laid out here and painted by font and colour in one call
     // each; turned ones are painted one by one.
     for (const auto& tx : mTextos) {
-        if (tx.texto.isEmpty() || tx.alto * escala < 1.0) continue;
-        const QRectF alcance = AlcanceTexto(tx);
-        if (!zonaImagen.intersects(alcance)) continue;
+        if (tx.quitado || tx.texto.isEmpty() || tx.alto * escala < 1.0) continue;
+        if (!Cruzan(zonaPintura, tx.alcance) || !Cruzan(zonaImagen, tx.alcance)) continue;
         const FuenteRaster& f = *cache.fuentes[std::size_t(tx.fuentePreparada)];
-        if (!zonaPintura.intersects(alcance)) continue;
         const QPointF ancla = t.map(tx.punto);
 
         if (!f.cruda.isValid()) {

@@ -67,6 +67,8 @@ struct TextoEscena {
     QString texto;
     std::uint64_t clave = 0;      // drawing order
     std::int32_t propietario = 0; // the record whose change redraws it
+    QRectF alcance;               // AlcanceTexto, set when the picture takes it
+    bool quitado = false;         // taken out by a change: its place waits for its successor
 
     // Laid out when first painted at a scale, and kept while the scale and fonts stay.
     mutable double escalaPreparada = -1;
@@ -126,7 +128,7 @@ public:
     QRectF Extension() const;
     std::size_t Primitivas() const;
     const std::vector<GrupoTrazos>& Grupos() const { return mGrupos; }
-    const std::vector<TextoEscena>& Textos() const { return mTextos; }
+    const std::vector<TextoEscena>& Textos() const { return mTextos; } // quitado ones too
 
 private:
     struct Cache;
@@ -139,13 +141,14 @@ private:
     // Texts take part when they reach zonaImagen (mm), which also fixes the layering of their
     // fonts and colours; only those that reach zonaPintura are laid out and painted.
     void PintarTextos(QPainter& pintor, const QTransform& t, const QRectF& zonaImagen,
-                      const QRectF& zonaPintura) const;
+                      const QRectF& zonaPintura, bool tandasOrdenadas) const;
 
     std::vector<GrupoTrazos> mGrupos;
     // Groups of the previous build, emptied but keeping their storage: a rebuild takes them
     // again instead of allocating (and faulting in) the same memory once more.
     std::vector<GrupoTrazos> mGruposLibres;
-    std::vector<TextoEscena> mTextos;
+    std::vector<TextoEscena> mTextos; // in drawing order
+    std::size_t mTextosQuitados = 0;
     QImage mFondo;
     QTransform mFondoAHoja;
     QColor mColorFondo = Qt::white;

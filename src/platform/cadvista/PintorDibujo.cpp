@@ -126,6 +126,35 @@ std::vector<QRectF> ActualizarEscena(const cad::Dibujo& dibujo, EscenaCad& escen
     return escena.TerminarCambio();
 }
 
+std::vector<QRect> ZonasEnImagen(const std::vector<QRectF>& cajas, const QTransform& t,
+                                 const QRect& imagen) {
+    std::vector<QRect> zonas;
+    for (const QRectF& caja : cajas) {
+        // Two pixels around for the one-pixel pens and the rounding of the ends.
+        QRect zona = t.mapRect(caja).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(imagen);
+        if (zona.isEmpty()) continue;
+        // Boxes that meet are painted as one.
+        for (bool unida = true; unida;) {
+            unida = false;
+            for (std::size_t i = 0; i < zonas.size(); ++i)
+                if (zonas[i].intersects(zona)) {
+                    zona = zona.united(zonas[i]);
+                    zonas.erase(zonas.begin() + std::ptrdiff_t(i));
+                    unida = true;
+                    break;
+                }
+        }
+        zonas.push_back(zona);
+    }
+    // Many scattered boxes: one pass over their common box costs less than one each.
+    if (zonas.size() > 8) {
+        QRect todas;
+        for (const QRect& z : zonas) todas = todas.united(z);
+        zonas.assign(1, todas);
+    }
+    return zonas;
+}
+
 QTransform HojaADispositivo(QPointF esquina, double escala, QPointF origen) {
     // x' = (x - esquina.x) * escala + origen.x ; y' = (esquina.y - y) * escala + origen.y
     return QTransform(escala, 0, 0, -escala, origen.x() - esquina.x() * escala,

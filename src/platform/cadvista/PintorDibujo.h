@@ -4,6 +4,7 @@
 
 #include "platform/cadvista/EscenaCad.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 
@@ -30,6 +31,11 @@ void ConstruirEscena(const cad::Dibujo& dibujo, EscenaCad& escena);
 // cad::Dibujo::CambiosDesde gives them) and returns the boxes (mm) to repaint.
 std::vector<QRectF> ActualizarEscena(const cad::Dibujo& dibujo, EscenaCad& escena,
                                      const std::vector<std::int32_t>& propietarios);
+
+// The rectangles of an image (pixels, through t) to repaint for boxes of the sheet (mm), as
+// ActualizarEscena gives them: a margin around each, those that meet merged, few in all.
+std::vector<QRect> ZonasEnImagen(const std::vector<QRectF>& cajas, const QTransform& t,
+                                 const QRect& imagen);
 
 // Map that shows sheet point esquina (the top-left corner of what is shown, mm) at device
 // point origen, at escala device pixels per mm, with y turned downwards.

@@ -192,32 +192,7 @@ void VistaCad::ActualizarSiCambio() {
 }
 
 std::vector<QRect> VistaCad::ZonasPendientes(const QTransform& t) const {
-    std::vector<QRect> zonas;
-    const QRect lienzo(QPoint(0, 0), viewport()->size());
-    for (const QRectF& caja : mZonasPendientes) {
-        // Two pixels around for the one-pixel pens and the rounding of the ends.
-        QRect zona = t.mapRect(caja).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(lienzo);
-        if (zona.isEmpty()) continue;
-        // Boxes that meet are painted as one.
-        for (bool unida = true; unida;) {
-            unida = false;
-            for (std::size_t i = 0; i < zonas.size(); ++i)
-                if (zonas[i].intersects(zona)) {
-                    zona = zona.united(zonas[i]);
-                    zonas.erase(zonas.begin() + std::ptrdiff_t(i));
-                    unida = true;
-                    break;
-                }
-        }
-        zonas.push_back(zona);
-    }
-    // Many scattered boxes: one pass over their common box costs less than one each.
-    if (zonas.size() > 8) {
-        QRect todas;
-        for (const QRect& z : zonas) todas = todas.united(z);
-        zonas.assign(1, todas);
-    }
-    return zonas;
+    return ZonasEnImagen(mZonasPendientes, t, QRect(QPoint(0, 0), viewport()->size()));
 }
 
 // ---- Geometry ------------------------------------------------------------------------------

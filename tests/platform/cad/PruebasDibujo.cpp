@@ -479,3 +479,20 @@ TEST_F(DibujoPrueba, CambiosDesdeDaLosDuenosDeLoQueCambioONadaSiCambioTodo) {
         }
     }
 }
+
+// The notes of what changed are bounded: a count from long ago can no longer be answered, a
+// recent one still can.
+TEST_F(DibujoPrueba, CambiosDesdeUnaCuentaMuyAntiguaYaNoSeSabe) {
+    d.AddLine("", 10, 10, 20, 20);
+    const std::string linea = d.GetHandle();
+    const std::uint64_t antigua = d.Cambios();
+    std::uint64_t reciente = 0;
+    std::vector<Posicion> duenos;
+    for (int i = 0; i < 70000; ++i) {
+        if (i == 69990) reciente = d.Cambios();
+        d.SetEntityColor(linea, 1 + i % 5);
+    }
+    EXPECT_FALSE(d.CambiosDesde(antigua, duenos));
+    ASSERT_TRUE(d.CambiosDesde(reciente, duenos));
+    EXPECT_EQ(duenos, d.PosicionesEntidad(linea));
+}

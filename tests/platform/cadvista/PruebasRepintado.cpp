@@ -156,9 +156,8 @@ TEST(RepintadoCad, TrasUnCambioLasZonasRepintadasDanLaImagenDeUnRepintadoComplet
         ASSERT_TRUE(d.CambiosDesde(desde, duenos));
         const std::vector<QRectF> zonas = cadvista::ActualizarEscena(d, escena, duenos);
         ASSERT_FALSE(zonas.empty());
-        for (const QRectF& zona : zonas)
-            escena.PintarEnImagen(imagen, kHoja,
-                                  kHoja.mapRect(zona).toAlignedRect().adjusted(-2, -2, 2, 2));
+        for (const QRect& zona : cadvista::ZonasEnImagen(zonas, kHoja, imagen.rect()))
+            escena.PintarEnImagen(imagen, kHoja, zona);
 
         EXPECT_EQ(imagen.pixel(testigo) == marca, caso.soloSuZona);
         imagen.setPixel(testigo, original);
