@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -117,6 +118,13 @@ struct EscenaCad::Cache {
     QSize ultimoTamano;
     std::vector<std::uint64_t> ultimosGrupos;
     std::vector<int> ultimasTandas;
+
+    // The back colour with the background raster over it, as last painted for one map and
+    // image size: later paints copy it instead of drawing the raster again.
+    QImage fondoPintado;
+    QTransform fondoT;
+    qint64 fondoClave = 0;
+    QRgb fondoColor = 0;
 
     int Fuente(const QString& familia, int pixeles, int estiramiento) {
         const auto clave = std::make_tuple(familia, pixeles, estiramiento);
@@ -465,20 +473,36 @@ void EscenaCad::PintarEnImagen(QImage& imagen, const QTransform& t, const QRect&
         return !entera && (std::max(ax, bx) < zx0 || std::min(ax, bx) > zx1 ||
                            std::max(ay, by) < zy0 || std::min(ay, by) > zy1);
     };
-    if (entera) {
-        imagen.fill(mColorFondo);
-    } else {
-        const QRgb fondo = mColorFondo.rgb();
-        for (int y = zonaPx.top(); y <= zonaPx.bottom(); ++y) {
-            QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
-            std::fill(fila + zonaPx.left(), fila + zonaPx.right() + 1, fondo);
+    if (mFondo.isNull()) {
+        if (entera) {
+            imagen.fill(mColorFondo);
+        } else {
+            const QRgb fondo = mColorFondo.rgb();
+            for (int y = zonaPx.top(); y <= zonaPx.bottom(); ++y) {
+                QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+                std::fill(fila + zonaPx.left(), fila + zonaPx.right() + 1, fondo);
+            }
         }
-    }
-    if (!mFondo.isNull()) {
-        QPainter pintor(&imagen);
-        if (!entera) pintor.setClipRect(zonaPx);
-        pintor.setTransform(mFondoAHoja * t);
-        pintor.drawImage(QPointF(0, 0), mFondo);
+    } else {
+        const QTransform fondoT = mFondoAHoja * t;
+        if (cache.fondoPintado.size() != imagen.size() ||
+            cache.fondoPintado.format() != imagen.format() || cache.fondoT != fondoT ||
+            cache.fondoClave != mFondo.cacheKey() || cache.fondoColor != mColorFondo.rgb()) {
+            cache.fondoPintado = QImage(imagen.size(), imagen.format());
+            cache.fondoPintado.fill(mColorFondo);
+            QPainter pintor(&cache.fondoPintado);
+            pintor.setTransform(fondoT);
+            pintor.drawImage(QPointF(0, 0), mFondo);
+            cache.fondoT = fondoT;
+            cache.fondoClave = mFondo.cacheKey();
+            cache.fondoColor = mColorFondo.rgb();
+        }
+        const qsizetype bytes = qsizetype(zonaPx.width()) * qsizetype(sizeof(QRgb));
+        for (int y = zonaPx.top(); y <= zonaPx.bottom(); ++y)
+            std::memcpy(imagen.scanLine(y) + zonaPx.left() * qsizetype(sizeof(QRgb)),
+                        cache.fondoPintado.constScanLine(y) +
+                            zonaPx.left() * qsizetype(sizeof(QRgb)),
+                        std::size_t(bytes));
     }
 
     // Scale and translation only: mapped by hand, point by point.

@@ -193,3 +193,29 @@ TEST(RepintadoCad, LaVistaTrasUnCambioMuestraLoMismoQueUnaVistaNueva) {
     otra.Centrar(90, 130);
     EXPECT_TRUE(vista1 == otra.viewport()->grab().toImage());
 }
+
+// The back colour and background raster painted once are reused while the map stays; another
+// raster, or the same raster changed, paints anew.
+TEST(RepintadoCad, OtroFondoSePintaAunqueElMapaSeaElMismo) {
+    PaginaPrueba p;
+    cadvista::EscenaCad escena;
+    cadvista::ConstruirEscena(p.dibujo, escena);
+    QImage imagen(1050, 1485, QImage::Format_RGB32);
+    escena.PintarEnImagen(imagen, kHoja);
+    const QPoint centro(525, 740);
+    ASSERT_EQ(imagen.pixel(centro), qRgb(255, 255, 255));
+
+    QImage gris(1050, 1485, QImage::Format_RGB32);
+    gris.fill(qRgb(90, 90, 90));
+    QTransform alHoja;
+    alHoja.translate(0, 297);
+    alHoja.scale(210.0 / 1050, -297.0 / 1485);
+    escena.PonerFondo(gris, alHoja);
+    escena.PintarEnImagen(imagen, kHoja);
+    EXPECT_EQ(imagen.pixel(centro), qRgb(90, 90, 90));
+
+    gris.fill(qRgb(30, 30, 30));
+    escena.PonerFondo(gris, alHoja);
+    escena.PintarEnImagen(imagen, kHoja, QRect(500, 700, 50, 50));
+    EXPECT_EQ(imagen.pixel(centro), qRgb(30, 30, 30));
+}
