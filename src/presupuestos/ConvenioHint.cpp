@@ -58,6 +58,12 @@ void PonerHint(QWidget* control, const QString& hint) {
     control->setStatusTip(hint);
 }
 
+bool Preguntar(const textos::Pregunta& pregunta) {
+    using namespace plataforma::ui;
+    return mostrarMensaje(QString::fromUtf8(pregunta.texto), QString::fromUtf8(pregunta.titulo),
+                          Icono::Pregunta, BtSi | BtNo) == BtSi;
+}
+
 QString ParteLargaHint(const QString& hint) {
     const int barra = hint.indexOf(QLatin1Char('|'));
     return barra < 0 ? hint : hint.mid(barra + 1);

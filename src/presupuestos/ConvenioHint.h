@@ -5,6 +5,7 @@
 // key; and the message boxes of the line rules.
 
 #include "presupuestos/ReglasLineas.h"
+#include "presupuestos/TextosPresupuesto.h"
 
 #include <QString>
 #include <functional>
@@ -30,6 +31,8 @@ void PonerHint(QWidget* control, const QString& hint);
 // A push button of a window, named for the tests, that never takes Enter as its own; `hint` may
 // be null.
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint);
+// Asks a Yes/No question with the question icon; true on "Sí".
+bool Preguntar(const textos::Pregunta& pregunta);
 // The part of a hint shown in a status bar: the text after "|" when there is one.
 QString ParteLargaHint(const QString& hint);
 

@@ -34,18 +34,10 @@ std::string Recortado(const std::string& s) {
     return s.substr(i, s.find_last_not_of(" \t") - i + 1);
 }
 
-bool Editando(const Tabla& t) {
-    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
-}
-
 bool Preguntar(const char* texto, const char* titulo, plataforma::ui::Icono icono) {
     using namespace plataforma::ui;
     return mostrarMensaje(QString::fromUtf8(texto), QString::fromUtf8(titulo), icono,
                           BtSi | BtNo) == BtSi;
-}
-
-bool Preguntar(const textos::Pregunta& p) {
-    return Preguntar(p.texto, p.titulo, plataforma::ui::Icono::Pregunta);
 }
 
 std::optional<std::int32_t> EnteroOpc(const Valor& v) {
@@ -237,7 +229,7 @@ bool EdicionPedido::IrAFila(std::int64_t id) {
 }
 
 bool EdicionPedido::EditandoLinea() const {
-    return Editando(mDet);
+    return mDet.enEdicion();
 }
 
 bool EdicionPedido::TieneLineas() {
@@ -245,7 +237,7 @@ bool EdicionPedido::TieneLineas() {
 }
 
 bool EdicionPedido::GrabarLinea() {
-    if (!Editando(mDet) || !mNumero) return false;
+    if (!mDet.enEdicion() || !mNumero) return false;
     AsignarSinReglas(mDet, "NumeroPedido", Valor(*mNumero));
     for (const char* canal : {"Canal1", "Canal2"})
         if (mDet.campo(canal).esNulo()) AsignarSinReglas(mDet, canal, Valor(std::string()));
@@ -293,7 +285,7 @@ bool EdicionPedido::GrabarLinea() {
 
 void EdicionPedido::AnadirLinea() {
     if (!mNumero) return;
-    if (Editando(mDet)) mDet.cancelar();
+    if (mDet.enEdicion()) mDet.cancelar();
     mDet.anadir();
     AsignarSinReglas(mDet, "NumeroPedido", Valor(*mNumero));
     AsignarSinReglas(mDet, kNecesarias, Valor(1));
@@ -301,13 +293,13 @@ void EdicionPedido::AnadirLinea() {
 
 bool EdicionPedido::EditarLinea() {
     if (!mDet.abierta() || mDet.vacia()) return false;
-    if (!Editando(mDet)) mDet.editar();
+    if (!mDet.enEdicion()) mDet.editar();
     if (mDet.campo(kNecesarias).esNulo()) AsignarSinReglas(mDet, kNecesarias, Valor(1));
     return true;
 }
 
 bool EdicionPedido::AceptarLinea() {
-    if (!Editando(mDet)) return true;
+    if (!mDet.enEdicion()) return true;
     if (mDet.campo("Ref").esNulo()) {
         MostrarAviso(textos::kDebeIntroducirReferencia);
         return false;
@@ -316,18 +308,18 @@ bool EdicionPedido::AceptarLinea() {
 }
 
 void EdicionPedido::CancelarLinea() {
-    if (Editando(mDet)) mDet.cancelar();
+    if (mDet.enEdicion()) mDet.cancelar();
 }
 
 bool EdicionPedido::EliminarLinea() {
-    if (!mDet.abierta() || mDet.vacia() || Editando(mDet)) return false;
+    if (!mDet.abierta() || mDet.vacia() || mDet.enEdicion()) return false;
     if (!Preguntar(textos::kBorrarLineaPedido)) return false;
     mDet.borrar();
     return true;
 }
 
 void EdicionPedido::SalirUnidadesNecesarias() {
-    if (!Editando(mDet)) return;
+    if (!mDet.enEdicion()) return;
     const auto ref = EnteroOpc(mDet.campo("Ref"));
     const auto n = EnteroOpc(mDet.campo(kNecesarias));
     if (!ref || !n || !mCatalogo.Acabado(TextoReferencia(*ref))) return;
@@ -339,7 +331,7 @@ bool EdicionPedido::AnadirAcabado(const std::string& eleccion) {
     if (!e || !mNumero) return false;
     if (const auto fila = FilaConClave(e->ref, e->canal1, e->canal2)) {
         // One more of a line already ordered.
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         if (!IrAFila(*fila)) return false;
         mDet.editar();
         UnidadesLinea u = Unidades(mDet);
@@ -366,7 +358,7 @@ int EdicionPedido::InsertarCabecera(std::int32_t codigo) {
     plantilla.abrir();
     int grabadas = 0;
     for (plantilla.primero(); !plantilla.eof(); plantilla.siguiente()) {
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         const auto ref = EnteroOpc(plantilla.campo("Ref"));
         if (!ref) continue;
         const std::int32_t cantidad = Entero0(plantilla.campo("Cantidad"));
@@ -392,7 +384,7 @@ int EdicionPedido::InsertarCabecera(std::int32_t codigo) {
         RedondearEmbalaje = redondear;
         if (ok)
             ++grabadas;
-        else if (Editando(mDet))
+        else if (mDet.enEdicion())
             mDet.cancelar();
     }
     mDet.refrescar();
@@ -422,7 +414,7 @@ int EdicionPedido::CopiarTabla(const char* tabla, bool soloAcabados) {
         const std::int32_t cantidad = Entero0(lineas.campo("Cantidad"));
         const std::string c1 = Recortado(Canal(lineas, "Canal1"));
         const std::string c2 = Recortado(Canal(lineas, "Canal2"));
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         if (const auto fila = FilaConClave(ref, c1, c2); fila && IrAFila(*fila)) {
             mDet.editar();
             const std::int32_t n = Entero0(mDet.campo(kNecesarias)) + cantidad;
@@ -440,7 +432,7 @@ int EdicionPedido::CopiarTabla(const char* tabla, bool soloAcabados) {
         }
         if (GrabarLinea())
             ++grabadas;
-        else if (Editando(mDet))
+        else if (mDet.enEdicion())
             mDet.cancelar(); // a refused quote line is left out; the copy goes on
     }
     return grabadas;
@@ -464,14 +456,14 @@ bool EdicionPedido::ConsultarCierre(const std::string& observaciones) {
         if (mDet.estado() == EstadoTabla::Insertando && mDet.campo("Ref").esNulo())
             mDet.cancelar(); // a line just added and left empty
         // A line with data is stored, never dropped unseen; a refused one keeps the editor open.
-        if (Editando(mDet) && !GrabarLinea()) return false;
+        if (mDet.enEdicion() && !GrabarLinea()) return false;
         GrabarObservaciones(observaciones);
         return Preguntar(textos::kAbandonarPedido);
     }
     if (!Preguntar(textos::kSalirSinNumeroPedido.texto, textos::kSalirSinNumeroPedido.titulo,
                    plataforma::ui::Icono::Informacion))
         return false;
-    if (Editando(mPedidos)) mPedidos.cancelar();
+    if (mPedidos.enEdicion()) mPedidos.cancelar();
     return true;
 }
 

@@ -31,16 +31,6 @@ std::string Recortado(const std::string& s) {
     return s.substr(i, s.find_last_not_of(" \t") - i + 1);
 }
 
-bool Editando(const Tabla& t) {
-    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
-}
-
-bool Preguntar(const textos::Pregunta& p) {
-    using namespace plataforma::ui;
-    return mostrarMensaje(QString::fromUtf8(p.texto), QString::fromUtf8(p.titulo), Icono::Pregunta,
-                          BtSi | BtNo) == BtSi;
-}
-
 std::optional<double> RealOpc(const Valor& v) {
     if (v.esNulo()) return std::nullopt;
     return v.comoReal();
@@ -386,7 +376,7 @@ void EdicionPresupuesto::GrabarCabecera(const std::string& logotipo, const std::
 }
 
 void EdicionPresupuesto::Descartar() {
-    if (Editando(mPresup)) mPresup.cancelar();
+    if (mPresup.enEdicion()) mPresup.cancelar();
 }
 
 bool EdicionPresupuesto::ConsultarCierre(const std::string& logotipo, const std::string& textoCab,
@@ -396,8 +386,8 @@ bool EdicionPresupuesto::ConsultarCierre(const std::string& logotipo, const std:
         Descartar();
         return true;
     }
-    if (Editando(mDet)) mDet.cancelar();
-    if (Editando(mOtros)) mOtros.cancelar();
+    if (mDet.enEdicion()) mDet.cancelar();
+    if (mOtros.enEdicion()) mOtros.cancelar();
     GrabarCabecera(logotipo.empty() ? mConfig.logotipo : logotipo, textoCab, textoObs, textoPie);
     return Preguntar(textos::kSalirEdicion);
 }
@@ -412,12 +402,12 @@ void EdicionPresupuesto::FiltrarLineas(int seccion) {
 
 void EdicionPresupuesto::MostrarSeccion(int seccion) {
     mSeccion = seccion;
-    if (Editando(mDet)) mDet.cancelar();
+    if (mDet.enEdicion()) mDet.cancelar();
     FiltrarLineas(seccion);
 }
 
 void EdicionPresupuesto::SalirReferencia() {
-    if (!Editando(mDet)) return;
+    if (!mDet.enEdicion()) return;
     const Valor ref = mDet.campo("Ref");
     if (ref.esNulo()) return;
     AsignarSinReglas(mDet, "DtoVenta",
@@ -425,14 +415,14 @@ void EdicionPresupuesto::SalirReferencia() {
 }
 
 bool EdicionPresupuesto::GrabarLinea() {
-    if (!Editando(mDet)) return true;
+    if (!mDet.enEdicion()) return true;
     if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto)) return false;
     CalcularTotales(mSeccion);
     return true;
 }
 
 bool EdicionPresupuesto::BorrarLinea() {
-    if (Editando(mDet) || mDet.vacia()) return false;
+    if (mDet.enEdicion() || mDet.vacia()) return false;
     if (!Preguntar(textos::kBorrarReferencia)) return false;
     mDet.borrar();
     CalcularTotales(mSeccion);
@@ -458,7 +448,7 @@ int EdicionPresupuesto::InsertarCabecera(std::int32_t codigo) {
     plantilla.abrir();
     int insertadas = 0;
     for (plantilla.primero(); !plantilla.eof(); plantilla.siguiente()) {
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         mDet.anadir();
         for (const char* campo : {"Ref", "Canal1", "Canal2", "Cantidad"})
             AsignarSinReglas(mDet, campo, plantilla.campo(campo));
@@ -486,7 +476,7 @@ bool EdicionPresupuesto::EntrarManoObra() {
 }
 
 bool EdicionPresupuesto::EditandoManoObra() const {
-    return Editando(mManoObra);
+    return mManoObra.enEdicion();
 }
 
 void EdicionPresupuesto::AnadirManoObra() {
@@ -526,7 +516,7 @@ bool EdicionPresupuesto::AceptarManoObra() {
             if (vacia) mManoObra.borrar(); // an empty line is not kept
             CalcularTotales(4);
         }
-    } else if (Editando(mManoObra)) {
+    } else if (mManoObra.enEdicion()) {
         mManoObra.cancelar();
     }
     mModoMO.clear();
@@ -534,14 +524,14 @@ bool EdicionPresupuesto::AceptarManoObra() {
 }
 
 void EdicionPresupuesto::CancelarManoObra() {
-    if (Editando(mManoObra)) mManoObra.cancelar();
+    if (mManoObra.enEdicion()) mManoObra.cancelar();
     mModoMO.clear();
 }
 
 bool EdicionPresupuesto::BorrarManoObra() {
     if (mManoObra.vacia()) return false;
     if (!Preguntar(textos::kBorrarManoObra)) return false;
-    if (Editando(mManoObra)) mManoObra.cancelar();
+    if (mManoObra.enEdicion()) mManoObra.cancelar();
     mManoObra.borrar();
     mModoMO.clear();
     CalcularTotales(4);
@@ -549,7 +539,7 @@ bool EdicionPresupuesto::BorrarManoObra() {
 }
 
 void EdicionPresupuesto::EntrarTotalManoObra() {
-    if (!Editando(mManoObra)) return;
+    if (!mManoObra.enEdicion()) return;
     const Valor horas = mManoObra.campo("Horas");
     const Valor ptas = mManoObra.campo("PtasHora");
     if (horas.esNulo() || ptas.esNulo()) return;
@@ -569,7 +559,7 @@ bool EdicionPresupuesto::EntrarOtros() {
 }
 
 bool EdicionPresupuesto::EditandoOtros() const {
-    return Editando(mOtros);
+    return mOtros.enEdicion();
 }
 
 void EdicionPresupuesto::AnadirOtros() {
@@ -584,7 +574,7 @@ void EdicionPresupuesto::EditarOtros() {
 }
 
 void EdicionPresupuesto::SalirReferenciaOtros() {
-    if (!Editando(mOtros)) return;
+    if (!mOtros.enEdicion()) return;
     if (mOtros.campo("Cantidad").esNulo()) AsignarSinReglas(mOtros, "Cantidad", Valor(1));
     const std::string ref = Recortado(mOtros.campo("Ref").comoTexto());
     const auto numero = plataforma::LeerEntero(ref);
@@ -600,7 +590,7 @@ void EdicionPresupuesto::SalirReferenciaOtros() {
 }
 
 bool EdicionPresupuesto::AceptarOtros() {
-    if (Editando(mOtros)) {
+    if (mOtros.enEdicion()) {
         if (!presupuestos::GrabarLinea(mOtros, VentanaLineas::Otros)) return false;
         CalcularTotales(4);
     }
@@ -608,11 +598,11 @@ bool EdicionPresupuesto::AceptarOtros() {
 }
 
 void EdicionPresupuesto::CancelarOtros() {
-    if (Editando(mOtros)) mOtros.cancelar();
+    if (mOtros.enEdicion()) mOtros.cancelar();
 }
 
 bool EdicionPresupuesto::BorrarOtros() {
-    if (Editando(mOtros) || mOtros.vacia()) return false;
+    if (mOtros.enEdicion() || mOtros.vacia()) return false;
     if (!Preguntar(textos::kBorrarOtros)) return false;
     mOtros.borrar();
     mOtros.refrescar();

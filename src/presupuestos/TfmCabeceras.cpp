@@ -1,4 +1,5 @@
 #include "presupuestos/TfmCabeceras.h"
+#include "presupuestos/ConvenioHint.h"
 
 #include "platform/base/Error.h"
 #include "platform/datos/Conexion.h"
@@ -40,15 +41,6 @@ namespace {
 
 QString Q(const char* s) {
     return QString::fromUtf8(s);
-}
-
-bool Editando(const Tabla& t) {
-    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
-}
-
-bool Preguntar(const textos::Pregunta& p) {
-    return plataforma::ui::mostrarMensaje(Q(p.texto), Q(p.titulo), Icono::Pregunta, BtSi | BtNo) ==
-           BtSi;
 }
 
 // The finish's name of each template line.
@@ -216,7 +208,7 @@ void TfmCabeceras::EditarCabecera(int codigo) {
 }
 
 void TfmCabeceras::Filtrar() {
-    if (Editando(mDet)) {
+    if (mDet.enEdicion()) {
         // A line being typed is kept when it can be, else dropped, before the tab changes.
         if (mDet.campo("Ref").esNulo() || !GrabarLinea(mDet, VentanaLineas::Cabecera))
             mDet.cancelar();
@@ -255,7 +247,7 @@ void TfmCabeceras::Pulsar(BotonNavegador boton) {
             MostrarAviso(textos::kNombreCabecera);
             return;
         }
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         mDet.anadir();
         AsignarSinReglas(mDet, "Codigo", Valor(CodigoCabecera));
         AsignarSinReglas(mDet, "Cantidad", Valor(1));
@@ -266,21 +258,21 @@ void TfmCabeceras::Pulsar(BotonNavegador boton) {
         }
         break;
     case BotonNavegador::Borrar:
-        if (Editando(mDet) || mDet.vacia()) return;
+        if (mDet.enEdicion() || mDet.vacia()) return;
         if (!CierreConfirmado && !Preguntar(textos::kBorrarReferenciaCabecera)) return;
         mDet.borrar();
         break;
     case BotonNavegador::Editar:
-        if (!mDet.vacia() && !Editando(mDet)) mDet.editar();
+        if (!mDet.vacia() && !mDet.enEdicion()) mDet.editar();
         break;
     case BotonNavegador::Grabar:
-        if (Editando(mDet)) GrabarLinea(mDet, VentanaLineas::Cabecera);
+        if (mDet.enEdicion()) GrabarLinea(mDet, VentanaLineas::Cabecera);
         break;
     case BotonNavegador::Cancelar:
-        if (Editando(mDet)) mDet.cancelar();
+        if (mDet.enEdicion()) mDet.cancelar();
         break;
     case BotonNavegador::Refrescar:
-        if (!Editando(mDet)) mDet.refrescar();
+        if (!mDet.enEdicion()) mDet.refrescar();
         break;
     }
 }
@@ -309,7 +301,7 @@ void TfmCabeceras::edNombreEnter() {
 }
 
 bool TfmCabeceras::Cerrar() {
-    if (Editando(mCab)) {
+    if (mCab.enEdicion()) {
         mCab.ponerCampo("Descripcion", Valor(Recortado(edNombre->text())));
         try {
             mCab.grabar();
@@ -321,7 +313,7 @@ bool TfmCabeceras::Cerrar() {
         }
     }
     // A line still being edited is stored (or dropped when refused).
-    if (Editando(mDet) && !GrabarLinea(mDet, VentanaLineas::Cabecera)) mDet.cancelar();
+    if (mDet.enEdicion() && !GrabarLinea(mDet, VentanaLineas::Cabecera)) mDet.cancelar();
     return true;
 }
 
@@ -345,13 +337,13 @@ void TfmCabeceras::buCancelarClick() {
         return;
     }
     CierreConfirmado = true;
-    if (Editando(mDet)) mDet.cancelar();
+    if (mDet.enEdicion()) mDet.cancelar();
     // A cancelled template leaves nothing: its lines go and its header is never stored, so a
     // name already in use cannot keep the editor from closing.
     plataforma::datos::Transaccion t(mConexion);
     BorrarDonde(mConexion, "CabeceraDet", CodigoCabecera);
     t.confirmar();
-    if (Editando(mCab)) mCab.cancelar();
+    if (mCab.enEdicion()) mCab.cancelar();
     if (mHint) mHint->Restaurar();
     QDialog::done(QDialog::Rejected);
 }
@@ -369,7 +361,7 @@ bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
         for (RejillaTabla* r : mRejillas) {
             if (objeto != r || !intro || r->isPersistentEditorOpen(r->currentIndex())) continue;
             // Enter posts the line; a line only browsed cannot be posted.
-            if (!Editando(mDet))
+            if (!mDet.enEdicion())
                 throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de edición o "
                                              "inserción",
                                              "CabeceraDet");

@@ -40,7 +40,6 @@
 
 namespace presupuestos {
 
-using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 
@@ -58,10 +57,6 @@ constexpr int kPaginaManoObraOtros = 5;
 constexpr int kPaginaResumen = 8;
 // The text pages in the tab order: header, observations, footer.
 constexpr std::array<int, 3> kPaginasTexto{1, 6, 7};
-
-bool Editando(const Tabla& t) {
-    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
-}
 
 QLineEdit* SoloLectura(QWidget* padre, const char* nombre) {
     auto* e = new QLineEdit(padre);
@@ -354,10 +349,10 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
                 GrabarLineaSeccion();
                 break;
             case BotonNavegador::Cancelar:
-                if (Editando(lineas)) lineas.cancelar();
+                if (lineas.enEdicion()) lineas.cancelar();
                 break;
             case BotonNavegador::Refrescar:
-                if (!Editando(lineas)) lineas.refrescar();
+                if (!lineas.enEdicion()) lineas.refrescar();
                 break;
             }
         },

@@ -697,7 +697,7 @@ Valor Tabla::campo(int indice) const {
         throw ErrorDatos("Campo fuera de rango en la tabla " + mNombre, std::to_string(indice));
     const auto i = static_cast<std::size_t>(indice);
     if (d->filaEvaluada) return d->filaEvaluada->valores[i];
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) return d->buffer[i];
+    if (enEdicion()) return d->buffer[i];
     const auto* f = static_cast<const Fila*>(filaActual());
     return f ? f->valores[i] : Valor();
 }
@@ -796,12 +796,12 @@ void Tabla::comprobarEdicion(const char* operacion) const {
 }
 
 void Tabla::grabarSiPendiente() {
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) grabar();
+    if (enEdicion()) grabar();
 }
 
 void Tabla::editar() {
     comprobarEdicion("modificar");
-    if (mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando) return;
+    if (enEdicion()) return;
     recargarSiCambio();
     const auto* f = static_cast<const Fila*>(filaActual());
     if (!f)

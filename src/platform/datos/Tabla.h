@@ -70,6 +70,10 @@ public:
     void cerrar(); // drops a pending edit
     bool abierta() const noexcept { return mEstado != EstadoTabla::Cerrada; }
     EstadoTabla estado() const noexcept { return mEstado; }
+    // A row is being edited or inserted: its values are in the edit buffer until grabar().
+    bool enEdicion() const noexcept {
+        return mEstado == EstadoTabla::Editando || mEstado == EstadoTabla::Insertando;
+    }
 
     // --- columns
     int numCampos() const;
