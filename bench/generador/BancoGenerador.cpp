@@ -7,10 +7,10 @@
 //   banco_generador --datos CARPETA [--esquema GEN] [--tipo matv|smatv|ict] [--ict 1..4]
 //     [--repartidor 0|2|3|4] [--bajantes N] [--plantas N] [--salidas 2|3|4] [--tomas N]
 //     [--paut 0|2|3|4] [--conmutador 1..4] [--metros N] [--bajas]
+#include "../comun/ServiciosConsola.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
-#include "platform/ui/ServiciosUI.h"
 #include "shared/catalogo/CargaCatalogo.h"
 #include "shared/tablas/TablasCatalogo.h"
 #include "vorn/generator/Generador.h"
@@ -36,31 +36,6 @@
 using namespace vorn;
 
 namespace {
-
-class ServiciosConsola : public plataforma::ui::ServiciosUI {
-public:
-    plataforma::ui::Boton mensaje(const plataforma::ui::Mensaje& m) override {
-        std::cerr << m.titulo.toStdString() << ": " << m.texto.toStdString() << "\n";
-        return plataforma::ui::BtAceptar;
-    }
-    std::optional<QString> pedirTexto(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> abrirFichero(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> guardarFichero(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QColor> elegirColor(const QColor&) override { return std::nullopt; }
-    int ejecutar(QDialog&) override { return 0; }
-    void cursorEspera(bool) override {}
-    void copiarTexto(const QString&) override {}
-    void copiarImagen(const QImage&) override {}
-    bool iniciarPrograma(const QString&, bool) override { return false; }
-    bool abrirDocumento(const QString&) override { return false; }
-    void abrirAyuda(const QString&, int) override {}
-};
 
 // A data folder with the tables and the sample catalogue, and a new schematic with page 1 open
 // as New leaves it.
@@ -274,7 +249,7 @@ int GenerarUno(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    plataforma::ui::instalar(std::make_unique<ServiciosConsola>());
+    plataforma::ui::instalar(std::make_unique<banco::ServiciosConsola>());
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--datos") == 0) {
             try {

@@ -15,10 +15,10 @@
 // Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
 // folder instead (rebuilding its graph, from the stored headend levels) and leaves the
 // results in its tables.
+#include "../comun/ServiciosConsola.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
-#include "platform/ui/ServiciosUI.h"
 #include "shared/catalogo/CargaCatalogo.h"
 #include "shared/tablas/TablasCatalogo.h"
 #include "vorn/model/PuntosConexion.h"
@@ -51,34 +51,6 @@ constexpr int kPlantas = 15;
 constexpr int kLineasLargas = 10; // lines of C, C, CF
 constexpr int kLineasCortas = 6;  // lines of C, CF
 const char* const kCodigo = "BANCO";
-
-// Messages go to the error stream; questions get their first button.
-class ServiciosConsola : public plataforma::ui::ServiciosUI {
-public:
-    plataforma::ui::Boton mensaje(const plataforma::ui::Mensaje& m) override {
-        std::cerr << m.titulo.toStdString() << ": " << m.texto.toStdString() << "\n";
-        for (unsigned b = 1; b <= plataforma::ui::BtIgnorar; b <<= 1)
-            if (m.botones & b) return static_cast<plataforma::ui::Boton>(b);
-        return plataforma::ui::BtAceptar;
-    }
-    std::optional<QString> pedirTexto(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> abrirFichero(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> guardarFichero(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QColor> elegirColor(const QColor&) override { return std::nullopt; }
-    int ejecutar(QDialog&) override { return 0; }
-    void cursorEspera(bool) override {}
-    void copiarTexto(const QString&) override {}
-    void copiarImagen(const QImage&) override {}
-    bool iniciarPrograma(const QString&, bool) override { return false; }
-    bool abrirDocumento(const QString&) override { return false; }
-    void abrirAyuda(const QString&, int) override {}
-};
 
 // Rows written through a few prepared statements, in one transaction.
 class Constructor {
@@ -343,7 +315,7 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
 } // namespace
 
 int main(int argc, char** argv) {
-    plataforma::ui::instalar(std::make_unique<ServiciosConsola>());
+    plataforma::ui::instalar(std::make_unique<banco::ServiciosConsola>());
     std::string datos, codigo;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--datos") == 0) datos = argv[i + 1];
