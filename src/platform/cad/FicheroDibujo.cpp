@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,11 +15,23 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+// The checksum by carry-less multiplication where the compiler can target it; the CPU is asked
+// at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CRC_PLEGADO 1
+#include <immintrin.h>
+#else
+#define CRC_PLEGADO 0
+#endif
 
 namespace plataforma::cad {
 
@@ -105,11 +118,11 @@ struct Danado {}; // thrown inside the reader, turned into ErrorFichero with the
 class Lector {
 public:
     Lector(const std::uint8_t* datos, std::size_t largo) : mDatos(datos), mLargo(largo) {}
-    std::uint8_t U8() { return static_cast<std::uint8_t>(Entero(1)); }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(Entero(2)); }
-    std::uint32_t U32() { return static_cast<std::uint32_t>(Entero(4)); }
+    std::uint8_t U8() { return Entero<std::uint8_t>(); }
+    std::uint16_t U16() { return Entero<std::uint16_t>(); }
+    std::uint32_t U32() { return Entero<std::uint32_t>(); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    std::uint64_t U64() { return Entero(8); }
+    std::uint64_t U64() { return Entero<std::uint64_t>(); }
     double F64() {
         const std::uint64_t bits = U64();
         double v;
@@ -117,11 +130,16 @@ public:
         if (!std::isfinite(v)) throw Danado{};
         return v;
     }
-    std::string Cadena() {
+    // Into the string given, so a record's fields reuse their own storage.
+    void Cadena(std::string& destino) {
         const std::uint32_t n = U32();
         if (n > kMaxCadena || n > Quedan()) throw Danado{};
-        std::string s(reinterpret_cast<const char*>(mDatos + mPos), n);
+        destino.assign(reinterpret_cast<const char*>(mDatos + mPos), n);
         mPos += n;
+    }
+    std::string Cadena() {
+        std::string s;
+        Cadena(s);
         return s;
     }
     // A count of items each at least minimo bytes long: never more than the bytes left allow.
@@ -133,12 +151,18 @@ public:
     std::size_t Quedan() const { return mLargo - mPos; }
 
 private:
-    std::uint64_t Entero(int bytes) {
-        if (Quedan() < static_cast<std::size_t>(bytes)) throw Danado{};
-        std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= static_cast<std::uint64_t>(mDatos[mPos + static_cast<std::size_t>(i)]) << (8 * i);
-        mPos += static_cast<std::size_t>(bytes);
+    template <class T>
+    T Entero() {
+        if (Quedan() < sizeof(T)) throw Danado{};
+        T v;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, mDatos + mPos, sizeof(T));
+        } else {
+            v = 0;
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                v = static_cast<T>(v | static_cast<T>(mDatos[mPos + i]) << (8 * i));
+        }
+        mPos += sizeof(T);
         return v;
     }
     const std::uint8_t* mDatos;
@@ -200,19 +224,38 @@ void SincronizarCarpeta(const std::string& ruta) {
     }
 }
 
-bool LeerFichero(const std::string& ruta, std::vector<std::uint8_t>& datos, bool& existe) {
-    std::error_code ec;
-    existe = std::filesystem::is_regular_file(ruta, ec);
-    if (!existe) return false;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return false;
-    f.seekg(0, std::ios::end);
-    const std::streamoff largo = f.tellg();
-    if (largo < 0 || static_cast<std::size_t>(largo) > kMaxFichero) return false;
-    f.seekg(0);
-    datos.resize(static_cast<std::size_t>(largo));
-    f.read(reinterpret_cast<char*>(datos.data()), largo);
-    return static_cast<bool>(f);
+// A whole file in memory, left uninitialised until read.
+struct Contenido {
+    std::unique_ptr<std::uint8_t[]> datos;
+    std::size_t largo = 0;
+};
+
+bool LeerFichero(const std::string& ruta, Contenido& contenido, bool& existe) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        existe = errno != ENOENT && errno != ENOTDIR;
+        return false;
+    }
+    struct stat estado {};
+    bool bien = ::fstat(fd, &estado) == 0;
+    existe = !bien || S_ISREG(estado.st_mode);
+    bien = bien && existe && estado.st_size >= 0 &&
+           static_cast<std::size_t>(estado.st_size) <= kMaxFichero;
+    if (bien) {
+        contenido.largo = static_cast<std::size_t>(estado.st_size);
+        contenido.datos.reset(new std::uint8_t[std::max<std::size_t>(contenido.largo, 1)]);
+        std::size_t leido = 0;
+        while (bien && leido < contenido.largo) {
+            const ssize_t n = ::read(fd, contenido.datos.get() + leido, contenido.largo - leido);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                bien = false; // an error, or the file got shorter under us
+            else
+                leido += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    return bien;
 }
 
 struct Cabecera {
@@ -236,18 +279,19 @@ void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generac
 
 enum class Lectura { Bien, Ajeno, Posterior, Danado };
 
-Lectura LeerCabecera(const std::vector<std::uint8_t>& datos, const char (&magia)[8], Cabecera& c) {
-    if (datos.size() < 8 || std::memcmp(datos.data(), magia, 8) != 0) return Lectura::Ajeno;
-    if (datos.size() < kCabecera) return Lectura::Danado;
-    Lector l(datos.data() + 8, kCabecera - 8);
+Lectura LeerCabecera(const Contenido& contenido, const char (&magia)[8], Cabecera& c) {
+    const std::uint8_t* datos = contenido.datos.get();
+    if (contenido.largo < 8 || std::memcmp(datos, magia, 8) != 0) return Lectura::Ajeno;
+    if (contenido.largo < kCabecera) return Lectura::Danado;
+    Lector l(datos + 8, kCabecera - 8);
     c.version = l.U16();
     l.U16();
     c.generacion = l.U64();
     const std::uint64_t largo = l.U64();
     c.crc = l.U32();
     if (c.version > FicheroDibujo::kVersion) return Lectura::Posterior;
-    if (c.version == 0 || largo != datos.size() - kCabecera) return Lectura::Danado;
-    c.carga = datos.data() + kCabecera;
+    if (c.version == 0 || largo != contenido.largo - kCabecera) return Lectura::Danado;
+    c.carga = datos + kCabecera;
     c.largo = static_cast<std::size_t>(largo);
     if (FicheroDibujo::Crc32(c.carga, c.largo) != c.crc) return Lectura::Danado;
     return Lectura::Bien;
@@ -278,21 +322,22 @@ bool TipoValido(std::uint8_t t) {
 
 } // namespace
 
-std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept {
-    // CRC-32 (IEEE, reflected), eight bytes per step.
+namespace {
+
+// CRC-32 (IEEE, reflected) over a running value that is already inverted, eight bytes per step.
+std::uint32_t Crc32Tablas(std::uint32_t c, const std::uint8_t* datos, std::size_t largo) noexcept {
     static const auto tablas = [] {
         std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][i] = c;
+            std::uint32_t v = i;
+            for (int k = 0; k < 8; ++k) v = (v & 1) ? 0xEDB88320u ^ (v >> 1) : v >> 1;
+            t[0][i] = v;
         }
         for (std::uint32_t i = 0; i < 256; ++i)
             for (std::size_t k = 1; k < 8; ++k)
                 t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
         return t;
     }();
-    std::uint32_t c = 0xFFFFFFFFu;
     std::size_t i = 0;
     for (; i + 8 <= largo; i += 8) {
         const std::uint32_t a = c ^ (static_cast<std::uint32_t>(datos[i]) |
@@ -304,7 +349,77 @@ std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo)
             tablas[1][datos[i + 6]] ^ tablas[0][datos[i + 7]];
     }
     for (; i < largo; ++i) c = tablas[0][(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return c;
+}
+
+#if CRC_PLEGADO
+// The same CRC by carry-less multiplication: four 128-bit lanes folded 64 bytes at a time, then
+// folded into one lane, to 64 bits and Barrett-reduced to 32 (the reflected form of the
+// polynomial; constants are x^k mod P for the fold distances). largo >= 64, a multiple of 16.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Cargar(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// a moved forward by the fold distance of the constant pair k, plus b.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Plegar(__m128i a, __m128i k, __m128i b) {
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)), b);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t
+Crc32Plegado(std::uint32_t c, const std::uint8_t* datos, std::size_t largo) noexcept {
+    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i polinomio = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i bajos32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+    __m128i x1 = _mm_xor_si128(Cargar(datos), _mm_cvtsi32_si128(static_cast<int>(c)));
+    __m128i x2 = Cargar(datos + 16);
+    __m128i x3 = Cargar(datos + 32);
+    __m128i x4 = Cargar(datos + 48);
+    datos += 64;
+    largo -= 64;
+    for (; largo >= 64; datos += 64, largo -= 64) {
+        x1 = Plegar(x1, k1k2, Cargar(datos));
+        x2 = Plegar(x2, k1k2, Cargar(datos + 16));
+        x3 = Plegar(x3, k1k2, Cargar(datos + 32));
+        x4 = Plegar(x4, k1k2, Cargar(datos + 48));
+    }
+    x1 = Plegar(x1, k3k4, x2);
+    x1 = Plegar(x1, k3k4, x3);
+    x1 = Plegar(x1, k3k4, x4);
+    for (; largo >= 16; datos += 16, largo -= 16) x1 = Plegar(x1, k3k4, Cargar(datos));
+
+    // 128 -> 64 bits.
+    __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, bajos32), k5, 0x00),
+                      _mm_srli_si128(x, 4));
+    // Barrett reduction to 32 bits.
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, bajos32), polinomio, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, bajos32), polinomio, 0x00);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+bool HayPlegado() noexcept {
+    static const bool hay = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return hay;
+}
+#endif
+
+} // namespace
+
+std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept {
+    std::uint32_t c = 0xFFFFFFFFu;
+#if CRC_PLEGADO
+    if (largo >= 64 && HayPlegado()) {
+        const std::size_t bloque = largo & ~std::size_t{15};
+        c = Crc32Plegado(c, datos, bloque);
+        datos += bloque;
+        largo -= bloque;
+    }
+#endif
+    return Crc32Tablas(c, datos, largo) ^ 0xFFFFFFFFu;
 }
 
 void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d) {
@@ -436,7 +551,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
     const std::string rutaDbf = Nombre(fichero, ".DBF");
     d.Vaciar();
 
-    std::vector<std::uint8_t> datos;
+    Contenido datos;
     bool existe = false;
     if (!LeerFichero(rutaDbf, datos, existe)) {
         if (!existe) throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
@@ -536,11 +651,20 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
             registros.reserve(nRegistros);
             PedirPaginasGrandes(registros.data(), registros.capacity() * sizeof(Registro));
         }
-        // Indexed while each record is fresh: by ID (a group's records come together, so the
-        // last list is tried first) and by place; polygons once their vertices are known.
-        std::vector<Posicion>* listaId = nullptr;
-        const std::string* ultimoId = nullptr;
-        std::unordered_map<Posicion, Caja> cajasPoligono;
+        d.mEspacial->Reservar(static_cast<Posicion>(nRegistros));
+        d.mPorId.reserve(nRegistros / 4);
+        // Indexed while each record is fresh: by place, and by ID one run of records at a time
+        // (an entity's records come together, so its list is looked up and filled once per run);
+        // polygons once their vertices are known (a polygon's vertices come together too).
+        Posicion inicioGrupo = 0; // first position of the current run of one ID
+        auto cerrarGrupo = [&](Posicion fin) {
+            if (inicioGrupo == 0) return;
+            auto& lista = d.mPorId[registros[static_cast<std::size_t>(inicioGrupo - 1)].id];
+            const std::size_t antes = lista.size();
+            lista.resize(antes + static_cast<std::size_t>(fin - inicioGrupo));
+            std::iota(lista.begin() + static_cast<std::ptrdiff_t>(antes), lista.end(), inicioGrupo);
+        };
+        std::vector<std::pair<Posicion, Caja>> cajasPoligono;
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
             Registro& r = registros.emplace_back();
             const std::uint8_t t = l.U8();
@@ -548,20 +672,20 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
             r.tipo = static_cast<TipoRegistro>(t);
             const std::uint16_t mascara = l.U16();
             if (mascara & ~kMascaraConocida) throw Danado{};
-            r.id = l.Cadena();
-            r.descr = l.Cadena();
+            l.Cadena(r.id);
+            l.Cadena(r.descr);
             r.vx1 = l.F64();
             r.vy1 = l.F64();
             r.capa = l.I32();
             r.color = l.I32();
             r.tipoLinea = l.I32();
-            if (mascara & kConTexto) r.texto = l.Cadena();
+            if (mascara & kConTexto) l.Cadena(r.texto);
             if (mascara & kConPunto2) {
                 r.vx2 = l.F64();
                 r.vy2 = l.F64();
             }
             if (mascara & kConRad) r.rad = l.F64();
-            if (mascara & kConJustificacion) r.justificacion = l.Cadena();
+            if (mascara & kConJustificacion) l.Cadena(r.justificacion);
             if (mascara & kConFactor) r.factorAncho = l.F64();
             if (mascara & kConGiro) r.giro = l.F64();
             if (mascara & kConEstilo) r.estilo = l.I32();
@@ -606,17 +730,38 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
                 r.padre = static_cast<Posicion>(padre);
                 if (r.id != p.id) d.mDependientesAjenos = true;
             }
-            // The counter stays above every handle in use, so none is handed out twice.
-            ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
-            if (!ultimoId || *ultimoId != r.id) listaId = &d.mPorId[r.id];
-            listaId->push_back(r.posicion);
-            ultimoId = &r.id;
-            if (r.tipo == TipoRegistro::Vertice && r.padre != 0)
-                cajasPoligono[r.padre].Incluir(r.vx1, r.vy1);
-            else if (SeccionDe(r.tipo) == 'E' && r.tipo != TipoRegistro::Poligono)
+            if (inicioGrupo == 0 ||
+                registros[static_cast<std::size_t>(inicioGrupo - 1)].id != r.id) {
+                cerrarGrupo(r.posicion);
+                inicioGrupo = r.posicion;
+                // The counter stays above every handle in use, so none is handed out twice.
+                ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
+            }
+            if (r.tipo == TipoRegistro::Vertice && r.padre != 0) {
+                if (cajasPoligono.empty() || cajasPoligono.back().first != r.padre)
+                    cajasPoligono.emplace_back(r.padre, Caja{});
+                cajasPoligono.back().second.Incluir(r.vx1, r.vy1);
+            } else if (SeccionDe(r.tipo) == 'E' && r.tipo != TipoRegistro::Poligono) {
                 d.mEspacial->Insertar(r.posicion, d.CajaRegistro(r));
+            }
         }
         if (l.Quedan() != 0) throw Danado{};
+        cerrarGrupo(static_cast<Posicion>(nRegistros + 1));
+        // A polygon whose vertices come in more than one run: one box for all of them.
+        if (std::adjacent_find(cajasPoligono.begin(), cajasPoligono.end(),
+                               [](const auto& a, const auto& b) { return a.first >= b.first; }) !=
+            cajasPoligono.end()) {
+            std::stable_sort(cajasPoligono.begin(), cajasPoligono.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::size_t j = 0;
+            for (std::size_t i = 1; i < cajasPoligono.size(); ++i) {
+                if (cajasPoligono[i].first == cajasPoligono[j].first)
+                    cajasPoligono[j].second.Incluir(cajasPoligono[i].second);
+                else
+                    cajasPoligono[++j] = cajasPoligono[i];
+            }
+            cajasPoligono.resize(j + 1);
+        }
         for (const auto& [posicion, caja] : cajasPoligono) d.mEspacial->Insertar(posicion, caja);
     } catch (const Danado&) {
         d.Vaciar();

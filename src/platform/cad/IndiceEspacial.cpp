@@ -66,6 +66,11 @@ void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
         }
 }
 
+void IndiceEspacial::Reservar(Posicion ultima) {
+    if (ultima > 0 && static_cast<std::size_t>(ultima) >= mCajas.size())
+        mCajas.resize(static_cast<std::size_t>(ultima) + 1);
+}
+
 void IndiceEspacial::Quitar(Posicion posicion) {
     if (posicion <= 0 || static_cast<std::size_t>(posicion) >= mCajas.size() ||
         mCajas[static_cast<std::size_t>(posicion)].vacia)

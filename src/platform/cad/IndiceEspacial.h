@@ -12,6 +12,8 @@ class IndiceEspacial {
 public:
     IndiceEspacial();
     void Insertar(Posicion posicion, const Caja& caja);
+    // Room for the boxes of positions up to ultima, so a bulk load does not grow it step by step.
+    void Reservar(Posicion ultima);
     void Quitar(Posicion posicion);
     void Vaciar();
     // Every record whose box may meet [x0, x1] x [y0, y1]; a record may be given twice.

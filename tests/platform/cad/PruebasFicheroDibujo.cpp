@@ -291,6 +291,30 @@ TEST(Crc32Dibujo, ValorDeComprobacionConocido) {
                                    largo.size() - 3));
 }
 
+// Lengths around the 16- and 64-byte steps of the fast path, at several misalignments: the
+// result must be the plain bitwise CRC every time.
+TEST(Crc32Dibujo, CoincideConLaFormaBitABitEnCualquierLargoYAlineacion) {
+    std::vector<std::uint8_t> datos(5000);
+    std::mt19937 azar(11);
+    for (auto& b : datos) b = static_cast<std::uint8_t>(azar());
+    auto bitABit = [](const std::uint8_t* p, std::size_t n) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const std::size_t largos[] = {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 200, 4097};
+    const std::size_t desplazamientos[] = {0, 1, 7, 13};
+    for (std::size_t largo : largos)
+        for (std::size_t desplazamiento : desplazamientos) {
+            SCOPED_TRACE(std::to_string(largo) + " bytes desde " + std::to_string(desplazamiento));
+            EXPECT_EQ(bitABit(datos.data() + desplazamiento, largo),
+                      FicheroDibujo::Crc32(datos.data() + desplazamiento, largo));
+        }
+}
+
 // Random byte flips, truncations and insertions of a real pair: every open either fails with
 // ErrorFichero or gives a drawing that can be walked, searched and painted. Half the cases fix
 // the checksum up so the content checks themselves are reached.
