@@ -19,6 +19,7 @@
 // first; before deleting or replacing the current drawing's files they call DescartarDibujo().
 // Writing goes to temporary names, fsynced, then renamed into place.
 
+#include "platform/cad/IndiceIds.h"
 #include "platform/cad/TiposCad.h"
 
 #include <QImage>
@@ -341,7 +342,7 @@ private:
     // Owners whose picture changed, with the change count that changed them (ascending).
     std::vector<std::pair<std::uint64_t, Posicion>> mCambiosAnotados;
     std::uint64_t mOlvidadosHasta = 0; // notes up to this count were let go
-    std::unordered_map<std::string, std::vector<Posicion>> mPorId; // ID -> positions
+    IndiceIds mPorId;                  // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
 
     // Walk and searches.
