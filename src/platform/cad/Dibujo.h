@@ -344,6 +344,7 @@ private:
     std::uint64_t mOlvidadosHasta = 0; // notes up to this count were let go
     IndiceIds mPorId;                  // ID -> positions
     std::unique_ptr<IndiceEspacial> mEspacial;
+    std::vector<std::uint8_t> mLectura; // the last page file read, kept for the next one
 
     // Walk and searches.
     Posicion mActual = 0;

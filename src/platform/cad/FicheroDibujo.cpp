@@ -224,13 +224,10 @@ void SincronizarCarpeta(const std::string& ruta) {
     }
 }
 
-// A whole file in memory, left uninitialised until read.
-struct Contenido {
-    std::unique_ptr<std::uint8_t[]> datos;
-    std::size_t largo = 0;
-};
-
-bool LeerFichero(const std::string& ruta, Contenido& contenido, bool& existe) {
+// Reads the whole file into memoria (grown when too small, never shrunk: a drawing reads its
+// pages into the same memory) and gives its length.
+bool LeerFichero(const std::string& ruta, std::vector<std::uint8_t>& memoria, std::size_t& largo,
+                 bool& existe) {
     const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         existe = errno != ENOENT && errno != ENOTDIR;
@@ -242,11 +239,14 @@ bool LeerFichero(const std::string& ruta, Contenido& contenido, bool& existe) {
     bien = bien && existe && estado.st_size >= 0 &&
            static_cast<std::size_t>(estado.st_size) <= kMaxFichero;
     if (bien) {
-        contenido.largo = static_cast<std::size_t>(estado.st_size);
-        contenido.datos.reset(new std::uint8_t[std::max<std::size_t>(contenido.largo, 1)]);
+        largo = static_cast<std::size_t>(estado.st_size);
+        if (memoria.size() < largo) {
+            memoria.clear(); // nothing to keep: no copy when it grows
+            memoria.resize(largo);
+        }
         std::size_t leido = 0;
-        while (bien && leido < contenido.largo) {
-            const ssize_t n = ::read(fd, contenido.datos.get() + leido, contenido.largo - leido);
+        while (bien && leido < largo) {
+            const ssize_t n = ::read(fd, memoria.data() + leido, largo - leido);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0)
                 bien = false; // an error, or the file got shorter under us
@@ -279,10 +279,10 @@ void EscribirCabecera(Escritor& e, const char (&magia)[8], std::uint64_t generac
 
 enum class Lectura { Bien, Ajeno, Posterior, Danado };
 
-Lectura LeerCabecera(const Contenido& contenido, const char (&magia)[8], Cabecera& c) {
-    const std::uint8_t* datos = contenido.datos.get();
-    if (contenido.largo < 8 || std::memcmp(datos, magia, 8) != 0) return Lectura::Ajeno;
-    if (contenido.largo < kCabecera) return Lectura::Danado;
+Lectura LeerCabecera(const std::uint8_t* datos, std::size_t largoFichero, const char (&magia)[8],
+                     Cabecera& c) {
+    if (largoFichero < 8 || std::memcmp(datos, magia, 8) != 0) return Lectura::Ajeno;
+    if (largoFichero < kCabecera) return Lectura::Danado;
     Lector l(datos + 8, kCabecera - 8);
     c.version = l.U16();
     l.U16();
@@ -290,7 +290,7 @@ Lectura LeerCabecera(const Contenido& contenido, const char (&magia)[8], Cabecer
     const std::uint64_t largo = l.U64();
     c.crc = l.U32();
     if (c.version > FicheroDibujo::kVersion) return Lectura::Posterior;
-    if (c.version == 0 || largo != contenido.largo - kCabecera) return Lectura::Danado;
+    if (c.version == 0 || largo != largoFichero - kCabecera) return Lectura::Danado;
     c.carga = datos + kCabecera;
     c.largo = static_cast<std::size_t>(largo);
     if (FicheroDibujo::Crc32(c.carga, c.largo) != c.crc) return Lectura::Danado;
@@ -551,14 +551,14 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
     const std::string rutaDbf = Nombre(fichero, ".DBF");
     d.Vaciar();
 
-    Contenido datos;
+    std::size_t largo = 0;
     bool existe = false;
-    if (!LeerFichero(rutaDbf, datos, existe)) {
+    if (!LeerFichero(rutaDbf, d.mLectura, largo, existe)) {
         if (!existe) throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
         throw ErrorFichero("No se puede leer el dibujo «" + rutaDbf + "».", rutaDbf);
     }
     Cabecera cab;
-    switch (LeerCabecera(datos, kMagiaDbf, cab)) {
+    switch (LeerCabecera(d.mLectura.data(), largo, kMagiaDbf, cab)) {
     case Lectura::Ajeno:
         throw ErrorFichero("El fichero «" + rutaDbf + "» no es un dibujo de VORN.", rutaDbf);
     case Lectura::Posterior:
@@ -656,10 +656,13 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
         // Indexed while each record is fresh: by place, and by ID one run of records at a time
         // (an entity's records come together, so its list is looked up and filled once per run);
         // polygons once their vertices are known (a polygon's vertices come together too).
+        // The run's slot is asked for when the run starts and filled when it ends.
         Posicion inicioGrupo = 0; // first position of the current run of one ID
+        std::uint32_t hashGrupo = 0;
         auto cerrarGrupo = [&](Posicion fin) {
             if (inicioGrupo == 0) return;
-            auto& lista = d.mPorId[registros[static_cast<std::size_t>(inicioGrupo - 1)].id];
+            auto& lista =
+                d.mPorId.Lista(registros[static_cast<std::size_t>(inicioGrupo - 1)].id, hashGrupo);
             const std::size_t antes = lista.size();
             lista.resize(antes + static_cast<std::size_t>(fin - inicioGrupo));
             std::iota(lista.begin() + static_cast<std::ptrdiff_t>(antes), lista.end(), inicioGrupo);
@@ -734,6 +737,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
                 registros[static_cast<std::size_t>(inicioGrupo - 1)].id != r.id) {
                 cerrarGrupo(r.posicion);
                 inicioGrupo = r.posicion;
+                hashGrupo = d.mPorId.Anticipar(r.id);
                 // The counter stays above every handle in use, so none is handed out twice.
                 ultimoHandle = std::max(ultimoHandle, texto::HexAValor(r.id));
             }

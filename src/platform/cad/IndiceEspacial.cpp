@@ -41,16 +41,20 @@ bool IndiceEspacial::DentroRejilla(const Caja& caja) {
 void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
     Quitar(posicion);
     if (caja.vacia || posicion <= 0) return;
-    if (static_cast<std::size_t>(posicion) >= mCajas.size())
-        mCajas.resize(
-            std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1, mCajas.size() * 3 / 2));
-    mCajas[static_cast<std::size_t>(posicion)] = caja;
+    if (static_cast<std::size_t>(posicion) >= mListados.size())
+        mListados.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1,
+                                               mListados.size() * 3 / 2));
+    Listado& listado = mListados[static_cast<std::size_t>(posicion)];
     int cx0, cy0, cx1, cy1;
     if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
         (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
+        listado.donde = Listado::Grandes;
         mGrandes.push_back(posicion);
         return;
     }
+    listado =
+        Listado{Listado::Rejilla, static_cast<std::uint8_t>(cx0), static_cast<std::uint8_t>(cy0),
+                static_cast<std::uint8_t>(cx1), static_cast<std::uint8_t>(cy1)};
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx) {
             auto& celda = mCeldas[static_cast<std::size_t>(cy * kLado + cx)];
@@ -67,32 +71,29 @@ void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
 }
 
 void IndiceEspacial::Reservar(Posicion ultima) {
-    if (ultima > 0 && static_cast<std::size_t>(ultima) >= mCajas.size())
-        mCajas.resize(static_cast<std::size_t>(ultima) + 1);
+    if (ultima > 0 && static_cast<std::size_t>(ultima) >= mListados.size())
+        mListados.resize(static_cast<std::size_t>(ultima) + 1);
 }
 
 void IndiceEspacial::Quitar(Posicion posicion) {
-    if (posicion <= 0 || static_cast<std::size_t>(posicion) >= mCajas.size() ||
-        mCajas[static_cast<std::size_t>(posicion)].vacia)
-        return;
-    const Caja caja = mCajas[static_cast<std::size_t>(posicion)];
-    mCajas[static_cast<std::size_t>(posicion)] = Caja{};
-    int cx0, cy0, cx1, cy1;
-    if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
-        (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
+    if (posicion <= 0 || static_cast<std::size_t>(posicion) >= mListados.size()) return;
+    Listado& listado = mListados[static_cast<std::size_t>(posicion)];
+    const Listado antes = listado;
+    listado = Listado{};
+    if (antes.donde == Listado::Grandes) {
         QuitarDe(mGrandes, posicion);
-        return;
+    } else if (antes.donde == Listado::Rejilla) {
+        for (int cy = antes.cy0; cy <= antes.cy1; ++cy)
+            for (int cx = antes.cx0; cx <= antes.cx1; ++cx)
+                QuitarDe(mCeldas[static_cast<std::size_t>(cy * kLado + cx)], posicion);
     }
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx)
-            QuitarDe(mCeldas[static_cast<std::size_t>(cy * kLado + cx)], posicion);
 }
 
 void IndiceEspacial::Vaciar() {
     for (int c : mOcupadas) mCeldas[static_cast<std::size_t>(c)].clear();
     mOcupadas.clear();
     mGrandes.clear();
-    mCajas.clear();
+    mListados.clear();
 }
 
 } // namespace plataforma::cad

@@ -4,6 +4,7 @@
 
 #include "platform/cad/TiposCad.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace plataforma::cad {
@@ -30,8 +31,9 @@ public:
 private:
     static constexpr double kOrigen = -60.0; // mm
     static constexpr double kCelda = 4.0;    // mm
-    static constexpr int kLado = 105;        // cells per side: -60 .. 360 mm
+    static constexpr int kLado = 105;        // cells per side: -60 .. 360 mm (fits a byte)
     static constexpr int kMaxCeldas = 48;    // larger boxes go to mGrandes
+    static_assert(kLado <= 256);
 
     // Clamped cell range of a box; false when the box misses the grid entirely.
     static bool Celdas(double x0, double y0, double x1, double y1, int& cx0, int& cy0, int& cx1,
@@ -41,7 +43,13 @@ private:
     std::vector<std::vector<Posicion>> mCeldas;
     std::vector<int> mOcupadas; // cells that have held something since the last Vaciar
     std::vector<Posicion> mGrandes;
-    std::vector<Caja> mCajas; // by position; an empty box: not listed
+    // Where each position is listed (by position): nowhere, in mGrandes or in a cell range. A
+    // few bytes each, so loading a page touches little memory for it.
+    struct Listado {
+        enum : std::uint8_t { Nada, Grandes, Rejilla } donde = Nada;
+        std::uint8_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    };
+    std::vector<Listado> mListados;
 };
 
 } // namespace plataforma::cad

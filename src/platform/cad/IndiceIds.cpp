@@ -30,11 +30,18 @@ const IndiceIds::Entrada* IndiceIds::find(std::string_view id) const {
     return h.indice == 0 ? nullptr : &mEntradas[h.indice - 1];
 }
 
-std::vector<Posicion>& IndiceIds::operator[](std::string_view id) {
+std::uint32_t IndiceIds::Anticipar(std::string_view id) const noexcept {
+    const std::uint32_t hash = Hash(id);
+#if defined(__GNUC__) || defined(__clang__)
+    if (!mHuecos.empty()) __builtin_prefetch(&mHuecos[hash & (mHuecos.size() - 1)]);
+#endif
+    return hash;
+}
+
+std::vector<Posicion>& IndiceIds::Lista(std::string_view id, std::uint32_t hash) {
     // At most 3/4 full, so every probe ends at a free slot.
     if ((mVivas + 1) * 4 > mHuecos.size() * 3)
         Redimensionar(std::max<std::size_t>(16, mHuecos.size() * 2));
-    const std::uint32_t hash = Hash(id);
     Hueco& h = mHuecos[Buscar(id, hash)];
     if (h.indice != 0) return mEntradas[h.indice - 1].second;
     std::size_t indice;

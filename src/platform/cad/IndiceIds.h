@@ -28,7 +28,11 @@ public:
     const Entrada* end() const noexcept { return nullptr; }
     bool contains(std::string_view id) const { return find(id) != nullptr; }
     // The positions of id, an empty list added when id is new.
-    std::vector<Posicion>& operator[](std::string_view id);
+    std::vector<Posicion>& operator[](std::string_view id) { return Lista(id, Hash(id)); }
+    // For a bulk load: the hash of id, with its slot asked into the cache ahead of the Lista
+    // call that will use it.
+    std::uint32_t Anticipar(std::string_view id) const noexcept;
+    std::vector<Posicion>& Lista(std::string_view id, std::uint32_t hash);
     // Removes the entry (found by find); other entries stay where they are.
     void erase(Entrada* entrada);
     void clear();
