@@ -170,6 +170,7 @@ Conexion::Conexion(std::filesystem::path carpetaDatos, std::vector<std::string> 
     sqlite3_db_config(mBd, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(mBd, 5000);
     sqlite3_set_authorizer(mBd, &autorizador, &mRecogida);
+    sqlite3_update_hook(mBd, &Conexion::filaEscrita, this);
     try {
         ejecutar("PRAGMA journal_mode=WAL");
         ejecutar("PRAGMA synchronous=NORMAL");
@@ -187,6 +188,7 @@ Conexion::Conexion(std::filesystem::path carpetaDatos, std::vector<std::string> 
 }
 
 Conexion::~Conexion() {
+    mAnexos.clear();
     if (mBd) sqlite3_close_v2(mBd);
 }
 
@@ -427,6 +429,7 @@ std::uint64_t Conexion::versionTabla(std::string_view nombre) const {
 }
 
 void Conexion::anotarEscritura(const std::vector<std::string>& tablas) {
+    cuadrarFilas();
     std::set<std::string> vistas;
     for (const std::string& t : tablas) {
         if (t == "#ddl") {
@@ -436,6 +439,81 @@ void Conexion::anotarEscritura(const std::vector<std::string>& tablas) {
             ++mVersiones[claveTabla(t)];
         }
     }
+}
+
+void Conexion::seguirFilas(std::string_view nombre) {
+    const std::string clave = claveTabla(nombre);
+    for (const FilasSeguidas& f : mSeguidas)
+        if (f.tabla == clave) return;
+    cuadrarFilas();
+    // Nothing written before now is in the log.
+    mSeguidas.push_back({clave, {}, ++mSerieFilas});
+    mSerieCuadrada = mSerieFilas;
+}
+
+std::uint64_t Conexion::serieFilas() noexcept {
+    cuadrarFilas();
+    return mSerieFilas;
+}
+
+bool Conexion::filasEscritasDesde(std::string_view nombre, std::uint64_t serie,
+                                  std::vector<std::int64_t>& filas) {
+    cuadrarFilas();
+    const std::string clave = claveTabla(nombre);
+    for (const FilasSeguidas& f : mSeguidas) {
+        if (f.tabla != clave) continue;
+        if (serie < f.perdidasHasta) return false;
+        auto it =
+            std::upper_bound(f.filas.begin(), f.filas.end(), serie,
+                             [](std::uint64_t s, const std::pair<std::uint64_t, std::int64_t>& e) {
+                                 return s < e.first;
+                             });
+        for (; it != f.filas.end(); ++it) filas.push_back(it->second);
+        return true;
+    }
+    return false;
+}
+
+void Conexion::filaEscrita(void* datos, int, const char*, const char* tabla, long long fila) {
+    auto& c = *static_cast<Conexion*>(datos);
+    ++c.mSerieFilas;
+    for (FilasSeguidas& f : c.mSeguidas) {
+        if (sqlite3_stricmp(tabla, f.tabla.c_str()) != 0) continue;
+        if (f.filas.size() == kMaxFilasSeguidas) {
+            // The older half goes: only a reader that far behind reads its table again.
+            const auto mitad = f.filas.begin() + kMaxFilasSeguidas / 2;
+            f.perdidasHasta = std::prev(mitad)->first;
+            f.filas.erase(f.filas.begin(), mitad);
+        }
+        f.filas.emplace_back(c.mSerieFilas, fila);
+    }
+}
+
+// Every row a statement changes reaches the hook, but for a DELETE that empties a table at once
+// and writes to tables without rowid: when fewer rows were logged than SQLite counts changed
+// since the last check, the logs of all followed tables are cut here.
+void Conexion::cuadrarFilas() noexcept {
+    const std::int64_t cambios = sqlite3_total_changes64(mBd);
+    if (static_cast<std::uint64_t>(cambios - mCambiosCuadrados) > mSerieFilas - mSerieCuadrada) {
+        ++mSerieFilas;
+        for (FilasSeguidas& f : mSeguidas) {
+            f.filas.clear();
+            f.perdidasHasta = mSerieFilas;
+        }
+    }
+    mCambiosCuadrados = cambios;
+    mSerieCuadrada = mSerieFilas;
+}
+
+Conexion::Anexo* Conexion::anexo(std::string_view clave) const {
+    const auto it = mAnexos.find(clave);
+    return it == mAnexos.end() ? nullptr : it->second.get();
+}
+
+Conexion::Anexo& Conexion::ponerAnexo(std::string clave, std::unique_ptr<Anexo> anexo) {
+    auto& sitio = mAnexos[std::move(clave)];
+    sitio = std::move(anexo);
+    return *sitio;
 }
 
 } // namespace plataforma::datos

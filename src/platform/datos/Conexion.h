@@ -104,6 +104,29 @@ public:
     std::uint64_t versionTabla(std::string_view nombre) const;
     std::uint64_t epoca() const noexcept { return mEpoca; }
 
+    // Rows written on this connection, for the tables followed with seguirFilas(): the hook logs
+    // the rowid of every row a statement inserts, updates or deletes in them (trigger writes
+    // included), under a serial number shared by all tables. The log keeps the latest rows only.
+    // When the rows asked for are no longer in it, or a write changed rows the hook cannot see
+    // (a DELETE without WHERE emptying the table at once, a table without rowid),
+    // filasEscritasDesde() answers false and the caller reads the table again. Rollbacks are
+    // not logged: they move epoca().
+    void seguirFilas(std::string_view tabla);
+    std::uint64_t serieFilas() noexcept;
+    // Appends the rowids logged for tabla after serie (serieFilas() when the caller last read
+    // it), oldest first, repeats included.
+    bool filasEscritasDesde(std::string_view tabla, std::uint64_t serie,
+                            std::vector<std::int64_t>& filas);
+
+    // Objects kept with the connection by their users (caches of what it holds), by key. They
+    // are destroyed with the connection, before it closes, so they may hold statements on it.
+    class Anexo {
+    public:
+        virtual ~Anexo() = default;
+    };
+    Anexo* anexo(std::string_view clave) const;
+    Anexo& ponerAnexo(std::string clave, std::unique_ptr<Anexo> anexo);
+
     // Used by Consulta and Transaccion.
     void anotarEscritura(const std::vector<std::string>& tablas);
     void anotarDeshecho() noexcept { ++mEpoca; }
@@ -113,6 +136,17 @@ public:
 
 private:
     std::string claveTabla(std::string_view nombre) const; // lower case, ".db" removed
+    // The update hook (fila is an sqlite3_int64).
+    static void filaEscrita(void* conexion, int operacion, const char* base, const char* tabla,
+                            long long fila);
+    void cuadrarFilas() noexcept;
+
+    struct FilasSeguidas {
+        std::string tabla;                                         // as the database names it
+        std::vector<std::pair<std::uint64_t, std::int64_t>> filas; // serial, rowid
+        std::uint64_t perdidasHasta = 0; // rows up to this serial are not in the log
+    };
+    static constexpr std::size_t kMaxFilasSeguidas = 4096;
 
     std::filesystem::path mCarpeta;
     std::vector<std::string> mTablasEnFichero;
@@ -123,6 +157,11 @@ private:
     std::map<std::string, std::string> mDanados; // table files that could not be read: message
     std::uint64_t mEpoca = 0;
     int mProfundidad = 0;
+    std::vector<FilasSeguidas> mSeguidas;
+    std::uint64_t mSerieFilas = 0; // rows seen by the hook, all tables
+    std::uint64_t mSerieCuadrada = 0;
+    std::int64_t mCambiosCuadrados = 0; // sqlite3_total_changes64() at the last check
+    std::map<std::string, std::unique_ptr<Anexo>, std::less<>> mAnexos;
 };
 
 } // namespace plataforma::datos

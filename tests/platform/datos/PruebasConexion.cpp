@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 using namespace pruebas;
 using plataforma::ErrorDatos;
@@ -180,4 +182,76 @@ TEST_F(Conexion_, UnFicheroDeTablaDanadoSoloInutilizaSuTabla) {
     EXPECT_THROW(bd->adjuntarFichero("Acabados"), ErrorDatos);
     EXPECT_THROW(bd->crearTabla(definicionAcabados()), ErrorDatos); // never written over
     EXPECT_EQ(std::filesystem::file_size(mCarpeta / "Acabados.DB"), 4096u);
+}
+
+TEST_F(Conexion_, ElRegistroDeFilasDaLasEscritasOPideLeerDeNuevo) {
+    elemento("A", 1, "x");
+    elemento("A", 2, "x");
+    bd->seguirFilas("elementos.db");
+    const auto fila = [&](int id) {
+        Consulta q(*bd, "SELECT rowid FROM Elementos WHERE ID = ?");
+        return q.param(1, Valor(id)).escalar().comoEntero();
+    };
+    struct Caso {
+        const char* nombre;
+        std::string sql;
+        std::optional<std::vector<std::int64_t>> filas; // nothing: read the table again
+    };
+    const Caso casos[] = {
+        {"cambiada", "UPDATE Elementos SET Descr = 'y' WHERE ID = 2", {{fila(2)}}},
+        {"nueva", "INSERT INTO Elementos (rowid, Esquema, ID) VALUES (100, 'A', 3)", {{100}}},
+        {"dos veces",
+         "UPDATE Elementos SET Pagina = 2 WHERE ID = 1; UPDATE Elementos SET Pagina = 3 WHERE ID = "
+         "1",
+         {{fila(1), fila(1)}}},
+        {"borrada", "DELETE FROM Elementos WHERE ID = 1", {{fila(1)}}},
+        {"otra tabla", "INSERT INTO Acabados (Ref, Activo) VALUES ('R', 1)", {{}}},
+        {"deshecha en la transacción",
+         "BEGIN; UPDATE Elementos SET Descr = 'z' WHERE ID = 2; ROLLBACK",
+         {{fila(2)}}},
+        {"tabla vaciada de golpe", "DELETE FROM Elementos", std::nullopt},
+        {"más filas de las que caben",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+         "INSERT INTO Elementos (Esquema, ID) SELECT 'B', i FROM n",
+         std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const std::uint64_t serie = bd->serieFilas();
+        bd->ejecutar(c.sql);
+        std::vector<std::int64_t> filas;
+        const bool hay = bd->filasEscritasDesde("Elementos", serie, filas);
+        EXPECT_EQ(hay ? std::optional(filas) : std::nullopt, c.filas) << c.nombre;
+        // Read from now on, the log goes on.
+        const std::uint64_t despues = bd->serieFilas();
+        elemento("C", static_cast<int>(despues % 100000), "x");
+        filas.clear();
+        EXPECT_TRUE(bd->filasEscritasDesde("Elementos", despues, filas)) << c.nombre;
+        EXPECT_EQ(filas.size(), 1u) << c.nombre;
+    }
+    std::vector<std::int64_t> filas;
+    EXPECT_FALSE(bd->filasEscritasDesde("Acabados", 0, filas)); // not followed
+}
+
+TEST(ConexionAnexos, UnAnexoSeGuardaPorClaveYMuereConLaConexion) {
+    struct Anexo : Conexion::Anexo {
+        Anexo(Conexion& bd, bool& vivo) : consulta(bd, "SELECT 1"), vivo(vivo) { vivo = true; }
+        ~Anexo() override {
+            EXPECT_EQ(consulta.escalar().comoEntero(), 1); // the connection is still open
+            vivo = false;
+        }
+        Consulta consulta;
+        bool& vivo;
+    };
+    QTemporaryDir dir;
+    bool vivo = false;
+    {
+        Conexion bd(dir.path().toStdString());
+        Conexion otra(dir.path().toStdString());
+        EXPECT_EQ(bd.anexo("a"), nullptr);
+        Conexion::Anexo& a = bd.ponerAnexo("a", std::make_unique<Anexo>(bd, vivo));
+        EXPECT_EQ(bd.anexo("a"), &a);
+        EXPECT_EQ(otra.anexo("a"), nullptr);
+        EXPECT_TRUE(vivo);
+    }
+    EXPECT_FALSE(vivo);
 }
