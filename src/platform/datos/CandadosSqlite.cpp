@@ -40,9 +40,21 @@ std::map<std::pair<dev_t, ino_t>, Privado>& privados() {
     return p;
 }
 
+// SQLite's descriptors that locked already, with their private descriptor: a lock is taken
+// and left at each read, and looking the file up each time would double its cost. SQLite closes
+// its descriptors through closePropio, which forgets them, so a number never names another file.
+std::map<int, int>& conocidos() {
+    static std::map<int, int> c;
+    return c;
+}
+
 // The private descriptor of fd's file, opened afresh (its own open file description) the
 // first time; -1 with errno set when it cannot be had.
 int privadoDe(int fd) {
+    {
+        std::lock_guard<std::mutex> g(cerrojo());
+        if (const auto it = conocidos().find(fd); it != conocidos().end()) return it->second;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) return -1;
     std::lock_guard<std::mutex> g(cerrojo());
@@ -59,6 +71,7 @@ int privadoDe(int fd) {
         }
     }
     p.usuarios.insert(fd);
+    conocidos()[fd] = p.fd;
     return p.fd;
 }
 
@@ -97,6 +110,7 @@ int fcntlPropio(int fd, int orden, ...) {
 int closePropio(int fd) {
     {
         std::lock_guard<std::mutex> g(cerrojo());
+        conocidos().erase(fd);
         auto& p = privados();
         for (auto it = p.begin(); it != p.end(); ++it)
             if (it->second.usuarios.erase(fd) > 0) {
