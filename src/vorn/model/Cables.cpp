@@ -52,7 +52,7 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
                                                  const CodigoEsquema& codigo,
                                                  const TTablaPuntosConexion& puntos, std::int32_t x,
                                                  std::int32_t y, std::int32_t pagina) {
-    return IndicePuntosConexion(bd).Cercano(codigo, puntos, x, y, pagina);
+    return IndicePuntosConexion::DeLaConexion(bd).Cercano(codigo, puntos, x, y, pagina);
 }
 
 namespace {
@@ -60,6 +60,8 @@ namespace {
 // A point within kAlcance of a click lies in the click's cell or a neighbour.
 constexpr std::int32_t kAlcance = 2;
 constexpr std::int32_t kCelda = 8;
+// More changed rows than this are read with the whole page: one read by rowid each costs more.
+constexpr std::size_t kMaxRelecturas = 256;
 
 std::int64_t Celda(std::int32_t cx, std::int32_t cy) {
     return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
@@ -68,14 +70,55 @@ std::int32_t Casilla(std::int32_t v) {
     return v >= 0 ? v / kCelda : -((-v + kCelda - 1) / kCelda);
 }
 
+// The columns Poner reads, in this order.
+constexpr char kColumnas[] =
+    "SELECT rowid, \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\", \"Esquema\"";
+// The rows of the page, but the cables' own ('CC').
+constexpr char kDeLaPagina[] = "\"Pagina\" = ?2 AND coalesce(\"Clase\", '') <> 'CC'";
+
+struct IndiceAnexo : plataforma::datos::Conexion::Anexo {
+    explicit IndiceAnexo(plataforma::datos::Conexion& bd) : indice(bd) {}
+    IndicePuntosConexion indice;
+};
+constexpr char kAnexo[] = "vorn::IndicePuntosConexion";
+
 } // namespace
 
-IndicePuntosConexion::IndicePuntosConexion(plataforma::datos::Conexion& bd) : mBd(bd) {}
+IndicePuntosConexion::IndicePuntosConexion(plataforma::datos::Conexion& bd) : mBd(bd) {
+    mBd.seguirFilas("Elementos");
+}
 IndicePuntosConexion::~IndicePuntosConexion() = default;
+
+IndicePuntosConexion& IndicePuntosConexion::DeLaConexion(plataforma::datos::Conexion& bd) {
+    auto* anexo = static_cast<IndiceAnexo*>(bd.anexo(kAnexo));
+    if (anexo == nullptr)
+        anexo =
+            static_cast<IndiceAnexo*>(&bd.ponerAnexo(kAnexo, std::make_unique<IndiceAnexo>(bd)));
+    return anexo->indice;
+}
+
+IndicePuntosConexion::Lectura::Lectura(IndicePuntosConexion& indice) : mIndice(indice) {
+    if (!mIndice.mEmpezar) {
+        mIndice.mEmpezar = std::make_unique<Consulta>(mIndice.mBd, "BEGIN");
+        mIndice.mTerminar = std::make_unique<Consulta>(mIndice.mBd, "COMMIT");
+    }
+    mIndice.mEmpezar->ejecutar();
+}
+
+IndicePuntosConexion::Lectura::~Lectura() {
+    try {
+        mIndice.mTerminar->ejecutar();
+    } catch (...) {
+        // Nothing was written: a read transaction that cannot end is rolled back.
+        try {
+            mIndice.mBd.ejecutar("ROLLBACK");
+        } catch (...) {}
+    }
+}
 
 IndicePuntosConexion::Estado IndicePuntosConexion::EstadoActual(const CodigoEsquema& codigo,
                                                                 std::int32_t pagina) {
-    Estado e{codigo.Texto(), pagina, mBd.versionTabla("Elementos"), mBd.epoca(), 0};
+    Estado e{codigo.Texto(), pagina, mBd.epoca(), 0};
     if (!mVersionDatos) mVersionDatos = std::make_unique<Consulta>(mBd, "PRAGMA data_version");
     e.versionDatos = mVersionDatos->escalar().comoEntero();
     return e;
@@ -92,84 +135,160 @@ bool IndicePuntosConexion::MismaTabla(const TTablaPuntosConexion& puntos) const 
     return true;
 }
 
+// The old walk's order: the rows in key order ("Esquema" as stored, then "ID"), and within a
+// row its points by number.
+bool IndicePuntosConexion::Antes(const Punto& a, const Punto& b) const {
+    if (a.variante != b.variante) return mVariantes[a.variante] < mVariantes[b.variante];
+    if (a.id != b.id) return a.id < b.id;
+    return a.punto < b.punto;
+}
+
+std::uint32_t IndicePuntosConexion::Indice(std::vector<std::string>& textos,
+                                           const std::string& texto) {
+    // A page holds few kinds and, as a rule, one spelling of its code: a walk finds them.
+    const auto it = std::find(textos.begin(), textos.end(), texto);
+    if (it != textos.end()) return static_cast<std::uint32_t>(it - textos.begin());
+    textos.push_back(texto);
+    return static_cast<std::uint32_t>(textos.size() - 1);
+}
+
+// Adds the points of the row q stands on (columns as kColumnas).
+void IndicePuntosConexion::Poner(const TTablaPuntosConexion& puntos, Consulta& q) {
+    const auto entero = [&](int i) {
+        return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
+    };
+    const std::int64_t fila = q.valor(0).comoEntero();
+    const std::string clase = q.valor(4).esNulo() ? std::string() : q.valor(4).comoTexto();
+    const std::uint32_t variante = Indice(mVariantes, q.valor(6).comoTexto());
+    const std::uint32_t indiceClase = Indice(mClases, clase);
+    const TClaseElemento k = ClaseDeCodigo(clase);
+    const std::int32_t id = entero(1), x = entero(2), y = entero(3), angulo = entero(5);
+    const std::uint64_t clave =
+        (static_cast<std::uint64_t>(variante) << 32) | static_cast<std::uint32_t>(id);
+    Fila& f = mFilas[fila];
+    f.clave = clave;
+    mPorClave[clave] = fila;
+    for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
+        const TPuntoConexion& p = puntos.Punto(k, n);
+        if (p.Tipo < 0) continue;
+        std::int32_t px = x;
+        std::int32_t py = y;
+        GirarDesplazamiento(px, py, angulo, p.DespX, p.DespY);
+        const std::int64_t celda = Celda(Casilla(px), Casilla(py));
+        mCeldas[celda].push_back({px, py, id, n, indiceClase, variante, fila});
+        if (std::find(f.celdas.begin(), f.celdas.end(), celda) == f.celdas.end())
+            f.celdas.push_back(celda);
+    }
+}
+
+void IndicePuntosConexion::Quitar(std::int64_t fila) {
+    const auto it = mFilas.find(fila);
+    if (it == mFilas.end()) return;
+    for (const std::int64_t celda : it->second.celdas) {
+        const auto c = mCeldas.find(celda);
+        if (c == mCeldas.end()) continue;
+        std::erase_if(c->second, [&](const Punto& p) { return p.fila == fila; });
+        if (c->second.empty()) mCeldas.erase(c);
+    }
+    mPorClave.erase(it->second.clave);
+    mFilas.erase(it);
+}
+
 void IndicePuntosConexion::Leer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
                                 std::int32_t pagina) {
-    mPuntos.clear();
+    ++mLecturas;
     mCeldas.clear();
+    mFilas.clear();
+    mPorClave.clear();
     mClases.clear();
+    mVariantes.clear();
     for (int k = 0; k < kNumClases; ++k)
         for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
             const auto clase = static_cast<TClaseElemento>(k);
             mTabla.Poner(clase, n, puntos.Punto(clase, n));
         }
-    // Codes compare trimmed. Three key-index ranges, merged in key order: the exact code, the
-    // codes stored with blanks after it (they sort just after it, before code + "!"), and those
-    // with blanks before it (they sort before "!"); the last two are empty as a rule. Only the
-    // schematic's rows are read, never the whole table.
-    const std::string filas = "SELECT \"ID\", \"PosX\", \"PosY\", \"Clase\", \"Angulo\", "
-                              "\"Esquema\" FROM \"Elementos\" WHERE \"Pagina\" = ?2 AND "
-                              "coalesce(\"Clase\", '') <> 'CC' AND ";
+    // Codes compare trimmed. Three key-index ranges: the exact code, the codes stored with
+    // blanks after it (they sort just after it, before code + "!"), and those with blanks before
+    // it (they sort before "!"); the last two are empty as a rule. Only the schematic's rows are
+    // read, never the whole table.
+    const std::string filas =
+        std::string(kColumnas) + " FROM \"Elementos\" WHERE " + kDeLaPagina + " AND ";
     Consulta q(mBd, filas + "\"Esquema\" = ?1 UNION ALL " + filas +
                         "\"Esquema\" > ?1 AND \"Esquema\" < ?1 || '!' AND trim(\"Esquema\") = ?1 "
                         "UNION ALL " +
-                        filas +
-                        "\"Esquema\" < '!' AND ?1 >= '!' AND trim(\"Esquema\") = ?1 "
-                        "ORDER BY 6, 1");
+                        filas + "\"Esquema\" < '!' AND ?1 >= '!' AND trim(\"Esquema\") = ?1");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
-    while (q.siguiente()) {
-        const auto entero = [&](int i) {
-            return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
-        };
-        const std::string clase = q.valor(3).esNulo() ? std::string() : q.valor(3).comoTexto();
-        // A page holds few kinds: a walk finds each one's text.
-        const auto c = std::find(mClases.begin(), mClases.end(), clase);
-        const auto indiceClase = static_cast<std::size_t>(c - mClases.begin());
-        if (c == mClases.end()) mClases.push_back(clase);
-        const TClaseElemento k = ClaseDeCodigo(clase);
-        const std::int32_t id = entero(0), x = entero(1), y = entero(2), angulo = entero(4);
-        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
-            const TPuntoConexion& p = puntos.Punto(k, n);
-            if (p.Tipo < 0) continue;
-            std::int32_t px = x;
-            std::int32_t py = y;
-            GirarDesplazamiento(px, py, angulo, p.DespX, p.DespY);
-            mCeldas.push_back(
-                {Celda(Casilla(px), Casilla(py)), static_cast<std::uint32_t>(mPuntos.size())});
-            mPuntos.push_back({px, py, id, n, indiceClase});
+    while (q.siguiente()) Poner(puntos, q);
+}
+
+// Reads the changed rows again one by one: each one's old points go out, and its new ones come
+// in when it is still a row of the schematic's page. False when there are too many.
+bool IndicePuntosConexion::Releer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                                  std::int32_t pagina, std::vector<std::int64_t>& filas) {
+    std::sort(filas.begin(), filas.end());
+    filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
+    if (filas.size() > kMaxRelecturas) return false;
+    if (!mFila)
+        mFila = std::make_unique<Consulta>(
+            mBd, std::string(kColumnas) + ", coalesce(" + kDeLaPagina +
+                     " AND trim(\"Esquema\") = ?1, 0) FROM \"Elementos\" WHERE rowid = ?3");
+    mFila->param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    for (const std::int64_t fila : filas) {
+        Quitar(fila);
+        mFila->param(3, Valor(fila));
+        if (mFila->siguiente()) {
+            // A row of the same key read before under another rowid is gone: an INSERT OR
+            // REPLACE deletes it without telling the log.
+            const std::string esquema = mFila->valor(6).comoTexto();
+            const auto variante = std::find(mVariantes.begin(), mVariantes.end(), esquema);
+            if (variante != mVariantes.end()) {
+                const std::uint64_t clave =
+                    (static_cast<std::uint64_t>(variante - mVariantes.begin()) << 32) |
+                    static_cast<std::uint32_t>(mFila->valor(1).comoEntero());
+                if (const auto otra = mPorClave.find(clave); otra != mPorClave.end())
+                    Quitar(otra->second);
+            }
+            if (mFila->valor(7).comoEntero() != 0) Poner(puntos, *mFila);
         }
+        mFila->reiniciar();
     }
-    std::sort(mCeldas.begin(), mCeldas.end());
+    return true;
 }
 
 std::optional<PuntoHallado> IndicePuntosConexion::Cercano(const CodigoEsquema& codigo,
                                                           const TTablaPuntosConexion& puntos,
                                                           std::int32_t x, std::int32_t y,
                                                           std::int32_t pagina) {
+    // Outside a transaction every statement takes and leaves the file's locks, which costs
+    // more than the rest of a lookup: all of its reads share one read transaction.
+    std::optional<Lectura> lectura;
+    if (!mBd.enTransaccion()) lectura.emplace(*this);
     const Estado estado = EstadoActual(codigo, pagina);
-    if (mEstado != estado || !MismaTabla(puntos)) {
-        mEstado.reset();
-        Leer(codigo, puntos, pagina);
-        mEstado = estado;
+    const std::uint64_t serie = mBd.serieFilas();
+    bool vigente = mEstado == estado && MismaTabla(puntos);
+    mEstado.reset(); // until the points are up to date again
+    if (vigente && serie != mSerie) {
+        mCambiadas.clear();
+        vigente = mBd.filasEscritasDesde("Elementos", mSerie, mCambiadas) &&
+                  Releer(codigo, puntos, pagina, mCambiadas);
     }
-    // The first point in search order among the cells the reach touches.
-    std::optional<std::uint32_t> mejor;
+    if (!vigente) Leer(codigo, puntos, pagina);
+    mEstado = estado;
+    mSerie = serie;
+
+    // The first point in search order within reach, among the cells the reach touches.
+    const Punto* mejor = nullptr;
     for (std::int32_t cx = Casilla(x - kAlcance); cx <= Casilla(x + kAlcance); ++cx)
         for (std::int32_t cy = Casilla(y - kAlcance); cy <= Casilla(y + kAlcance); ++cy) {
-            const std::int64_t celda = Celda(cx, cy);
-            for (auto it = std::lower_bound(mCeldas.begin(), mCeldas.end(), EnCelda{celda, 0});
-                 it != mCeldas.end() && it->celda == celda; ++it) {
-                const std::uint32_t i = it->punto;
-                if (mejor && i > *mejor) break;
-                const Punto& p = mPuntos[i];
-                if (std::abs(p.x - x) <= kAlcance && std::abs(p.y - y) <= kAlcance) {
-                    mejor = i;
-                    break;
-                }
-            }
+            const auto celda = mCeldas.find(Celda(cx, cy));
+            if (celda == mCeldas.end()) continue;
+            for (const Punto& p : celda->second)
+                if (std::abs(p.x - x) <= kAlcance && std::abs(p.y - y) <= kAlcance &&
+                    (mejor == nullptr || Antes(p, *mejor)))
+                    mejor = &p;
         }
-    if (!mejor) return std::nullopt;
-    const Punto& p = mPuntos[*mejor];
-    return PuntoHallado{p.punto, mClases[p.clase], p.id, p.x, p.y};
+    if (mejor == nullptr) return std::nullopt;
+    return PuntoHallado{mejor->punto, mClases[mejor->clase], mejor->id, mejor->x, mejor->y};
 }
 
 bool EsSalida(int punto, const std::string& clase) {
@@ -263,8 +382,8 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     if (tecla != 13) return terminar(nullptr);
     const std::int32_t xPicado = plataforma::RedondearEntero(px);
     const std::int32_t yPicado = plataforma::RedondearEntero(py);
-    // Both ends are looked up on the page as it stands: the rows are read once.
-    IndicePuntosConexion indice(bd);
+    // Both ends are looked up in the connection's index of the page.
+    IndicePuntosConexion& indice = IndicePuntosConexion::DeLaConexion(bd);
     const auto inicio = indice.Cercano(codigo, puntos, xPicado, yPicado, esquema.PaginaActual);
     if (!inicio) return terminar("Debe pulsar sobre una conexion de un elemento");
 

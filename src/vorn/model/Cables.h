@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plataforma::datos {
@@ -49,50 +50,81 @@ std::optional<PuntoHallado> PuntoConexionCercano(plataforma::datos::Conexion& bd
                                                  std::int32_t y, std::int32_t pagina);
 
 // The same search over the turned points of one page kept in memory, for repeated clicks. The
-// points are read again whenever the Elementos table may have changed since (a write or a
-// rollback on this connection, a commit by another), or the schematic, the page or the points
-// table asked for differ. The connection must outlive the index.
+// index follows the rows written on its connection since its last look (each changed row is
+// read again by itself), and reads the whole page again after a rollback, a change of structure,
+// a commit by another connection, too many changed rows, or when the schematic, the page or the
+// points table asked for differ. The connection must outlive the index.
 class IndicePuntosConexion {
 public:
     explicit IndicePuntosConexion(plataforma::datos::Conexion& bd);
     ~IndicePuntosConexion();
     IndicePuntosConexion(const IndicePuntosConexion&) = delete;
     IndicePuntosConexion& operator=(const IndicePuntosConexion&) = delete;
+    // The index kept with the connection, made on first use; it lives as long as the connection.
+    static IndicePuntosConexion& DeLaConexion(plataforma::datos::Conexion& bd);
     std::optional<PuntoHallado> Cercano(const CodigoEsquema& codigo,
                                         const TTablaPuntosConexion& puntos, std::int32_t x,
                                         std::int32_t y, std::int32_t pagina);
+    // Whole-page reads so far (each one costs a read of the page's rows).
+    std::uint64_t LecturasCompletas() const noexcept { return mLecturas; }
 
 private:
     struct Punto {
         std::int32_t x = 0, y = 0;
         std::int32_t id = 0;
         int punto = 0;
-        std::size_t clase = 0; // into mClases
+        std::uint32_t clase = 0;    // into mClases
+        std::uint32_t variante = 0; // into mVariantes: the schematic's code as stored
+        std::int64_t fila = 0;      // rowid
     };
-    struct EnCelda {
-        std::int64_t celda = 0;
-        std::uint32_t punto = 0; // into mPuntos
-        auto operator<=>(const EnCelda&) const = default;
+    // A row of the page with its points: where they are, to take them out again.
+    struct Fila {
+        std::uint64_t clave = 0; // variante and ID
+        std::vector<std::int64_t> celdas;
     };
     struct Estado {
         std::string codigo;
         std::int32_t pagina = 0;
-        std::uint64_t version = 0, epoca = 0;
+        std::uint64_t epoca = 0;
         std::int64_t versionDatos = 0;
         bool operator==(const Estado&) const = default;
     };
+    // A read transaction for the time of one lookup.
+    class Lectura {
+    public:
+        explicit Lectura(IndicePuntosConexion& indice);
+        ~Lectura();
+        Lectura(const Lectura&) = delete;
+        Lectura& operator=(const Lectura&) = delete;
+
+    private:
+        IndicePuntosConexion& mIndice;
+    };
     Estado EstadoActual(const CodigoEsquema& codigo, std::int32_t pagina);
     bool MismaTabla(const TTablaPuntosConexion& puntos) const;
+    bool Antes(const Punto& a, const Punto& b) const; // in search order
     void Leer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos, std::int32_t pagina);
+    bool Releer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
+                std::int32_t pagina, std::vector<std::int64_t>& filas);
+    void Poner(const TTablaPuntosConexion& puntos, plataforma::datos::Consulta& q);
+    void Quitar(std::int64_t fila);
+    static std::uint32_t Indice(std::vector<std::string>& textos, const std::string& texto);
 
     plataforma::datos::Conexion& mBd;
     std::unique_ptr<plataforma::datos::Consulta> mVersionDatos; // prepared once
+    std::unique_ptr<plataforma::datos::Consulta> mFila;         // one row by rowid
+    std::unique_ptr<plataforma::datos::Consulta> mEmpezar, mTerminar;
     std::optional<Estado> mEstado;
+    std::uint64_t mSerie = 0; // of the connection's row log, at the last look
+    std::uint64_t mLecturas = 0;
     TTablaPuntosConexion mTabla;
     std::vector<std::string> mClases;
-    std::vector<Punto> mPuntos; // in search order: element key order, then point number
-    // Every point by its square cell of kCelda mm, then in search order.
-    std::vector<EnCelda> mCeldas;
+    std::vector<std::string> mVariantes;
+    // The points by their square cell of kCelda mm.
+    std::unordered_map<std::int64_t, std::vector<Punto>> mCeldas;
+    std::unordered_map<std::int64_t, Fila> mFilas;             // by rowid
+    std::unordered_map<std::uint64_t, std::int64_t> mPorClave; // rowid by variante and ID
+    std::vector<std::int64_t> mCambiadas;                      // scratch
 };
 
 // What the connection rules say of a cable from point p1 of class c1 to point p2 of class c2.

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <optional>
+#include <random>
+#include <tuple>
 
 using namespace vorn;
 using plataforma::datos::Consulta;
@@ -180,40 +182,162 @@ protected:
 };
 
 TEST_F(PruebaIndicePuntos, ElPuntoSigueAlElementoEditado) {
+    const std::string muchas = "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < ?) INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", "
+                               "\"Clase\", \"Pagina\", \"PosX\", \"PosY\") SELECT 'E', i, 'R2', "
+                               "2, 0, 0 FROM n; UPDATE \"Elementos\" SET \"PosX\" = 150 WHERE "
+                               "\"ID\" = 7";
+    const auto conFilas = [&](int n) {
+        std::string sql = muchas;
+        sql.replace(sql.find('?'), 1, std::to_string(99 + n));
+        return sql;
+    };
     struct Caso {
         const char* nombre;
-        const char* sql;
+        std::string sql;
         bool otraConexion;
-        std::array<std::int32_t, 2> donde; // where the point is afterwards
-        bool hay;
+        std::array<std::int32_t, 2> donde; // where to look afterwards
+        std::optional<std::int32_t> id;    // what is found there
+        bool leeLaPagina;                  // the edit is not followed row by row
     };
     const Caso casos[] = {
-        {"movido", "UPDATE \"Elementos\" SET \"PosX\" = 150", false, {150, 104}, true},
-        {"girado", "UPDATE \"Elementos\" SET \"Angulo\" = 90", false, {96, 100}, true},
-        {"a otra página", "UPDATE \"Elementos\" SET \"Pagina\" = 2", false, {100, 104}, false},
-        {"borrado", "DELETE FROM \"Elementos\"", false, {100, 104}, false},
+        {"movido", "UPDATE \"Elementos\" SET \"PosX\" = 150", false, {150, 104}, 7, false},
+        {"girado", "UPDATE \"Elementos\" SET \"Angulo\" = 90", false, {96, 100}, 7, false},
+        {"a otra página",
+         "UPDATE \"Elementos\" SET \"Pagina\" = 2",
+         false,
+         {100, 104},
+         std::nullopt,
+         false},
+        {"borrado con los demás",
+         "DELETE FROM \"Elementos\"",
+         false,
+         {100, 104},
+         std::nullopt,
+         true},
+        {"borrado solo",
+         "DELETE FROM \"Elementos\" WHERE \"ID\" = 7",
+         false,
+         {100, 104},
+         std::nullopt,
+         false},
         {"movido por otra conexión",
          "UPDATE \"Elementos\" SET \"PosY\" = 50",
          true,
          {100, 54},
+         7,
          true},
+        {"otro colocado con menor ID",
+         "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"PosX\", "
+         "\"PosY\", \"Angulo\") VALUES ('E', 3, 'R2', 1, 101, 100, 0)",
+         false,
+         {100, 104},
+         3,
+         false},
+        {"sustituido por su clave",
+         "INSERT OR REPLACE INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", "
+         "\"PosX\", \"PosY\", \"Angulo\") VALUES ('E', 7, 'R2', 1, 120, 100, 0)",
+         false,
+         {120, 104},
+         7,
+         false},
+        {"un cable encima",
+         "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"PosX\", "
+         "\"PosY\", \"Angulo\") VALUES ('E', 1, 'CC', 1, 100, 100, 0)",
+         false,
+         {100, 104},
+         7,
+         false},
+        {"muchas filas cambiadas", conFilas(300), false, {150, 104}, 7, true},
+        {"más filas de las que recuerda la conexión", conFilas(5000), false, {150, 104}, 7, true},
     };
     for (const Caso& c : casos) {
         mBd.ejecutar("DELETE FROM \"Elementos\"; INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", "
                      "\"Clase\", \"Pagina\", \"PosX\", \"PosY\", \"Angulo\") VALUES ('E', 7, "
                      "'R2', 1, 100, 100, 0)");
         ASSERT_EQ(IdEn(100, 104), 7) << c.nombre;
+        const std::uint64_t lecturas = mIndice.LecturasCompletas();
         if (c.otraConexion) {
             plataforma::datos::Conexion otra(mDir.path().toStdString());
             otra.ejecutar(c.sql);
         } else {
             mBd.ejecutar(c.sql);
         }
-        EXPECT_EQ(IdEn(c.donde[0], c.donde[1]),
-                  c.hay ? std::optional<std::int32_t>(7) : std::nullopt)
-            << c.nombre;
+        EXPECT_EQ(IdEn(c.donde[0], c.donde[1]), c.id) << c.nombre;
+        EXPECT_EQ(mIndice.LecturasCompletas() - lecturas, c.leeLaPagina ? 1u : 0u) << c.nombre;
         if (c.donde != std::array<std::int32_t, 2>{100, 104}) {
             EXPECT_FALSE(IdEn(100, 104)) << c.nombre;
+        }
+    }
+}
+
+// Random edits of every kind the editor makes on a crowded page, codes stored with blanks
+// included: after each one the kept index answers as a fresh read of the page does.
+TEST_F(PruebaIndicePuntos, TrasCadaEdicionRespondeComoUnaLecturaNueva) {
+    mPuntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
+    mPuntos.Poner(TClaseElemento::R3, 1, {0, 0, 10});
+    std::mt19937 azar(5);
+    const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const char* const codigos[] = {"E", "E  ", " E", "F"};
+    const char* const clases[] = {"R2", "R3", "CC"};
+    const auto fila = [&](int id) {
+        return "('" + std::string(codigos[entre(0, 3)]) + "', " + std::to_string(id) + ", '" +
+               clases[entre(0, 2)] + "', " + std::to_string(entre(1, 2)) + ", " +
+               std::to_string(entre(90, 120)) + ", " + std::to_string(entre(90, 120)) + ", " +
+               std::to_string(entre(0, 3) * 90) + ")";
+    };
+    const std::string insertar = "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", "
+                                 "\"Pagina\", \"PosX\", \"PosY\", \"Angulo\") VALUES ";
+    for (int id = 1; id <= 40; ++id) mBd.ejecutar(insertar + fila(id));
+    for (int paso = 0; paso < 150; ++paso) {
+        const std::string donde = " WHERE \"ID\" = " + std::to_string(entre(1, 45));
+        std::string sql;
+        switch (entre(0, 7)) {
+        case 0:
+            sql = "UPDATE \"Elementos\" SET \"PosX\" = " + std::to_string(entre(90, 120)) +
+                  ", \"PosY\" = " + std::to_string(entre(90, 120)) + donde;
+            break;
+        case 1:
+            sql =
+                "UPDATE \"Elementos\" SET \"Angulo\" = " + std::to_string(entre(0, 8) * 45) + donde;
+            break;
+        case 2:
+            sql = "UPDATE \"Elementos\" SET \"Pagina\" = 3 - \"Pagina\"" + donde;
+            break;
+        case 3:
+            sql = "DELETE FROM \"Elementos\"" + donde;
+            break;
+        case 4:
+            sql = "INSERT OR REPLACE INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", "
+                  "\"Pagina\", \"PosX\", \"PosY\", \"Angulo\") VALUES " +
+                  fila(entre(1, 45));
+            break;
+        case 5:
+            sql = "UPDATE OR IGNORE \"Elementos\" SET \"Esquema\" = '" +
+                  std::string(codigos[entre(0, 3)]) + "'" + donde;
+            break;
+        case 6:
+            sql = "SAVEPOINT p; UPDATE \"Elementos\" SET \"PosX\" = \"PosX\" + 1; ROLLBACK TO p; "
+                  "RELEASE p";
+            break;
+        default: {
+            plataforma::datos::Transaccion t(mBd);
+            mBd.ejecutar("UPDATE \"Elementos\" SET \"PosY\" = \"PosY\" - 1" + donde);
+            IdEn(100, 100); // read inside the transaction, then undone
+            continue;
+        }
+        }
+        mBd.ejecutar(sql);
+        IndicePuntosConexion fresco(mBd);
+        for (int n = 0; n < 150; ++n) {
+            const std::int32_t x = entre(85, 125), y = entre(85, 125);
+            const auto a = mIndice.Cercano(CodigoEsquema("E"), mPuntos, x, y, 1);
+            const auto b = fresco.Cercano(CodigoEsquema("E"), mPuntos, x, y, 1);
+            ASSERT_EQ(a.has_value(), b.has_value()) << sql << " en " << x << "," << y;
+            if (!a) continue;
+            ASSERT_EQ(std::tie(a->id, a->punto, a->x, a->y, a->clase),
+                      std::tie(b->id, b->punto, b->x, b->y, b->clase))
+                << sql << " en " << x << "," << y;
         }
     }
 }
