@@ -1,7 +1,7 @@
 // Moving elements with their cables and deleting pages: AjustarARejilla on a page of 2,000
 // elements each tied by a cable to the next (target < 300 ms, release), the point near a click
-// on that page (target < 20 us per call; the page's index read once, then kept; the single call
-// reads the page each time, as the first click after an edit does), and deleting page 1 of a
+// on that page (target < 20 us per call, also the first click after an edit: the connection
+// keeps the page's index and follows the rows each edit writes), and deleting page 1 of a
 // 20-page schematic with the renumbering of the later pages, their rows and drawing files
 // (target < 300 ms). Each is also run on twice the work, to show how it grows.
 #include "platform/cad/Dibujo.h"
@@ -19,6 +19,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -149,6 +151,75 @@ void BM_IndicePuntosConexion(benchmark::State& estado) {
         benchmark::DoNotOptimize(indice.Cercano(e.codigo, e.puntos, x(azar), y(azar), 1));
 }
 BENCHMARK(BM_IndicePuntosConexion)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A fresh index: one read of the whole page (what a click costs after another connection
+// committed, a rollback, or a bulk edit).
+void BM_LecturaDeLaPagina(benchmark::State& estado) {
+    Esquema e;
+    e.Poblar(static_cast<int>(estado.range(0)));
+    std::mt19937 azar(3);
+    std::uniform_int_distribution<int> x(5, 205), y(5, 292);
+    for (auto _ : estado) {
+        IndicePuntosConexion indice(*e.bd);
+        benchmark::DoNotOptimize(indice.Cercano(e.codigo, e.puntos, x(azar), y(azar), 1));
+    }
+}
+BENCHMARK(BM_LecturaDeLaPagina)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// Each iteration edits the page as the editor does, one operation in its own transaction, then
+// looks up a click: range(0) is the edit (0: an element moved, 1: a cable's 'CC' row added, as
+// every new cable writes), range(1) the page's elements. With range(2) = 1 only the lookup is
+// timed (wall as the time, process CPU as "cpu_busqueda"); with 0, the edit and the lookup.
+void BM_PuntoConexionCercanoTrasEdicion(benchmark::State& estado) {
+    const int n = static_cast<int>(estado.range(1));
+    const bool soloBusqueda = estado.range(2) == 1;
+    Esquema e;
+    e.Poblar(n);
+    std::mt19937 azar(3);
+    std::uniform_int_distribution<int> x(5, 205), y(5, 292), id(1, n);
+    Consulta mover(*e.bd, "UPDATE \"Elementos\" SET \"PosX\" = ?, \"PosY\" = ? WHERE "
+                          "\"Esquema\" = 'BANCO' AND \"ID\" = ?");
+    Consulta cable(*e.bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", "
+                          "\"PosX\", \"PosY\", \"Longitud\") VALUES ('BANCO', ?, 'CC', 1, 0, 0, "
+                          "10)");
+    std::int32_t siguiente = 1000000;
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double cpuBusqueda = 0;
+    (void)PuntoConexionCercano(*e.bd, e.codigo, e.puntos, 100, 100, 1); // the page read once
+    for (auto _ : estado) {
+        if (estado.range(0) == 0) {
+            mover.param(1, Valor(x(azar))).param(2, Valor(y(azar))).param(3, Valor(id(azar)));
+            mover.ejecutar();
+        } else {
+            cable.param(1, Valor(++siguiente)).ejecutar();
+        }
+        const std::int32_t cx = x(azar), cy = y(azar);
+        const auto reloj = std::chrono::steady_clock::now();
+        const double inicio = cpu();
+        benchmark::DoNotOptimize(PuntoConexionCercano(*e.bd, e.codigo, e.puntos, cx, cy, 1));
+        cpuBusqueda += cpu() - inicio;
+        if (soloBusqueda)
+            estado.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - reloj).count());
+    }
+    estado.counters["cpu_busqueda"] =
+        benchmark::Counter(cpuBusqueda, benchmark::Counter::kAvgIterations);
+    estado.counters["lecturas"] =
+        static_cast<double>(IndicePuntosConexion::DeLaConexion(*e.bd).LecturasCompletas());
+}
+BENCHMARK(BM_PuntoConexionCercanoTrasEdicion)
+    ->ArgNames({"edicion", "n", "solo_busqueda"})
+    ->ArgsProduct({{0, 1}, {2000, 4000}, {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PuntoConexionCercanoTrasEdicion)
+    ->ArgNames({"edicion", "n", "solo_busqueda"})
+    ->ArgsProduct({{0, 1}, {2000, 4000}, {0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Page 1 of a schematic of n pages of 100 elements and 99 cables each.
 void BM_BorrarPagina1(benchmark::State& estado) {
