@@ -1,8 +1,8 @@
 // Speed of the page drawing at 10,000 and 20,000 entities: half element symbols (insert with
 // three attributes and an outline of five vertices), half cables of two segments.
-// Targets (release): reopen < 100 ms, Seek < 2 us, FindAt < 20 us, each at most doubling when
-// the entities double. Times are the CPU of the whole process, with the growth when the
-// entities double printed at the end.
+// Targets (release): reopen < 10 ms at 10,000 entities growing at most 2.1 times when they
+// double, Seek < 2 us, FindAt < 20 us, each at most doubling when the entities double. Times are
+// the CPU of the whole process, with the growth when the entities double printed at the end.
 #include "InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 

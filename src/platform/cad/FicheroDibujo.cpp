@@ -746,7 +746,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
                     cajasPoligono.emplace_back(r.padre, Caja{});
                 cajasPoligono.back().second.Incluir(r.vx1, r.vy1);
             } else if (SeccionDe(r.tipo) == 'E' && r.tipo != TipoRegistro::Poligono) {
-                d.mEspacial->Insertar(r.posicion, d.CajaRegistro(r));
+                d.mEspacial->Cargar(r.posicion, d.CajaRegistro(r));
             }
         }
         if (l.Quedan() != 0) throw Danado{};
@@ -766,7 +766,8 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
             }
             cajasPoligono.resize(j + 1);
         }
-        for (const auto& [posicion, caja] : cajasPoligono) d.mEspacial->Insertar(posicion, caja);
+        for (const auto& [posicion, caja] : cajasPoligono) d.mEspacial->Cargar(posicion, caja);
+        d.mEspacial->TerminarCarga();
     } catch (const Danado&) {
         d.Vaciar();
         throw ErrorFichero("El dibujo «" + rutaDbf + "» está dañado y no se puede abrir.",

@@ -38,36 +38,87 @@ bool IndiceEspacial::DentroRejilla(const Caja& caja) {
     return caja.x0 >= kOrigen && caja.y0 >= kOrigen && caja.x1 < limite && caja.y1 < limite;
 }
 
+IndiceEspacial::Listado IndiceEspacial::Listar(const Caja& caja) {
+    int cx0, cy0, cx1, cy1;
+    if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
+        (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas)
+        return Listado{Listado::Grandes};
+    return Listado{Listado::Rejilla, static_cast<std::uint8_t>(cx0), static_cast<std::uint8_t>(cy0),
+                   static_cast<std::uint8_t>(cx1), static_cast<std::uint8_t>(cy1)};
+}
+
+void IndiceEspacial::AnotarOcupada(int celda) {
+    mOcupadas.push_back(celda);
+    if (mOcupadas.size() > mCeldas.size()) { // cells emptied and filled again
+        std::sort(mOcupadas.begin(), mOcupadas.end());
+        mOcupadas.erase(std::unique(mOcupadas.begin(), mOcupadas.end()), mOcupadas.end());
+    }
+}
+
 void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
     Quitar(posicion);
     if (caja.vacia || posicion <= 0) return;
     if (static_cast<std::size_t>(posicion) >= mListados.size())
         mListados.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1,
                                                mListados.size() * 3 / 2));
-    Listado& listado = mListados[static_cast<std::size_t>(posicion)];
-    int cx0, cy0, cx1, cy1;
-    if (!DentroRejilla(caja) || !Celdas(caja.x0, caja.y0, caja.x1, caja.y1, cx0, cy0, cx1, cy1) ||
-        (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCeldas) {
-        listado.donde = Listado::Grandes;
+    const Listado listado = Listar(caja);
+    mListados[static_cast<std::size_t>(posicion)] = listado;
+    if (listado.donde == Listado::Grandes) {
         mGrandes.push_back(posicion);
         return;
     }
-    listado =
-        Listado{Listado::Rejilla, static_cast<std::uint8_t>(cx0), static_cast<std::uint8_t>(cy0),
-                static_cast<std::uint8_t>(cx1), static_cast<std::uint8_t>(cy1)};
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx) {
+    for (int cy = listado.cy0; cy <= listado.cy1; ++cy)
+        for (int cx = listado.cx0; cx <= listado.cx1; ++cx) {
             auto& celda = mCeldas[static_cast<std::size_t>(cy * kLado + cx)];
-            if (celda.empty()) {
-                mOcupadas.push_back(cy * kLado + cx);
-                if (mOcupadas.size() > mCeldas.size()) { // cells emptied and filled again
-                    std::sort(mOcupadas.begin(), mOcupadas.end());
-                    mOcupadas.erase(std::unique(mOcupadas.begin(), mOcupadas.end()),
-                                    mOcupadas.end());
-                }
-            }
+            if (celda.empty()) AnotarOcupada(cy * kLado + cx);
             celda.push_back(posicion);
         }
+}
+
+void IndiceEspacial::Cargar(Posicion posicion, const Caja& caja) {
+    if (static_cast<std::size_t>(posicion) < mListados.size() &&
+        mListados[static_cast<std::size_t>(posicion)].donde != Listado::Nada)
+        Quitar(posicion);
+    if (caja.vacia || posicion <= 0) return;
+    if (static_cast<std::size_t>(posicion) >= mListados.size())
+        mListados.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1,
+                                               mListados.size() * 3 / 2));
+    const Listado listado = Listar(caja);
+    mListados[static_cast<std::size_t>(posicion)] = listado;
+    if (listado.donde == Listado::Grandes)
+        mGrandes.push_back(posicion);
+    else
+        mPendientes.push_back(posicion);
+}
+
+void IndiceEspacial::TerminarCarga() {
+    // A counting sort by cell: count, place, then append each cell's run at once.
+    mInicioCelda.assign(mCeldas.size() + 1, 0);
+    auto cadaCelda = [&](Posicion p, auto&& hacer) {
+        const Listado& l = mListados[static_cast<std::size_t>(p)];
+        for (int cy = l.cy0; cy <= l.cy1; ++cy)
+            for (int cx = l.cx0; cx <= l.cx1; ++cx)
+                hacer(static_cast<std::size_t>(cy * kLado + cx));
+    };
+    for (Posicion p : mPendientes) cadaCelda(p, [&](std::size_t c) { ++mInicioCelda[c + 1]; });
+    for (std::size_t c = 1; c < mInicioCelda.size(); ++c) mInicioCelda[c] += mInicioCelda[c - 1];
+    mOrdenados.resize(mInicioCelda.back());
+    {
+        std::vector<std::uint32_t>& siguiente = mInicioCelda; // advanced, then moved back
+        for (Posicion p : mPendientes)
+            cadaCelda(p, [&](std::size_t c) { mOrdenados[siguiente[c]++] = p; });
+    }
+    // Each cell's next slot is now the next cell's start.
+    for (std::size_t c = mCeldas.size(); c > 0; --c) mInicioCelda[c] = mInicioCelda[c - 1];
+    mInicioCelda[0] = 0;
+    for (std::size_t c = 0; c < mCeldas.size(); ++c) {
+        const std::uint32_t desde = mInicioCelda[c], hasta = mInicioCelda[c + 1];
+        if (desde == hasta) continue;
+        auto& celda = mCeldas[c];
+        if (celda.empty()) AnotarOcupada(static_cast<int>(c));
+        celda.insert(celda.end(), mOrdenados.begin() + desde, mOrdenados.begin() + hasta);
+    }
+    mPendientes.clear();
 }
 
 void IndiceEspacial::Reservar(Posicion ultima) {
@@ -94,6 +145,7 @@ void IndiceEspacial::Vaciar() {
     mOcupadas.clear();
     mGrandes.clear();
     mListados.clear();
+    mPendientes.clear();
 }
 
 } // namespace plataforma::cad

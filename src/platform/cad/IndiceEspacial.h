@@ -15,6 +15,11 @@ public:
     void Insertar(Posicion posicion, const Caja& caja);
     // Room for the boxes of positions up to ultima, so a bulk load does not grow it step by step.
     void Reservar(Posicion ultima);
+    // A bulk load: as Insertar, but the cells are filled at TerminarCarga, one cell after the
+    // other (in position order within each cell, as Insertar would leave them). The index
+    // answers queries only after TerminarCarga.
+    void Cargar(Posicion posicion, const Caja& caja);
+    void TerminarCarga();
     void Quitar(Posicion posicion);
     void Vaciar();
     // Every record whose box may meet [x0, x1] x [y0, y1]; a record may be given twice.
@@ -49,7 +54,15 @@ private:
         enum : std::uint8_t { Nada, Grandes, Rejilla } donde = Nada;
         std::uint8_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     };
+    // Where a box goes: the cell range, or Grandes.
+    static Listado Listar(const Caja& caja);
+    void AnotarOcupada(int celda);
+
     std::vector<Listado> mListados;
+    // Bulk load: positions waiting for their cells, and the scratch of the cell sort.
+    std::vector<Posicion> mPendientes;
+    std::vector<std::uint32_t> mInicioCelda;
+    std::vector<Posicion> mOrdenados;
 };
 
 } // namespace plataforma::cad
