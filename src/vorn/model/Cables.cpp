@@ -152,21 +152,27 @@ std::uint32_t IndicePuntosConexion::Indice(std::vector<std::string>& textos,
     return static_cast<std::uint32_t>(textos.size() - 1);
 }
 
-// Adds the points of the row q stands on (columns as kColumnas).
+// Adds the points of the row q stands on (columns as kColumnas). A row already in the index
+// under that rowid must have had its points taken out.
 void IndicePuntosConexion::Poner(const TTablaPuntosConexion& puntos, Consulta& q) {
     const auto entero = [&](int i) {
-        return q.valor(i).esNulo() ? 0 : static_cast<std::int32_t>(q.valor(i).comoEntero());
+        const Valor v = q.valor(i);
+        return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());
     };
     const std::int64_t fila = q.valor(0).comoEntero();
-    const std::string clase = q.valor(4).esNulo() ? std::string() : q.valor(4).comoTexto();
+    const Valor textoClase = q.valor(4);
+    const std::string clase = textoClase.esNulo() ? std::string() : textoClase.comoTexto();
     const std::uint32_t variante = Indice(mVariantes, q.valor(6).comoTexto());
     const std::uint32_t indiceClase = Indice(mClases, clase);
     const TClaseElemento k = ClaseDeCodigo(clase);
     const std::int32_t id = entero(1), x = entero(2), y = entero(3), angulo = entero(5);
     const std::uint64_t clave =
         (static_cast<std::uint64_t>(variante) << 32) | static_cast<std::uint32_t>(id);
-    Fila& f = mFilas[fila];
+    auto [sitio, nueva] = mFilas.try_emplace(fila);
+    Fila& f = sitio->second;
+    if (!nueva && f.clave != clave) mPorClave.erase(f.clave);
     f.clave = clave;
+    f.nCeldas = 0;
     mPorClave[clave] = fila;
     for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
         const TPuntoConexion& p = puntos.Punto(k, n);
@@ -176,20 +182,24 @@ void IndicePuntosConexion::Poner(const TTablaPuntosConexion& puntos, Consulta& q
         GirarDesplazamiento(px, py, angulo, p.DespX, p.DespY);
         const std::int64_t celda = Celda(Casilla(px), Casilla(py));
         mCeldas[celda].push_back({px, py, id, n, indiceClase, variante, fila});
-        if (std::find(f.celdas.begin(), f.celdas.end(), celda) == f.celdas.end())
-            f.celdas.push_back(celda);
+        const auto fin = f.celdas.begin() + static_cast<std::ptrdiff_t>(f.nCeldas);
+        if (std::find(f.celdas.begin(), fin, celda) == fin) f.celdas[f.nCeldas++] = celda;
+    }
+}
+
+void IndicePuntosConexion::QuitarPuntos(std::int64_t fila, const Fila& f) {
+    for (std::size_t i = 0; i < f.nCeldas; ++i) {
+        const auto c = mCeldas.find(f.celdas[i]);
+        if (c == mCeldas.end()) continue;
+        std::erase_if(c->second, [&](const Punto& p) { return p.fila == fila; });
+        if (c->second.empty()) mCeldas.erase(c);
     }
 }
 
 void IndicePuntosConexion::Quitar(std::int64_t fila) {
     const auto it = mFilas.find(fila);
     if (it == mFilas.end()) return;
-    for (const std::int64_t celda : it->second.celdas) {
-        const auto c = mCeldas.find(celda);
-        if (c == mCeldas.end()) continue;
-        std::erase_if(c->second, [&](const Punto& p) { return p.fila == fila; });
-        if (c->second.empty()) mCeldas.erase(c);
-    }
+    QuitarPuntos(fila, it->second);
     mPorClave.erase(it->second.clave);
     mFilas.erase(it);
 }
@@ -234,8 +244,10 @@ bool IndicePuntosConexion::Releer(const CodigoEsquema& codigo, const TTablaPunto
                      " AND trim(\"Esquema\") = ?1, 0) FROM \"Elementos\" WHERE rowid = ?3");
     mFila->param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     for (const std::int64_t fila : filas) {
-        Quitar(fila);
+        const auto antes = mFilas.find(fila);
+        if (antes != mFilas.end()) QuitarPuntos(fila, antes->second);
         mFila->param(3, Valor(fila));
+        bool dentro = false;
         if (mFila->siguiente()) {
             // A row of the same key read before under another rowid is gone: an INSERT OR
             // REPLACE deletes it without telling the log.
@@ -245,12 +257,18 @@ bool IndicePuntosConexion::Releer(const CodigoEsquema& codigo, const TTablaPunto
                 const std::uint64_t clave =
                     (static_cast<std::uint64_t>(variante - mVariantes.begin()) << 32) |
                     static_cast<std::uint32_t>(mFila->valor(1).comoEntero());
-                if (const auto otra = mPorClave.find(clave); otra != mPorClave.end())
+                if (const auto otra = mPorClave.find(clave);
+                    otra != mPorClave.end() && otra->second != fila)
                     Quitar(otra->second);
             }
-            if (mFila->valor(7).comoEntero() != 0) Poner(puntos, *mFila);
+            dentro = mFila->valor(7).comoEntero() != 0;
+            if (dentro) Poner(puntos, *mFila);
         }
         mFila->reiniciar();
+        if (!dentro && antes != mFilas.end()) {
+            mPorClave.erase(antes->second.clave);
+            mFilas.erase(antes);
+        }
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/PuntosConexion.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,7 +81,8 @@ private:
     // A row of the page with its points: where they are, to take them out again.
     struct Fila {
         std::uint64_t clave = 0; // variante and ID
-        std::vector<std::int64_t> celdas;
+        std::array<std::int64_t, kPuntoMaximo - kPuntoMinimo + 1> celdas{};
+        std::size_t nCeldas = 0;
     };
     struct Estado {
         std::string codigo;
@@ -107,6 +109,7 @@ private:
     bool Releer(const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
                 std::int32_t pagina, std::vector<std::int64_t>& filas);
     void Poner(const TTablaPuntosConexion& puntos, plataforma::datos::Consulta& q);
+    void QuitarPuntos(std::int64_t fila, const Fila& f);
     void Quitar(std::int64_t fila);
     static std::uint32_t Indice(std::vector<std::string>& textos, const std::string& texto);
 
