@@ -14,7 +14,9 @@
 #include <vector>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 
 namespace vorn {
 
@@ -124,15 +126,10 @@ IndicePuntosConexion::Estado IndicePuntosConexion::EstadoActual(const CodigoEsqu
     return e;
 }
 
+// The table is plain data without padding: equal bytes are equal points.
+static_assert(std::has_unique_object_representations_v<TTablaPuntosConexion>);
 bool IndicePuntosConexion::MismaTabla(const TTablaPuntosConexion& puntos) const {
-    for (int k = 0; k < kNumClases; ++k)
-        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
-            const auto clase = static_cast<TClaseElemento>(k);
-            const TPuntoConexion& a = puntos.Punto(clase, n);
-            const TPuntoConexion& b = mTabla.Punto(clase, n);
-            if (a.Tipo != b.Tipo || a.DespX != b.DespX || a.DespY != b.DespY) return false;
-        }
-    return true;
+    return std::memcmp(&puntos, &mTabla, sizeof mTabla) == 0;
 }
 
 // The old walk's order: the rows in key order ("Esquema" as stored, then "ID"), and within a
@@ -212,11 +209,7 @@ void IndicePuntosConexion::Leer(const CodigoEsquema& codigo, const TTablaPuntosC
     mPorClave.clear();
     mClases.clear();
     mVariantes.clear();
-    for (int k = 0; k < kNumClases; ++k)
-        for (int n = kPuntoMinimo; n <= kPuntoMaximo; ++n) {
-            const auto clase = static_cast<TClaseElemento>(k);
-            mTabla.Poner(clase, n, puntos.Punto(clase, n));
-        }
+    mTabla = puntos;
     // Codes compare trimmed. Three key-index ranges: the exact code, the codes stored with
     // blanks after it (they sort just after it, before code + "!"), and those with blanks before
     // it (they sort before "!"); the last two are empty as a rule. Only the schematic's rows are
