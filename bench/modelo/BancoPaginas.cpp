@@ -170,6 +170,7 @@ BENCHMARK(BM_LecturaDeLaPagina)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosec
 // looks up a click: range(0) is the edit (0: an element moved, 1: a cable's 'CC' row added, as
 // every new cable writes), range(1) the page's elements. With range(2) = 1 only the lookup is
 // timed (wall as the time, process CPU as "cpu_busqueda"); with 0, the edit and the lookup.
+// "lecturas" counts whole-page reads: 1, the first one, when each edit is followed row by row.
 void BM_PuntoConexionCercanoTrasEdicion(benchmark::State& estado) {
     const int n = static_cast<int>(estado.range(1));
     const bool soloBusqueda = estado.range(2) == 1;
@@ -188,6 +189,13 @@ void BM_PuntoConexionCercanoTrasEdicion(benchmark::State& estado) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     };
+    // What reading the CPU clock twice costs by itself, taken off each lookup.
+    double cpuReloj = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = cpu();
+        cpuReloj += cpu() - a;
+    }
+    cpuReloj /= 1000;
     double cpuBusqueda = 0;
     (void)PuntoConexionCercano(*e.bd, e.codigo, e.puntos, 100, 100, 1); // the page read once
     for (auto _ : estado) {
@@ -198,13 +206,13 @@ void BM_PuntoConexionCercanoTrasEdicion(benchmark::State& estado) {
             cable.param(1, Valor(++siguiente)).ejecutar();
         }
         const std::int32_t cx = x(azar), cy = y(azar);
-        const auto reloj = std::chrono::steady_clock::now();
+        // The process CPU clock is a system call: read outside the wall clock's span.
         const double inicio = cpu();
+        const auto reloj = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(PuntoConexionCercano(*e.bd, e.codigo, e.puntos, cx, cy, 1));
-        cpuBusqueda += cpu() - inicio;
-        if (soloBusqueda)
-            estado.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - reloj).count());
+        const auto pared = std::chrono::steady_clock::now() - reloj;
+        cpuBusqueda += cpu() - inicio - cpuReloj;
+        if (soloBusqueda) estado.SetIterationTime(std::chrono::duration<double>(pared).count());
     }
     estado.counters["cpu_busqueda"] =
         benchmark::Counter(cpuBusqueda, benchmark::Counter::kAvgIterations);
