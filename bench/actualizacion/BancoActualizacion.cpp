@@ -10,7 +10,7 @@
 #include "shared/tablas/TablasCatalogo.h"
 #include "vorn/model/ActualizacionCatalogo.h"
 
-#include "../cad/InformeCrecimiento.h"
+#include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // Targets (release): reopen < 10 ms at 10,000 entities growing at most 2.1 times when they
 // double, Seek < 2 us, FindAt < 20 us, each at most doubling when the entities double. Times are
 // the CPU of the whole process, with the growth when the entities double printed at the end.
-#include "InformeCrecimiento.h"
+#include "../comun/InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 // of the whole process, with the growth when the entities double printed at the end. Targets
 // (release, quiet host): a full repaint under 20 ms at 10,000 entities and 40 ms at 20,000; a
 // repaint after a change under 2 ms. Run with QT_QPA_PLATFORM=offscreen on a Release build.
-#include "../cad/InformeCrecimiento.h"
+#include "../comun/InformeCrecimiento.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/EscenaCad.h"
 #include "platform/cadvista/PintorDibujo.h"

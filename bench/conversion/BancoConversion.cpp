@@ -11,7 +11,7 @@
 #include "vorn/model/PuntosConexion.h"
 #include "vorn/model/TablasEsquema.h"
 
-#include "../cad/InformeCrecimiento.h"
+#include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 //   banco_generador --datos CARPETA [--esquema GEN] [--tipo matv|smatv|ict] [--ict 1..4]
 //     [--repartidor 0|2|3|4] [--bajantes N] [--plantas N] [--salidas 2|3|4] [--tomas N]
 //     [--paut 0|2|3|4] [--conmutador 1..4] [--metros N] [--bajas]
+#include "../comun/InformeCrecimiento.h"
 #include "../comun/ServiciosConsola.h"
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
@@ -260,7 +261,8 @@ int main(int argc, char** argv) {
             }
         }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
 }

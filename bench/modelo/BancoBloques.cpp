@@ -10,6 +10,8 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/InformeCrecimiento.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -150,4 +152,11 @@ BENCHMARK(BM_BorrarBloque)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)-
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,6 +10,8 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/InformeCrecimiento.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -106,4 +108,11 @@ BENCHMARK(BM_TipoYAtributo)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,6 +15,8 @@
 #include "vorn/model/Paginas.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/InformeCrecimiento.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -258,4 +260,11 @@ BENCHMARK(BM_BorrarPagina1)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->It
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,7 +10,7 @@
 // quote list; BM_ImpresoPresupuesto lays out the printed quote and writes it as a PDF file. Targets
 // (release): opening under 200 ms and a line's totals under 5 ms for 2,000 lines; the list of
 // 10,000 quotes under 200 ms; the 2,000-line PDF under 2 s.
-#include "../cad/InformeCrecimiento.h"
+#include "../comun/InformeCrecimiento.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"

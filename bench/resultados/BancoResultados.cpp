@@ -6,6 +6,7 @@
 // BM_VentanaResultados fills both grids (reads, marks, warning colours) as "&Resultados" does;
 // BM_ImpresoResultados lays out and writes every page of the printed levels to a PDF file.
 // Run on a Release build.
+#include "../comun/InformeCrecimiento.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
 }

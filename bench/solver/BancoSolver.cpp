@@ -15,6 +15,7 @@
 // Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
 // folder instead (rebuilding its graph, from the stored headend levels) and leaves the
 // results in its tables.
+#include "../comun/InformeCrecimiento.h"
 #include "../comun/ServiciosConsola.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -334,7 +335,8 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    banco::InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
 }

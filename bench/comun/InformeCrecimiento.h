@@ -1,10 +1,13 @@
 #pragma once
 // Console report of a benchmark run followed by how each figure grows when the work doubles:
-// for every "Nombre/N" that also ran as "Nombre/2N", the CPU time of the whole process (all
-// threads, the steadier figure on a loaded host) and the wall time, base and doubled.
+// for every run whose name has a part "N" or "clave:N" such that the same name with 2N in that
+// part also ran ("Nombre/1000" and "Nombre/2000", "B/n:2000/iterations:3" and
+// "B/n:4000/iterations:3"), the CPU time of the whole process (all threads, the steadier figure
+// on a loaded host) and the wall time, base and doubled.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,12 +35,9 @@ public:
         std::printf(
             "\nCrecimiento al doblar el trabajo (CPU del proceso; pared entre paréntesis):\n");
         for (const auto& [nombre, base] : mTiempos) {
-            const auto barra = nombre.rfind('/');
-            if (barra == std::string::npos) continue;
-            const std::string doble = nombre.substr(0, barra + 1) +
-                                      std::to_string(2 * std::stoll(nombre.substr(barra + 1)));
+            const std::string doble = NombreDoblado(nombre);
+            if (doble.empty()) continue;
             const auto d = mTiempos.find(doble);
-            if (d == mTiempos.end()) continue;
             std::printf("  %-34s CPU %9.3f -> %9.3f %s  x%.2f   (pared %9.3f -> %9.3f  x%.2f)\n",
                         nombre.c_str(), base.cpu, d->second.cpu, base.unidad,
                         d->second.cpu / base.cpu, base.pared, d->second.pared,
@@ -46,6 +46,28 @@ public:
     }
 
 private:
+    // The name of the run with the work doubled: the first part whose number, doubled, names
+    // another run that took place; empty when there is none.
+    std::string NombreDoblado(const std::string& nombre) const {
+        std::size_t inicio = nombre.find('/');
+        while (inicio != std::string::npos) {
+            const std::size_t fin = std::min(nombre.find('/', inicio + 1), nombre.size());
+            const std::size_t dosPuntos = nombre.find(':', inicio + 1);
+            const std::size_t cifras = dosPuntos < fin ? dosPuntos + 1 : inicio + 1;
+            const std::string parte = nombre.substr(cifras, fin - cifras);
+            if (!parte.empty() && parte.size() < 18 &&
+                parte.find_first_not_of("0123456789") == std::string::npos &&
+                std::stoll(parte) > 0) {
+                const std::string doble = nombre.substr(0, cifras) +
+                                          std::to_string(2 * std::stoll(parte)) +
+                                          nombre.substr(fin);
+                if (mTiempos.count(doble) > 0) return doble;
+            }
+            inicio = fin < nombre.size() ? fin : std::string::npos;
+        }
+        return {};
+    }
+
     struct Tiempo {
         double cpu = 0;
         double pared = 0;
