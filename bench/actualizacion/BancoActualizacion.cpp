@@ -132,8 +132,5 @@ BENCHMARK(BM_AplicarActualizacion)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    return banco::EjecutarConInforme(argc, argv);
 }

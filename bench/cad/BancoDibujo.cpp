@@ -212,10 +212,5 @@ BENCHMARK(Seek)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->MeasureP
 BENCHMARK(FindAt)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }

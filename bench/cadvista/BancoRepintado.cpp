@@ -220,10 +220,5 @@ BENCHMARK(BM_PrimitivasDelDibujo)->Apply(Tamanos);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }

@@ -76,4 +76,15 @@ private:
     std::map<std::string, Tiempo> mTiempos;
 };
 
+// Runs the benchmarks the command line asks for with the report above; 1 for an unknown
+// argument.
+inline int EjecutarConInforme(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    InformeCrecimiento informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace banco

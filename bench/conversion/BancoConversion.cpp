@@ -130,8 +130,5 @@ BENCHMARK(BM_ConvertirFichero12)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    return banco::EjecutarConInforme(argc, argv);
 }

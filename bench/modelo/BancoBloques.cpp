@@ -153,10 +153,5 @@ BENCHMARK(BM_BorrarBloque)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }

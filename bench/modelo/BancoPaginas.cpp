@@ -261,10 +261,5 @@ BENCHMARK(BM_BorrarPagina1)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->It
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }

@@ -108,9 +108,5 @@ BENCHMARK(BM_ImpresoResultados)->Arg(2520)->Arg(5040)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }

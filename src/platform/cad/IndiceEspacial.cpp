@@ -55,14 +55,19 @@ void IndiceEspacial::AnotarOcupada(int celda) {
     }
 }
 
-void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
-    Quitar(posicion);
-    if (caja.vacia || posicion <= 0) return;
+IndiceEspacial::Listado IndiceEspacial::Apuntar(Posicion posicion, const Caja& caja) {
     if (static_cast<std::size_t>(posicion) >= mListados.size())
         mListados.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1,
                                                mListados.size() * 3 / 2));
     const Listado listado = Listar(caja);
     mListados[static_cast<std::size_t>(posicion)] = listado;
+    return listado;
+}
+
+void IndiceEspacial::Insertar(Posicion posicion, const Caja& caja) {
+    Quitar(posicion);
+    if (caja.vacia || posicion <= 0) return;
+    const Listado listado = Apuntar(posicion, caja);
     if (listado.donde == Listado::Grandes) {
         mGrandes.push_back(posicion);
         return;
@@ -80,11 +85,7 @@ void IndiceEspacial::Cargar(Posicion posicion, const Caja& caja) {
         mListados[static_cast<std::size_t>(posicion)].donde != Listado::Nada)
         Quitar(posicion);
     if (caja.vacia || posicion <= 0) return;
-    if (static_cast<std::size_t>(posicion) >= mListados.size())
-        mListados.resize(std::max<std::size_t>(static_cast<std::size_t>(posicion) + 1,
-                                               mListados.size() * 3 / 2));
-    const Listado listado = Listar(caja);
-    mListados[static_cast<std::size_t>(posicion)] = listado;
+    const Listado listado = Apuntar(posicion, caja);
     if (listado.donde == Listado::Grandes)
         mGrandes.push_back(posicion);
     else

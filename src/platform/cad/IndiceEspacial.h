@@ -56,6 +56,8 @@ private:
     };
     // Where a box goes: the cell range, or Grandes.
     static Listado Listar(const Caja& caja);
+    // Lists the box under posicion (the table grows to hold it) and returns where it goes.
+    Listado Apuntar(Posicion posicion, const Caja& caja);
     void AnotarOcupada(int celda);
 
     std::vector<Listado> mListados;
