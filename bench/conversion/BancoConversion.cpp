@@ -11,6 +11,7 @@
 #include "vorn/model/PuntosConexion.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
@@ -61,32 +62,9 @@ std::string EdificioViejo(int n) {
     return Fichero(registros);
 }
 
-// A data folder with the tables and page 1 of schematic "BANCO" open on a fresh drawing.
-struct Pagina {
-    QTemporaryDir dir;
-    ContextoConfiguracion ctx;
-    plataforma::cad::Dibujo dibujo;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
-    std::unique_ptr<TEsquema> esquema;
-
-    Pagina() {
-        const std::string datos = dir.path().toStdString() + "/";
-        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
-        TConfig c;
-        c.DataPrefix = datos;
-        GrabarConfiguracion(ctx, c);
-        ctx.PrefijoDatos = c.DataPrefix;
-        bd = std::make_unique<plataforma::datos::Conexion>(datos);
-        CrearTablasVorn(*bd);
-        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
-        dibujo.BeginSession();
-        esquema->PonerCodigo("BANCO");
-        esquema->PrepararPagina(1);
-    }
-    ~Pagina() {
-        esquema.reset();
-        dibujo.EndSession();
-    }
+// Schematic "BANCO" with page 1 open on a fresh drawing.
+struct Pagina : banco::EsquemaDeBanco {
+    Pagina() { AbrirPagina1(); }
 };
 
 TTablaPuntosConexion Puntos() {

@@ -10,6 +10,7 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
@@ -40,32 +41,12 @@ public:
 
 // One page of schematic "BANCO" with n splitters in rows over the lower half of the sheet, each
 // joined to the next by a cable, and a window around all of them.
-struct Pagina {
-    QTemporaryDir dir;
-    ContextoConfiguracion ctx;
-    plataforma::cad::Dibujo dibujo;
+struct Pagina : banco::EsquemaDeBanco {
     Puntos puntos;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
-    std::unique_ptr<TEsquema> esquema;
-    CodigoEsquema codigo{"BANCO"};
     bool conectado = false;
 
     explicit Pagina(int n) {
-        const std::string datos = dir.path().toStdString() + "/";
-        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
-        TConfig c;
-        c.DataPrefix = datos;
-        c.Gridx = 5;
-        c.Gridy = 5;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(ctx, c);
-        bd = std::make_unique<plataforma::datos::Conexion>(datos);
-        CrearTablasVorn(*bd);
-        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
-        dibujo.BeginSession();
-        dibujo.PonerEntrada(&puntos);
-        esquema->PonerCodigo("BANCO");
-        esquema->PrepararPagina(1);
+        AbrirPagina1(&puntos);
         const int columnas = 40;
         const double paso = 200.0 / columnas;
         const int filas = (n + columnas - 1) / columnas;
@@ -99,11 +80,6 @@ struct Pagina {
         t.confirmar();
         puntos.lista.push_back({210, 150});
         SeleccionarBloque(*esquema, 0, 0);
-    }
-    ~Pagina() {
-        dibujo.PonerEntrada(nullptr);
-        esquema.reset();
-        dibujo.EndSession();
     }
 };
 

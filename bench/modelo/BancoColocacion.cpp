@@ -10,6 +10,7 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
@@ -23,36 +24,11 @@ using namespace vorn;
 
 namespace {
 
-// A data folder with the tables and one page of schematic "BANCO" open on a fresh drawing.
-struct Pagina {
-    QTemporaryDir dir;
-    ContextoConfiguracion ctx;
-    plataforma::cad::Dibujo dibujo;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
-    std::unique_ptr<TEsquema> esquema;
-    CodigoEsquema codigo{"BANCO"};
+// Schematic "BANCO" with page 1 open on a fresh drawing.
+struct Pagina : banco::EsquemaDeBanco {
     bool conectado = false;
 
-    Pagina() {
-        const std::string datos = dir.path().toStdString() + "/";
-        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
-        TConfig c;
-        c.DataPrefix = datos;
-        c.Gridx = 5;
-        c.Gridy = 5;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(ctx, c);
-        bd = std::make_unique<plataforma::datos::Conexion>(datos);
-        CrearTablasVorn(*bd);
-        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
-        dibujo.BeginSession();
-        esquema->PonerCodigo("BANCO");
-        esquema->PrepararPagina(1);
-    }
-    ~Pagina() {
-        esquema.reset();
-        dibujo.EndSession();
-    }
+    Pagina() { AbrirPagina1(); }
 
     // n elements spread over the sheet, in one transaction.
     std::vector<std::int32_t> Poblar(int n) {

@@ -15,6 +15,7 @@
 #include "vorn/model/Paginas.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"
 
 #include <benchmark/benchmark.h>
@@ -32,39 +33,16 @@ using plataforma::datos::Valor;
 
 namespace {
 
-// A data folder with the tables and schematic "BANCO" on a fresh drawing of page 1.
-struct Esquema {
-    QTemporaryDir dir;
-    ContextoConfiguracion ctx;
-    plataforma::cad::Dibujo dibujo;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
-    std::unique_ptr<TEsquema> esquema;
-    CodigoEsquema codigo{"BANCO"};
+// Schematic "BANCO", one page long, with page 1 open on a fresh drawing.
+struct Esquema : banco::EsquemaDeBanco {
     TTablaPuntosConexion puntos;
     bool conectado = false;
 
     Esquema() {
-        const std::string datos = dir.path().toStdString() + "/";
-        ctx.FicheroRegistro = dir.filePath(QStringLiteral("registro.reg")).toStdString();
-        TConfig c;
-        c.DataPrefix = datos;
-        c.Gridx = 5;
-        c.Gridy = 5;
-        c.ColorGrid = "#C0C0C0";
-        GrabarConfiguracion(ctx, c);
-        bd = std::make_unique<plataforma::datos::Conexion>(datos);
-        CrearTablasVorn(*bd);
         bd->ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\") VALUES ('BANCO', 1)");
-        esquema = std::make_unique<TEsquema>(dibujo, *bd, ctx);
-        dibujo.BeginSession();
-        esquema->PonerCodigo("BANCO");
-        esquema->PrepararPagina(1);
+        AbrirPagina1();
         puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
         puntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
-    }
-    ~Esquema() {
-        esquema.reset();
-        dibujo.EndSession();
     }
 
     // n splitters off the grid on the current page, each one's output tied by a cable to the

@@ -68,6 +68,10 @@ constexpr std::size_t kMaxRelecturas = 256;
 std::int64_t Celda(std::int32_t cx, std::int32_t cy) {
     return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
 }
+// A row's key: the schematic's code as stored (its place in mVariantes) and the ID.
+std::uint64_t Clave(std::uint32_t variante, std::int32_t id) {
+    return (static_cast<std::uint64_t>(variante) << 32) | static_cast<std::uint32_t>(id);
+}
 std::int32_t Casilla(std::int32_t v) {
     return v >= 0 ? v / kCelda : -((-v + kCelda - 1) / kCelda);
 }
@@ -163,8 +167,7 @@ void IndicePuntosConexion::Poner(const TTablaPuntosConexion& puntos, Consulta& q
     const std::uint32_t indiceClase = Indice(mClases, clase);
     const TClaseElemento k = ClaseDeCodigo(clase);
     const std::int32_t id = entero(1), x = entero(2), y = entero(3), angulo = entero(5);
-    const std::uint64_t clave =
-        (static_cast<std::uint64_t>(variante) << 32) | static_cast<std::uint32_t>(id);
+    const std::uint64_t clave = Clave(variante, id);
     auto [sitio, nueva] = mFilas.try_emplace(fila);
     Fila& f = sitio->second;
     if (!nueva && f.clave != clave) mPorClave.erase(f.clave);
@@ -248,8 +251,8 @@ bool IndicePuntosConexion::Releer(const CodigoEsquema& codigo, const TTablaPunto
             const auto variante = std::find(mVariantes.begin(), mVariantes.end(), esquema);
             if (variante != mVariantes.end()) {
                 const std::uint64_t clave =
-                    (static_cast<std::uint64_t>(variante - mVariantes.begin()) << 32) |
-                    static_cast<std::uint32_t>(mFila->valor(1).comoEntero());
+                    Clave(static_cast<std::uint32_t>(variante - mVariantes.begin()),
+                          static_cast<std::int32_t>(mFila->valor(1).comoEntero()));
                 if (const auto otra = mPorClave.find(clave);
                     otra != mPorClave.end() && otra->second != fila)
                     Quitar(otra->second);
