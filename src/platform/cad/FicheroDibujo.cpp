@@ -6,7 +6,6 @@
 #include "platform/cad/Texto.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 // The checksum by carry-less multiplication where the compiler can target it; the CPU is asked
 // at run time.
@@ -324,38 +324,11 @@ bool TipoValido(std::uint8_t t) {
 
 namespace {
 
-// CRC-32 (IEEE, reflected) over a running value that is already inverted, eight bytes per step.
-std::uint32_t Crc32Tablas(std::uint32_t c, const std::uint8_t* datos, std::size_t largo) noexcept {
-    static const auto tablas = [] {
-        std::array<std::array<std::uint32_t, 256>, 8> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t v = i;
-            for (int k = 0; k < 8; ++k) v = (v & 1) ? 0xEDB88320u ^ (v >> 1) : v >> 1;
-            t[0][i] = v;
-        }
-        for (std::uint32_t i = 0; i < 256; ++i)
-            for (std::size_t k = 1; k < 8; ++k)
-                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
-        return t;
-    }();
-    std::size_t i = 0;
-    for (; i + 8 <= largo; i += 8) {
-        const std::uint32_t a = c ^ (static_cast<std::uint32_t>(datos[i]) |
-                                     static_cast<std::uint32_t>(datos[i + 1]) << 8 |
-                                     static_cast<std::uint32_t>(datos[i + 2]) << 16 |
-                                     static_cast<std::uint32_t>(datos[i + 3]) << 24);
-        c = tablas[7][a & 0xFFu] ^ tablas[6][(a >> 8) & 0xFFu] ^ tablas[5][(a >> 16) & 0xFFu] ^
-            tablas[4][a >> 24] ^ tablas[3][datos[i + 4]] ^ tablas[2][datos[i + 5]] ^
-            tablas[1][datos[i + 6]] ^ tablas[0][datos[i + 7]];
-    }
-    for (; i < largo; ++i) c = tablas[0][(c ^ datos[i]) & 0xFFu] ^ (c >> 8);
-    return c;
-}
-
 #if CRC_PLEGADO
-// The same CRC by carry-less multiplication: four 128-bit lanes folded 64 bytes at a time, then
-// folded into one lane, to 64 bits and Barrett-reduced to 32 (the reflected form of the
-// polynomial; constants are x^k mod P for the fold distances). largo >= 64, a multiple of 16.
+// zlib's CRC-32 (IEEE, reflected) by carry-less multiplication: four 128-bit lanes folded 64 bytes
+// at a time, then folded into one lane, to 64 bits and Barrett-reduced to 32 (the reflected form of
+// the polynomial; constants are x^k mod P for the fold distances). largo >= 64, a multiple of 16;
+// c is the running value, inverted.
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Cargar(const std::uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -410,16 +383,17 @@ bool HayPlegado() noexcept {
 } // namespace
 
 std::uint32_t FicheroDibujo::Crc32(const std::uint8_t* datos, std::size_t largo) noexcept {
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = 0;
 #if CRC_PLEGADO
+    // About three times zlib's speed where the CPU has it; zlib finishes the tail.
     if (largo >= 64 && HayPlegado()) {
         const std::size_t bloque = largo & ~std::size_t{15};
-        c = Crc32Plegado(c, datos, bloque);
+        c = Crc32Plegado(0xFFFFFFFFu, datos, bloque) ^ 0xFFFFFFFFu;
         datos += bloque;
         largo -= bloque;
     }
 #endif
-    return Crc32Tablas(c, datos, largo) ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(crc32_z(c, datos, largo));
 }
 
 void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d) {
