@@ -196,7 +196,7 @@ void MostrarResultadoGeneracion(const InformeGeneracion& informe) {
     constexpr std::size_t kLineas = 20;
     QStringList lineas;
     for (std::size_t i = 0; i < informe.NoLocalizados.size() && i < kLineas; ++i)
-        lineas << QString::fromUtf8(kNoLocalizado) + QString::number(informe.NoLocalizados[i]);
+        lineas << QString::fromUtf8(kCableNoLocalizado) + QString::number(informe.NoLocalizados[i]);
     if (informe.NoLocalizados.size() > kLineas)
         lineas << QStringLiteral("(y %1 cables más)").arg(informe.NoLocalizados.size() - kLineas);
     plataforma::ui::mostrarMensaje(lineas.join(QLatin1Char('\n')),

@@ -46,7 +46,8 @@ struct InformeGeneracion {
 
 inline constexpr char kGeneradoCorrectamente[] = "El esquema ha sido generado correctamente";
 inline constexpr char kTerminacionProceso[] = "Terminación de Proceso";
-inline constexpr char kNoLocalizado[] = "No localizado ";
+// The report of a cable end found at no element point, followed by the cable's ID.
+inline constexpr char kCableNoLocalizado[] = "No localizado ";
 
 // Generates the schematic open in esquema (its Esquemas row and page 1's Paginas row exist,
 // page 1's drawing is open). Works on its own copy of the document object. Sets

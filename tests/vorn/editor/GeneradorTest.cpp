@@ -148,6 +148,15 @@ TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
 }
 
+// The editor links the generator with every other layer: the cable report keeps its own text.
+TEST_F(GeneradorPrueba, CableNoLocalizadoSeNombraEnteroEnElPrograma) {
+    InformeGeneracion informe;
+    informe.NoLocalizados = {5, 12};
+    MostrarResultadoGeneracion(informe);
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("No localizado 5\nNo localizado 12"));
+}
+
 TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
     TfmCPasoNorFin pregunta;
     mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
