@@ -252,6 +252,17 @@ void ModeloAsistente::ElegirRepartidorPaut(int item) {
 void ModeloAsistente::ElegirTerminador(int k, int indice) {
     ListaTerminadores& l = Terminadores[k];
     l.Indice = indice >= 0 && indice < static_cast<int>(l.Items.size()) ? indice : -1;
+    mEleccion[k] = l.Texto();
+}
+
+void ModeloAsistente::Seleccionar(int k) {
+    ListaTerminadores& l = Terminadores[k];
+    l.Habilitada = true;
+    const auto elegida = std::find(l.Items.begin(), l.Items.end(), mEleccion[k]);
+    if (!mEleccion[k].empty() && elegida != l.Items.end())
+        l.Indice = static_cast<int>(elegida - l.Items.begin());
+    else
+        l.Indice = l.Items.empty() ? -1 : 0;
 }
 
 void ModeloAsistente::ReconstruirRepartidorPaut() {
@@ -290,9 +301,10 @@ void ModeloAsistente::HabilitarTerminadores() {
         TerminadoresVisibles = true;
         for (int k = 1; k <= kMaxBajantes; ++k) {
             Llenar(k);
-            ListaTerminadores& l = Terminadores[k];
-            l.Habilitada = k > Bajantes && k <= w;
-            if (l.Habilitada) l.Indice = l.Items.empty() ? -1 : 0;
+            if (k > Bajantes && k <= w)
+                Seleccionar(k);
+            else
+                Terminadores[k].Habilitada = false;
         }
         return;
     }
@@ -315,20 +327,17 @@ void ModeloAsistente::EntrarPagina7() {
     TerminadoresVisibles = true;
     for (int k = 1; k <= kMaxBajantes; ++k) {
         Llenar(k);
-        ListaTerminadores& l = Terminadores[k];
-        l.Habilitada = Recortado(SgSalidas[k]) == "3" || (k > 1 && l.Habilitada);
-        if (l.Habilitada) l.Indice = l.Items.empty() ? -1 : 0;
+        if (Recortado(SgSalidas[k]) == "3" || (k > 1 && Terminadores[k].Habilitada))
+            Seleccionar(k);
+        else
+            Terminadores[k].Habilitada = false;
     }
 }
 
 bool ModeloAsistente::SgSalidasExit() {
-    if (!Celdas(SgSalidas.data(), 1, kMaxBajantes, "0", 2, 4, kSalidas, kDigitos, "2"))
-        return false;
+    if (!Comprobar(Control::SgSalidas)) return false;
     bool tres = false;
-    for (int k = 1; k <= kMaxBajantes; ++k) {
-        ColumnasSgBaj[k] = Valor(SgSalidas[k]);
-        tres |= ColumnasSgBaj[k] == 3;
-    }
+    for (int k = 1; k <= kMaxBajantes; ++k) tres |= ColumnasSgBaj[k] == 3;
     if (tres) EntrarPagina7();
     return true;
 }
@@ -353,14 +362,24 @@ void ModeloAsistente::SgSalidasConmutadorExit() {
     TerminadoresVisibles = true;
     for (int k = 1; k <= kMaxBajantes; ++k) {
         Llenar(k);
-        if (k <= Bajantes) {
-            Terminadores[k].Habilitada = true;
-            Terminadores[k].Indice = Terminadores[k].Items.empty() ? -1 : 0;
-        }
+        if (k <= Bajantes) Seleccionar(k);
     }
 }
 
 bool ModeloAsistente::Validar(Control c, int n) {
+    switch (c) {
+    case Control::SgSalidas:
+        return SgSalidasExit();
+    case Control::SgSalidasConmutador:
+        if (!Comprobar(c, n)) return false;
+        SgSalidasConmutadorExit();
+        return true;
+    default:
+        return Comprobar(c, n);
+    }
+}
+
+bool ModeloAsistente::Comprobar(Control c, int n) {
     switch (c) {
     case Control::EdCabRep: {
         if (Recortado(EdCabRep).empty()) EdCabRep = std::string("0");
@@ -392,13 +411,13 @@ bool ModeloAsistente::Validar(Control c, int n) {
     case Control::SgPlantas:
         return Celdas(SgPlantas.data(), 1, 4, "0", 1, kMaxPlantas, kPlantas);
     case Control::SgSalidas:
-        return SgSalidasExit();
-    case Control::SgSalidasConmutador:
-        if (!Celdas(SgSalidasConmutador.data(), 1, 4, "0", 1, 4, kSalidasConmutador,
-                    kDigitosSalidas))
+        if (!Celdas(SgSalidas.data(), 1, kMaxBajantes, "0", 2, 4, kSalidas, kDigitos, "2"))
             return false;
-        SgSalidasConmutadorExit();
+        for (int k = 1; k <= kMaxBajantes; ++k) ColumnasSgBaj[k] = Valor(SgSalidas[k]);
         return true;
+    case Control::SgSalidasConmutador:
+        return Celdas(SgSalidasConmutador.data(), 1, 4, "0", 1, 4, kSalidasConmutador,
+                      kDigitosSalidas);
     case Control::SgBaj: {
         for (int j = 1; j <= kMaxBajantes; ++j) {
             std::string& celda = SgBaj[n][j];
@@ -413,27 +432,29 @@ bool ModeloAsistente::Validar(Control c, int n) {
     return true;
 }
 
+// The checks of one page's fields, without the focus handlers' effects on other controls (a
+// terminator already picked stays as it is).
 bool ModeloAsistente::ValidarPagina(int pagina) {
     switch (pagina) {
     case 3:
-        return Validar(Control::EdCabRep) && Validar(Control::SgBajante);
+        return Comprobar(Control::EdCabRep) && Comprobar(Control::SgBajante);
     case 4:
-        return Validar(Control::SgPlantas) && Validar(Control::SgCable) &&
-               Validar(Control::SgSalidas);
+        return Comprobar(Control::SgPlantas) && Comprobar(Control::SgCable) &&
+               Comprobar(Control::SgSalidas);
     case 5:
         for (int j = 1; j <= kMaxBajantes; ++j)
-            if (Paut() && !Validar(Control::sgSalRepPaut, j)) return false;
+            if (Paut() && !Comprobar(Control::sgSalRepPaut, j)) return false;
         return true;
     case 6:
         for (int k = 1; k <= kMaxBajantes; ++k)
-            if (!Validar(Control::SgBaj, k)) return false;
+            if (!Comprobar(Control::SgBaj, k)) return false;
         return true;
     case 7:
-        return Validar(Control::SgCableTomas) && Validar(Control::sgDerivRegusr) &&
-               Validar(Control::SgSalidasConmutador);
+        return Comprobar(Control::SgCableTomas) && Comprobar(Control::sgDerivRegusr) &&
+               Comprobar(Control::SgSalidasConmutador);
     case 8:
         for (int j = 1; j <= kMaxBajantes; ++j)
-            if (Conm4() && !Validar(Control::cableSalConm, j)) return false;
+            if (Conm4() && !Comprobar(Control::cableSalConm, j)) return false;
         return true;
     default:
         return true;

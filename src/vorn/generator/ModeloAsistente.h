@@ -117,14 +117,17 @@ private:
     void EntrarPagina7();
     void ReconstruirRepartidorPaut();
     void Llenar(int k);
+    bool Comprobar(Control c, int n = 0); // the check alone, as page changes run it
     bool ValidarPagina(int pagina);
     bool Copiar();
+    void Seleccionar(int k); // enables list k on the user's pick, or on its first item
     bool Conm4() const { return Tipo == 3 && ItemICT == 1; }
     bool Paut() const { return Tipo == 3 && ItemICT == 2; }
     int MaxTomas() const;
 
     ParametrosGeneracion& P;
     std::vector<std::string> mReferenciasTE;
+    std::array<std::string, 5> mEleccion; // the reference the user picked in each list
 };
 
 } // namespace vorn

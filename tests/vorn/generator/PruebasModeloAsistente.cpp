@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vorn;
@@ -365,6 +366,42 @@ TEST_F(Asistente, UnaReferenciaDeCableVaciaSeRechaza) {
     EXPECT_EQ(m->Pagina, 2);
     ASSERT_FALSE(Mensajes().empty());
     EXPECT_EQ(Mensajes().back(), QStringLiteral("Deberá elegir la referencia del cable"));
+}
+
+// A reference picked in a terminator list reaches the block, whatever page checks run after it.
+TEST_F(Asistente, ElTerminadorElegidoLlegaAlBloque) {
+    struct Caso {
+        const char* que;
+        int tipo, itemICT, repartidor, bajantes;
+        const char* salidas1; // riser 1's tap outputs
+        std::vector<int> listas;
+    };
+    const Caso casos[] = {
+        {"bajantes que faltan", kInstalacionMATV, 0, 2, 1, "2", {2, 3}},
+        {"bajantes que faltan, R4", kInstalacionSMATV, 0, 3, 2, "2", {3, 4}},
+        {"derivador de 3 salidas", kInstalacionMATV, 0, 0, 1, "3", {1}},
+        {"conmutadores de 4 salidas", kInstalacionICT, 1, 1, 2, "2", {1, 2}},
+    };
+    for (const Caso& c : casos) {
+        Nuevo();
+        m->ElegirTipo(kInstalacionICT);
+        m->ElegirICT(c.itemICT);
+        m->ElegirTipo(c.tipo);
+        m->ElegirRepartidor(c.repartidor);
+        m->ElegirBajantes(c.bajantes);
+        m->SgSalidas[1] = c.salidas1;
+        while (m->Pagina < 7) ASSERT_FALSE(m->Siguiente()) << c.que;
+        ASSERT_EQ(m->Pagina, 7) << c.que;
+        m->SgSalidasConmutador[1] = "2"; // typed, then the grid is left
+        ASSERT_TRUE(m->Validar(Control::SgSalidasConmutador));
+        for (int k : c.listas) {
+            ASSERT_TRUE(m->Terminadores[k].Habilitada) << c.que << " " << k;
+            m->ElegirTerminador(k, 1);
+        }
+        for (int i = 0; i < 5 && !m->Finalizado; ++i) m->Siguiente();
+        ASSERT_TRUE(m->Finalizado) << c.que;
+        for (int k : c.listas) EXPECT_EQ(p.Terminador[k], "3402") << c.que << " " << k;
+    }
 }
 
 } // namespace
