@@ -123,7 +123,7 @@ ModeloAsistente::ModeloAsistente(ParametrosGeneracion& p, std::vector<std::strin
         if (P.ClaseDerivador[k] == kClaseD2) SgSalidas[k] = std::string("2");
         if (P.ClaseDerivador[k] == kClaseD4) SgSalidas[k] = std::string("4");
     }
-    LbTomasSerie = std::string("Numero de tomas en serie por cada salida (Max. 5):");
+    RotularTomasSerie();
     SgSalidasExit();
 }
 
@@ -224,13 +224,20 @@ void ModeloAsistente::ElegirICT(int item) {
         DerivRegusrVisible = true;
     }
     SalidasConmutadorVisible = Conm4();
-    LbTomasSerie =
-        "Numero de tomas en serie por cada salida (Max. " + std::to_string(MaxTomas()) + "):";
+    // The three-outlet limit of four-output taps after user access points holds until the
+    // installation changes.
+    mMaxTres = false;
+    RotularTomasSerie();
 }
 
 int ModeloAsistente::MaxTomas() const {
-    if (LbTomasSerie.find("(Max. 3)") != std::string::npos) return 3;
+    if (mMaxTres) return 3;
     return Tipo == kInstalacionICT && ItemICT != 2 ? 4 : 5;
+}
+
+void ModeloAsistente::RotularTomasSerie() {
+    LbTomasSerie =
+        "Numero de tomas en serie por cada salida (Max. " + std::to_string(MaxTomas()) + "):";
 }
 
 void ModeloAsistente::ElegirRepartidor(int item) {
@@ -285,7 +292,8 @@ void ModeloAsistente::ReconstruirRepartidorPaut() {
     // The previous choice stays when the new list still has it.
     ElegirRepartidorPaut(
         anterior < 0 || anterior >= static_cast<int>(ItemsRepartidorPaut.size()) ? 0 : anterior);
-    if (marcado) LbTomasSerie = std::string("Numero de tomas en serie por cada salida (Max. 3):");
+    mMaxTres = marcado;
+    RotularTomasSerie();
 }
 
 void ModeloAsistente::Llenar(int k) {

@@ -121,6 +121,7 @@ private:
     bool ValidarPagina(int pagina);
     bool Copiar();
     void Seleccionar(int k); // enables list k on the user's pick, or on its first item
+    void RotularTomasSerie();
     bool Conm4() const { return Tipo == 3 && ItemICT == 1; }
     bool Paut() const { return Tipo == 3 && ItemICT == 2; }
     int MaxTomas() const;
@@ -128,6 +129,7 @@ private:
     ParametrosGeneracion& P;
     std::vector<std::string> mReferenciasTE;
     std::array<std::string, 5> mEleccion; // the reference the user picked in each list
+    bool mMaxTres = false;                // four-output taps feed user access points
 };
 
 } // namespace vorn

@@ -404,4 +404,42 @@ TEST_F(Asistente, ElTerminadorElegidoLlegaAlBloque) {
     }
 }
 
+// The "(Max. 3)" of four-output taps after user access points lasts while that choice stands.
+TEST_F(Asistente, ElLimiteDeTresTomasCaeAlCambiarLaInstalacion) {
+    struct Caso {
+        const char* que;
+        std::function<void(ModeloAsistente&)> cambio;
+        int maximo;
+    };
+    const Caso casos[] = {
+        {"MATV", [](ModeloAsistente& a) { a.ElegirTipo(kInstalacionMATV); }, 5},
+        {"conmutadores", [](ModeloAsistente& a) { a.ElegirICT(0); }, 4},
+        {"conmutadores de 4", [](ModeloAsistente& a) { a.ElegirICT(1); }, 4},
+        {"derivadores de 2",
+         [](ModeloAsistente& a) {
+             a.SgSalidas[1] = "2";
+             a.Atras();
+             a.Siguiente();
+         },
+         5},
+        {"sin cambio", [](ModeloAsistente&) {}, 3},
+    };
+    for (const Caso& c : casos) {
+        Nuevo();
+        m->ElegirTipo(kInstalacionICT);
+        m->ElegirICT(2);
+        m->SgSalidas[1] = "4";
+        while (m->Pagina < 5) m->Siguiente();
+        ASSERT_NE(m->LbTomasSerie.find("(Max. 3)"), std::string::npos);
+        c.cambio(*m);
+        EXPECT_NE(m->LbTomasSerie.find("(Max. " + std::to_string(c.maximo) + ")"),
+                  std::string::npos)
+            << c.que << ": " << m->LbTomasSerie;
+        m->SgBaj[1][1] = std::to_string(c.maximo);
+        EXPECT_TRUE(m->Validar(Control::SgBaj, 1)) << c.que;
+        m->SgBaj[1][1] = std::to_string(c.maximo + 1);
+        EXPECT_FALSE(m->Validar(Control::SgBaj, 1)) << c.que;
+    }
+}
+
 } // namespace
