@@ -25,6 +25,10 @@ constexpr char kSalidas[] = "Los derivadores deberán tener 2, 3 o 4 salidas";
 constexpr char kSalidasConmutador[] = "Salidas de los conmutadores entre 1 y 4";
 constexpr char kSinTipo[] = "Deberá definir el tipo de esquema";
 constexpr char kSinCable[] = "Deberá elegir la referencia del cable";
+constexpr char kCableFueraCatalogo[] = "La referencia del cable no está en el catálogo";
+constexpr char kLarga[] = "La longitud del cable no puede pasar de 999999999 m";
+// The longest cable the block's 32-bit lengths take, as nine digits.
+constexpr int kMaxMetros = 999999999;
 constexpr char kAtencion[] = "¡¡¡ Atención !!!";
 
 void Aviso(const std::string& texto) {
@@ -38,20 +42,27 @@ std::string Recortado(const std::string& t) {
     return t.substr(a, t.find_last_not_of(" \t") - a + 1);
 }
 
-// A whole number typed as digits (a leading minus allowed); false for anything else.
-bool Entero(const std::string& texto, int& valor) {
+// A whole number typed as digits (a leading minus allowed); false for anything else. Values
+// beyond nine digits read as one more than kMaxMetros (or its opposite), which every range
+// refuses.
+bool Entero(const std::string& texto, long long& valor) {
     const std::string t = Recortado(texto);
     const std::size_t inicio = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (t.size() == inicio || t.size() - inicio > 9) return false;
-    for (std::size_t i = inicio; i < t.size(); ++i)
+    if (t.size() == inicio) return false;
+    long long v = 0;
+    for (std::size_t i = inicio; i < t.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    valor = std::stoi(t);
+        v = std::min<long long>(v * 10 + (t[i] - '0'), kMaxMetros + 1LL);
+    }
+    valor = inicio ? -v : v;
     return true;
 }
 
+// A cell already checked, as the block stores it.
 int Valor(const std::string& texto) {
-    int v = 0;
-    return Entero(texto, v) ? v : 0;
+    long long v = 0;
+    return Entero(texto, v) ? static_cast<int>(std::clamp<long long>(v, -kMaxMetros, kMaxMetros))
+                            : 0;
 }
 
 std::uint8_t ClaseRepartidor(int item) {
@@ -63,24 +74,31 @@ int ItemDeRepartidor(int clase) {
 }
 
 // Checks cells first..last of a grid: an empty cell takes vacia, a cell that is not a whole
-// number stops the check, one outside minimo..maximo shows fuera (and takes reponer when given).
+// number stops the check, one outside minimo..maximo shows fuera, or grande when given and the
+// value is above maximo (and takes reponer when given).
 bool Celdas(std::string* celdas, int primera, int ultima, const char* vacia, int minimo, int maximo,
-            const char* fuera, const char* digitos = kDigitos, const char* reponer = nullptr) {
+            const char* fuera, const char* digitos = kDigitos, const char* reponer = nullptr,
+            const char* grande = nullptr) {
     for (int i = primera; i <= ultima; ++i) {
         std::string& c = celdas[i];
         if (Recortado(c).empty()) c = std::string(vacia);
-        int v = 0;
+        long long v = 0;
         if (!Entero(c, v)) {
             Aviso(digitos);
             return false;
         }
         if (v < minimo || v > maximo) {
-            Aviso(fuera);
+            Aviso(v > maximo && grande ? grande : fuera);
             if (reponer) c = std::string(reponer);
             return false;
         }
     }
     return true;
+}
+
+// Cable lengths in metres: whole numbers from 0 to kMaxMetros.
+bool Longitudes(std::string* celdas, int cuantas) {
+    return Celdas(celdas, 1, cuantas, "0", 0, kMaxMetros, kPositiva, kDigitos, nullptr, kLarga);
 }
 
 } // namespace
@@ -152,12 +170,10 @@ bool ModeloAsistente::Siguiente() {
                 P.MetrosConmutador[j][k] = Valor(cableSalConm[j][k]);
     ++Pagina;
     if (Pagina >= kPaginas) {
-        if (Copiar()) return true;
-        if (Pagina >= kPaginas) {
-            Pagina = kPaginas - 1;
-            MostrarPagina();
-        }
-        return false;
+        // The wizard stays on its last page unless the copy ends it or shows another page.
+        Pagina = kPaginas - 1;
+        MostrarPagina();
+        return Copiar();
     }
     MostrarPagina();
     switch (Pagina) {
@@ -402,20 +418,24 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
             Aviso(kPositiva);
             return false;
         }
+        if (v > kMaxMetros) {
+            Aviso(kLarga);
+            return false;
+        }
         return true;
     }
     case Control::SgBajante:
-        return Celdas(SgBajante.data(), 1, 4, "0", 0, 999999999, kPositiva);
+        return Longitudes(SgBajante.data(), 4);
     case Control::SgCable:
-        return Celdas(SgCable.data(), 1, 4, "0", 0, 999999999, kPositiva);
+        return Longitudes(SgCable.data(), 4);
     case Control::SgCableTomas:
-        return Celdas(SgCableTomas.data(), 1, 4, "0", 0, 999999999, kPositiva);
+        return Longitudes(SgCableTomas.data(), 4);
     case Control::sgDerivRegusr:
-        return Celdas(sgDerivRegusr.data(), 1, 8, "0", 0, 999999999, kPositiva);
+        return Longitudes(sgDerivRegusr.data(), 8);
     case Control::sgSalRepPaut:
-        return Celdas(sgSalRepPaut[n].data(), 1, 4, "0", 0, 999999999, kPositiva);
+        return Longitudes(sgSalRepPaut[n].data(), 4);
     case Control::cableSalConm:
-        return Celdas(cableSalConm[n].data(), 1, 4, "0", 0, 999999999, kPositiva);
+        return Longitudes(cableSalConm[n].data(), 4);
     case Control::SgPlantas:
         return Celdas(SgPlantas.data(), 1, 4, "0", 1, kMaxPlantas, kPlantas);
     case Control::SgSalidas:
@@ -440,10 +460,25 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
     return true;
 }
 
+bool ModeloAsistente::ComprobarCable() {
+    const std::string texto = Recortado(Cable);
+    if (texto.empty()) {
+        ui::mostrarMensaje(QString::fromUtf8(kSinCable), QString::fromUtf8(kAtencion));
+        return false;
+    }
+    const std::string ref = Recortado(texto.substr(0, 4));
+    for (const auto& c : Cables)
+        if (Recortado(Recortado(c).substr(0, 4)) == ref) return true;
+    Aviso(kCableFueraCatalogo);
+    return false;
+}
+
 // The checks of one page's fields, without the focus handlers' effects on other controls (a
 // terminator already picked stays as it is).
 bool ModeloAsistente::ValidarPagina(int pagina) {
     switch (pagina) {
+    case 2:
+        return ComprobarCable();
     case 3:
         return Comprobar(Control::EdCabRep) && Comprobar(Control::SgBajante);
     case 4:
@@ -478,67 +513,64 @@ bool ModeloAsistente::Copiar() {
         return false;
     }
     // Every answer is checked again before any is copied: a refusal shows the page it is on.
-    for (int pagina = 3; pagina <= 8; ++pagina)
+    for (int pagina = 2; pagina <= 8; ++pagina)
         if (!ValidarPagina(pagina)) {
             Pagina = pagina;
             MostrarPagina();
             return false;
         }
-    if (Recortado(Cable).empty()) {
-        ui::mostrarMensaje(QString::fromUtf8(kSinCable), QString::fromUtf8(kAtencion));
-        Pagina = 2;
-        MostrarPagina();
-        return false;
-    }
 
+    // Into a copy, the block taking it whole once every answer is in.
+    ParametrosGeneracion q = P;
     static constexpr std::uint8_t kICT[] = {kICTConmutadores, kICTConmutadores4, kICTPaut,
                                             kICTTomasDobles};
-    P.TipoInstalacion = static_cast<std::uint8_t>(Tipo);
-    P.TipoICT = Tipo == kInstalacionICT && ItemICT >= 0 && ItemICT <= 3 ? kICT[ItemICT] : 0;
-    P.CableRef = Recortado(Recortado(Cable).substr(0, 4));
-    P.Repartidor = ClaseRepartidor(ItemRepartidor);
-    P.RepartidorPaut = ClaseRepartidor(ItemRepartidorPaut);
-    P.NumBajantes = static_cast<std::uint8_t>(Bajantes);
-    const int w = SalidasRepartidor(P.Repartidor);
-    for (int k = P.NumBajantes + 1; k <= w; ++k) P.Terminador[k] = Terminadores[k].Texto();
-    P.MetrosCabecera = compartido::TextoAEntero(EdCabRep);
-    for (int k = 1; k <= P.NumBajantes; ++k) {
-        P.MetrosBajante[k] = Valor(SgBajante[k]);
-        P.MetrosPlanta[k] = Valor(SgCable[k]);
+    q.TipoInstalacion = static_cast<std::uint8_t>(Tipo);
+    q.TipoICT = Tipo == kInstalacionICT && ItemICT >= 0 && ItemICT <= 3 ? kICT[ItemICT] : 0;
+    q.CableRef = Recortado(Recortado(Cable).substr(0, 4));
+    q.Repartidor = ClaseRepartidor(ItemRepartidor);
+    q.RepartidorPaut = ClaseRepartidor(ItemRepartidorPaut);
+    q.NumBajantes = static_cast<std::uint8_t>(Bajantes);
+    const int w = SalidasRepartidor(q.Repartidor);
+    for (int k = q.NumBajantes + 1; k <= w; ++k) q.Terminador[k] = Terminadores[k].Texto();
+    q.MetrosCabecera = compartido::TextoAEntero(EdCabRep);
+    for (int k = 1; k <= q.NumBajantes; ++k) {
+        q.MetrosBajante[k] = Valor(SgBajante[k]);
+        q.MetrosPlanta[k] = Valor(SgCable[k]);
         const int salidas = Valor(SgSalidas[k]);
         if (salidas == 2) {
-            P.ClaseDerivador[k] = kClaseD2;
+            q.ClaseDerivador[k] = kClaseD2;
         } else if (salidas == 3 || salidas == 4) {
-            P.ClaseDerivador[k] = kClaseD4;
-            if (salidas == 3) P.Terminador[k] = Terminadores[k].Texto();
+            q.ClaseDerivador[k] = kClaseD4;
+            if (salidas == 3) q.Terminador[k] = Terminadores[k].Texto();
         }
-        if (salidas >= 2 && salidas <= 4) P.SalidasDerivador[k] = salidas;
+        if (salidas >= 2 && salidas <= 4) q.SalidasDerivador[k] = salidas;
         int plantas = Valor(SgPlantas[k]);
-        if (P.TipoICT == kICTConmutadores4 && P.ClaseDerivador[k] == kClaseD4 &&
+        if (q.TipoICT == kICTConmutadores4 && q.ClaseDerivador[k] == kClaseD4 &&
             plantas > kMaxPlantasConm4)
             plantas = kMaxPlantasConm4;
         plantas = std::min(plantas, kMaxPlantas);
         SgPlantas[k] = std::to_string(plantas);
-        P.Plantas[k] = plantas;
-        if (P.ClaseDerivador[k] == kClaseD2) {
-            for (int j = 1; j <= 2; ++j) P.TomasSerie[k][j] = Valor(SgBaj[k][j]);
+        q.Plantas[k] = plantas;
+        if (q.ClaseDerivador[k] == kClaseD2) {
+            for (int j = 1; j <= 2; ++j) q.TomasSerie[k][j] = Valor(SgBaj[k][j]);
         } else {
-            for (int j = 1; j <= 4; ++j) P.TomasSerie[k][j] = Valor(SgBaj[k][j]);
+            for (int j = 1; j <= 4; ++j) q.TomasSerie[k][j] = Valor(SgBaj[k][j]);
             // A three-output tap shows three cells: the third is the output the generators
             // draw as the fourth, and the one left free has no outlets.
-            if (P.SalidasDerivador[k] == 3) {
-                P.TomasSerie[k][4] = Valor(SgBaj[k][3]);
-                P.TomasSerie[k][3] = 0;
+            if (q.SalidasDerivador[k] == 3) {
+                q.TomasSerie[k][4] = Valor(SgBaj[k][3]);
+                q.TomasSerie[k][3] = 0;
             }
         }
-        P.MetrosToma[k] = Valor(SgCableTomas[k]);
-        P.MetrosRegistroIzq[k] = Valor(sgDerivRegusr[2 * k - 1]);
-        P.MetrosRegistroDch[k] = Valor(sgDerivRegusr[2 * k]);
-        for (int j = 1; j <= kMaxBajantes; ++j) P.MetrosPaut[j][k] = Valor(sgSalRepPaut[j][k]);
+        q.MetrosToma[k] = Valor(SgCableTomas[k]);
+        q.MetrosRegistroIzq[k] = Valor(sgDerivRegusr[2 * k - 1]);
+        q.MetrosRegistroDch[k] = Valor(sgDerivRegusr[2 * k]);
+        for (int j = 1; j <= kMaxBajantes; ++j) q.MetrosPaut[j][k] = Valor(sgSalRepPaut[j][k]);
     }
-    for (int j = 1; j <= kMaxBajantes; ++j) P.SalidasConmutador[j] = Valor(SgSalidasConmutador[j]);
+    for (int j = 1; j <= kMaxBajantes; ++j) q.SalidasConmutador[j] = Valor(SgSalidasConmutador[j]);
     if (Conm4())
-        for (int k = 1; k <= kMaxBajantes; ++k) P.Terminador[k] = Terminadores[k].Texto();
+        for (int k = 1; k <= kMaxBajantes; ++k) q.Terminador[k] = Terminadores[k].Texto();
+    P = std::move(q);
     Finalizado = true;
     return true;
 }

@@ -118,6 +118,7 @@ private:
     void ReconstruirRepartidorPaut();
     void Llenar(int k);
     bool Comprobar(Control c, int n = 0); // the check alone, as page changes run it
+    bool ComprobarCable();
     bool ValidarPagina(int pagina);
     bool Copiar();
     void Seleccionar(int k); // enables list k on the user's pick, or on its first item

@@ -30,6 +30,21 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
+// The wizard's controls, by name.
+template <typename T>
+T* Hijo(QWidget& w, const char* nombre) {
+    T* hijo = w.findChild<T*>(QString::fromLatin1(nombre));
+    EXPECT_NE(hijo, nullptr) << nombre;
+    return hijo;
+}
+void Pulsar(QWidget& w, const char* nombre) {
+    Hijo<QAbstractButton>(w, nombre)->click();
+}
+// The first indoor cable of the catalogue.
+void ElegirCable(QWidget& w) {
+    Hijo<QComboBox>(w, "CBCable")->setCurrentIndex(0);
+}
+
 class GeneradorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
@@ -88,15 +103,17 @@ TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina
     std::vector<QString> titulos;
     Nuevo("GEN", [&](TFmAsistente& a) {
         titulos.push_back(a.windowTitle());
-        a.BtSiguiente->click();
-        a.RbICT->click();
-        a.BtSiguiente->click();
-        a.CbRepart->setCurrentIndex(1);
-        a.CbRepart->activated(1);
-        a.SpBajantes->setValue(2);
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbICT");
+        Pulsar(a, "BtSiguiente");
+        ElegirCable(a);
+        auto* repartidor = Hijo<QComboBox>(a, "CbRepart");
+        repartidor->setCurrentIndex(1);
+        repartidor->activated(1);
+        Hijo<QSpinBox>(a, "SpBajantes")->setValue(2);
         for (int i = 0; i < 7 && a.isVisible(); ++i) {
             titulos.push_back(a.windowTitle());
-            a.BtSiguiente->click();
+            Pulsar(a, "BtSiguiente");
         }
     });
     // The pass-box question, once per riser.
@@ -118,9 +135,9 @@ TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina
 
 TEST_F(GeneradorPrueba, AsistenteCanceladoNoDejaEsquema) {
     Nuevo("GEN", [](TFmAsistente& a) {
-        a.BtSiguiente->click();
-        a.RbMATV->click();
-        a.BtCancelar->click();
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbMATV");
+        Pulsar(a, "BtCancelar");
     });
     EXPECT_TRUE(w->Esquema()->Codigo.empty());
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
@@ -130,14 +147,15 @@ TEST_F(GeneradorPrueba, AsistenteCanceladoNoDejaEsquema) {
 TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
     bool quieto = false;
     Nuevo("GEN", [&](TFmAsistente& a) {
-        a.BtSiguiente->click();
-        a.RbMATV->click();
-        a.BtSiguiente->click();
-        a.BtSiguiente->click(); // page 3
-        a.SgBajante->item(0, 0)->setText(QStringLiteral("x"));
-        a.BtSiguiente->click();
-        quieto = a.Modelo().Pagina == 3;
-        a.BtCancelar->click();
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbMATV");
+        Pulsar(a, "BtSiguiente");
+        ElegirCable(a);
+        Pulsar(a, "BtSiguiente"); // page 3
+        Hijo<QTableWidget>(a, "SgBajante")->item(0, 0)->setText(QStringLiteral("x"));
+        Pulsar(a, "BtSiguiente");
+        quieto = a.windowTitle() == QStringLiteral("Generación de Esquemas. Página 4 de 10");
+        Pulsar(a, "BtCancelar");
     });
     EXPECT_TRUE(quieto);
     int avisos = 0;

@@ -442,4 +442,73 @@ TEST_F(Asistente, ElLimiteDeTresTomasCaeAlCambiarLaInstalacion) {
     }
 }
 
+// Every field is checked on its own page: "Siguiente >" stays there and says why; nothing of
+// the block changes.
+TEST_F(Asistente, CadaCampoSeCompruebaEnSuPagina) {
+    constexpr char kDigitos[] = "La longitud del cable deberá constar exclusivamente de dígitos";
+    constexpr char kPositiva[] = "La longitud debe ser positiva";
+    constexpr char kLarga[] = "La longitud del cable no puede pasar de 999999999 m";
+    struct Caso {
+        int pagina, itemICT;
+        std::function<void(ModeloAsistente&)> poner;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {2, 0, [](ModeloAsistente& a) { a.Cable = "ZZZZZ"; },
+         "La referencia del cable no está en el catálogo"},
+        {2, 0, [](ModeloAsistente& a) { a.Cable = " "; }, "Deberá elegir la referencia del cable"},
+        {3, 0, [](ModeloAsistente& a) { a.EdCabRep = "99999999999"; }, kLarga},
+        {3, 0, [](ModeloAsistente& a) { a.EdCabRep = "-1"; }, kPositiva},
+        {3, 0, [](ModeloAsistente& a) { a.EdCabRep = "x"; }, kDigitos},
+        {3, 0, [](ModeloAsistente& a) { a.SgBajante[4] = "1000000000"; }, kLarga},
+        {3, 0, [](ModeloAsistente& a) { a.SgBajante[1] = "1.5"; }, kDigitos},
+        {4, 0, [](ModeloAsistente& a) { a.SgPlantas[2] = "16"; },
+         "El número de plantas deberá estar entre 1 y 15"},
+        {4, 0, [](ModeloAsistente& a) { a.SgCable[3] = "-2"; }, kPositiva},
+        {4, 0, [](ModeloAsistente& a) { a.SgCable[3] = "99999999999"; }, kLarga},
+        {4, 0, [](ModeloAsistente& a) { a.SgSalidas[1] = "5"; },
+         "Los derivadores deberán tener 2, 3 o 4 salidas"},
+        {5, 2, [](ModeloAsistente& a) { a.sgSalRepPaut[3][2] = "y"; }, kDigitos},
+        {5, 2, [](ModeloAsistente& a) { a.sgSalRepPaut[1][1] = "12345678901"; }, kLarga},
+        {6, 0, [](ModeloAsistente& a) { a.SgBaj[2][1] = "5"; },
+         "Solo se podrán poner un máximo de 4 tomas"},
+        {6, 0, [](ModeloAsistente& a) { a.SgBaj[4][4] = "x"; }, kDigitos},
+        {7, 0, [](ModeloAsistente& a) { a.SgCableTomas[1] = "-1"; }, kPositiva},
+        {7, 0, [](ModeloAsistente& a) { a.sgDerivRegusr[8] = "1e3"; }, kDigitos},
+        {7, 0, [](ModeloAsistente& a) { a.sgDerivRegusr[3] = "9999999999"; }, kLarga},
+        {7, 1, [](ModeloAsistente& a) { a.SgSalidasConmutador[4] = "5"; },
+         "Salidas de los conmutadores entre 1 y 4"},
+        {8, 1, [](ModeloAsistente& a) { a.cableSalConm[4][1] = "-3"; }, kPositiva},
+        {8, 1, [](ModeloAsistente& a) { a.cableSalConm[2][2] = "99999999999"; }, kLarga},
+    };
+    for (const Caso& c : casos) {
+        Nuevo();
+        m->ElegirTipo(kInstalacionICT);
+        m->ElegirICT(c.itemICT);
+        while (m->Pagina < c.pagina) ASSERT_FALSE(m->Siguiente()) << c.mensaje;
+        ASSERT_EQ(m->Pagina, c.pagina) << c.mensaje;
+        c.poner(*m);
+        const std::size_t antes = ui->mensajes().size();
+        EXPECT_FALSE(m->Siguiente()) << c.mensaje;
+        EXPECT_EQ(m->Pagina, c.pagina) << c.mensaje;
+        ASSERT_GT(ui->mensajes().size(), antes) << c.mensaje;
+        EXPECT_EQ(ui->mensajes()[antes].texto, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(p.TipoInstalacion, kInstalacionNinguna) << c.mensaje;
+    }
+}
+
+// A value spoilt after its page was left is found again by "Finalizar", which shows that page
+// and leaves the block as it was.
+TEST_F(Asistente, FinalizarConUnValorMaloVuelveASuPaginaSinTocarElBloque) {
+    m->ElegirTipo(kInstalacionMATV);
+    while (m->Pagina < 9) m->Siguiente();
+    m->EdCabRep = "99999999999";
+    EXPECT_FALSE(m->Siguiente());
+    EXPECT_FALSE(m->Finalizado);
+    EXPECT_EQ(m->Pagina, 3);
+    EXPECT_EQ(m->Titulo, "Generación de Esquemas. Página 4 de 10");
+    EXPECT_EQ(p.TipoInstalacion, kInstalacionNinguna);
+    EXPECT_EQ(p.MetrosCabecera, 1);
+}
+
 } // namespace
