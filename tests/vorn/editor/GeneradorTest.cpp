@@ -16,7 +16,10 @@
 #include "vorn/generator/Generador.h"
 #include "vorn/model/Esquema.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,6 +167,44 @@ TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
                   QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos");
     EXPECT_GE(avisos, 1);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
+}
+
+TEST_F(GeneradorPrueba, F1AbreLaAyudaDelAsistente) {
+    Nuevo("GEN", [](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(Hijo<QRadioButton>(a, "RbMATV"), &f1);
+        Pulsar(a, "BtCancelar");
+    });
+    const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+    ASSERT_EQ(ayuda.size(), 1u);
+    EXPECT_EQ(ayuda[0].detalle, QStringLiteral("AYUDADIBUJO.HLP"));
+    EXPECT_EQ(ayuda[0].numero, 200);
+}
+
+// Every grid's headings fit their columns, four risers shown.
+TEST_F(GeneradorPrueba, LasCabecerasDeLasRejillasSeVenEnteras) {
+    std::vector<QString> cortadas;
+    int rejillas = 0;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbICT");
+        auto* repartidor = Hijo<QComboBox>(a, "CbRepart");
+        repartidor->setCurrentIndex(3);
+        repartidor->activated(3);
+        Hijo<QSpinBox>(a, "SpBajantes")->setValue(4);
+        for (QTableWidget* t : a.findChildren<QTableWidget*>()) {
+            ++rejillas;
+            QHeaderView* h = t->horizontalHeader();
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (h->sectionSize(c) < h->sectionSizeHint(c))
+                    cortadas.push_back(t->objectName() + QLatin1Char(' ') +
+                                       t->horizontalHeaderItem(c)->text());
+        }
+        Pulsar(a, "BtCancelar");
+    });
+    EXPECT_EQ(rejillas, 19);
+    EXPECT_TRUE(cortadas.empty()) << cortadas.front().toStdString();
 }
 
 // The editor links the generator with every other layer: the cable report keeps its own text.

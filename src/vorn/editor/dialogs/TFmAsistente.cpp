@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +36,9 @@ namespace ui = plataforma::ui;
 using Control = ModeloAsistente::Control;
 
 namespace {
+
+constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
+constexpr int kAnchoColumna = 64;
 
 QString Q(const std::string& s) {
     return QString::fromUtf8(s.c_str());
@@ -288,6 +293,8 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
         sgDerivRegusr =
             NuevaRejilla("sgDerivRegusr", m.sgDerivRegusr.data(), 8, Control::sgDerivRegusr, 0);
         sgDerivRegusr->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        sgDerivRegusr->setFixedHeight(sgDerivRegusr->maximumHeight() +
+                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         l->addWidget(sgDerivRegusr, 3, 0, 1, 4);
         mFilaDerivRegusr = {lbReg, sgDerivRegusr};
         auto* lbConm = new QLabel(QStringLiteral("Nº de  Salidas activas en Conmutador"), w);
@@ -383,7 +390,7 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
     auto* t = new QTableWidget(1, cuantas, this);
     t->setObjectName(QString::fromLatin1(nombre));
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setDefaultSectionSize(64);
+    t->horizontalHeader()->setDefaultSectionSize(kAnchoColumna);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
@@ -461,6 +468,10 @@ void TFmAsistente::Mostrar() {
                 cabeceras << QStringLiteral("Baj. %1").arg(c);
         }
         t->setHorizontalHeaderLabels(cabeceras);
+        // Columns are 64 wide, or as wide as their heading.
+        QHeaderView* cabecera = t->horizontalHeader();
+        for (int c = 0; c < columnas; ++c)
+            cabecera->resizeSection(c, std::max(kAnchoColumna, cabecera->sectionSizeHint(c)));
         for (int c = 0; c < columnas; ++c) {
             const QString texto = Q(r->celdas[c + 1]);
             QTableWidgetItem* item = t->item(0, c);
@@ -515,6 +526,14 @@ void TFmAsistente::Cancelar() {
 
 void TFmAsistente::reject() {
     if (!mTerminado) Cancelar();
+}
+
+void TFmAsistente::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::NoModifier) {
+        ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda);
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFmAsistente::closeEvent(QCloseEvent* evento) {

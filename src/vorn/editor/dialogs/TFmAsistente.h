@@ -83,6 +83,8 @@ protected:
     // Escape is "Cancelar"; the window has no close box.
     void reject() override;
     void closeEvent(QCloseEvent* evento) override;
+    // F1 opens the wizard's help page.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     struct Rejilla;
