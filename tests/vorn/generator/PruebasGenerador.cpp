@@ -2,6 +2,7 @@
 #include "EntornoGenerador.h"
 
 #include "platform/base/Error.h"
+#include "vorn/generator/CatalogoAsistente.h"
 #include "vorn/solver/Calculo.h"
 #include "vorn/solver/Conectividad.h"
 
@@ -343,5 +344,11 @@ std::vector<CasoMATV> CasosMATV() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuraciones, EnlacesMATV, ::testing::ValuesIn(CasosMATV()));
+
+TEST_F(Generador, LosTerminadoresDelCatalogoSeListanEnSuOrden) {
+    Ejecutar("INSERT INTO Acabados (Ref, Activo, Clase) VALUES ('3404', 1, 'TE'), "
+             "('5101', 1, 'CC'), ('3401', 1, 'TE'), ('3402', 1, 'te'), ('3403', 0, 'TE')");
+    EXPECT_EQ(ListarTerminadores(*bd), (std::vector<std::string>{"3404", "3401", "3403"}));
+}
 
 } // namespace

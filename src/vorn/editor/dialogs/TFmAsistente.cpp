@@ -1,8 +1,8 @@
 #include "vorn/editor/dialogs/TFmAsistente.h"
 
 #include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/generator/CatalogoAsistente.h"
 #include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/ListarCables.h"
 
@@ -44,18 +44,6 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s.c_str());
 }
 
-// The terminator references of the catalogue, each once, in table order.
-std::vector<std::string> ReferenciasTerminador(plataforma::datos::Conexion& bd) {
-    std::vector<std::string> r;
-    plataforma::datos::Consulta q(
-        bd, "SELECT \"Ref\" FROM \"Acabados\" WHERE \"Clase\" = 'TE' ORDER BY rowid");
-    while (q.siguiente()) {
-        const std::string ref = q.valor(0).comoTexto();
-        if (std::find(r.begin(), r.end(), ref) == r.end()) r.push_back(ref);
-    }
-    return r;
-}
-
 QWidget* Pagina(QStackedWidget* paginas, const char* nombre) {
     auto* w = new QWidget(paginas);
     w->setObjectName(QString::fromLatin1(nombre));
@@ -94,8 +82,7 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     setObjectName(QStringLiteral("TFmAsistente"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(466, 332);
-    mModelo =
-        std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ReferenciasTerminador(bd));
+    mModelo = std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ListarTerminadores(bd));
     ModeloAsistente& m = *mModelo;
     m.MostrarTipoInstalacion = [this](const std::string& t) {
         if (MostrarTipoInstalacion) MostrarTipoInstalacion(Q(t));
