@@ -83,265 +83,284 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(466, 332);
     mModelo = std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ListarTerminadores(bd));
-    ModeloAsistente& m = *mModelo;
-    m.MostrarTipoInstalacion = [this](const std::string& t) {
+    mModelo->MostrarTipoInstalacion = [this](const std::string& t) {
         if (MostrarTipoInstalacion) MostrarTipoInstalacion(Q(t));
     };
 
     Paginas = new QStackedWidget(this);
     Paginas->setObjectName(QStringLiteral("Paginas"));
+    CrearPaginaInicial();
+    CrearPaginaTipo();
+    CrearPaginaCable();
+    CrearPaginaLongitudes();
+    CrearPaginaPlantas();
+    CrearPaginaPaut();
+    CrearPaginaTomas();
+    CrearPaginaTerminadores();
+    CrearPaginaConmutadores();
+    CrearPaginaFinal();
+    CrearBotones();
+    Mostrar();
+}
 
-    // 0
-    {
-        QWidget* w = Pagina(Paginas, "PgInicial");
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(Titulo("GENERACIÓN AUTOMÁTICA DE ESQUEMAS", w));
-        l->addWidget(Texto({QStringLiteral("     Este asistente se utiliza para la creación "
-                                           "automática de "),
-                            QStringLiteral("esquemas."), QString(),
-                            QStringLiteral("     Para utilizar este asistente deberá utilizar "
-                                           "los botones de la "),
-                            QStringLiteral("parte inferior de la pantalla, pudiendo cancelarla "
-                                           "en cualquier "),
-                            QStringLiteral("momento.")},
-                           w));
-    }
-    // 1
-    {
-        QWidget* w = Pagina(Paginas, "Pg1");
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(
-            new QLabel(QStringLiteral("Seleccione el tipo de Instalación a realizar:"), w));
-        RbMATV = new QRadioButton(QStringLiteral("MATV"), w);
-        RbFI = new QRadioButton(QStringLiteral("SMATV"), w);
-        RbICT = new QRadioButton(QStringLiteral("ICT"), w);
-        RbMATV->setObjectName(QStringLiteral("RbMATV"));
-        RbFI->setObjectName(QStringLiteral("RbFI"));
-        RbICT->setObjectName(QStringLiteral("RbICT"));
-        for (QRadioButton* r : {RbMATV, RbFI, RbICT}) {
-            r->setAutoExclusive(false);
-            l->addWidget(r);
-        }
-        RgICT = new QGroupBox(QStringLiteral("Tipo ICT"), w);
-        RgICT->setObjectName(QStringLiteral("RgICT"));
-        GrupoICT = new QButtonGroup(this);
-        GrupoICT->setExclusive(false);
-        auto* g = new QVBoxLayout(RgICT);
-        const char* items[] = {"Conmutadores 1 Salida", "Conmutadores 4 Salidas", "Paut",
-                               "Otras opciones"};
-        for (int i = 0; i < 4; ++i) {
-            auto* r = new QRadioButton(QString::fromUtf8(items[i]), RgICT);
-            GrupoICT->addButton(r, i);
-            g->addWidget(r);
-        }
-        l->addWidget(RgICT);
-        l->addStretch();
-        const std::pair<QRadioButton*, int> tipos[] = {
-            {RbFI, kInstalacionSMATV}, {RbMATV, kInstalacionMATV}, {RbICT, kInstalacionICT}};
-        for (const auto& [r, tipo] : tipos)
-            connect(r, &QRadioButton::clicked, this, [this, tipo] {
-                ui::protegido([&] { mModelo->ElegirTipo(tipo); });
-                Mostrar();
-            });
-        connect(GrupoICT, &QButtonGroup::idClicked, this, [this](int id) {
-            ui::protegido([&] { mModelo->ElegirICT(id); });
-            Mostrar();
-        });
-    }
-    // 2
-    {
-        QWidget* w = Pagina(Paginas, "Pg2");
-        auto* l = new QFormLayout(w);
-        CBCable = new QComboBox(w);
-        CBCable->setObjectName(QStringLiteral("CBCable"));
-        CBCable->setEditable(true);
-        for (const auto& c : m.Cables) CBCable->addItem(Q(c));
-        CbRepart = new QComboBox(w);
-        CbRepart->setObjectName(QStringLiteral("CbRepart"));
-        for (const auto& r : ModeloAsistente::kRepartidores) CbRepart->addItem(Q(r));
-        SpBajantes = new QSpinBox(w);
-        SpBajantes->setObjectName(QStringLiteral("SpBajantes"));
-        auto* lbNum = new QLabel(QStringLiteral("Número de Bajantes: "), w);
-        mLbNumBajantes = lbNum;
-        l->addRow(QStringLiteral("Referencia del Cable a utilizar:"), CBCable);
-        l->addRow(QStringLiteral("Tipo de Repartidor"), CbRepart);
-        l->addRow(lbNum, SpBajantes);
-        connect(CBCable, &QComboBox::editTextChanged, this, [this](const QString& t) {
-            if (!mActualizando) mModelo->Cable = t.toStdString();
-        });
-        connect(CbRepart, &QComboBox::activated, this, [this](int i) {
-            mModelo->ElegirRepartidor(i);
-            Mostrar();
-        });
-        connect(SpBajantes, &QSpinBox::valueChanged, this, [this](int v) {
-            if (mActualizando) return;
-            mModelo->ElegirBajantes(v);
-            Mostrar();
-        });
-    }
-    // 3
-    {
-        QWidget* w = Pagina(Paginas, "Pg3");
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(Titulo("Longitudes de Cable", w));
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("De la cabecera al repartidor: "), w));
-        EdCabRep = new QLineEdit(w);
-        EdCabRep->setObjectName(QStringLiteral("EdCabRep"));
-        fila->addWidget(EdCabRep);
-        l->addLayout(fila);
-        auto* lb = new QLabel(QStringLiteral("Del repartidor al Bajante:"), w);
-        mLbBajante = lb;
-        l->addWidget(lb);
-        SgBajante = NuevaRejilla("SgBajante", m.SgBajante.data(), 4, Control::SgBajante, 0);
-        l->addWidget(SgBajante);
-        l->addStretch();
-        connect(EdCabRep, &QLineEdit::editingFinished, this, [this] {
-            if (mActualizando) return;
-            mModelo->EdCabRep = EdCabRep->text().toStdString();
-            ui::protegido([&] {
-                if (!mModelo->Validar(Control::EdCabRep)) EdCabRep->setFocus();
-            });
-            Mostrar();
-        });
-    }
-    // 4
-    {
-        QWidget* w = Pagina(Paginas, "Pg4");
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(new QLabel(QStringLiteral("Nº de Plantas (Max. 15, 10 si Conmutadores y"), w));
-        l->addWidget(new QLabel(QStringLiteral("derivadores de 4 salidas)"), w));
-        SgPlantas = NuevaRejilla("SgPlantas", m.SgPlantas.data(), 4, Control::SgPlantas, 0);
-        l->addWidget(SgPlantas);
-        l->addWidget(new QLabel(QStringLiteral("Metros de Cable entre Plantas:"), w));
-        SgCable = NuevaRejilla("SgCable", m.SgCable.data(), 4, Control::SgCable, 0);
-        l->addWidget(SgCable);
-        l->addWidget(new QLabel(QStringLiteral("Salidas del Derivador (2, 3 ó 4):"), w));
-        SgSalidas = NuevaRejilla("SgSalidas", m.SgSalidas.data(), 4, Control::SgSalidas, 0);
-        l->addWidget(SgSalidas);
-        l->addStretch();
-    }
-    // 5
-    {
-        QWidget* w = Pagina(Paginas, "Pag5");
-        auto* l = new QGridLayout(w);
-        l->addWidget(Titulo("Repartidores a la salida de las paut", w), 0, 0, 1, 2);
-        l->addWidget(new QLabel(QStringLiteral("Tipo de Repartidor"), w), 1, 0);
-        cbRepartPaut = new QComboBox(w);
-        cbRepartPaut->setObjectName(QStringLiteral("cbRepartPaut"));
-        l->addWidget(cbRepartPaut, 1, 1);
-        auto* lb =
-            new QLabel(QStringLiteral("Metros de cable del repartidor a la primera toma:"), w);
-        mLbMetrosPaut = lb;
-        l->addWidget(lb, 2, 0, 1, 2);
-        for (int j = 1; j <= 4; ++j) {
-            auto* s = new QLabel(QStringLiteral("Salida%1:").arg(j), w);
-            const std::string nombre = "sgSalRepPaut" + std::to_string(j);
-            sgSalRepPaut[j] =
-                NuevaRejilla(nombre.c_str(), m.sgSalRepPaut[j].data(), 4, Control::sgSalRepPaut, j);
-            l->addWidget(s, 2 + j, 0);
-            l->addWidget(sgSalRepPaut[j], 2 + j, 1);
-            mFilasPaut[j] = {s, sgSalRepPaut[j]};
-        }
-        l->setRowStretch(7, 1);
-        connect(cbRepartPaut, &QComboBox::activated, this, [this](int i) {
-            mModelo->ElegirRepartidorPaut(i);
-            Mostrar();
-        });
-    }
-    // 6
-    {
-        QWidget* w = Pagina(Paginas, "Pg6");
-        auto* l = new QGridLayout(w);
-        LbTomasSerie = new QLabel(w);
-        LbTomasSerie->setObjectName(QStringLiteral("LbTomasSerie"));
-        l->addWidget(LbTomasSerie, 0, 0, 1, 2);
-        for (int k = 1; k <= 4; ++k) {
-            auto* b = new QLabel(QStringLiteral("Bajante %1:").arg(k), w);
-            const std::string nombre = "SgBaj" + std::to_string(k);
-            SgBaj[k] = NuevaRejilla(nombre.c_str(), m.SgBaj[k].data(), 4, Control::SgBaj, k);
-            l->addWidget(b, k, 0);
-            l->addWidget(SgBaj[k], k, 1);
-            mFilasBaj[k] = {b, SgBaj[k]};
-        }
-        l->setRowStretch(5, 1);
-    }
-    // 7
-    {
-        QWidget* w = Pagina(Paginas, "Pg7");
-        auto* l = new QGridLayout(w);
-        l->addWidget(new QLabel(QStringLiteral("Metros de Cable entre Tomas:"), w), 0, 0, 1, 4);
-        SgCableTomas =
-            NuevaRejilla("SgCableTomas", m.SgCableTomas.data(), 4, Control::SgCableTomas, 0);
-        l->addWidget(SgCableTomas, 1, 0, 1, 4);
-        auto* lbReg =
-            new QLabel(QStringLiteral("Metros de cable del derivador a registro de usuario:"), w);
-        l->addWidget(lbReg, 2, 0, 1, 4);
-        sgDerivRegusr =
-            NuevaRejilla("sgDerivRegusr", m.sgDerivRegusr.data(), 8, Control::sgDerivRegusr, 0);
-        sgDerivRegusr->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        sgDerivRegusr->setFixedHeight(sgDerivRegusr->maximumHeight() +
-                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        l->addWidget(sgDerivRegusr, 3, 0, 1, 4);
-        mFilaDerivRegusr = {lbReg, sgDerivRegusr};
-        auto* lbConm = new QLabel(QStringLiteral("Nº de  Salidas activas en Conmutador"), w);
-        l->addWidget(lbConm, 4, 0, 1, 4);
-        SgSalidasConmutador = NuevaRejilla("SgSalidasConmutador", m.SgSalidasConmutador.data(), 4,
-                                           Control::SgSalidasConmutador, 0);
-        l->addWidget(SgSalidasConmutador, 5, 0, 1, 4);
-        mFilaConmutador = {lbConm, SgSalidasConmutador};
-        auto* lbTerm = new QLabel(QStringLiteral("Referencia de terminadores:"), w);
-        l->addWidget(lbTerm, 6, 0, 1, 4);
-        mTerminadores.push_back(lbTerm);
-        const char* etiquetas[] = {"", "Baj. 1", "Baj.2", "Baj. 3", "Baj. 4"};
-        for (int k = 1; k <= 4; ++k) {
-            auto* lb = new QLabel(QString::fromUtf8(etiquetas[k]), w);
-            cbRefT[k] = new QComboBox(w);
-            cbRefT[k]->setObjectName(QStringLiteral("cbRefT%1").arg(k));
-            auto* caja = new QVBoxLayout;
-            caja->addWidget(lb);
-            caja->addWidget(cbRefT[k]);
-            l->addLayout(caja, 7, k - 1);
-            mTerminadores.push_back(lb);
-            mTerminadores.push_back(cbRefT[k]);
-            connect(cbRefT[k], &QComboBox::activated, this, [this, k](int i) {
-                mModelo->ElegirTerminador(k, i);
-                Mostrar();
-            });
-        }
-        l->setRowStretch(8, 1);
-    }
-    // 8
-    {
-        QWidget* w = Pagina(Paginas, "Pg8");
-        auto* l = new QGridLayout(w);
-        l->addWidget(
-            new QLabel(QStringLiteral("Metros de cable del conmutador a la primera toma:"), w), 0,
-            0, 1, 2);
-        for (int j = 1; j <= 4; ++j) {
-            const std::string nombre = "cableSalConm" + std::to_string(j);
-            cableSalConm[j] =
-                NuevaRejilla(nombre.c_str(), m.cableSalConm[j].data(), 4, Control::cableSalConm, j);
-            l->addWidget(new QLabel(QStringLiteral("Salida%1:").arg(j), w), j, 0);
-            l->addWidget(cableSalConm[j], j, 1);
-        }
-        l->setRowStretch(5, 1);
-    }
-    // 9
-    {
-        QWidget* w = Pagina(Paginas, "PgFinal");
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(Titulo("INICIAR GENERACIÓN", w));
-        l->addWidget(
-            Texto({QStringLiteral("      Pulse el botón:"),
-                   QStringLiteral("         * [  Finalizar  ]  para comenzar la "
-                                  "generación del esquema."),
-                   QStringLiteral("         * [  <  Atrás  ]  para modificar información."),
-                   QStringLiteral("         * [ Cancelar ]  para terminar y no generar "
-                                  "nada.")},
-                  w));
-    }
+// Page 0: the welcome text.
+void TFmAsistente::CrearPaginaInicial() {
+    QWidget* w = Pagina(Paginas, "PgInicial");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(Titulo("GENERACIÓN AUTOMÁTICA DE ESQUEMAS", w));
+    l->addWidget(Texto({QStringLiteral("     Este asistente se utiliza para la creación "
+                                       "automática de "),
+                        QStringLiteral("esquemas."), QString(),
+                        QStringLiteral("     Para utilizar este asistente deberá utilizar "
+                                       "los botones de la "),
+                        QStringLiteral("parte inferior de la pantalla, pudiendo cancelarla "
+                                       "en cualquier "),
+                        QStringLiteral("momento.")},
+                       w));
+}
 
+// Page 1: the installation type and the ICT kind.
+void TFmAsistente::CrearPaginaTipo() {
+    QWidget* w = Pagina(Paginas, "Pg1");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(new QLabel(QStringLiteral("Seleccione el tipo de Instalación a realizar:"), w));
+    RbMATV = new QRadioButton(QStringLiteral("MATV"), w);
+    RbFI = new QRadioButton(QStringLiteral("SMATV"), w);
+    RbICT = new QRadioButton(QStringLiteral("ICT"), w);
+    RbMATV->setObjectName(QStringLiteral("RbMATV"));
+    RbFI->setObjectName(QStringLiteral("RbFI"));
+    RbICT->setObjectName(QStringLiteral("RbICT"));
+    for (QRadioButton* r : {RbMATV, RbFI, RbICT}) {
+        r->setAutoExclusive(false);
+        l->addWidget(r);
+    }
+    RgICT = new QGroupBox(QStringLiteral("Tipo ICT"), w);
+    RgICT->setObjectName(QStringLiteral("RgICT"));
+    GrupoICT = new QButtonGroup(this);
+    GrupoICT->setExclusive(false);
+    auto* g = new QVBoxLayout(RgICT);
+    const char* items[] = {"Conmutadores 1 Salida", "Conmutadores 4 Salidas", "Paut",
+                           "Otras opciones"};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(items[i]), RgICT);
+        GrupoICT->addButton(r, i);
+        g->addWidget(r);
+    }
+    l->addWidget(RgICT);
+    l->addStretch();
+    const std::pair<QRadioButton*, int> tipos[] = {
+        {RbFI, kInstalacionSMATV}, {RbMATV, kInstalacionMATV}, {RbICT, kInstalacionICT}};
+    for (const auto& [r, tipo] : tipos)
+        connect(r, &QRadioButton::clicked, this, [this, tipo] {
+            ui::protegido([&] { mModelo->ElegirTipo(tipo); });
+            Mostrar();
+        });
+    connect(GrupoICT, &QButtonGroup::idClicked, this, [this](int id) {
+        ui::protegido([&] { mModelo->ElegirICT(id); });
+        Mostrar();
+    });
+}
+
+// Page 2: cable, headend splitter and riser count.
+void TFmAsistente::CrearPaginaCable() {
+    QWidget* w = Pagina(Paginas, "Pg2");
+    auto* l = new QFormLayout(w);
+    CBCable = new QComboBox(w);
+    CBCable->setObjectName(QStringLiteral("CBCable"));
+    CBCable->setEditable(true);
+    for (const auto& c : mModelo->Cables) CBCable->addItem(Q(c));
+    CbRepart = new QComboBox(w);
+    CbRepart->setObjectName(QStringLiteral("CbRepart"));
+    for (const auto& r : ModeloAsistente::kRepartidores) CbRepart->addItem(Q(r));
+    SpBajantes = new QSpinBox(w);
+    SpBajantes->setObjectName(QStringLiteral("SpBajantes"));
+    auto* lbNum = new QLabel(QStringLiteral("Número de Bajantes: "), w);
+    mLbNumBajantes = lbNum;
+    l->addRow(QStringLiteral("Referencia del Cable a utilizar:"), CBCable);
+    l->addRow(QStringLiteral("Tipo de Repartidor"), CbRepart);
+    l->addRow(lbNum, SpBajantes);
+    connect(CBCable, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!mActualizando) mModelo->Cable = t.toStdString();
+    });
+    connect(CbRepart, &QComboBox::activated, this, [this](int i) {
+        mModelo->ElegirRepartidor(i);
+        Mostrar();
+    });
+    connect(SpBajantes, &QSpinBox::valueChanged, this, [this](int v) {
+        if (mActualizando) return;
+        mModelo->ElegirBajantes(v);
+        Mostrar();
+    });
+}
+
+// Page 3: cable lengths from the headend.
+void TFmAsistente::CrearPaginaLongitudes() {
+    QWidget* w = Pagina(Paginas, "Pg3");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(Titulo("Longitudes de Cable", w));
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("De la cabecera al repartidor: "), w));
+    EdCabRep = new QLineEdit(w);
+    EdCabRep->setObjectName(QStringLiteral("EdCabRep"));
+    fila->addWidget(EdCabRep);
+    l->addLayout(fila);
+    auto* lb = new QLabel(QStringLiteral("Del repartidor al Bajante:"), w);
+    mLbBajante = lb;
+    l->addWidget(lb);
+    SgBajante = NuevaRejilla("SgBajante", mModelo->SgBajante.data(), 4, Control::SgBajante, 0);
+    l->addWidget(SgBajante);
+    l->addStretch();
+    connect(EdCabRep, &QLineEdit::editingFinished, this, [this] {
+        if (mActualizando) return;
+        mModelo->EdCabRep = EdCabRep->text().toStdString();
+        ui::protegido([&] {
+            if (!mModelo->Validar(Control::EdCabRep)) EdCabRep->setFocus();
+        });
+        Mostrar();
+    });
+}
+
+// Page 4: floors, metres between floors and tap outputs.
+void TFmAsistente::CrearPaginaPlantas() {
+    QWidget* w = Pagina(Paginas, "Pg4");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(new QLabel(QStringLiteral("Nº de Plantas (Max. 15, 10 si Conmutadores y"), w));
+    l->addWidget(new QLabel(QStringLiteral("derivadores de 4 salidas)"), w));
+    SgPlantas = NuevaRejilla("SgPlantas", mModelo->SgPlantas.data(), 4, Control::SgPlantas, 0);
+    l->addWidget(SgPlantas);
+    l->addWidget(new QLabel(QStringLiteral("Metros de Cable entre Plantas:"), w));
+    SgCable = NuevaRejilla("SgCable", mModelo->SgCable.data(), 4, Control::SgCable, 0);
+    l->addWidget(SgCable);
+    l->addWidget(new QLabel(QStringLiteral("Salidas del Derivador (2, 3 ó 4):"), w));
+    SgSalidas = NuevaRejilla("SgSalidas", mModelo->SgSalidas.data(), 4, Control::SgSalidas, 0);
+    l->addWidget(SgSalidas);
+    l->addStretch();
+}
+
+// Page 5: the splitters after the user access points.
+void TFmAsistente::CrearPaginaPaut() {
+    QWidget* w = Pagina(Paginas, "Pag5");
+    auto* l = new QGridLayout(w);
+    l->addWidget(Titulo("Repartidores a la salida de las paut", w), 0, 0, 1, 2);
+    l->addWidget(new QLabel(QStringLiteral("Tipo de Repartidor"), w), 1, 0);
+    cbRepartPaut = new QComboBox(w);
+    cbRepartPaut->setObjectName(QStringLiteral("cbRepartPaut"));
+    l->addWidget(cbRepartPaut, 1, 1);
+    auto* lb = new QLabel(QStringLiteral("Metros de cable del repartidor a la primera toma:"), w);
+    mLbMetrosPaut = lb;
+    l->addWidget(lb, 2, 0, 1, 2);
+    for (int j = 1; j <= 4; ++j) {
+        auto* s = new QLabel(QStringLiteral("Salida%1:").arg(j), w);
+        const std::string nombre = "sgSalRepPaut" + std::to_string(j);
+        sgSalRepPaut[j] = NuevaRejilla(nombre.c_str(), mModelo->sgSalRepPaut[j].data(), 4,
+                                       Control::sgSalRepPaut, j);
+        l->addWidget(s, 2 + j, 0);
+        l->addWidget(sgSalRepPaut[j], 2 + j, 1);
+        mFilasPaut[j] = {s, sgSalRepPaut[j]};
+    }
+    l->setRowStretch(7, 1);
+    connect(cbRepartPaut, &QComboBox::activated, this, [this](int i) {
+        mModelo->ElegirRepartidorPaut(i);
+        Mostrar();
+    });
+}
+
+// Page 6: outlets in series per tap output.
+void TFmAsistente::CrearPaginaTomas() {
+    QWidget* w = Pagina(Paginas, "Pg6");
+    auto* l = new QGridLayout(w);
+    LbTomasSerie = new QLabel(w);
+    LbTomasSerie->setObjectName(QStringLiteral("LbTomasSerie"));
+    l->addWidget(LbTomasSerie, 0, 0, 1, 2);
+    for (int k = 1; k <= 4; ++k) {
+        auto* b = new QLabel(QStringLiteral("Bajante %1:").arg(k), w);
+        const std::string nombre = "SgBaj" + std::to_string(k);
+        SgBaj[k] = NuevaRejilla(nombre.c_str(), mModelo->SgBaj[k].data(), 4, Control::SgBaj, k);
+        l->addWidget(b, k, 0);
+        l->addWidget(SgBaj[k], k, 1);
+        mFilasBaj[k] = {b, SgBaj[k]};
+    }
+    l->setRowStretch(5, 1);
+}
+
+// Page 7: metres between outlets and to the user boxes, switch outputs and terminators.
+void TFmAsistente::CrearPaginaTerminadores() {
+    QWidget* w = Pagina(Paginas, "Pg7");
+    auto* l = new QGridLayout(w);
+    l->addWidget(new QLabel(QStringLiteral("Metros de Cable entre Tomas:"), w), 0, 0, 1, 4);
+    SgCableTomas =
+        NuevaRejilla("SgCableTomas", mModelo->SgCableTomas.data(), 4, Control::SgCableTomas, 0);
+    l->addWidget(SgCableTomas, 1, 0, 1, 4);
+    auto* lbReg =
+        new QLabel(QStringLiteral("Metros de cable del derivador a registro de usuario:"), w);
+    l->addWidget(lbReg, 2, 0, 1, 4);
+    sgDerivRegusr =
+        NuevaRejilla("sgDerivRegusr", mModelo->sgDerivRegusr.data(), 8, Control::sgDerivRegusr, 0);
+    sgDerivRegusr->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sgDerivRegusr->setFixedHeight(sgDerivRegusr->maximumHeight() +
+                                  style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    l->addWidget(sgDerivRegusr, 3, 0, 1, 4);
+    mFilaDerivRegusr = {lbReg, sgDerivRegusr};
+    auto* lbConm = new QLabel(QStringLiteral("Nº de  Salidas activas en Conmutador"), w);
+    l->addWidget(lbConm, 4, 0, 1, 4);
+    SgSalidasConmutador = NuevaRejilla("SgSalidasConmutador", mModelo->SgSalidasConmutador.data(),
+                                       4, Control::SgSalidasConmutador, 0);
+    l->addWidget(SgSalidasConmutador, 5, 0, 1, 4);
+    mFilaConmutador = {lbConm, SgSalidasConmutador};
+    auto* lbTerm = new QLabel(QStringLiteral("Referencia de terminadores:"), w);
+    l->addWidget(lbTerm, 6, 0, 1, 4);
+    mTerminadores.push_back(lbTerm);
+    const char* etiquetas[] = {"", "Baj. 1", "Baj.2", "Baj. 3", "Baj. 4"};
+    for (int k = 1; k <= 4; ++k) {
+        auto* lb = new QLabel(QString::fromUtf8(etiquetas[k]), w);
+        cbRefT[k] = new QComboBox(w);
+        cbRefT[k]->setObjectName(QStringLiteral("cbRefT%1").arg(k));
+        auto* caja = new QVBoxLayout;
+        caja->addWidget(lb);
+        caja->addWidget(cbRefT[k]);
+        l->addLayout(caja, 7, k - 1);
+        mTerminadores.push_back(lb);
+        mTerminadores.push_back(cbRefT[k]);
+        connect(cbRefT[k], &QComboBox::activated, this, [this, k](int i) {
+            mModelo->ElegirTerminador(k, i);
+            Mostrar();
+        });
+    }
+    l->setRowStretch(8, 1);
+}
+
+// Page 8: metres from the four-output switches to the first outlet.
+void TFmAsistente::CrearPaginaConmutadores() {
+    QWidget* w = Pagina(Paginas, "Pg8");
+    auto* l = new QGridLayout(w);
+    l->addWidget(new QLabel(QStringLiteral("Metros de cable del conmutador a la primera toma:"), w),
+                 0, 0, 1, 2);
+    for (int j = 1; j <= 4; ++j) {
+        const std::string nombre = "cableSalConm" + std::to_string(j);
+        cableSalConm[j] = NuevaRejilla(nombre.c_str(), mModelo->cableSalConm[j].data(), 4,
+                                       Control::cableSalConm, j);
+        l->addWidget(new QLabel(QStringLiteral("Salida%1:").arg(j), w), j, 0);
+        l->addWidget(cableSalConm[j], j, 1);
+    }
+    l->setRowStretch(5, 1);
+}
+
+// Page 9: the closing text.
+void TFmAsistente::CrearPaginaFinal() {
+    QWidget* w = Pagina(Paginas, "PgFinal");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(Titulo("INICIAR GENERACIÓN", w));
+    l->addWidget(Texto({QStringLiteral("      Pulse el botón:"),
+                        QStringLiteral("         * [  Finalizar  ]  para comenzar la "
+                                       "generación del esquema."),
+                        QStringLiteral("         * [  <  Atrás  ]  para modificar información."),
+                        QStringLiteral("         * [ Cancelar ]  para terminar y no generar "
+                                       "nada.")},
+                       w));
+}
+
+// The three buttons under a line, under the notebook.
+void TFmAsistente::CrearBotones() {
     BtAtras = new QPushButton(QStringLiteral("< Atras"), this);
     BtAtras->setObjectName(QStringLiteral("BtAtras"));
     BtSiguiente = new QPushButton(this);
@@ -367,7 +386,6 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     todo->addWidget(Paginas, 1);
     todo->addWidget(linea);
     todo->addLayout(botones);
-    Mostrar();
 }
 
 TFmAsistente::~TFmAsistente() = default;
@@ -403,8 +421,17 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
     return t;
 }
 
+// The model's state onto the controls; the controls' own signals are ignored meanwhile.
 void TFmAsistente::Mostrar() {
     mActualizando = true;
+    MostrarControles();
+    MostrarRejillas();
+    MostrarTerminadores();
+    mActualizando = false;
+}
+
+// Caption, page, buttons, choices and the rows each choice shows.
+void TFmAsistente::MostrarControles() {
     const ModeloAsistente& m = *mModelo;
     setWindowTitle(Q(m.Titulo));
     Paginas->setCurrentIndex(m.Pagina);
@@ -434,6 +461,16 @@ void TFmAsistente::Mostrar() {
     for (int j = 1; j <= 4; ++j)
         for (QWidget* w : mFilasPaut[j]) w->setVisible(j <= m.FilasRepartidorPaut);
 
+    for (int k = 1; k <= 4; ++k)
+        for (QWidget* w : mFilasBaj[k]) w->setVisible(k <= m.Bajantes);
+    for (QWidget* w : mFilaDerivRegusr) w->setVisible(m.DerivRegusrVisible);
+    for (QWidget* w : mFilaConmutador) w->setVisible(m.SalidasConmutadorVisible);
+    LbTomasSerie->setText(Q(m.LbTomasSerie));
+}
+
+// Every grid: its columns, headings and cells.
+void TFmAsistente::MostrarRejillas() {
+    const ModeloAsistente& m = *mModelo;
     for (const auto& r : mRejillas) {
         QTableWidget* t = r->tabla;
         int columnas = m.Bajantes;
@@ -468,12 +505,11 @@ void TFmAsistente::Mostrar() {
                 item->setText(texto);
         }
     }
-    for (int k = 1; k <= 4; ++k)
-        for (QWidget* w : mFilasBaj[k]) w->setVisible(k <= m.Bajantes);
-    for (QWidget* w : mFilaDerivRegusr) w->setVisible(m.DerivRegusrVisible);
-    for (QWidget* w : mFilaConmutador) w->setVisible(m.SalidasConmutadorVisible);
-    LbTomasSerie->setText(Q(m.LbTomasSerie));
+}
 
+// The four terminator lists.
+void TFmAsistente::MostrarTerminadores() {
+    const ModeloAsistente& m = *mModelo;
     for (QWidget* w : mTerminadores) w->setVisible(m.TerminadoresVisibles);
     for (int k = 1; k <= 4; ++k) {
         const auto& lista = m.Terminadores[k];
@@ -482,7 +518,6 @@ void TFmAsistente::Mostrar() {
         cbRefT[k]->setCurrentIndex(lista.Indice);
         cbRefT[k]->setEnabled(lista.Habilitada);
     }
-    mActualizando = false;
 }
 
 bool TFmAsistente::Ejecutar(const std::string& codigo, const std::string& cableInt) {

@@ -47,37 +47,8 @@ public:
     // from cableInt); true when it ended through "Finalizar" with the answers in the block.
     bool Ejecutar(const std::string& codigo, const std::string& cableInt);
 
-    ModeloAsistente& Modelo() { return *mModelo; }
     // Status panel 0 of the main window.
     std::function<void(const QString&)> MostrarTipoInstalacion;
-
-    // ---- Controls, for the tests' reach
-    QStackedWidget* Paginas;
-    QPushButton* BtAtras;
-    QPushButton* BtSiguiente;
-    QPushButton* BtCancelar;
-    QRadioButton* RbMATV;
-    QRadioButton* RbFI;
-    QRadioButton* RbICT;
-    QGroupBox* RgICT;
-    QButtonGroup* GrupoICT;
-    QComboBox* CBCable;
-    QComboBox* CbRepart;
-    QComboBox* cbRepartPaut;
-    QSpinBox* SpBajantes;
-    QLineEdit* EdCabRep;
-    QLabel* LbTomasSerie;
-    QTableWidget* SgBajante;
-    QTableWidget* SgPlantas;
-    QTableWidget* SgCable;
-    QTableWidget* SgSalidas;
-    QTableWidget* SgCableTomas;
-    QTableWidget* sgDerivRegusr;
-    QTableWidget* SgSalidasConmutador;
-    std::array<QTableWidget*, 5> SgBaj{};
-    std::array<QTableWidget*, 5> sgSalRepPaut{};
-    std::array<QTableWidget*, 5> cableSalConm{};
-    std::array<QComboBox*, 5> cbRefT{};
 
 protected:
     // Escape is "Cancelar"; the window has no close box.
@@ -88,11 +59,54 @@ protected:
 
 private:
     struct Rejilla;
+    // The notebook's pages in order, then the buttons.
+    void CrearPaginaInicial();
+    void CrearPaginaTipo();
+    void CrearPaginaCable();
+    void CrearPaginaLongitudes();
+    void CrearPaginaPlantas();
+    void CrearPaginaPaut();
+    void CrearPaginaTomas();
+    void CrearPaginaTerminadores();
+    void CrearPaginaConmutadores();
+    void CrearPaginaFinal();
+    void CrearBotones();
     QTableWidget* NuevaRejilla(const char* nombre, std::string* celdas, int cuantas,
                                ModeloAsistente::Control control, int n);
     void Mostrar();
+    void MostrarControles();
+    void MostrarRejillas();
+    void MostrarTerminadores();
     void Siguiente();
     void Cancelar();
+
+    // The controls, named as their objectName (tests find them by it).
+    QStackedWidget* Paginas = nullptr;
+    QPushButton* BtAtras = nullptr;
+    QPushButton* BtSiguiente = nullptr;
+    QPushButton* BtCancelar = nullptr;
+    QRadioButton* RbMATV = nullptr;
+    QRadioButton* RbFI = nullptr;
+    QRadioButton* RbICT = nullptr;
+    QGroupBox* RgICT = nullptr;
+    QButtonGroup* GrupoICT = nullptr;
+    QComboBox* CBCable = nullptr;
+    QComboBox* CbRepart = nullptr;
+    QComboBox* cbRepartPaut = nullptr;
+    QSpinBox* SpBajantes = nullptr;
+    QLineEdit* EdCabRep = nullptr;
+    QLabel* LbTomasSerie = nullptr;
+    QTableWidget* SgBajante = nullptr;
+    QTableWidget* SgPlantas = nullptr;
+    QTableWidget* SgCable = nullptr;
+    QTableWidget* SgSalidas = nullptr;
+    QTableWidget* SgCableTomas = nullptr;
+    QTableWidget* sgDerivRegusr = nullptr;
+    QTableWidget* SgSalidasConmutador = nullptr;
+    std::array<QTableWidget*, 5> SgBaj{};
+    std::array<QTableWidget*, 5> sgSalRepPaut{};
+    std::array<QTableWidget*, 5> cableSalConm{};
+    std::array<QComboBox*, 5> cbRefT{};
 
     plataforma::datos::Conexion& mBd;
     std::unique_ptr<ModeloAsistente> mModelo;
