@@ -187,7 +187,8 @@ bool TFmSelRotacion::eventFilter(QObject* objeto, QEvent* evento) {
 int TFmSelRotacion::ElegirAngulo(int angulo) {
     TbRotar->setValue(angulo);
     Mostrar();
-    ui::servicios().ejecutar(*this);
+    // Only "&Aceptar" turns the element: Esc and the title bar's close leave it as it was.
+    if (ui::servicios().ejecutar(*this) != QDialog::Accepted) return -1;
     return compartido::TextoAEntero(EdAng->text().toStdString());
 }
 

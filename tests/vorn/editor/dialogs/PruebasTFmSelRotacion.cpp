@@ -90,14 +90,26 @@ TEST(SeleccionRotacion, EtiquetasFijanSuAnguloYSu360NoSeReduceComoElTecleado) {
     EXPECT_EQ(r, 360);
 }
 
-TEST(SeleccionRotacion, CancelarDaMenosUno) {
-    plataforma::ui::GuionInstalado guion;
-    guion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
-        static_cast<TFmSelRotacion&>(d).BtCancelar->click();
-        return ServiciosUIGuion::kResultadoDelDialogo;
-    });
-    TFmSelRotacion dialogo;
-    EXPECT_EQ(dialogo.ElegirAngulo(90), -1);
+TEST(SeleccionRotacion, CualquierSalidaSalvoAceptarDaMenosUno) {
+    const std::pair<const char*, std::function<void(TFmSelRotacion&)>> salidas[] = {
+        {"Cancelar", [](TFmSelRotacion& d) { d.BtCancelar->click(); }},
+        {"Esc", [](TFmSelRotacion& d) { Tecla(&d, Qt::Key_Escape); }},
+        {"Esc tras teclear",
+         [](TFmSelRotacion& d) {
+             Teclear(d, "45", true);
+             Tecla(d.EdAng, Qt::Key_Escape);
+         }},
+        {"cierre de la ventana", [](TFmSelRotacion& d) { d.close(); }},
+    };
+    for (const auto& [nombre, salir] : salidas) {
+        plataforma::ui::GuionInstalado guion;
+        guion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [&](QDialog& d) {
+            salir(static_cast<TFmSelRotacion&>(d));
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmSelRotacion dialogo;
+        EXPECT_EQ(dialogo.ElegirAngulo(90), -1) << nombre;
+    }
 }
 
 TEST(SeleccionRotacion, TextoQueNoEsNumeroConservaElAnguloYDicePorQue) {
