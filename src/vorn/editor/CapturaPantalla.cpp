@@ -20,7 +20,8 @@ namespace {
 
 namespace ui = plataforma::ui;
 
-// The panel paints nothing but the rectangle being dragged.
+// The panel paints nothing but the rectangle being dragged: a dotted black line over a white
+// one, seen on any drawing (an inverted or XOR line is lost on a translucent widget).
 class PanelTransparente : public QWidget {
 public:
     using QWidget::QWidget;
@@ -30,10 +31,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (rectangulo.isNull()) return;
         QPainter p(this);
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        p.setPen(pen);
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.drawRect(rectangulo.normalized().adjusted(0, 0, -1, -1));
+        const QRect marco = rectangulo.normalized().adjusted(0, 0, -1, -1);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(marco);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(marco);
     }
 };
 

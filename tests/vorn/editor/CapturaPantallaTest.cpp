@@ -56,6 +56,31 @@ TEST_F(CapturaPantallaPrueba, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
     }
 }
 
+TEST_F(CapturaPantallaPrueba, ElRectanguloSeVeMientrasSeArrastra) {
+    mVentana->show();
+    QMetaObject::invokeMethod(mVentana->findChild<QMenu*>(QStringLiteral("imCapturar")),
+                              "aboutToShow");
+    QWidget* panel = mCaptura->PnTranspa();
+    const QRect zona(panel->mapTo(mVentana.get(), QPoint(0, 0)), QSize(100, 80));
+    const QImage antes = mVentana->grab(zona).toImage();
+    Raton(QEvent::MouseButtonPress, {10, 10});
+    // Dragging: the left button is held.
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(60, 40), panel->mapToGlobal(QPointF(60, 40)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &mueve);
+    const QImage durante = mVentana->grab(zona).toImage();
+    // Every side of the rectangle shows on the drawing: a dot within three pixels along it.
+    const std::pair<QPoint, QPoint> lados[] = {
+        {{30, 10}, {1, 0}}, {{30, 40}, {1, 0}}, {{10, 20}, {0, 1}}, {{60, 20}, {0, 1}}};
+    for (const auto& [p, paso] : lados) {
+        bool cambia = false;
+        for (int k = 0; k < 3; ++k)
+            cambia = cambia || antes.pixel(p + k * paso) != durante.pixel(p + k * paso);
+        EXPECT_TRUE(cambia) << p.x() << "," << p.y();
+    }
+    Raton(QEvent::MouseButtonRelease, {60, 40});
+}
+
 TEST_F(CapturaPantallaPrueba, SinDestinoElegidoVaAlPortapapeles) {
     Arrastrar({10, 10}, {60, 40});
     EXPECT_EQ(mGuion->imagenesCopiadas(), 1);
