@@ -1,6 +1,7 @@
 #include "vorn/editor/ComandoResultados.h"
 
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/CentrarVentana.h"
 #include "vorn/editor/ComandoResolver.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmResolucion.h"
@@ -14,6 +15,8 @@ namespace ui = plataforma::ui;
 void MostrarResultados(TFmPrincipal& ventana, const std::string& codigo) {
     TfmResolucion* resultados = fmResolucion();
     if (resultados == nullptr || ventana.Esquema() == nullptr) return;
+    // It opens over the main window; once open it stays where the user put it.
+    if (!resultados->isVisible()) CentrarVentana(*resultados, &ventana);
     resultados->Mostrar(ventana.Esquema()->Tablas(), codigo, ventana.Contexto().NivelTomaMin,
                         ventana.Contexto().NivelTomaMax, ventana.Progreso());
 }

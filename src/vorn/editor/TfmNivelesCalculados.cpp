@@ -1,7 +1,11 @@
 #include "vorn/editor/TfmNivelesCalculados.h"
 
+#include "vorn/editor/CentrarVentana.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -11,14 +15,26 @@ TfmNivelesCalculados::TfmNivelesCalculados(QWidget* padre)
     : QWidget(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("fmNivelesCalculados"));
     setWindowTitle(QStringLiteral("Valores calculados para la cabecera"));
-    setFixedSize(213, 163);
     mEtiqueta = new QLabel(QStringLiteral("Los niveles en cabecera calculados son:"), this);
-    mEtiqueta->setGeometry(8, 8, 197, 16);
+    mEtiqueta->setObjectName(QStringLiteral("Etiqueta"));
     niveles = new QPlainTextEdit(this);
     niveles->setObjectName(QStringLiteral("niveles"));
     niveles->setFrameShape(QFrame::NoFrame);
     niveles->setReadOnly(true);
-    niveles->setGeometry(8, 28, 197, 127);
+    // Eight lines of levels; the window is as wide as its caption line needs.
+    niveles->setFixedHeight(127);
+    niveles->setMinimumWidth(197);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(8, 8, 8, 8);
+    capa->setSpacing(4);
+    capa->addWidget(mEtiqueta);
+    capa->addWidget(niveles);
+    capa->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfmNivelesCalculados::showEvent(QShowEvent* evento) {
+    if (!evento->spontaneous()) CentrarVentana(*this, parentWidget());
+    QWidget::showEvent(evento);
 }
 
 void TfmNivelesCalculados::Mostrar(const VectorBandas& v, const BandasPortadas& bandas) {

@@ -24,6 +24,10 @@ public:
 
     QPlainTextEdit* niveles = nullptr;
 
+protected:
+    // Opens centred over the main window.
+    void showEvent(QShowEvent* evento) override;
+
 private:
     QLabel* mEtiqueta = nullptr;
 };

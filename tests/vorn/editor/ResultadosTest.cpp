@@ -12,10 +12,12 @@
 #include "vorn/editor/Impresora.h"
 #include "vorn/editor/InformesResultados.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -589,4 +591,21 @@ TEST_F(ResultadosPrueba, ImprimirCanceladoNoImprime) {
     w->Ejecutar(QStringLiteral("imImprimir"));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, "Impresión cancelada");
+}
+
+TEST_F(ResultadosPrueba, LasVentanasDeResultadosSeAbrenCentradasSobreLaPrincipal) {
+    Matv();
+    w->setGeometry(100, 100, 700, 500);
+    const QPoint centro = w->frameGeometry().center();
+    w->Ejecutar(QStringLiteral("imResultados"));
+    ASSERT_TRUE(Ventana().isVisible());
+    TfmNivelesCalculados niveles(w.get());
+    niveles.show();
+    for (const QWidget* v : {static_cast<QWidget*>(&Ventana()), static_cast<QWidget*>(&niveles)})
+        EXPECT_LE((v->frameGeometry().center() - centro).manhattanLength(), 4)
+            << v->objectName().toStdString() << " at " << v->x() << "," << v->y();
+    // Its caption line is not cut.
+    const auto* etiqueta = niveles.findChild<QLabel*>();
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_GE(etiqueta->width(), etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()));
 }

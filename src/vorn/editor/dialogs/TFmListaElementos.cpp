@@ -1,24 +1,28 @@
 #include "vorn/editor/dialogs/TFmListaElementos.h"
 
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/model/ResumenEsquema.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vorn {
 
 namespace {
 
 namespace ui = plataforma::ui;
-constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 
 QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& columnas,
                       int anchoRef) {
@@ -32,6 +36,19 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& col
     t->setColumnWidth(1, anchoRef);
     t->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     return t;
+}
+
+// Every column but the description (which takes the rest) fits its title and its longest text.
+void AjustarColumnas(QTableWidget* t) {
+    const QFontMetrics letra(t->font());
+    const int margen = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    for (int c : {0, 1, 3}) {
+        int ancho = t->horizontalHeader()->sectionSizeHint(c);
+        for (int f = 0; f < t->rowCount(); ++f)
+            if (const QTableWidgetItem* i = t->item(f, c))
+                ancho = std::max(ancho, letra.horizontalAdvance(i->text()) + margen + 2);
+        t->setColumnWidth(c, std::max(t->columnWidth(c), ancho));
+    }
 }
 
 void Llenar(QTableWidget* t, const std::vector<FilaMateriales>& filas, bool longitudes) {
@@ -49,6 +66,7 @@ void Llenar(QTableWidget* t, const std::vector<FilaMateriales>& filas, bool long
         t->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(f.Denominacion)));
         t->setItem(i, 3, cantidad);
     }
+    AjustarColumnas(t);
 }
 
 } // namespace

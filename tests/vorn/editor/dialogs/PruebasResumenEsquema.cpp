@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace pruebas {
@@ -81,6 +82,26 @@ TEST_F(Resumen, ListaPorClaseYReferenciaConElNombreDeClaseUnaVez) {
     EXPECT_EQ(lista.gridCables->item(0, 2)->text(), "Cable C1");
     EXPECT_EQ(lista.gridCables->item(0, 3)->text(), "20.00");
     EXPECT_EQ(lista.EdTotal->text(), QString(18, ' ') + "6");
+}
+
+TEST_F(Resumen, LasColumnasCabenSuTextoYSuTitulo) {
+    bd->ejecutar("INSERT INTO \"Acabados\"(\"Ref\",\"Activo\",\"Denominacion\") VALUES "
+                 "('WWWW',1,'Cable ancho')");
+    Elemento(1, "CC", "WWWW", 1234.5);
+    Elemento(2, "B", "WWWW");
+    TFmListaElementos lista(*bd);
+    lista.Cargar("ESQ1");
+    for (const QTableWidget* t : {lista.DgrElementos, lista.gridCables}) {
+        const int margen =
+            2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        for (int c : {0, 1, 3}) {
+            int necesario = t->fontMetrics().horizontalAdvance(t->horizontalHeaderItem(c)->text());
+            for (int f = 0; f < t->rowCount(); ++f)
+                necesario = std::max(
+                    necesario, t->fontMetrics().horizontalAdvance(t->item(f, c)->text()) + margen);
+            EXPECT_GE(t->columnWidth(c), necesario) << t->objectName().toStdString() << " " << c;
+        }
+    }
 }
 
 TEST_F(Resumen, TotalConMilesEnDiecinueveCaracteres) {
