@@ -157,6 +157,13 @@ const DefinicionTabla* DefinicionTablaVorn(std::string_view nombre) {
     return nullptr;
 }
 
+int AnchoColumna(std::string_view tabla, std::string_view columna) {
+    if (const DefinicionTabla* d = DefinicionTablaVorn(tabla))
+        for (const auto& c : d->campos)
+            if (c.nombre == columna) return c.tipo == TipoCampo::Texto ? c.tamano : 0;
+    return 0;
+}
+
 int CrearTablasVorn(plataforma::datos::Conexion& conexion) {
     // All in DbAppl.db, so one transaction covers them: all are created or none.
     plataforma::datos::Transaccion transaccion(conexion);

@@ -32,6 +32,10 @@ const plataforma::datos::DefinicionTabla& DefinicionTablaTemporal();
 // the name is not one of them.
 const plataforma::datos::DefinicionTabla* DefinicionTablaVorn(std::string_view nombre);
 
+// The width in characters of a text column of a vorn table (what the data layer cuts a longer
+// text to); 0 for an unknown column or one of no fixed width.
+int AnchoColumna(std::string_view tabla, std::string_view columna);
+
 // Creates the missing schematic and scratch tables; existing ones are left as they are.
 // Returns how many were created.
 int CrearTablasVorn(plataforma::datos::Conexion& conexion);

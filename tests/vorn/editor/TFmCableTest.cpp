@@ -16,6 +16,8 @@
 #include "vorn/model/ConsultasEntidad.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -147,6 +149,64 @@ TEST_F(CablePrueba, LaLongitudDebeSerUnNumeroPositivo) {
     EXPECT_EQ(mGuion->mensajes()[1].texto, QStringLiteral("La longitud debe ser positiva"));
     EXPECT_EQ(mGuion->mensajes()[1].titulo, QStringLiteral("Valor no valido"));
     EXPECT_EQ(Texto("SELECT \"Longitud\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "7");
+}
+
+void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &pulsada);
+}
+
+TEST_F(CablePrueba, LaLongitudSeCompruebaAlTeclearla) {
+    QStringList avisos;
+    DibujarUno("imCable", [&](TFmCable& f) {
+        f.EdLong->setFocus();
+        f.EdLong->selectAll();
+        for (const char* c : {"-", "3"}) {
+            Tecla(f.EdLong, 0, QString::fromLatin1(c));
+            avisos << (mGuion->mensajes().empty() ? QString() : mGuion->mensajes().back().texto);
+        }
+        f.EdLong->setText(QStringLiteral("3"));
+        f.BtAceptar->click();
+    });
+    EXPECT_EQ(avisos,
+              (QStringList{QStringLiteral("La longitud del cable deberá constar exclusivamente "
+                                          "de dígitos"),
+                           QStringLiteral("La longitud debe ser positiva")}));
+    EXPECT_EQ(Texto("SELECT \"Longitud\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "3");
+}
+
+TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) {
+    const std::pair<const char*, std::function<void(TFmCable&)>> salidas[] = {
+        {"Esc", [](TFmCable& f) { Tecla(f.EdLong, Qt::Key_Escape); }},
+        {"cierre", [](TFmCable& f) { f.close(); }},
+    };
+    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    const auto handle =
+        compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
+    for (const auto& [nombre, salir] : salidas) {
+        mGuion->olvidar();
+        bool abierto = false;
+        mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
+            auto& f = static_cast<TFmCable&>(d);
+            f.EdLong->setText(QStringLiteral("4"));
+            salir(f);
+            abierto = f.isVisible();
+            Tecla(f.EdLong, Qt::Key_F1);
+            if (abierto) f.BtAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmCable dialogo(mVentana.get());
+        dialogo.EditarNuevo(handle, Esquema());
+        EXPECT_TRUE(abierto) << nombre;
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CC' AND "
+                         "\"Longitud\" = 4"),
+                  1)
+            << nombre;
+        const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+        ASSERT_EQ(ayuda.size(), 1u) << nombre;
+        EXPECT_EQ(ayuda[0].numero, 130);
+        Bd().ejecutar("UPDATE \"Elementos\" SET \"Longitud\" = 0");
+    }
 }
 
 TEST_F(CablePrueba, BorrarUnCableQuitaSusFilasEnlacesYDibujo) {

@@ -9,12 +9,21 @@
 #include "shared/Numeros.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogs/TFmCable.h"
+#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TFmEtiqueta.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
+#include "vorn/model/Clases.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/TablasEsquema.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -85,6 +94,129 @@ TEST_F(TFmElementoPrueba, LaMarcaAutomaticaListaSoloLaReferenciaActual) {
                      "'R202' AND \"AutoM\" = 1"),
               1);
     EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "DESCR"), "R9");
+}
+
+// Esc and the title bar's close on the dialog, with what each leaves behind.
+void Tecla(QWidget* w, int tecla) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &pulsada);
+}
+
+TEST_F(TFmElementoPrueba, ElDialogoDeUnElementoNuevoSoloSeCierraAceptando) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0");
+    const std::pair<const char*, std::function<void(TFmElemento&)>> salidas[] = {
+        {"Esc", [](TFmElemento& f) { Tecla(f.EdDescr, Qt::Key_Escape); }},
+        {"cierre", [](TFmElemento& f) { f.close(); }},
+    };
+    for (const auto& [nombre, salir] : salidas) {
+        bool abierto = false;
+        mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&](QDialog& d) {
+            auto& f = static_cast<TFmElemento&>(d);
+            f.cbRef->setCurrentText(QStringLiteral("R201"));
+            salir(f);
+            abierto = f.isVisible();
+            if (abierto) f.BtAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmElemento dialogo(mVentana.get());
+        dialogo.EditarNuevo(compartido::HexAEntero(e.handle), Esquema());
+        EXPECT_TRUE(abierto) << nombre;
+        EXPECT_EQ(LeerAtributo(Esquema(), compartido::HexAEntero(e.handle), "REF"), "R201")
+            << nombre;
+        Ejecutar("UPDATE \"Elementos\" SET \"Ref\" = 'R202'");
+        EscribirAtributo(Esquema(), compartido::HexAEntero(e.handle), "REF", "R202");
+    }
+}
+
+TEST_F(TFmElementoPrueba, CadaEdicionLigadaAUnaColumnaTomaSuAncho) {
+    const auto conector = Crear(TClaseElemento::PO, "1", 100, 100);
+    // The connector's page box becomes editable when the dialog opens on it.
+    TFmElemento elemento(mVentana.get());
+    mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    elemento.Editar(compartido::HexAEntero(conector.handle), Esquema());
+    TFmCable cable(mVentana.get());
+    TFmEdEsquema esquema(Bd(), mEntorno.ctx);
+    struct Caso {
+        QWidget* dialogo;
+        const char *edicion, *tabla, *columna;
+    };
+    const Caso casos[] = {
+        {&elemento, "EdDescr", "Elementos", "Descr"},
+        {&elemento, "cbRef", "Elementos", "Ref"},
+        {&cable, "CbCable", "Elementos", "Ref"},
+        {&esquema, "DEdCod", "Esquemas", "Cod"},
+        {&esquema, "DEdDescr", "Esquemas", "Descr"},
+        {&esquema, "DEdAutor", "Esquemas", "Autor"},
+        {&esquema, "DEdRevisor", "Esquemas", "Revisor"},
+        {&esquema, "DEdFolio", "Esquemas", "Folio"},
+        {&esquema, "DEdFolio1", "Esquemas", "Folio1"},
+    };
+    for (const auto& c : casos) {
+        const QString nombre = QString::fromLatin1(c.edicion);
+        QLineEdit* e = c.dialogo->findChild<QLineEdit*>(nombre);
+        if (e == nullptr)
+            if (auto* caja = c.dialogo->findChild<QComboBox*>(nombre)) e = caja->lineEdit();
+        ASSERT_NE(e, nullptr) << c.edicion;
+        EXPECT_GT(AnchoColumna(c.tabla, c.columna), 0) << c.columna;
+        EXPECT_EQ(e->maxLength(), AnchoColumna(c.tabla, c.columna)) << c.edicion;
+    }
+}
+
+TEST_F(TFmElementoPrueba, LaEtiquetaAvisaCuandoRecortaElTextoCopiado) {
+    const std::string descr = "Edificio de treinta caracteres";
+    ASSERT_EQ(descr.size(), 30u);
+    Ejecutar("UPDATE \"Esquemas\" SET \"Descr\" = '" + descr + "'");
+    QString texto;
+    mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [&](QDialog& d) {
+        auto& f = static_cast<TFmEtiqueta&>(d);
+        f.RgItem->button(6)->click();
+        texto = f.EdTexto->text();
+        f.BtCancelar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TFmEtiqueta etiqueta(mVentana.get());
+    etiqueta.EditarNuevo(Esquema());
+    EXPECT_EQ(texto, QString::fromStdString(descr.substr(0, 20)));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_TRUE(mGuion->mensajes()[0].texto.contains(texto));
+}
+
+TEST_F(TFmElementoPrueba, LaClaseSeVeEntera) {
+    const auto e = Crear(TClaseElemento::A, "", 100, 100);
+    QString texto;
+    int ancho = 0, necesario = 0, cursor = -1;
+    Abrir(e.handle, [&](TFmElemento& f) {
+        texto = f.EdClase->text();
+        ancho = f.EdClase->width();
+        necesario = f.EdClase->fontMetrics().horizontalAdvance(texto) + 4;
+        cursor = f.EdClase->cursorPosition();
+        f.BtCancelar->click();
+    });
+    EXPECT_EQ(texto.toStdString(), NombreClase(TClaseElemento::A));
+    EXPECT_GE(ancho, necesario);
+    EXPECT_EQ(cursor, 0);
+}
+
+TEST_F(TFmElementoPrueba, F1AbreElTemaDelControlConElFocoODelDialogo) {
+    const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
+    const std::pair<const char*, int> casos[] = {
+        {"EdDescr", 130}, {"BtMover", 250}, {"BtRotar", 240}, {"BtEliminar", 230}};
+    for (auto [control, contexto] : casos) {
+        mGuion->olvidar();
+        Abrir(e.handle, [&, control = control](TFmElemento& f) {
+            auto* w = f.findChild<QWidget*>(QString::fromLatin1(control));
+            w->setFocus();
+            Tecla(w, Qt::Key_F1);
+            f.BtCancelar->click();
+        });
+        const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+        ASSERT_EQ(ayuda.size(), 1u) << control;
+        EXPECT_EQ(ayuda[0].numero, contexto) << control;
+    }
 }
 
 TEST_F(TFmElementoPrueba, MoverYGirarGuardanAntes) {

@@ -2,10 +2,13 @@
 
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
+#include "vorn/editor/dialogs/AyudaDialogo.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/FilaCable.h"
 #include "vorn/model/ListarCables.h"
+#include "vorn/model/TablasEsquema.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,13 +22,6 @@ namespace vorn {
 
 namespace ui = plataforma::ui;
 
-namespace {
-
-constexpr char kErrorBd[] = "Error en la Base de Datos";
-constexpr char kNoValido[] = "Valor no valido";
-
-} // namespace
-
 TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("FmCable"));
     setWindowTitle(QStringLiteral("Punto de Cable"));
@@ -34,6 +30,7 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     CbCable = new QComboBox(this);
     CbCable->setObjectName(QStringLiteral("CbCable"));
     CbCable->setEditable(true);
+    CbCable->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
     const auto boton = [this](const char* nombre, const char* texto) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
         b->setObjectName(QString::fromLatin1(nombre));
@@ -65,32 +62,40 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     });
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 510); });
+            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 510); });
+    AyudaConF1(*this, 130);
     connect(BtMover, &QPushButton::clicked, this, [this] {
         if (!Guardar()) return;
         mAccion = 'M';
         accept();
     });
     connect(BtEliminar, &QPushButton::clicked, this, &TFmCable::Eliminar);
+    // Checked as it is typed and again when it is left.
+    connect(EdLong, &QLineEdit::textEdited, this, [this] { Longitud(); });
     connect(EdLong, &QLineEdit::editingFinished, this, [this] { Longitud(); });
 }
 
 std::optional<double> TFmCable::Longitud() {
+    // The warning box takes the focus, which would check the field again behind it.
+    if (mAvisando) return std::nullopt;
     if (EdLong->text().trimmed().isEmpty()) EdLong->setText(QStringLiteral("0"));
+    const auto avisar = [this](const char* texto) {
+        mAvisando = true;
+        ui::mostrarMensaje(QString::fromUtf8(texto), QString::fromUtf8(kNoValido),
+                           ui::Icono::Aviso);
+        mAvisando = false;
+        EdLong->setFocus();
+    };
     double valor = 0;
     try {
         valor = compartido::TextoAReal(EdLong->text().toStdString());
     } catch (const std::exception&) {
-        ui::mostrarMensaje(
-            QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos"),
-            QString::fromUtf8(kNoValido), ui::Icono::Aviso);
-        EdLong->setFocus();
+        avisar("La longitud del cable deberá constar exclusivamente de dígitos");
         return std::nullopt;
     }
+    // A negative length would add gain.
     if (valor < 0) {
-        ui::mostrarMensaje(QStringLiteral("La longitud debe ser positiva"),
-                           QString::fromUtf8(kNoValido), ui::Icono::Aviso);
-        EdLong->setFocus();
+        avisar("La longitud debe ser positiva");
         return std::nullopt;
     }
     return valor;
@@ -126,6 +131,12 @@ char TFmCable::Editar(std::int32_t handle, TEsquema& esquema) {
     return mAccion;
 }
 
+void TFmCable::reject() {
+    // A new cable's dialog cannot be cancelled: Esc and the title bar's close do nothing.
+    if (!BtCancelar->isEnabled()) return;
+    QDialog::reject();
+}
+
 bool TFmCable::Guardar() {
     const auto longitud = Longitud();
     if (!longitud) return false;
@@ -150,7 +161,8 @@ void TFmCable::Eliminar() {
                            ui::Icono::Error);
         return;
     }
-    if (ui::protegido([&] { BorrarCable(*mEsquema, bd, codigo, fila->ID, mHandle); })) reject();
+    if (ui::protegido([&] { BorrarCable(*mEsquema, bd, codigo, fila->ID, mHandle); }))
+        QDialog::reject();
 }
 
 } // namespace vorn

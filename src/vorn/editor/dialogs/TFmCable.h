@@ -31,6 +31,8 @@ public:
     QPushButton* BtMover;
     QPushButton* BtEliminar;
 
+    void reject() override;
+
 private:
     // The length typed, after its warning when it is not a positive number.
     std::optional<double> Longitud();
@@ -40,6 +42,7 @@ private:
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
     char mAccion = ' ';
+    bool mAvisando = false; // a length warning is on screen
 };
 
 } // namespace vorn

@@ -1,9 +1,11 @@
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 
 #include "vorn/editor/dialogs/FechaCatalogo.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/CodigoEsquema.h"
 #include "vorn/model/FilasEsquema.h"
+#include "vorn/model/TablasEsquema.h"
 
 #include "platform/base/Error.h"
 #include "platform/base/Texto.h"
@@ -29,7 +31,6 @@ namespace ui = plataforma::ui;
 
 namespace {
 
-constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 const QString kAtencion = QStringLiteral("¡¡¡ Atención !!!");
 const QString kSinNombre = QStringLiteral("Deberá introducir un nombre de esquema");
 const QString kErrorRegistro = QStringLiteral("Error de registro");
@@ -77,11 +78,12 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
         return e;
     };
     DEdCod = edit("DEdCod", static_cast<int>(CodigoEsquema::kLongitudMaxima));
-    DEdDescr = edit("DEdDescr", 30);
-    DEdAutor = edit("DEdAutor", 8);
-    DEdRevisor = edit("DEdRevisor", 8);
-    DEdFolio = edit("DEdFolio", 255);
-    DEdFolio1 = edit("DEdFolio1", 255);
+    // Each edit takes its column's width, so nothing typed is cut when it is stored.
+    DEdDescr = edit("DEdDescr", AnchoColumna("Esquemas", "Descr"));
+    DEdAutor = edit("DEdAutor", AnchoColumna("Esquemas", "Autor"));
+    DEdRevisor = edit("DEdRevisor", AnchoColumna("Esquemas", "Revisor"));
+    DEdFolio = edit("DEdFolio", AnchoColumna("Esquemas", "Folio"));
+    DEdFolio1 = edit("DEdFolio1", AnchoColumna("Esquemas", "Folio1"));
     DEdFCreacion = edit("DEdFCreacion", 10);
     DEdFModificacion = edit("DEdFModificacion", 10);
     DBEdPag = edit("DBEdPag", 5);

@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogs/TFmElemento.h"
 
+#include "vorn/editor/dialogs/AyudaDialogo.h"
 #include "vorn/editor/dialogs/EliminacionElemento.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
 
@@ -7,11 +8,14 @@
 
 #include "platform/base/Texto.h"
 #include "platform/ui/ServiciosUI.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/EdicionElemento.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/FilaElemento.h"
+#include "vorn/model/TablasEsquema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,19 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vorn {
 
 namespace ui = plataforma::ui;
-
-namespace {
-
-constexpr char kNoRegistrado[] = "Ese elemento no está registrado";
-constexpr char kErrorBd[] = "Error en la Base de Datos";
-constexpr char kNoValido[] = "Valor no valido";
-
-} // namespace
 
 TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("FmElemento"));
@@ -53,7 +50,7 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     LbDescr->setObjectName(QStringLiteral("LbDescr"));
     EdDescr = new QLineEdit(this);
     EdDescr->setObjectName(QStringLiteral("EdDescr"));
-    EdDescr->setMaxLength(10);
+    EdDescr->setMaxLength(AnchoColumna("Elementos", "Descr"));
     CBAutomatico = new QCheckBox(QStringLiteral("Cálculo Automático"), this);
     CBAutomatico->setObjectName(QStringLiteral("CBAutomatico"));
     CBAutomatico->setChecked(true);
@@ -117,7 +114,11 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     });
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 220); });
+            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 220); });
+    BtMover->setProperty("contextoAyuda", 250);
+    BtRotar->setProperty("contextoAyuda", 240);
+    BtEliminar->setProperty("contextoAyuda", 230);
+    AyudaConF1(*this, 130);
     connect(BtMover, &QPushButton::clicked, this, [this] { Terminar('M'); });
     connect(BtRotar, &QPushButton::clicked, this, [this] { Terminar('R'); });
     connect(BtEliminar, &QPushButton::clicked, this, &TFmElemento::Eliminar);
@@ -165,6 +166,7 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
                                       : QStringLiteral("Página Destino:"));
         LbDescr->setText(QStringLiteral("Ref. Conexión:"));
         cbRef->setEditable(true);
+        cbRef->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
     }
 
     const DatosPagina pagina = LeerDatosPagina(bd, codigo, esquema.PaginaActual);
@@ -186,7 +188,7 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
         LlenarReferencias();
     }
     EdDescr->setText(QString::fromStdString(fila->Descr));
-    EdClase->setText(QString::fromStdString(NombreClase(ClaseDeCodigo(mClase))));
+    MostrarClase(QString::fromStdString(NombreClase(ClaseDeCodigo(mClase))));
 
     if (nuevo && !mConector && cbRef->count() == 1) {
         Guardar();
@@ -194,6 +196,14 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
     }
     ui::servicios().ejecutar(*this);
     return mAccion;
+}
+
+void TFmElemento::MostrarClase(const QString& nombre) {
+    // The box is wide enough for the whole name, shown from its first letter.
+    const int marco = EdClase->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, EdClase);
+    EdClase->setMinimumWidth(EdClase->fontMetrics().horizontalAdvance(nombre) + 2 * marco + 6);
+    EdClase->setText(nombre);
+    EdClase->setCursorPosition(0);
 }
 
 void TFmElemento::LlenarReferencias() {
@@ -238,33 +248,26 @@ bool TFmElemento::PaginaValida(int& pagina) {
 }
 
 bool TFmElemento::Guardar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    int pagina = 0;
-    if (mConector && !PaginaValida(pagina)) return false;
-    const auto fila = LocalizarFila(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
+    EdicionElemento edicion;
+    if (mConector && !PaginaValida(edicion.PaginaConector)) return false;
+    edicion.Descr = EdDescr->text().toStdString();
+    edicion.Ref = cbRef->currentText().toStdString();
+    edicion.Automatico = CBAutomatico->isChecked();
+    bool guardado = false;
+    if (!ui::protegido([&] { guardado = GuardarElemento(*mEsquema, mHandle, edicion); }))
+        return false;
+    if (!guardado) {
         ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
                            ui::Icono::Error);
         return false;
     }
-    const std::string descr = EdDescr->text().toStdString();
-    if (mConector) {
-        GuardarFilaElemento(bd, codigo, fila->ID, descr, std::to_string(pagina), fila->AutoM);
-        EscribirAtributo(*mEsquema, mHandle, "NUM", descr);
-        EscribirAtributo(*mEsquema, mHandle, "PAG",
-                         pagina == 0 ? std::string("?") : "Pág. " + std::to_string(pagina));
-    } else {
-        const std::string ref = cbRef->currentText().toStdString();
-        const bool derivadorAsistido =
-            mModo == "A" && !mClase.empty() && mClase[0] == 'D' && mClase != "D1";
-        GuardarFilaElemento(bd, codigo, fila->ID, descr, ref,
-                            derivadorAsistido ? false : CBAutomatico->isChecked());
-        EscribirAtributo(*mEsquema, mHandle, "DESCR", descr);
-        EscribirAtributo(*mEsquema, mHandle, "REF", ref);
-    }
-    mEsquema->Refrescar();
     return true;
+}
+
+void TFmElemento::reject() {
+    // A new element's dialog cannot be cancelled: Esc and the title bar's close do nothing.
+    if (!BtCancelar->isEnabled()) return;
+    QDialog::reject();
 }
 
 void TFmElemento::Terminar(char accion) {
@@ -277,7 +280,7 @@ void TFmElemento::Eliminar() {
     const ResultadoEliminacion r = EliminarElemento(*mEsquema, mHandle);
     if (r == ResultadoEliminacion::SinFila) return;
     mEliminado = true;
-    if (r == ResultadoEliminacion::Eliminado) reject();
+    if (r == ResultadoEliminacion::Eliminado) QDialog::reject();
 }
 
 } // namespace vorn

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QString;
 
 namespace vorn {
 
@@ -47,9 +48,13 @@ public:
     QPushButton* BtNiveles;
     QPushButton* BtAjuste;
 
+    void reject() override;
+
 private:
     void LlenarReferencias();
-    // Writes the row and the symbol; false when the row is gone or the page number is refused.
+    void MostrarClase(const QString& nombre);
+    // Saves the edit (after its message when the page number is refused, the row is gone or the
+    // write failed); false when nothing was saved.
     bool Guardar();
     // The page number typed for a connector; nullopt after its warning.
     bool PaginaValida(int& pagina);

@@ -4,6 +4,7 @@
 #include "vorn/editor/dialogs/FechaCatalogo.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/EdicionElemento.h"
 #include "vorn/model/Esquema.h"
 
 #include <QButtonGroup>
@@ -133,7 +134,7 @@ char TFmEtiqueta::Editar(std::int32_t handle, TEsquema& esquema) {
     mNueva = false;
     BtMover->show();
     BtEliminar->show();
-    EdTexto->setText(QString::fromStdString(LeerCampoEntidad(esquema, handle, "TEXT")));
+    PonerTexto(QString::fromStdString(LeerCampoEntidad(esquema, handle, "TEXT")));
     // A height that does not begin with a digit 1 to 4 opens as "Normal".
     const std::string rad = LeerCampoEntidad(esquema, handle, "RAD");
     const int tamano = !rad.empty() && rad[0] >= '1' && rad[0] <= '4' ? rad[0] - '1' : 1;
@@ -147,10 +148,21 @@ void TFmEtiqueta::Aceptar() {
         accept();
         return;
     }
-    EscribirCampoEntidad(*mEsquema, mHandle, "TEXT", EdTexto->text().toStdString());
-    EscribirCampoEntidad(*mEsquema, mHandle, "RAD", std::to_string(Tamano()));
-    mEsquema->Refrescar();
+    const std::string texto = EdTexto->text().toStdString();
+    if (!plataforma::ui::protegido(
+            [&] { GuardarEtiqueta(*mEsquema, mHandle, texto, Tamano()); }))
+        return;
     accept();
+}
+
+void TFmEtiqueta::PonerTexto(const QString& texto) {
+    EdTexto->setText(texto);
+    if (texto.size() <= EdTexto->maxLength()) return;
+    plataforma::ui::mostrarMensaje(
+        QStringLiteral("El texto tiene más de %1 caracteres y se ha recortado a \"%2\".")
+            .arg(EdTexto->maxLength())
+            .arg(EdTexto->text()),
+        QStringLiteral("Atención"), plataforma::ui::Icono::Aviso);
 }
 
 void TFmEtiqueta::ElegirItem(int item) {
@@ -194,7 +206,7 @@ void TFmEtiqueta::ElegirItem(int item) {
             break;
         }
     }
-    EdTexto->setText(texto);
+    PonerTexto(texto);
     EdTexto->setFocus();
     EdTexto->end(false);
 }

@@ -5,6 +5,7 @@
 // schematic text into the edit; typing switches back to "Texto Libre".
 
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 
 class QButtonGroup;
@@ -40,6 +41,8 @@ public:
 private:
     void Aceptar();
     void ElegirItem(int item);
+    // Puts a text in EdTexto, saying so when it had to be cut to the box's width.
+    void PonerTexto(const QString& texto);
 
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;

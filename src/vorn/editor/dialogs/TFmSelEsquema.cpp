@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 
 #include "vorn/editor/dialogs/FechaCatalogo.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TfmGuardarComo.h"
 #include "vorn/model/ArchivoExportacion.h"
@@ -33,7 +34,6 @@ namespace ui = plataforma::ui;
 
 namespace {
 
-constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 const QString kFiltroVrn = QStringLiteral("Archivo de exportación VORN 2.0 (*.VRN *.vrn)");
 
 // Grid columns; the dates are shown in the short date format and centred.
