@@ -158,9 +158,15 @@ struct Datos {
     }
 };
 
-Datos& LosDatos(const benchmark::State& estado) {
+// The data of every size, kept between the benchmarks and closed before main returns.
+std::map<std::pair<int, int>, std::unique_ptr<Datos>>& TodosLosDatos() {
     static std::map<std::pair<int, int>, std::unique_ptr<Datos>> datos;
-    auto& d = datos[{static_cast<int>(estado.range(0)), static_cast<int>(estado.range(1))}];
+    return datos;
+}
+
+Datos& LosDatos(const benchmark::State& estado) {
+    auto& d =
+        TodosLosDatos()[{static_cast<int>(estado.range(0)), static_cast<int>(estado.range(1))}];
     if (!d)
         d = std::make_unique<Datos>(static_cast<int>(estado.range(0)),
                                     static_cast<int>(estado.range(1)));
@@ -293,5 +299,6 @@ int main(int argc, char** argv) {
     Informe informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
+    TodosLosDatos().clear();
     return 0;
 }

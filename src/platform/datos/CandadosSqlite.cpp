@@ -30,22 +30,25 @@ struct Privado {
     std::set<int> usuarios;
 };
 
+// The state below is reached from SQLite's close, which a connection kept in static storage
+// runs after main has returned, in any order with the other statics: it is made once and never
+// destroyed, so it outlives every connection.
 std::mutex& cerrojo() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::map<std::pair<dev_t, ino_t>, Privado>& privados() {
-    static std::map<std::pair<dev_t, ino_t>, Privado> p;
-    return p;
+    static auto* p = new std::map<std::pair<dev_t, ino_t>, Privado>;
+    return *p;
 }
 
 // SQLite's descriptors that locked already, with their private descriptor: a lock is taken
 // and left at each read, and looking the file up each time would double its cost. SQLite closes
 // its descriptors through closePropio, which forgets them, so a number never names another file.
 std::map<int, int>& conocidos() {
-    static std::map<int, int> c;
-    return c;
+    static auto* c = new std::map<int, int>;
+    return *c;
 }
 
 // The private descriptor of fd's file, opened afresh (its own open file description) the

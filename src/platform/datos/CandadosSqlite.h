@@ -11,7 +11,8 @@
 // shared by the connections of this process exactly as before, and only SQLite closing its
 // own descriptors ends them. Installed once, before the first database is opened: Conexion
 // and every other opener of ours call it first. Without OFD locks (not Linux) SQLite's own
-// locking stays as it is.
+// locking stays as it is. The state lives to the end of the process, so a connection may
+// still close after main has returned.
 
 #include <cstddef>
 

@@ -1,6 +1,8 @@
 // A second program writing to a data folder while the tests hold it open: "propio" through our
 // table layer (as the quotes program does), "ajeno" through plain SQLite (as any outside tool).
-// Usage: escritor_datos <carpeta> propio|ajeno <filas>
+// "estatica" writes through a connection kept in static storage and closed only after main
+// returns, when the other statics of the program are being destroyed.
+// Usage: escritor_datos <carpeta> propio|ajeno|estatica <filas>
 #include "platform/datos/Conexion.h"
 
 #include <sqlite3.h>
@@ -8,7 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+// Built before main, so destroyed after every function-local static made while it is in use.
+std::unique_ptr<plataforma::datos::Conexion> gConexionEstatica;
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
@@ -19,6 +28,12 @@ int main(int argc, char** argv) {
         if (modo == "propio") {
             plataforma::datos::Conexion c(carpeta, {});
             for (int i = 0; i < filas; ++i) c.ejecutar(alta);
+            return 0;
+        }
+        if (modo == "estatica") {
+            gConexionEstatica =
+                std::make_unique<plataforma::datos::Conexion>(carpeta, std::vector<std::string>{});
+            for (int i = 0; i < filas; ++i) gConexionEstatica->ejecutar(alta);
             return 0;
         }
         sqlite3* bd = nullptr;

@@ -71,4 +71,17 @@ TEST_F(CandadosSinFugas, CerrarLasConexionesCierraSusDescriptoresPrivados) {
     EXPECT_EQ(descriptoresDeCandados(), 0u);
 }
 
+// A program whose connection lives in static storage closes it after main has returned; the
+// locking must still be there to close it (the sanitizers fail the program otherwise).
+TEST_F(CandadosSinFugas, UnaConexionCerradaTrasMainTerminaBien) {
+    bd->ejecutar("CREATE TABLE \"Prueba\" (\"Quien\" TEXT)");
+    bd.reset();
+    ASSERT_EQ(QProcess::execute(QStringLiteral(ESCRITOR_DATOS),
+                                {QString::fromStdString(mCarpeta.string()),
+                                 QStringLiteral("estatica"), QStringLiteral("5")}),
+              0);
+    Conexion despues(mCarpeta, {});
+    EXPECT_EQ(Consulta(despues, "SELECT count(*) FROM \"Prueba\"").escalar().comoEntero(), 5);
+}
+
 } // namespace
