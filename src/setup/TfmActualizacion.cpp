@@ -49,6 +49,7 @@ void TfmActualizacion::FormShow() {
     mResultado = Actualizar(mEntorno);
     mAnimacion->stop();
     close();
+    Q_EMIT terminada();
 }
 
 } // namespace setup

@@ -1,6 +1,7 @@
 #pragma once
 // The window of the update installer: borderless, centred, reading "ACTUALIZANDO". Its first
-// showing runs the whole update, then it closes, which ends the program.
+// showing runs the whole update, then it closes and says so with terminada(); the program ends
+// there (the window is a tool window, whose closing alone would not end it).
 
 #include "setup/Actualizador.h"
 
@@ -20,6 +21,10 @@ public:
 
     // The outcome of the run, once it ran.
     std::optional<ResultadoActualizacion> resultado() const { return mResultado; }
+
+Q_SIGNALS:
+    // The run is over, whatever its outcome, and the window is closed.
+    void terminada();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
         return !guardiaVorn->adquirir() || setup::ProgramaDeCarpetaEnEjecucion(vornDir / "Bin");
     };
     setup::TfmActualizacion ventana(std::move(entorno));
+    // The program ends with its work, on every path (queued: the loop may not run yet).
+    QObject::connect(&ventana, &setup::TfmActualizacion::terminada, &aplicacion,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
     }

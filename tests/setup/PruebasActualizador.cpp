@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <sqlite3.h>
 
@@ -36,6 +37,11 @@ std::string Leer(const fs::path& ruta) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// A program of this platform carrying a mark of its own: a real executable with text after it.
+std::string Programa(const std::string& marca) {
+    return Leer("/bin/true") + marca;
 }
 
 // Runs SQL on one table file of a data folder through the project's connection.
@@ -87,8 +93,8 @@ public:
             "INSERT INTO \"Atenuac\"(\"Ref\",\"Tipo\",\"Banda\",\"Atenuacion\") VALUES "
             "('A1',1,1,3.0);");
         // The package: new programs and tables (A1 and A3; A2 left the catalogue).
-        Escribir(paquete / "vorn", "vorn nuevo");
-        Escribir(paquete / "presupuestos", "presupuestos nuevo");
+        Escribir(paquete / "vorn", Programa("vorn nuevo"));
+        Escribir(paquete / "presupuestos", Programa("presupuestos nuevo"));
         const fs::path tablas = raiz / "tablasPaquete";
         fs::create_directories(tablas);
         Sql(tablas, "INSERT INTO "
@@ -140,8 +146,8 @@ public:
 TEST_F(ActualizadorTest, ReemplazaProgramasYTablasConservandoDescuentos) {
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
     EXPECT_TRUE(guion().mensajes().empty());
-    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), "vorn nuevo");
-    EXPECT_EQ(Leer(vornDir / "Bin/presupuestos"), "presupuestos nuevo");
+    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
+    EXPECT_EQ(Leer(vornDir / "Bin/presupuestos"), Programa("presupuestos nuevo"));
     EXPECT_NE(fs::status(vornDir / "Bin/vorn").permissions() & fs::perms::owner_exec,
               fs::perms::none);
     const auto acabados = vornDir / "Db/Acabados.DB";
@@ -311,7 +317,26 @@ TEST_F(ActualizadorTest, LaVentanaHaceLaActualizacionYSeCierra) {
     ASSERT_TRUE(ventana.resultado().has_value());
     EXPECT_EQ(*ventana.resultado(), ResultadoActualizacion::Hecha);
     EXPECT_FALSE(ventana.isVisible());
-    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), "vorn nuevo");
+    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
+}
+
+// The program itself, run from the package folder as an installer is: it ends on its own once
+// its work is done, with or without a message on the way.
+TEST_F(ActualizadorTest, ElProgramaTerminaAlAcabarSuTrabajo) {
+    fs::copy_file(SETUP_PROGRAMA, paquete / "Setup");
+    QProcess setupProceso;
+    auto entornoProceso = QProcessEnvironment::systemEnvironment();
+    entornoProceso.insert(QStringLiteral("VORN_REGISTRO"), QString::fromStdString(registro));
+    entornoProceso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    setupProceso.setProcessEnvironment(entornoProceso);
+    setupProceso.start(QString::fromStdString((paquete / "Setup").string()), {});
+    ASSERT_TRUE(setupProceso.waitForStarted());
+    const bool termino = setupProceso.waitForFinished(240000);
+    if (!termino) setupProceso.kill();
+    ASSERT_TRUE(termino) << "Setup sigue en marcha";
+    EXPECT_EQ(setupProceso.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(setupProceso.exitCode(), 0) << setupProceso.readAllStandardError().toStdString();
+    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
 }
 
 TEST(ProgramaEnEjecucionTest, ReconoceElProcesoPorSuFichero) {
