@@ -7,6 +7,11 @@
 #include "shared/ClavesRegistro.h"
 #include "shared/catalogo/ReemplazoCatalogo.h"
 
+#include <link.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -56,6 +61,12 @@ public:
         fs::remove(p.anterior, ec);
         mPasos.push_back(p);
         fs::copy_file(origen, p.nuevo, fs::copy_options::overwrite_existing, ec);
+        // A copy cut short (a full disk) is not put in place.
+        if (!ec) {
+            std::error_code ec2;
+            if (fs::file_size(p.nuevo, ec) != fs::file_size(origen, ec2) || ec2)
+                ec = std::make_error_code(std::errc::io_error);
+        }
         if (!ec) {
             fs::permissions(p.nuevo,
                             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -105,6 +116,35 @@ private:
     bool mConfirmado = false;
 };
 
+// The ELF header of a file, when it has one whole; nullopt otherwise.
+std::optional<ElfW(Ehdr)> CabeceraElf(const fs::path& fichero) {
+    std::ifstream f(fichero, std::ios::binary);
+    ElfW(Ehdr) cabecera{};
+    if (!f.read(reinterpret_cast<char*>(&cabecera), sizeof cabecera)) return std::nullopt;
+    if (std::memcmp(cabecera.e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
+    return cabecera;
+}
+
+// A program of the package must run here: an ELF executable for the machine, word size and
+// byte order of this very installer, whose program and section headers lie inside the file (a
+// truncated copy loses its section headers, which come last).
+bool EsProgramaDeEstaPlataforma(const fs::path& fichero) {
+    static const auto propia = CabeceraElf("/proc/self/exe");
+    const auto c = CabeceraElf(fichero);
+    if (!propia || !c) return false;
+    std::error_code ec;
+    const auto tamano = fs::file_size(fichero, ec);
+    if (ec) return false;
+    const auto dentro = [tamano](std::uint64_t inicio, std::uint64_t cuantos, std::uint64_t cada) {
+        return inicio <= tamano && cuantos * cada <= tamano - inicio;
+    };
+    return c->e_ident[EI_CLASS] == propia->e_ident[EI_CLASS] &&
+           c->e_ident[EI_DATA] == propia->e_ident[EI_DATA] && c->e_machine == propia->e_machine &&
+           (c->e_type == ET_EXEC || c->e_type == ET_DYN) && c->e_phnum > 0 &&
+           c->e_phentsize == sizeof(ElfW(Phdr)) && dentro(c->e_phoff, c->e_phnum, c->e_phentsize) &&
+           dentro(c->e_shoff, c->e_shnum, c->e_shentsize);
+}
+
 // The catalogue file of the package for a region: "Acabados_c" for the Canaries; none for a
 // region the package does not know (the installed catalogue is then kept).
 std::string FicheroAcabados(const std::string& region) {
@@ -131,6 +171,12 @@ void InstalarPaquete(const EntornoActualizacion& entorno, const fs::path& vornDi
         if (!fs::is_regular_file(paquete / nombre, ec)) {
             throw Rechazo{"Instalación abortada. Falta el fichero " + nombre +
                           " en el paquete de actualización."};
+        }
+    }
+    for (const char* programa : kProgramas) {
+        if (!EsProgramaDeEstaPlataforma(paquete / programa)) {
+            throw Rechazo{"Instalación abortada. El fichero " + std::string(programa) +
+                          " del paquete de actualización no es un programa válido."};
         }
     }
     if (entorno.programasEnEjecucion && entorno.programasEnEjecucion(vornDir)) {

@@ -221,6 +221,27 @@ TEST_P(RechazoTest, NoCambiaNada) {
              t.entorno.programasEnEjecucion = [](const fs::path&) { return true; };
          },
          "Instalación abortada. Asegurese de que VORN 2.0 no se está ejecutando."},
+        {"programa vacío", [](ActualizadorTest& t) { Escribir(t.paquete / "vorn", ""); },
+         "Instalación abortada. El fichero vorn del paquete de actualización no es un programa "
+         "válido."},
+        {"programa que no es ejecutable",
+         [](ActualizadorTest& t) { Escribir(t.paquete / "presupuestos", "#!/bin/sh\nexit 0\n"); },
+         "Instalación abortada. El fichero presupuestos del paquete de actualización no es un "
+         "programa válido."},
+        {"programa cortado",
+         [](ActualizadorTest& t) {
+             Escribir(t.paquete / "vorn", Leer("/bin/true").substr(0, 4096));
+         },
+         "Instalación abortada. El fichero vorn del paquete de actualización no es un programa "
+         "válido."},
+        {"programa de otra máquina",
+         [](ActualizadorTest& t) {
+             std::string p = Programa("");
+             p[18] = static_cast<char>(p[18] ^ 0x40); // e_machine
+             Escribir(t.paquete / "vorn", p);
+         },
+         "Instalación abortada. El fichero vorn del paquete de actualización no es un programa "
+         "válido."},
         {"región con valor de otro tipo",
          [](ActualizadorTest& t) {
              reg::Registro r(reg::Raiz::Usuarios, t.registro);
@@ -239,7 +260,7 @@ TEST_P(RechazoTest, NoCambiaNada) {
     EXPECT_EQ(Instantanea(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, 9));
 
 TEST_F(ActualizadorTest, FalloAlColocarUnaTablaDevuelveLosProgramasAnteriores) {
     // A folder holding the place of a table's new copy: the tables fail after the programs moved.
