@@ -242,6 +242,25 @@ TEST_P(RechazoTest, NoCambiaNada) {
          },
          "Instalación abortada. El fichero vorn del paquete de actualización no es un programa "
          "válido."},
+        {"tabla de productos vacía",
+         [](ActualizadorTest& t) {
+             const fs::path tablas = t.raiz / "vacias";
+             fs::create_directories(tablas);
+             Sql(tablas, "SELECT 1");
+             fs::remove(t.paquete / "Acabados.DB");
+             fs::copy_file(tablas / "Acabados.DB", t.paquete / "Acabados.DB");
+         },
+         "Instalación abortada. El fichero Acabados.DB de la actualización no es válido: la "
+         "tabla Acabados no tiene filas."},
+        {"valor de otro tipo en una tabla",
+         [](ActualizadorTest& t) {
+             sqlite3* bd = nullptr;
+             sqlite3_open((t.paquete / "Atenuac.DB").c_str(), &bd);
+             sqlite3_exec(bd, "UPDATE Atenuac SET Atenuacion='mucha'", nullptr, nullptr, nullptr);
+             sqlite3_close(bd);
+         },
+         "Instalación abortada. El fichero Atenuac.DB de la actualización no es válido: la fila "
+         "1 de la tabla Atenuac tiene en Atenuacion el valor \"mucha\", que no es un número."},
         {"región con valor de otro tipo",
          [](ActualizadorTest& t) {
              reg::Registro r(reg::Raiz::Usuarios, t.registro);
@@ -260,7 +279,7 @@ TEST_P(RechazoTest, NoCambiaNada) {
     EXPECT_EQ(Instantanea(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, 11));
 
 TEST_F(ActualizadorTest, FalloAlColocarUnaTablaDevuelveLosProgramasAnteriores) {
     // A folder holding the place of a table's new copy: the tables fail after the programs moved.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -135,6 +137,114 @@ void TraerValoresUsuario(const std::string& tabla, const fs::path& copia, const 
     }
 }
 
+// Characters of a UTF-8 text (the tables count characters, not bytes).
+std::size_t Caracteres(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool EnteroEntre(sqlite3_stmt* st, int i, std::int64_t menor, std::int64_t mayor) {
+    if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
+    const auto v = sqlite3_column_int64(st, i);
+    return v >= menor && v <= mayor;
+}
+
+// Why the value of column i breaks its field's definition; empty when it fits. NULL is checked
+// by the caller.
+std::string FalloDeValor(sqlite3_stmt* st, int i, const plataforma::datos::DefinicionCampo& c) {
+    using plataforma::datos::TipoCampo;
+    const int tipo = sqlite3_column_type(st, i);
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+    case TipoCampo::Fecha: {
+        if (tipo != SQLITE_TEXT) return "no es un texto";
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const std::string texto(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        if (texto.find('\0') != std::string::npos) return "contiene caracteres nulos";
+        if (c.tipo == TipoCampo::Texto && c.tamano > 0 &&
+            Caracteres(texto) > static_cast<std::size_t>(c.tamano))
+            return "tiene más de " + std::to_string(c.tamano) + " caracteres";
+        return {};
+    }
+    case TipoCampo::Entero16:
+        return EnteroEntre(st, i, -32768, 32767) ? ""
+                                                 : "no es un número entero entre -32768 y 32767";
+    case TipoCampo::Entero32:
+    case TipoCampo::Autoincremento:
+        return EnteroEntre(st, i, INT32_MIN, INT32_MAX) ? "" : "no es un número entero";
+    case TipoCampo::Real:
+        if (tipo == SQLITE_INTEGER) return {};
+        return tipo == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i))
+                   ? ""
+                   : "no es un número";
+    case TipoCampo::Logico:
+        return EnteroEntre(st, i, 0, 1) ? "" : "no es un valor lógico (0 o 1)";
+    }
+    return {};
+}
+
+// Reads every row of the table as strictly as any outside file: each value of the type, width
+// and range its field is defined with, required fields present, no key repeated, and at least
+// one row. Refuses the file naming the table, the row (1 is the first in stored order) and the
+// column.
+void ComprobarFilas(BaseFichero& bd, const plataforma::datos::DefinicionTabla& definicion,
+                    const std::string& nombre, const fs::path& fichero) {
+    std::string columnas;
+    for (const auto& campo : definicion.campos)
+        columnas += (columnas.empty() ? "" : ", ") + citar(campo.nombre);
+    const std::string sql = "SELECT " + columnas + " FROM " + citar(nombre) + " ORDER BY rowid";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(bd.nativo(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Rechazar(fichero, "no se puede leer la tabla " + definicion.nombre);
+    }
+    std::set<std::string> claves;
+    std::string fallo;
+    long fila = 0;
+    int rc = SQLITE_ROW;
+    while (fallo.empty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++fila;
+        const std::string donde =
+            "la fila " + std::to_string(fila) + " de la tabla " + definicion.nombre;
+        std::string clave;
+        for (int i = 0; fallo.empty() && i < static_cast<int>(definicion.campos.size()); ++i) {
+            const auto& campo = definicion.campos[static_cast<std::size_t>(i)];
+            if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+                if (campo.requerido) fallo = donde + " no tiene valor en " + campo.nombre;
+                continue;
+            }
+            if (const std::string porque = FalloDeValor(st, i, campo); !porque.empty()) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                std::string valor = t != nullptr ? t : "";
+                if (valor.size() > 30) valor = valor.substr(0, 30) + "...";
+                fallo = donde + " tiene en " + campo.nombre + " el valor \"" + valor + "\", que " +
+                        porque;
+            }
+        }
+        for (const auto& k : definicion.clavePrimaria) {
+            const auto* t = sqlite3_column_text(
+                st,
+                static_cast<int>(std::find_if(definicion.campos.begin(), definicion.campos.end(),
+                                              [&](const auto& c) { return c.nombre == k; }) -
+                                 definicion.campos.begin()));
+            clave += std::string(t != nullptr ? reinterpret_cast<const char*>(t) : "") + '\x1f';
+        }
+        if (fallo.empty() && !definicion.clavePrimaria.empty() && !claves.insert(clave).second) {
+            clave.pop_back();
+            fallo = donde + " repite la clave " + clave;
+        }
+    }
+    sqlite3_finalize(st);
+    if (!fallo.empty()) Rechazar(fichero, fallo);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        Rechazar(fichero, "no se puede leer la tabla " + definicion.nombre);
+    }
+    if (fila == 0) Rechazar(fichero, "la tabla " + definicion.nombre + " no tiene filas");
+}
+
 fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
     return carpeta / (tabla + ".DB");
 }
@@ -162,11 +272,11 @@ void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
             Rechazar(fichero, "le falta la columna " + campo.nombre);
         }
     }
+    ComprobarFilas(bd, *definicion, nombre, fichero);
 }
 
 void ReemplazarTablasCatalogo(const fs::path& carpetaDatos, const TablasNuevas& nuevas) {
     for (const auto& [tabla, fichero] : nuevas) ComprobarFicheroTabla(tabla, fichero);
-
     struct Cambio {
         fs::path destino, nueva, anterior;
         bool habiaAnterior = false, retirada = false, colocada = false;

@@ -109,6 +109,10 @@ TEST_F(ActualizacionCatalogoTest, PaquetesMalosNoCambianNada) {
         {"damaged table",
          {{"Acabados.DB", acabados}, {"Atenuac.DB", "basura"}},
          "El fichero Atenuac.DB de la actualización no es válido: no es una tabla legible."},
+        {"empty table",
+         {{"Acabados.DB", acabados}, {"Atenuac.DB", Leer(nuevas / "Atenuac.DB")}},
+         "El fichero Atenuac.DB de la actualización no es válido: la tabla Atenuac no tiene "
+         "filas."},
         {"path in the entry", {{"../Acabados.DB", acabados}}, ""},
         {"empty archive", {}, ""},
     };
