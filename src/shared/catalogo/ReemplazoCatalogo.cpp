@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace compartido::catalogo {
@@ -249,6 +250,40 @@ fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
     return carpeta / (tabla + ".DB");
 }
 
+// The program name of another process holding one of the files (or its journal, WAL or shared
+// memory) open; empty when none does. A program that keeps a table open while its file is
+// replaced goes on reading, and then writing, the file set aside.
+std::string OtroProgramaConAbierto(const std::vector<fs::path>& ficheros) {
+    std::vector<std::string> rutas;
+    for (const auto& f : ficheros) {
+        std::error_code ec;
+        const fs::path canonica = fs::weakly_canonical(f, ec);
+        rutas.push_back((ec ? f : canonica).string());
+    }
+    const auto esDeUnFichero = [&](const std::string& enlace) {
+        for (const auto& r : rutas) {
+            if (enlace == r) return true;
+            for (const char* sufijo : {"-journal", "-wal", "-shm"})
+                if (enlace == r + sufijo) return true;
+        }
+        return false;
+    };
+    const std::string propio = std::to_string(::getpid());
+    std::error_code ec;
+    for (const auto& proceso : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = proceso.path().filename().string();
+        if (pid == propio || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec2;
+        for (const auto& fd : fs::directory_iterator(proceso.path() / "fd", ec2)) {
+            std::error_code ec3;
+            if (!esDeUnFichero(fs::read_symlink(fd.path(), ec3).string()) || ec3) continue;
+            const fs::path exe = fs::read_symlink(proceso.path() / "exe", ec3);
+            return ec3 ? "desconocido" : exe.filename().string();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
@@ -277,6 +312,17 @@ void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
 
 void ReemplazarTablasCatalogo(const fs::path& carpetaDatos, const TablasNuevas& nuevas) {
     for (const auto& [tabla, fichero] : nuevas) ComprobarFicheroTabla(tabla, fichero);
+    std::vector<fs::path> instalados;
+    for (const auto& [tabla, fichero] : nuevas)
+        instalados.push_back(
+            FicheroTabla(carpetaDatos, compartido::tablas::DefinicionCatalogo(tabla)->nombre));
+    if (const std::string programa = OtroProgramaConAbierto(instalados); !programa.empty()) {
+        throw ErrorFichero("El programa " + programa +
+                               " tiene abiertas las tablas del catálogo. Ciérrelo y vuelva a "
+                               "intentar la actualización.",
+                           carpetaDatos.string());
+    }
+
     struct Cambio {
         fs::path destino, nueva, anterior;
         bool habiaAnterior = false, retirada = false, colocada = false;

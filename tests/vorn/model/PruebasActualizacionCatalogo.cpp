@@ -8,6 +8,8 @@
 #include "vorn/model/ActualizacionCatalogo.h"
 #include "vorn/model/Configuracion.h"
 
+#include <QProcess>
+
 #include <zip.h>
 
 #include <cstring>
@@ -138,6 +140,27 @@ TEST_F(ActualizacionCatalogoTest, PaquetesMalosNoCambianNada) {
     for (const auto& e : fs::directory_iterator(mCarpeta)) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
     }
+}
+
+// Another program (the quotes program) with a table open would go on using the file set aside.
+TEST_F(ActualizacionCatalogoTest, OtroProgramaConLaTablaAbiertaLaImpide) {
+    QProcess otro;
+    otro.start("/bin/sh", {"-c", "exec 3<\"$0\"; echo listo; exec sleep 300",
+                           QString::fromStdString((mCarpeta / "Acabados.DB").string())});
+    ASSERT_TRUE(otro.waitForReadyRead(60000));
+    CrearPaquete({{"Acabados.DB", Leer(nuevas / "Acabados.DB")}});
+    const std::string antes = Instantanea();
+    try {
+        AplicarActualizacionCatalogo(paquete, *bd);
+        ADD_FAILURE() << "accepted";
+    } catch (const plataforma::ErrorFichero& e) {
+        EXPECT_EQ(e.mensaje(), "El programa sleep tiene abiertas las tablas del catálogo. "
+                               "Ciérrelo y vuelva a intentar la actualización.");
+    }
+    otro.kill();
+    otro.waitForFinished();
+    EXPECT_EQ(Instantanea(), antes);
+    EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='A1'"), "viejo");
 }
 
 TEST(OpcionesActualizacionTest, ServidorDelRegistroYFicheroPorRegion) {
