@@ -43,10 +43,31 @@ struct Transferencia {
     bool demasiado = false;
     bool cancelada = false;
     bool tamanoAvisado = false;
+    bool conexionAvisada = false;
+    CURL* curl = nullptr;
     const AvisoProgreso* aviso = nullptr;
+    const std::atomic<bool>* cancelar = nullptr;
     std::chrono::steady_clock::time_point inicio;
 
+    // True when the caller asked to stop (remembered).
+    bool Cancelada() {
+        if (cancelar != nullptr && cancelar->load()) cancelada = true;
+        return cancelada;
+    }
+
+    // Reports the connection once, as soon as the server's port answered.
+    bool AvisarConexion(bool seguro) {
+        if (conexionAvisada) return true;
+        curl_off_t conectado = 0;
+        if (!seguro && (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &conectado) != CURLE_OK ||
+                        conectado <= 0))
+            return true;
+        conexionAvisada = true;
+        return Avisar({Progreso::Fase::Conectado});
+    }
+
     bool Avisar(Progreso p) {
+        if (Cancelada()) return false;
         if (aviso == nullptr || !*aviso) return true;
         p.milisegundos = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - inicio)
@@ -59,6 +80,7 @@ struct Transferencia {
 std::size_t Escribir(char* datos, std::size_t tam, std::size_t n, void* usuario) {
     auto& t = *static_cast<Transferencia*>(usuario);
     const std::size_t total = tam * n;
+    if (t.Cancelada()) return 0;
     if (t.bytes + total > t.maximo) {
         t.demasiado = true;
         return 0; // aborts the transfer
@@ -69,12 +91,18 @@ std::size_t Escribir(char* datos, std::size_t tam, std::size_t n, void* usuario)
 }
 
 int Preparado(void* usuario, char*, char*, int, int) {
+    // Called once logged in, before the file is asked for.
     auto& t = *static_cast<Transferencia*>(usuario);
-    return t.Avisar({Progreso::Fase::Conectado}) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    return t.AvisarConexion(true) && t.Avisar({Progreso::Fase::Identificado})
+               ? CURL_PREREQFUNC_OK
+               : CURL_PREREQFUNC_ABORT;
 }
 
+// Called about once a second while nothing flows (resolving, connecting, waiting for the
+// server's answers) and often while data flows.
 int Progresar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transferencia*>(usuario);
+    if (t.Cancelada() || !t.AvisarConexion(false)) return 1;
     if (total > 0 && !t.tamanoAvisado) {
         t.tamanoAvisado = true;
         if (static_cast<std::uint64_t>(total) > t.maximo) {
@@ -93,7 +121,8 @@ int Progresar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, cur
 
 } // namespace
 
-void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProgreso& aviso) {
+void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProgreso& aviso,
+                  const std::atomic<bool>* cancelar) {
     IniciarCurl();
     if (o.servidor.empty()) {
         throw ErrorDescarga(ErrorDescarga::Motivo::Conexion,
@@ -134,6 +163,8 @@ void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProg
     }
     t.maximo = o.tamanoMaximo;
     t.aviso = &aviso;
+    t.cancelar = cancelar;
+    t.curl = c;
     t.inicio = std::chrono::steady_clock::now();
 
     std::string carpeta = o.carpetaRemota;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Error.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -26,10 +27,10 @@ struct OpcionesFtp {
     std::uint64_t tamanoMaximo = 256ull << 20;
 };
 
-// What the transfer reports, in order: connected, size known (when the server tells it),
-// transferring (repeatedly), transferred.
+// What the transfer reports, in order: connected (to the server's port), logged in, size known
+// (when the server tells it), transferring (repeatedly), transferred.
 struct Progreso {
-    enum class Fase { Conectado, TamanoConocido, Transfiriendo, Transferido };
+    enum class Fase { Conectado, Identificado, TamanoConocido, Transfiriendo, Transferido };
     Fase fase = Fase::Conectado;
     std::uint64_t bytes = 0;
     std::int64_t total = -1; // -1 while unknown
@@ -52,8 +53,10 @@ private:
 using AvisoProgreso = std::function<bool(const Progreso&)>;
 
 // Downloads the remote file to destino (replacing it). Blocks until the transfer ends; call it
-// from a worker thread to keep a window alive. Raises ErrorDescarga.
+// from a worker thread to keep a window alive. Setting *cancelar from another thread ends it
+// within about a second at any stage (resolving, connecting, waiting for the server, receiving).
+// Raises ErrorDescarga.
 void DescargarFtp(const OpcionesFtp& opciones, const std::filesystem::path& destino,
-                  const AvisoProgreso& aviso = {});
+                  const AvisoProgreso& aviso = {}, const std::atomic<bool>* cancelar = nullptr);
 
 } // namespace plataforma::descarga

@@ -2,6 +2,7 @@
 #include "comun/ServidorFtp.h"
 #include "platform/descarga/DescargaFtp.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -72,8 +73,9 @@ TEST_F(DescargaFtpTest, DescargaElFicheroEnteroYAvisaDeCadaFase) {
         return true;
     });
     EXPECT_EQ(Leer(destino), contenido);
-    ASSERT_GE(avisos.size(), 3u);
-    EXPECT_EQ(avisos.front().fase, Progreso::Fase::Conectado);
+    ASSERT_GE(avisos.size(), 4u);
+    EXPECT_EQ(avisos[0].fase, Progreso::Fase::Conectado);
+    EXPECT_EQ(avisos[1].fase, Progreso::Fase::Identificado);
     EXPECT_EQ(avisos.back().fase, Progreso::Fase::Transferido);
     EXPECT_EQ(avisos.back().bytes, contenido.size());
     const auto tam = std::find_if(avisos.begin(), avisos.end(), [](const Progreso& p) {
@@ -141,6 +143,33 @@ TEST_F(DescargaFtpTest, ServidorQueNoContestaAgotaElTiempo) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(MotivoDelFallo(), ErrorDescarga::Motivo::Conexion);
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(20));
+    EsperarCarpetaVacia();
+}
+
+// Stopping takes effect while the server has not said a word yet, long before any timeout.
+TEST_F(DescargaFtpTest, DetenerTerminaLaEsperaDeUnServidorMudo) {
+    pruebas::ServidorMudo mudo;
+    opciones.puerto = mudo.puerto();
+    opciones.tiempoConexion = std::chrono::seconds(3600);
+    opciones.tiempoSinDatos = std::chrono::seconds(3600);
+    std::atomic<bool> cancelar{false};
+    std::vector<Progreso::Fase> fases;
+    try {
+        // "Detener" pressed once the port answered, while the server stays silent.
+        DescargarFtp(
+            opciones, destino,
+            [&](const Progreso& p) {
+                fases.push_back(p.fase);
+                cancelar = true;
+                return true;
+            },
+            &cancelar);
+        ADD_FAILURE() << "the download did not fail";
+    } catch (const ErrorDescarga& e) {
+        EXPECT_EQ(e.motivo(), ErrorDescarga::Motivo::Cancelada);
+    }
+    // The port answered, the server never did.
+    EXPECT_EQ(fases, std::vector<Progreso::Fase>{Progreso::Fase::Conectado});
     EsperarCarpetaVacia();
 }
 

@@ -321,19 +321,29 @@ void TFmConfig::BitBtn1Click() {
     const auto local = FicheroActualizacion(mTablas.carpeta());
     if (mHilo.joinable()) mHilo.join();
     mHilo = std::thread([this, opciones, local] {
+        using plataforma::descarga::ErrorDescarga;
         bool ok = false;
-        QString fallo;
+        bool deConexion = true;
+        QString motivo;
         try {
-            plataforma::descarga::DescargarFtp(opciones, local, [this](const Progreso& p) {
-                QMetaObject::invokeMethod(
-                    this, [this, p] { ftpFtpInfo(p); }, Qt::QueuedConnection);
-                return !mCancelar.load();
-            });
+            plataforma::descarga::DescargarFtp(
+                opciones, local,
+                [this](const Progreso& p) {
+                    QMetaObject::invokeMethod(
+                        this, [this, p] { ftpFtpInfo(p); }, Qt::QueuedConnection);
+                    return !mCancelar.load();
+                },
+                &mCancelar);
             ok = true;
-        } catch (const std::exception&) {}
+        } catch (const ErrorDescarga& e) {
+            deConexion = e.motivo() == ErrorDescarga::Motivo::Conexion;
+            motivo = QString::fromStdString(e.mensaje());
+        } catch (const std::exception& e) {
+            motivo = QString::fromLocal8Bit(e.what());
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, ok] {
+            [this, ok, deConexion, motivo] {
                 if (mHilo.joinable()) mHilo.join();
                 if (ok) {
                     ftpFileReceived();
@@ -341,7 +351,7 @@ void TFmConfig::BitBtn1Click() {
                     estadoFtp->setText(QStringLiteral("Actualización cancelada."));
                     salir();
                 } else {
-                    ftpFtpError();
+                    ftpFtpError(deConexion, motivo);
                 }
             },
             Qt::QueuedConnection);
@@ -352,6 +362,8 @@ void TFmConfig::ftpFtpInfo(const Progreso& p) {
     switch (p.fase) {
     case Progreso::Fase::Conectado:
         estadoFtp->setText(QStringLiteral("Conectado a QUORLAN"));
+        break;
+    case Progreso::Fase::Identificado:
         estadoFtp->setText(QStringLiteral("Listo para empezar actualización..."));
         break;
     case Progreso::Fase::TamanoConocido:
@@ -373,26 +385,38 @@ void TFmConfig::ftpFtpInfo(const Progreso& p) {
 }
 
 void TFmConfig::ftpFileReceived() {
-    ui::mostrarMensaje(QStringLiteral("Fin de la actualización"), ui::tituloAplicacion(),
-                       ui::Icono::Ninguno);
     const auto local = FicheroActualizacion(mTablas.carpeta());
+    QString fallo;
     try {
         AplicarActualizacionCatalogo(local, mTablas);
-        estadoFtp->setText(QStringLiteral("Las tarifas de QUORLAN han sido actualizadas"));
-        std::error_code ec;
-        std::filesystem::remove(local, ec);
     } catch (const plataforma::Error& e) {
+        fallo = QString::fromStdString(e.mensaje());
+    } catch (const std::exception& e) {
+        fallo = QStringLiteral("No se ha podido aplicar la actualización: ") +
+                QString::fromLocal8Bit(e.what());
+    }
+    if (!fallo.isEmpty()) {
+        // The package stays where it was downloaded, for the technical service.
         estadoFtp->setText(
             QStringLiteral("Se ha producido algún error. Consulte al servico técnico."));
-        ui::mostrarMensaje(QString::fromStdString(e.mensaje()), ui::tituloAplicacion(),
-                           ui::Icono::Aviso);
+        ui::mostrarMensaje(fallo, ui::tituloAplicacion(), ui::Icono::Aviso);
+        salir();
+        return;
     }
+    estadoFtp->setText(QStringLiteral("Las tarifas de QUORLAN han sido actualizadas"));
+    std::error_code ec;
+    std::filesystem::remove(local, ec);
+    ui::mostrarMensaje(QStringLiteral("Fin de la actualización"), ui::tituloAplicacion(),
+                       ui::Icono::Ninguno);
     salir();
 }
 
-void TFmConfig::ftpFtpError() {
+void TFmConfig::ftpFtpError(bool deConexion, const QString& motivo) {
+    estadoFtp->setText(motivo);
     ui::mostrarMensaje(
-        QStringLiteral("Actualización incompleta. Se ha producido un error en la conexión"),
+        deConexion ? QStringLiteral("Actualización incompleta. Se ha producido un error en la "
+                                    "conexión")
+                   : QStringLiteral("Actualización incompleta. ") + motivo,
         ui::tituloAplicacion(), ui::Icono::Ninguno);
     salir();
 }

@@ -81,7 +81,8 @@ private:
     void BitBtn1Click();
     void ftpFtpInfo(const plataforma::descarga::Progreso& p);
     void ftpFileReceived();
-    void ftpFtpError();
+    // A failed download: the reason on the status line, the message by its kind.
+    void ftpFtpError(bool deConexion, const QString& motivo);
     void salir();
 
     ContextoConfiguracion& mCtx;

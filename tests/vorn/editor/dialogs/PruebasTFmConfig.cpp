@@ -9,8 +9,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -128,7 +128,7 @@ TEST_F(Configuracion, ActualizacionDesdeElServidor) {
     EXPECT_EQ(dlg.result(), 0);
     EsperarTransferencia(dlg);
     EXPECT_EQ(dlg.estadoFtp->text(), "Las tarifas de QUORLAN han sido actualizadas");
-    ASSERT_FALSE(guion->mensajes().empty());
+    ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().front().texto, "Fin de la actualización");
     EXPECT_TRUE(dlg.BtAceptar->isEnabled());
     EXPECT_EQ(Denominacion(), "nuevo");
@@ -146,8 +146,43 @@ TEST_F(Configuracion, PaqueteHostilNoCambiaNada) {
     Pulsar(dlg.BitBtn1);
     EsperarTransferencia(dlg);
     EXPECT_EQ(dlg.estadoFtp->text(), "Se ha producido algún error. Consulte al servico técnico.");
+    // The refusal alone: the update did not end well.
+    ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto,
               "El fichero de actualización contiene vorn, que no es una tabla del catálogo.");
+    EXPECT_EQ(Denominacion(), "interior");
+}
+
+TEST_F(Configuracion, ConectadoSeVeYDetenerNoEsperaAlServidor) {
+    ServidorMudo mudo;
+    Servidor("127.0.0.1:" + std::to_string(mudo.puerto()));
+    TFmConfig dlg(entorno.ctx, *bd);
+    Pulsar(dlg.BitBtn1);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (dlg.Transfiriendo() && dlg.estadoFtp->text() != "Conectado a QUORLAN" &&
+           reloj.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(dlg.estadoFtp->text(), "Conectado a QUORLAN");
+    Pulsar(dlg.BitBtn1); // "Detener"
+    EsperarTransferencia(dlg);
+    EXPECT_EQ(dlg.estadoFtp->text(), "Actualización cancelada.");
+    EXPECT_TRUE(guion->mensajes().empty());
+}
+
+TEST_F(Configuracion, FalloAlGuardarLaDescargaDiceSuMotivo) {
+    ServidorFtp ftp(Paquete());
+    Servidor("127.0.0.1:" + std::to_string(ftp.puerto()));
+    // The local file's place is taken by a folder: the download cannot be stored.
+    fs::create_directories(fs::path(entorno.datos()) / "actualizacion.zip" / "ocupado");
+    TFmConfig dlg(entorno.ctx, *bd);
+    Pulsar(dlg.BitBtn1);
+    EsperarTransferencia(dlg);
+    ASSERT_EQ(guion->mensajes().size(), 1u);
+    EXPECT_EQ(guion->mensajes().back().texto,
+              "Actualización incompleta. No se ha podido guardar el fichero descargado.");
+    EXPECT_EQ(dlg.estadoFtp->text(), "No se ha podido guardar el fichero descargado.");
     EXPECT_EQ(Denominacion(), "interior");
 }
 
@@ -159,6 +194,7 @@ TEST_F(Configuracion, SinServidorAvisaDelErrorDeConexion) {
     ASSERT_FALSE(guion->mensajes().empty());
     EXPECT_EQ(guion->mensajes().back().texto,
               "Actualización incompleta. Se ha producido un error en la conexión");
+    EXPECT_EQ(dlg.estadoFtp->text(), "No se ha podido descargar actualizacion.zip de 127.0.0.1.");
     EXPECT_TRUE(dlg.BtCancelar->isEnabled());
     EXPECT_EQ(Denominacion(), "interior");
 }
