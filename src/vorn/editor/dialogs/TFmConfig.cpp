@@ -35,11 +35,31 @@ using plataforma::descarga::Progreso;
 constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 constexpr int kGridMaximo = 20;
 
+// A spin box that reads whatever is typed as the dialog's rules say: any text may be typed; a
+// number outside the range reads as the nearest bound, and a text that is no number (or none)
+// reads as sinNumero.
+class EntradaEntera : public QSpinBox {
+public:
+    EntradaEntera(QWidget* padre, const char* nombre, int minimo, int maximo, int sinNumero)
+        : QSpinBox(padre), mSinNumero(sinNumero) {
+        setObjectName(QString::fromLatin1(nombre));
+        setRange(minimo, maximo);
+    }
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+    void fixup(QString&) const override {}
+    int valueFromText(const QString& texto) const override {
+        bool ok = false;
+        const qlonglong v = texto.trimmed().toLongLong(&ok);
+        if (!ok) return mSinNumero;
+        return static_cast<int>(std::clamp<qlonglong>(v, minimum(), maximum()));
+    }
+
+private:
+    int mSinNumero;
+};
+
 QSpinBox* Nivel(QWidget* padre, const char* nombre) {
-    auto* sp = new QSpinBox(padre);
-    sp->setObjectName(QString::fromLatin1(nombre));
-    sp->setRange(-99999, 99999); // whole numbers, in practice without bounds
-    return sp;
+    return new EntradaEntera(padre, nombre, -99999, 99999, 0); // in practice without bounds
 }
 
 QString ColorHtml(const QColor& c) {
@@ -58,8 +78,17 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
     setObjectName(QStringLiteral("FmConfig"));
     setWindowTitle(QStringLiteral("Pantalla de Configuración"));
     Paginas = new QTabWidget(this);
+    Paginas->addTab(CrearPaginaEsquema(), QStringLiteral("&Esquema"));
+    Paginas->addTab(CrearPaginaNiveles(), QStringLiteral("&Niveles"));
+    Paginas->addTab(CrearPaginaActualizacion(), QStringLiteral("Actualización"));
+    Paginas->addTab(CrearPaginaGrid(), QStringLiteral("Opciones del grid"));
+    CrearBotones();
+    ConectarManejadores();
+    FormCreate();
+    Paginas->setCurrentIndex(0);
+}
 
-    // "&Esquema"
+QWidget* TFmConfig::CrearPaginaEsquema() {
     auto* esquema = new QWidget(Paginas);
     CbCable = new QComboBox(esquema);
     CbCable->setObjectName(QStringLiteral("CbCable"));
@@ -95,9 +124,10 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
     capaEsquema->addWidget(CbCableExt);
     capaEsquema->addWidget(hoja);
     capaEsquema->addStretch();
-    Paginas->addTab(esquema, QStringLiteral("&Esquema"));
+    return esquema;
+}
 
-    // "&Niveles"
+QWidget* TFmConfig::CrearPaginaNiveles() {
     auto* niveles = new QWidget(Paginas);
     spRetornoMin = Nivel(niveles, "spRetornoMin");
     spRetornoMax = Nivel(niveles, "spRetornoMax");
@@ -130,9 +160,10 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
         ++fila;
     }
     rejillaNiveles->setRowStretch(fila, 1);
-    Paginas->addTab(niveles, QStringLiteral("&Niveles"));
+    return niveles;
+}
 
-    // "Actualización"
+QWidget* TFmConfig::CrearPaginaActualizacion() {
     auto* actualizacion = new QWidget(Paginas);
     auto* texto = new QLabel(
         QStringLiteral("Ahora puede actualizar directamente desde VORN las tarifas y referencias. "
@@ -155,16 +186,14 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
     capaActualizacion->addWidget(pbFtp);
     capaActualizacion->addWidget(estadoFtp);
     capaActualizacion->addStretch();
-    Paginas->addTab(actualizacion, QStringLiteral("Actualización"));
+    return actualizacion;
+}
 
-    // "Opciones del grid"
+QWidget* TFmConfig::CrearPaginaGrid() {
     auto* grid = new QWidget(Paginas);
-    spGridx = new QSpinBox(grid);
-    spGridx->setObjectName(QStringLiteral("spGridx"));
-    spGridx->setRange(GridMinimo, kGridMaximo);
-    spGridy = new QSpinBox(grid);
-    spGridy->setObjectName(QStringLiteral("spGridy"));
-    spGridy->setRange(GridMinimo, kGridMaximo);
+    // A typed size outside the range reads as its nearest bound; a text that is no number as 3.
+    spGridx = new EntradaEntera(grid, "spGridx", GridMinimo, kGridMaximo, GridMinimo);
+    spGridy = new EntradaEntera(grid, "spGridy", GridMinimo, kGridMaximo, GridMinimo);
     btColor = new QPushButton(QStringLiteral("..."), grid);
     btColor->setObjectName(QStringLiteral("btColor"));
     auto* rejillaGrid = new QGridLayout(grid);
@@ -180,8 +209,10 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
             grid),
         3, 0, 1, 2);
     rejillaGrid->setRowStretch(4, 1);
-    Paginas->addTab(grid, QStringLiteral("Opciones del grid"));
+    return grid;
+}
 
+void TFmConfig::CrearBotones() {
     BtAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
     BtAceptar->setDefault(true);
@@ -197,7 +228,9 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Paginas);
     principal->addLayout(botones);
+}
 
+void TFmConfig::ConectarManejadores() {
     connect(BtAceptar, &QPushButton::clicked, this, &TFmConfig::BtAceptarClick);
     connect(BtCancelar, &QPushButton::clicked, this, &TFmConfig::reject);
     connect(BtAyuda, &QPushButton::clicked, this,
@@ -208,11 +241,17 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
             [this](const QString& t) { mConfig.Fondo.Folio = t.toStdString(); });
     connect(EdArchivo1, &QLineEdit::textChanged, this,
             [this](const QString& t) { mConfig.Fondo.Folio1 = t.toStdString(); });
+    // A missing picture is named when it is typed, once per text.
+    const std::pair<QLineEdit*, int> fondos[] = {{EdArchivo, 0}, {EdArchivo1, 1}};
+    for (const auto& [edit, i] : fondos) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, i = i] {
+            if (edit->text() == mFondoAvisado[i]) return;
+            const std::string& guardado = i == 0 ? mGuardada.Fondo.Folio : mGuardada.Fondo.Folio1;
+            if (!FondoValido(edit, guardado)) mFondoAvisado[i] = edit->text();
+        });
+    }
     connect(btColor, &QPushButton::clicked, this, &TFmConfig::btColorClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFmConfig::BitBtn1Click);
-
-    FormCreate();
-    Paginas->setCurrentIndex(0);
 }
 
 TFmConfig::~TFmConfig() {
@@ -226,6 +265,7 @@ int TFmConfig::Configurar() {
 
 void TFmConfig::FormCreate() {
     mConfig = LeerConfiguracion(mCtx);
+    mGuardada = mConfig;
     CbCable->addItems([&] {
         QStringList l;
         for (const auto& r : ListarCables(mTablas, false)) l << QString::fromStdString(r);
@@ -255,6 +295,17 @@ void TFmConfig::FormCreate() {
 }
 
 void TFmConfig::BtAceptarClick() {
+    // A picture typed that does not exist would make the next new schematic fail.
+    if (!FondoValido(EdArchivo, mGuardada.Fondo.Folio)) {
+        Paginas->setCurrentIndex(0);
+        EdArchivo->setFocus();
+        return;
+    }
+    if (!FondoValido(EdArchivo1, mGuardada.Fondo.Folio1)) {
+        Paginas->setCurrentIndex(0);
+        EdArchivo1->setFocus();
+        return;
+    }
     mConfig.CableInt = CbCable->currentText().left(4).toStdString();
     mConfig.CableExt = CbCableExt->currentText().left(4).toStdString();
     mConfig.Fondo.Folio = EdArchivo->text().toStdString();
@@ -287,6 +338,14 @@ void TFmConfig::Examinar(QLineEdit* destino) {
         return;
     }
     destino->setText(ruta);
+}
+
+bool TFmConfig::FondoValido(const QLineEdit* edit, const std::string& guardado) {
+    const QString ruta = edit->text();
+    if (ruta.isEmpty() || ruta.toStdString() == guardado || QFileInfo(ruta).isFile()) return true;
+    ui::mostrarMensaje(QStringLiteral("No existe el fichero ") + ruta, ui::tituloAplicacion(),
+                       ui::Icono::Aviso);
+    return false;
 }
 
 void TFmConfig::reject() {

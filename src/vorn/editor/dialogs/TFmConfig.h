@@ -74,10 +74,22 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // The construction, step by step.
+    QWidget* CrearPaginaEsquema();
+    QWidget* CrearPaginaNiveles();
+    QWidget* CrearPaginaActualizacion();
+    QWidget* CrearPaginaGrid();
+    void CrearBotones();
+    void ConectarManejadores();
+    // Loads the record's values into the controls.
     void FormCreate();
+
     void BtAceptarClick();
     void btColorClick();
     void Examinar(QLineEdit* destino);
+    // False, with a message, when the edit names a picture that does not exist and differs from
+    // the stored one (an empty text means no background).
+    bool FondoValido(const QLineEdit* edit, const std::string& guardado);
     void BitBtn1Click();
     void ftpFtpInfo(const plataforma::descarga::Progreso& p);
     void ftpFileReceived();
@@ -88,7 +100,9 @@ private:
     ContextoConfiguracion& mCtx;
     plataforma::datos::Conexion& mTablas;
     TConfig mConfig;
+    TConfig mGuardada; // as read when the dialog opened
     QColor mColor;
+    QString mFondoAvisado[2]; // the last missing picture named when typed, per edit
     bool mTransfiriendo = false;
     std::atomic<bool> mCancelar{false};
     std::thread mHilo;

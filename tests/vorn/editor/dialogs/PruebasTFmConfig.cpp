@@ -108,6 +108,74 @@ TEST_F(Configuracion, CablesRecortadosYGridDentroDeSusLimites) {
     EXPECT_EQ(entorno.ctx.LimitesMin[2], -3); // the default window is refreshed
 }
 
+// What a person types into a spin box, as keystrokes do (through the box's validation).
+void Teclear(QSpinBox* sp, const QString& texto) {
+    auto* edit = sp->findChild<QLineEdit*>();
+    edit->selectAll();
+    if (texto.isEmpty()) {
+        edit->del();
+    } else {
+        edit->insert(texto);
+    }
+}
+
+TEST_F(Configuracion, ValoresTecleadosSeLeenConSusReglas) {
+    const struct {
+        const char* caja;
+        const char* texto;
+        int vorn::TConfig::*campo;
+        int esperado;
+    } casos[] = {
+        {"spGridx", "0", &vorn::TConfig::Gridx, 3},
+        {"spGridy", "25", &vorn::TConfig::Gridy, 20},
+        {"spGridx", "xy", &vorn::TConfig::Gridx, 3},
+        {"spGridy", "12", &vorn::TConfig::Gridy, 12},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.caja) + " " + caso.texto);
+        TFmConfig dlg(entorno.ctx, *bd);
+        Teclear(dlg.findChild<QSpinBox*>(caso.caja), QString::fromUtf8(caso.texto));
+        Pulsar(dlg.BtAceptar);
+        EXPECT_EQ(vorn::LeerConfiguracion(entorno.ctx).*caso.campo, caso.esperado);
+    }
+    const struct {
+        const char* caja;
+        const char* texto;
+        int esperado;
+        int (*leer)(const vorn::TConfig&);
+    } niveles[] = {
+        {"spFMMin", "", 0, [](const vorn::TConfig& c) { return c.DefectoFM.Min; }},
+        {"spI_VMax", "abc", 0, [](const vorn::TConfig& c) { return c.DefectoI_V.Max; }},
+        {"spRetornoMin", "-7", -7, [](const vorn::TConfig& c) { return c.DefectoRetorno.Min; }},
+    };
+    for (const auto& caso : niveles) {
+        SCOPED_TRACE(std::string(caso.caja) + " '" + caso.texto + "'");
+        TFmConfig dlg(entorno.ctx, *bd);
+        Teclear(dlg.findChild<QSpinBox*>(caso.caja), QString::fromUtf8(caso.texto));
+        Pulsar(dlg.BtAceptar);
+        EXPECT_EQ(caso.leer(vorn::LeerConfiguracion(entorno.ctx)), caso.esperado);
+    }
+}
+
+TEST_F(Configuracion, FondoQueNoExisteSeAvisaYNoSeGuarda) {
+    const std::string antes = Registro();
+    TFmConfig dlg(entorno.ctx, *bd);
+    dlg.EdArchivo1->setText("/no/existe.bmp");
+    Q_EMIT dlg.EdArchivo1->editingFinished();
+    ASSERT_EQ(guion->mensajes().size(), 1u);
+    EXPECT_EQ(guion->mensajes().back().texto, "No existe el fichero /no/existe.bmp");
+    Pulsar(dlg.BtAceptar);
+    EXPECT_EQ(guion->mensajes().size(), 2u);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(Registro(), antes);
+    // An existing picture is taken.
+    const std::string fondo = entorno.dir().toStdString() + "/fondo.bmp";
+    std::ofstream(fondo) << "BM";
+    dlg.EdArchivo1->setText(QString::fromStdString(fondo));
+    Pulsar(dlg.BtAceptar);
+    EXPECT_EQ(vorn::LeerConfiguracion(entorno.ctx).Fondo.Folio1, fondo);
+}
+
 TEST_F(Configuracion, CancelarNoEscribeNada) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
