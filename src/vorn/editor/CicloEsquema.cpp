@@ -298,6 +298,7 @@ void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std
         if (r.truncado)
             texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
                                     "convertido hasta el último completo.");
+        texto += QString::fromStdString(TextoSustituciones12(r));
         ui::mostrarMensaje(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
     }
     vista.ZoomCommand(100);

@@ -74,6 +74,44 @@ std::string Recortar(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
+// Removes the control bytes (below 32, and 127) of a UTF-8 text; true when there were any.
+bool QuitarControl(std::string& s) {
+    const auto n = s.size();
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [](char c) {
+                               const auto b = static_cast<unsigned char>(c);
+                               return b < 0x20 || b == 0x7F;
+                           }),
+            s.end());
+    return s.size() != n;
+}
+
+// The texts of an element record as they go to its row, with every change made to them.
+struct TextosElemento {
+    std::string etiqueta, ref;
+};
+TextosElemento PrepararTextos(const Registro12& r, std::vector<Sustitucion12>& sustituciones) {
+    std::string etiqueta = r.etiqueta;
+    std::vector<std::string> cambios;
+    if (QuitarControl(etiqueta)) cambios.push_back("caracteres de control quitados de la etiqueta");
+    std::string ref = r.ref;
+    if (QuitarControl(ref)) cambios.push_back("caracteres de control quitados de la referencia");
+    ref = Recortar(ref);
+    // A reference longer than the column is no catalogue reference.
+    if (ref.size() > kAnchoRef) {
+        cambios.push_back("referencia \"" + ref + "\" sustituida por \"?\"");
+        ref = "?";
+    }
+    if (r.orientacion > 3) {
+        cambios.push_back("orientación desconocida (código " + std::to_string(r.orientacion) +
+                          ") colocada a 0 grados");
+    }
+    std::string corta = PrimerosCaracteres(etiqueta, kAnchoEtiqueta);
+    if (corta != etiqueta) cambios.push_back("etiqueta recortada a \"" + corta + "\"");
+    for (auto& c : cambios) sustituciones.push_back({r.numero, etiqueta, std::move(c)});
+    return {std::move(corta), std::move(ref)};
+}
+
 // A converted element's row, as the conversion reads it back.
 struct Convertido {
     TClaseElemento clase = TClaseElemento::Ninguno;
@@ -271,6 +309,16 @@ std::int32_t PosicionY12(const Registro12& r) noexcept {
     return 300 - RedondearCociente(r.y, 5);
 }
 
+std::string TextoSustituciones12(const ResultadoConversion12& resultado) {
+    if (resultado.sustituciones.empty()) return {};
+    std::string texto = "\nCambios hechos al convertir:";
+    for (const auto& s : resultado.sustituciones) {
+        texto += "\nElemento " + std::to_string(s.numero) + " (" +
+                 (s.etiqueta.empty() ? std::string("sin etiqueta") : s.etiqueta) + "): " + s.cambio;
+    }
+    return texto;
+}
+
 ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosConexion& puntos,
                                          const std::string& refCable,
                                          const std::filesystem::path& fichero,
@@ -314,11 +362,8 @@ ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosCo
                 if (!ids.insert(r.numero).second) {
                     ++resultado.omitidos;
                 } else {
-                    // A reference longer than the column is no catalogue reference.
-                    std::string ref = Recortar(r.ref);
-                    if (ref.size() > kAnchoRef) ref = "?";
-                    CrearElemento(esquema, bd, codigo, r.numero, clase, ref,
-                                  PrimerosCaracteres(r.etiqueta, kAnchoEtiqueta),
+                    const auto textos = PrepararTextos(r, resultado.sustituciones);
+                    CrearElemento(esquema, bd, codigo, r.numero, clase, textos.ref, textos.etiqueta,
                                   AnguloAntiguo(r.orientacion), PosicionX12(r), PosicionY12(r),
                                   esquemaConectado);
                     ++resultado.elementos;

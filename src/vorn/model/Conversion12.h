@@ -72,13 +72,27 @@ std::int32_t PosicionY12(const Registro12& r) noexcept;
 
 // ---- Conversion ---------------------------------------------------------------------------
 
+// One change made to fit an element's old data into the new tables.
+struct Sustitucion12 {
+    std::uint16_t numero = 0; // the element's old number (its ID)
+    std::string etiqueta;     // its whole label, control bytes removed
+    std::string cambio;       // what was done, in Spanish
+};
+
 struct ResultadoConversion12 {
     enum class Fallo { Ninguno, NoSeAbre, Incorrecto } fallo = Fallo::Ninguno;
     int elementos = 0;     // rows written for elements
     int cables = 0;        // rows written for cables
     int omitidos = 0;      // records left out: unknown ends, repeated numbers
     bool truncado = false; // the file ended inside a record
+    // In file order: a reference too wide stored as "?", an unknown orientation placed at 0
+    // degrees, a label cut to its column, control bytes removed from a label or a reference.
+    std::vector<Sustitucion12> sustituciones;
 };
+
+// The substitutions as lines for the closing message ("" when there are none): a heading,
+// then one line per change, "Elemento <n> (<label>): <change>".
+std::string TextoSustituciones12(const ResultadoConversion12& resultado);
 
 // Converts the file onto the current page of the open schematic through one operation (rows
 // and drawing land whole or not at all; a failure throws and changes nothing). refCable is

@@ -250,6 +250,35 @@ TEST_F(ConversionFichero12, ElementosYCablesCaenEnSusPuntos) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM \"CabElems\""), (std::vector<F>{{"0"}}));
 }
 
+// What does not fit the new tables is changed, stored clean and told element by element.
+TEST_F(ConversionFichero12, CadaCambioSeCuentaPorElemento) {
+    std::string fichero = Fichero({
+        {.numero = 1, .tipo = 2, .etiqueta = "Cabecera"},
+        {.numero = 2, .tipo = 9, .etiqueta = "RepartidorGrande", .ref = "R201"},
+        {.numero = 3, .tipo = 5, .etiqueta = "T1", .ref = "T100001"},
+        {.numero = 4, .tipo = 7, .orientacion = 9, .etiqueta = "C1"},
+        {.numero = 5, .tipo = 8, .etiqueta = std::string("AN\0T\x01", 5)},
+    });
+    fichero[kCabecera12.size() + 4 * kTamRegistro12 + 5] = static_cast<char>(200);
+    const auto r = Convertir(fichero);
+    EXPECT_EQ(r.elementos, 5);
+    using F = std::vector<std::string>;
+    EXPECT_EQ(Filas("SELECT \"ID\", \"Descr\", \"Ref\", \"Angulo\" FROM \"Elementos\" "
+                    "ORDER BY \"ID\""),
+              (std::vector<F>{{"1", "Cabecera", "", "0"},
+                              {"2", "Repartidor", "R201", "0"},
+                              {"3", "T1", "?", "0"},
+                              {"4", "C1", "", "0"},
+                              {"5", "ANT", "", "0"}}));
+    EXPECT_EQ(TextoSustituciones12(r),
+              "\nCambios hechos al convertir:"
+              "\nElemento 2 (RepartidorGrande): etiqueta recortada a \"Repartidor\""
+              "\nElemento 3 (T1): referencia \"T100001\" sustituida por \"?\""
+              "\nElemento 4 (C1): orientación desconocida (código 9) colocada a 0 grados"
+              "\nElemento 5 (ANT): caracteres de control quitados de la etiqueta");
+    EXPECT_EQ(TextoSustituciones12(Convertir(Fichero({{.numero = 7, .tipo = 2}}))), "");
+}
+
 TEST_F(ConversionFichero12, FicheroQueNoSePuedeConvertirNoEscribeNada) {
     EXPECT_EQ(ConvertirFichero12(*mEsquema, mPuntos, "5101", mRaiz / "no.esq", mConectado).fallo,
               ResultadoConversion12::Fallo::NoSeAbre);
