@@ -79,13 +79,6 @@ void GuardarFilaAmplificador(plataforma::datos::Conexion& bd, const CodigoEsquem
     q.ejecutar();
 }
 
-void GuardarRef2(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id,
-                 const std::string& ref2) {
-    Consulta q(bd, "UPDATE \"Elementos\" SET \"Ref2\" = ? WHERE trim(\"Esquema\") = ? AND "
-                   "\"ID\" = ?");
-    q.param(1, Valor(ref2)).param(2, Valor(codigo.Texto())).param(3, Valor(id)).ejecutar();
-}
-
 std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::Conexion& bd,
                                                              const std::string& ref) {
     Consulta q(bd, "SELECT \"Ref\", \"Vout\", \"GRet\", \"GSCATV\", \"GSCATV1\", \"GModGan\", "

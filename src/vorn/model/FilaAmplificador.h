@@ -44,9 +44,6 @@ std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion
 // Writes every setting of the row (by schematic and ID).
 void GuardarFilaAmplificador(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                              const FilaAmplificador& fila);
-// Ref2 alone.
-void GuardarRef2(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id,
-                 const std::string& ref2);
 
 // The Amplificadores row of a reference; nullopt when the catalogue has none.
 std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::Conexion& bd,

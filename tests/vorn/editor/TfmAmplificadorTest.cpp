@@ -3,6 +3,7 @@
 
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
+#include "platform/cad/Dibujo.h"
 #include "platform/datos/Consulta.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "shared/Numeros.h"
@@ -11,11 +12,13 @@
 #include "vorn/editor/dialogs/TfmAmplificador2.h"
 #include "vorn/model/Colocacion.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
 #include "vorn/model/FilaAmplificador.h"
 #include "vorn/solver/Ganancia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +26,11 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <cmath>
 #include <deque>
+#include <functional>
 
 using namespace vorn;
 using compartido::catalogo::Amplificador;
@@ -52,7 +58,8 @@ protected:
         Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'F';"
                       "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"FI\") VALUES "
                       "('2101', 1, 'AM', 0), ('2102', 1, 'AM', 0), ('2103', 1, 'AM', 0), "
-                      "('2104', 1, 'AM', 1), ('2121', 1, 'AM', 1), ('2131', 1, 'A2', 1);"
+                      "('2104', 1, 'AM', 1), ('2121', 1, 'AM', 1), ('2131', 1, 'A2', 1), "
+                      "('2141', 1, 'A3', 0), ('2142', 1, 'A3', 1);"
                       "INSERT INTO \"Amplificadores\" (\"Ref\", \"GRet\", \"GSCATV\", \"GSCATV1\", "
                       "\"GModGan\", \"GFI1\", \"GFI11\", \"GFI2\", \"GFI21\", \"Aten\", \"Ecual\", "
                       "\"Preac\", \"EcualFI\", \"AnulaPreac\") VALUES "
@@ -61,7 +68,9 @@ protected:
                       "('2103', 0, 30, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0),"
                       "('2104', 20, 45, 0, 0, 40, 0, 44, 0, 20, 15, 10, 12, 0),"
                       "('2121', 0, 0, 0, 0, 35, 0, 38, 0, 15, 10, 0, 0, 0),"
-                      "('2131', 18, 38, 32, 0, 36, 30, 40, 34, 12, 0, 0, 0, 0)");
+                      "('2131', 18, 38, 32, 0, 36, 30, 40, 34, 12, 0, 0, 0, 0),"
+                      "('2141', 0, 0, 0, 0, 0, 0, 0, 0, 10, 5, 0, 0, 0),"
+                      "('2142', 0, 0, 0, 0, 32, 0, 36, 0, 12, 6, 0, 0, 0)");
         mGuion->olvidar();
     }
     void TearDown() override { mVentana.reset(); }
@@ -83,7 +92,80 @@ protected:
         return mModulos.back() ? &*mModulos.back() : nullptr;
     }
     std::deque<std::optional<Amplificador>> mModulos;
+
+    void PonerPagina(const char* tipo, bool exterior) {
+        Consulta q(Bd(), "UPDATE \"Paginas\" SET \"Tipo\" = ?, \"Exterior\" = ?");
+        q.param(1, plataforma::datos::Valor(std::string(tipo)))
+            .param(2, plataforma::datos::Valor(exterior))
+            .ejecutar();
+    }
+    // The element's row, its symbol's attributes and the drawing's size: what an edit changes.
+    std::string Huella(std::int32_t h) {
+        std::string r;
+        Consulta q(Bd(), "SELECT * FROM \"Elementos\" WHERE \"IDOCX\" = ?");
+        q.param(1, plataforma::datos::Valor(compartido::EnteroAHex(h)));
+        while (q.siguiente())
+            for (int i = 0; i < q.columnas(); ++i)
+                r += (q.valor(i).esNulo() ? std::string("null") : q.valor(i).comoTexto()) + "|";
+        for (const char* a : {"DESCR", "REF", "REF2"}) r += LeerAtributo(Esquema(), h, a) + "|";
+        return r + std::to_string(Esquema().Dibujo->NumeroRegistrosVivos());
+    }
+    // Runs the dialog of the element's class on it, driven by `guion`.
+    char Editar(std::int32_t h, TClaseElemento clase, std::function<void(QDialog&)> guion) {
+        mGuion->manejarUnaVez(QStringLiteral("fmAmplificador") +
+                                  (clase == TClaseElemento::A2 ? QStringLiteral("2") : QString()),
+                              [&](QDialog& d) {
+                                  guion(d);
+                                  return ServiciosUIGuion::kResultadoDelDialogo;
+                              });
+        if (clase == TClaseElemento::A2) {
+            TfmAmplificador2 dialogo(mVentana.get());
+            return dialogo.Editar(h, Esquema());
+        }
+        TfmAmplificador dialogo(mVentana.get());
+        return dialogo.Editar(h, Esquema());
+    }
 };
+
+template <class W>
+W* Hijo(QWidget& d, const char* nombre) {
+    auto* w = d.findChild<W*>(QString::fromLatin1(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+TEST_F(TfmAmplificadorPrueba, AbrirYSalirSinAceptarNoCambiaNada) {
+    enum class Salida { Cancelar, Escape, Cerrar };
+    struct Pagina {
+        const char* tipo;
+        bool exterior;
+    };
+    const Pagina paginas[] = {{"M", false}, {"F", false}, {"I", false}, {"S", false}, {"S", true}};
+    for (const Pagina& p : paginas) {
+        PonerPagina(p.tipo, p.exterior);
+        for (TClaseElemento clase : {TClaseElemento::AM, TClaseElemento::A3, TClaseElemento::A2}) {
+            for (Salida salida : {Salida::Cancelar, Salida::Escape, Salida::Cerrar}) {
+                const std::int32_t h = Crear(clase);
+                const std::string antes = Huella(h);
+                const char accion = Editar(h, clase, [&](QDialog& d) {
+                    if (salida == Salida::Cancelar) {
+                        Hijo<QPushButton>(d, "buCancelar")->click();
+                    } else if (salida == Salida::Escape) {
+                        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QCoreApplication::sendEvent(&d, &esc);
+                    } else {
+                        d.close();
+                    }
+                });
+                const std::string caso = std::string(p.tipo) + (p.exterior ? " exterior " : " ") +
+                                         std::to_string(static_cast<int>(clase)) + " salida " +
+                                         std::to_string(static_cast<int>(salida));
+                EXPECT_EQ(accion, ' ') << caso;
+                EXPECT_EQ(Huella(h), antes) << caso;
+            }
+        }
+    }
+}
 
 TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombinacion) {
     struct Caso {
@@ -132,8 +214,7 @@ TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombi
                                                     c.ref2 ? Modulo(c.ref2) : nullptr);
         ASSERT_EQ(scatv.size(), 6u) << c.nombre;
         for (int b = 0; b <= 5; ++b)
-            EXPECT_DOUBLE_EQ(scatv[b], c.ref ? std::round(g[b] * 100) / 100 : 0)
-                << c.nombre << " banda " << b;
+            EXPECT_DOUBLE_EQ(scatv[b], c.ref ? std::round(g[b] * 100) / 100 : 0) << c.nombre << " banda " << b;
         EXPECT_EQ(fi[0], c.ref2 ? g[6] : 0) << c.nombre;
         EXPECT_EQ(fi[1], c.ref2 ? g[7] : 0) << c.nombre;
         // What is stored is what was shown.

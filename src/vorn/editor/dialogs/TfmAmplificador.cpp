@@ -506,12 +506,7 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
             Seleccionar(cbRefFI, RefAmpCombinado);
         }
         const auto mfi = Modulo(cbRefFI);
-        if (EsCombinado(cbRefFI)) {
-            PonerMaximo(tbEcualFI, mfi ? mfi->ecualFi : 0);
-            GuardarRef2(bd, codigo, mId, RefAmpCombinado);
-        } else {
-            PonerMaximo(tbEcualFI, mfi ? mfi->ecual : 0);
-        }
+        PonerMaximo(tbEcualFI, mfi ? (EsCombinado(cbRefFI) ? mfi->ecualFi : mfi->ecual) : 0);
         PonerMaximo(tbAtenFI, mfi ? mfi->aten : 0);
         if (!mA3) chFI->setChecked(HayModulo(fila->Ref2));
     }
