@@ -26,7 +26,29 @@ int cuartoDigito(const std::string& ref) {
     return ref[3] - '0';
 }
 
+// Bands 6 and 7 of a one-output set, from its IF module.
+void GananciaFI(const AjustesAmplificador& a, const Amplificador* moduloFI, VectorBandas& g) {
+    if (!HayModulo(a.Ref2) || !moduloFI) return;
+    g[6] = moduloFI->gFi1 - a.AtenFI - a.EcualFI;
+    g[7] = moduloFI->gFi2 - a.AtenFI;
+}
+
 } // namespace
+
+AjustesAmplificador AjustesDe(const FilaAmplificador& f) {
+    AjustesAmplificador a;
+    a.Ref = f.Ref;
+    a.Ref2 = f.Ref2;
+    a.Aten = f.Aten;
+    a.AtenRet = f.AtenRet;
+    a.AtenFI = f.AtenFI;
+    a.Ecual = f.Ecual;
+    a.EcualFI = f.EcualFI;
+    a.Preac = f.Preac;
+    a.AtenInsert = f.AtenInsert;
+    a.EcualInsert = f.EcualInsert;
+    return a;
+}
 
 bool HayModulo(const std::string& ref) noexcept {
     return ref.find_first_not_of(' ') != std::string::npos && ref != "?";
@@ -67,10 +89,14 @@ VectorBandas GananciaAmplificador(const AjustesAmplificador& a, const Amplificad
         if (!a.AtenInsert.empty()) g[b] -= AtenuadorInsertable(a.AtenInsert);
         if (!a.EcualInsert.empty()) g[b] -= EcualizadorInsertable(a.EcualInsert, b);
     }
-    if (HayModulo(a.Ref2) && moduloFI) {
-        g[6] = moduloFI->gFi1 - a.AtenFI - a.EcualFI;
-        g[7] = moduloFI->gFi2 - a.AtenFI;
-    }
+    GananciaFI(a, moduloFI, g);
+    return g;
+}
+
+VectorBandas GananciaAmplificador3(const AjustesAmplificador& a, const Amplificador* moduloFI) {
+    VectorBandas g{};
+    for (TBanda b = 0; b <= 5; ++b) g[b] = kGananciaPasoA3;
+    GananciaFI(a, moduloFI, g);
     return g;
 }
 

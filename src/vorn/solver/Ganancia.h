@@ -7,6 +7,7 @@
 // missing from Amplificadores amplifies nothing (gain 0).
 
 #include "shared/catalogo/Catalogo.h"
+#include "vorn/model/FilaAmplificador.h"
 #include "vorn/solver/Bandas.h"
 
 #include <string>
@@ -26,6 +27,9 @@ struct AjustesAmplificador {
     std::string AtenInsert;  // insertable attenuator reference, empty when none
     std::string EcualInsert; // insertable equaliser reference, empty when none
 };
+
+// The settings of a stored row.
+AjustesAmplificador AjustesDe(const FilaAmplificador& fila);
 
 // True when the reference names a module: neither "?" nor blank.
 bool HayModulo(const std::string& ref) noexcept;
@@ -51,6 +55,13 @@ double EfectoEcualizador(int paso, TBanda b);
 VectorBandas GananciaAmplificador(const AjustesAmplificador& a,
                                   const compartido::catalogo::Amplificador* modulo,
                                   const compartido::catalogo::Amplificador* moduloFI);
+
+// Gain of a two-input set ("A3"): its terrestrial input passes bands 0 to 5 with the fixed gain
+// kGananciaPasoA3, whatever its settings; the IF module amplifies bands 6 and 7 as in
+// GananciaAmplificador.
+inline constexpr double kGananciaPasoA3 = -1.5;
+VectorBandas GananciaAmplificador3(const AjustesAmplificador& a,
+                                   const compartido::catalogo::Amplificador* moduloFI);
 
 // Gain of a two-output set ("A2") at its output point 2 or 3 (any other point reads as 3).
 VectorBandas GananciaAmplificador2(const AjustesAmplificador& a,

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,17 @@ protected:
         for (const char* a : {"DESCR", "REF", "REF2"}) r += LeerAtributo(Esquema(), h, a) + "|";
         return r + std::to_string(Esquema().Dibujo->NumeroRegistrosVivos());
     }
+    // The modules and settings of the element's row, and its symbol's "REF" and "REF2".
+    void PonerFila(std::int32_t h, const char* ref, const char* ref2, const char* ajustes = "") {
+        Consulta q(Bd(), std::string("UPDATE \"Elementos\" SET \"Ref\" = ?, \"Ref2\" = ?") +
+                             ajustes + " WHERE \"IDOCX\" = ?");
+        q.param(1, plataforma::datos::Valor(std::string(ref)))
+            .param(2, plataforma::datos::Valor(std::string(ref2)))
+            .param(3, plataforma::datos::Valor(compartido::EnteroAHex(h)))
+            .ejecutar();
+        EscribirAtributo(Esquema(), h, "REF", ref);
+        EscribirAtributo(Esquema(), h, "REF2", ref2);
+    }
     // Runs the dialog of the element's class on it, driven by `guion`.
     char Editar(std::int32_t h, TClaseElemento clase, std::function<void(QDialog&)> guion) {
         mGuion->manejarUnaVez(QStringLiteral("fmAmplificador") +
@@ -132,6 +144,152 @@ W* Hijo(QWidget& d, const char* nombre) {
     auto* w = d.findChild<W*>(QString::fromLatin1(nombre));
     EXPECT_NE(w, nullptr) << nombre;
     return w;
+}
+
+// A slider's handle at the top is its maximum setting, at the bottom (by the "0" label) none.
+TEST_F(TfmAmplificadorPrueba, ElDeslizadorArribaEsElAjusteMaximo) {
+    struct Caso {
+        TClaseElemento clase;
+        const char *ref, *ref2;
+        std::vector<const char*> deslizadores;
+    };
+    const Caso casos[] = {
+        {TClaseElemento::AM,
+         "2102",
+         "2121",
+         {"Aten", "Ecual", "Preac", "AtenRet", "AtenFI", "EcualFI"}},
+        {TClaseElemento::A2, "2131", "2131", {"Aten"}},
+    };
+    for (const Caso& c : casos) {
+        const std::int32_t h = Crear(c.clase);
+        PonerFila(h, c.ref, c.ref2);
+        Editar(h, c.clase, [&](QDialog& d) {
+            for (const char* n : c.deslizadores) {
+                const std::string nombre(n);
+                auto* s = Hijo<QSlider>(d, ("tb" + nombre).c_str());
+                auto* ajuste = Hijo<QLabel>(d, ("lb" + nombre).c_str());
+                auto* maximo = Hijo<QLabel>(d, ("lbMax" + nombre).c_str());
+                // Qt draws a vertical slider's maximum at the top unless its appearance is
+                // inverted.
+                s->setValue(s->invertedAppearance() ? s->minimum() : s->maximum());
+                EXPECT_NE(maximo->text().toStdString(), "0") << n;
+                EXPECT_EQ(ajuste->text().toStdString(), maximo->text().toStdString()) << n;
+                s->setValue(s->invertedAppearance() ? s->maximum() : s->minimum());
+                EXPECT_EQ(ajuste->text().toStdString(), "0") << n;
+            }
+            auto* aten = Hijo<QSlider>(d, "tbAten");
+            aten->setValue(aten->invertedAppearance() ? aten->minimum() : aten->maximum());
+            Hijo<QPushButton>(d, "buAceptar")->click();
+        });
+        const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+        ASSERT_TRUE(fila);
+        EXPECT_EQ(fila->Aten, 20 - 8 * (c.clase == TClaseElemento::A2)); // the modules' Aten
+    }
+}
+
+// Which controls can be used follows the modules chosen and the page, on opening and after a
+// choice.
+TEST_F(TfmAmplificadorPrueba, LosControlesSiguenLaPaginaYLosModulos) {
+    struct Caso {
+        const char* nombre;
+        const char* tipo;
+        bool exterior;
+        TClaseElemento clase;
+        std::function<void(QDialog&)> accion; // may be empty
+        std::vector<const char*> activos;
+        std::vector<const char*> inactivos;
+        int pestanaFI; // 1 shown, 0 hidden, -1 not checked
+    };
+    const auto elegir = [](const char* ref) {
+        return [ref](QDialog& d) {
+            Hijo<QCheckBox>(d, "chMATV")->click();
+            auto* lista = Hijo<QComboBox>(d, "cbRef");
+            lista->setCurrentIndex(lista->findText(QString::fromLatin1(ref)));
+            lista->activated(lista->currentIndex());
+        };
+    };
+    const std::vector<const char*> scatv = {"tbAten", "tbEcual", "tbPreac", "tbAtenRet",
+                                            "chModGanancia"};
+    const Caso casos[] = {
+        {"nuevo en el exterior", "S", true, TClaseElemento::AM, {}, scatv, {}, 0},
+        {"combinado",
+         "F",
+         false,
+         TClaseElemento::AM,
+         elegir("2104"),
+         {"tbAtenFI", "tbEcualFI"},
+         {"chFI", "cbRefFI"},
+         1},
+        {"otro tras el combinado",
+         "F",
+         false,
+         TClaseElemento::AM,
+         [&](QDialog& d) {
+             elegir("2104")(d);
+             elegir("2102")(d);
+         },
+         {"chFI"},
+         {"tbAtenFI", "tbEcualFI"},
+         1},
+        {"dos salidas en MATV", "M", false, TClaseElemento::A2, {}, {}, {"chFI", "cbRefFI"}, 0},
+        {"dos salidas en SMATV", "F", false, TClaseElemento::A2, {}, {}, {"tbAtenFI"}, 1},
+    };
+    for (const Caso& c : casos) {
+        PonerPagina(c.tipo, c.exterior);
+        const std::int32_t h = Crear(c.clase);
+        Editar(h, c.clase, [&](QDialog& d) {
+            if (c.accion) c.accion(d);
+            for (const char* n : c.activos)
+                EXPECT_TRUE(Hijo<QWidget>(d, n)->isEnabled()) << c.nombre << " " << n;
+            for (const char* n : c.inactivos)
+                EXPECT_FALSE(Hijo<QWidget>(d, n)->isEnabled()) << c.nombre << " " << n;
+            auto* pestanas = Hijo<QTabWidget>(d, "Pestanas");
+            if (pestanas && c.pestanaFI >= 0) {
+                EXPECT_EQ(pestanas->isTabVisible(2), c.pestanaFI == 1) << c.nombre;
+            }
+            Hijo<QPushButton>(d, "buCancelar")->click();
+        });
+    }
+}
+
+// Bands 0 to 5 of the sets whose terrestrial gain is fixed by the level solver: an "A3" passes
+// them 1.5 dB up whatever its settings, and an IF module without a terrestrial one costs them
+// 1.5 dB.
+TEST_F(TfmAmplificadorPrueba, LaRejillaSCATVMuestraLoQueAplicaElCalculo) {
+    struct Caso {
+        const char* nombre;
+        TClaseElemento clase;
+        const char *ref, *ref2;
+    };
+    const Caso casos[] = {
+        {"A3", TClaseElemento::A3, "2141", "2142"},
+        {"sólo FI", TClaseElemento::AM, "?", "2121"},
+    };
+    for (const Caso& c : casos) {
+        const std::int32_t h = Crear(c.clase);
+        PonerFila(h, c.ref, c.ref2, ", \"Aten\" = 5, \"Ecual\" = 3");
+        std::vector<double> scatv;
+        Editar(h, c.clase, [&](QDialog& d) {
+            scatv = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
+            Hijo<QPushButton>(d, "buCancelar")->click();
+        });
+        EXPECT_EQ(scatv, std::vector<double>(6, -1.5)) << c.nombre;
+    }
+}
+
+// An "A2" has no IF settings of its own: "&Aceptar" stores them as 0 on every page.
+TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasGuardaSinAjustesFI) {
+    for (const char* tipo : {"M", "F"}) {
+        PonerPagina(tipo, false);
+        const std::int32_t h = Crear(TClaseElemento::A2);
+        PonerFila(h, "2131", "?", ", \"AtenFI\" = 5, \"EcualFI\" = 2");
+        Editar(h, TClaseElemento::A2,
+               [&](QDialog& d) { Hijo<QPushButton>(d, "buAceptar")->click(); });
+        const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+        ASSERT_TRUE(fila);
+        EXPECT_EQ(fila->AtenFI, 0) << tipo;
+        EXPECT_EQ(fila->EcualFI, 0) << tipo;
+    }
 }
 
 TEST_F(TfmAmplificadorPrueba, AbrirYSalirSinAceptarNoCambiaNada) {
@@ -196,11 +354,11 @@ TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombi
                 f.cbRefFI->setCurrentIndex(f.cbRefFI->findText(QString::fromLatin1(c.ref2)));
                 f.cbRefFI->activated(f.cbRefFI->currentIndex());
             }
-            f.tbAten->setValue(-c.aten);
-            f.tbEcual->setValue(-c.ecual);
-            f.tbPreac->setValue(-c.preac);
-            f.tbAtenRet->setValue(-c.atenRet);
-            f.tbAtenFI->setValue(-c.atenFI);
+            f.tbAten->setValue(c.aten);
+            f.tbEcual->setValue(c.ecual);
+            f.tbPreac->setValue(c.preac);
+            f.tbAtenRet->setValue(c.atenRet);
+            f.tbAtenFI->setValue(c.atenFI);
             scatv = Fila(f.sgSCATV, 0);
             fi = Fila(f.sgFI, 0);
             mostrado = f.Ajustes();
@@ -214,7 +372,7 @@ TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombi
                                                     c.ref2 ? Modulo(c.ref2) : nullptr);
         ASSERT_EQ(scatv.size(), 6u) << c.nombre;
         for (int b = 0; b <= 5; ++b)
-            EXPECT_DOUBLE_EQ(scatv[b], c.ref ? std::round(g[b] * 100) / 100 : 0) << c.nombre << " banda " << b;
+            EXPECT_DOUBLE_EQ(scatv[b], std::round(g[b] * 100) / 100) << c.nombre << " banda " << b;
         EXPECT_EQ(fi[0], c.ref2 ? g[6] : 0) << c.nombre;
         EXPECT_EQ(fi[1], c.ref2 ? g[7] : 0) << c.nombre;
         // What is stored is what was shown.
@@ -242,7 +400,7 @@ TEST_F(TfmAmplificadorPrueba, LaPaginaExteriorOfreceSoloElModeloInsertable) {
         for (int i = 0; i < f.cbRef->count(); ++i) lista << f.cbRef->itemText(i);
         EXPECT_TRUE(f.chMATV->isChecked());
         EXPECT_FALSE(f.buPagina->isHidden());
-        f.tbAten->setValue(-2);
+        f.tbAten->setValue(2);
         f.buPagina->click();
         f.chAten->click();
         f.cbAten->setCurrentIndex(2);
@@ -278,7 +436,7 @@ TEST_F(TfmAmplificadorPrueba, ElModuloCombinadoFijaLaEleccionDeFI) {
         EXPECT_FALSE(f.chFI->isEnabled());
         EXPECT_EQ(f.cbRefFI->currentText(), QStringLiteral("2104"));
         EXPECT_FALSE(f.cbRefFI->isEnabled());
-        EXPECT_EQ(f.tbEcualFI->minimum(), -12);
+        EXPECT_EQ(f.tbEcualFI->maximum(), 12);
         f.buCancelar->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
@@ -325,7 +483,7 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasMuestraAmbasYGuardaCeros) {
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador2"), [&](QDialog& d) {
         auto& f = static_cast<TfmAmplificador2&>(d);
         EXPECT_FALSE(f.cbRef->isEnabled());
-        f.tbAten->setValue(-4);
+        f.tbAten->setValue(4);
         salida1 = Fila(f.sgSCATV, 0);
         salida2 = Fila(f.sgSCATV, 1);
         fi2 = Fila(f.sgFI, 1);

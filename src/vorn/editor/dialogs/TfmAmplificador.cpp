@@ -8,6 +8,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/EdicionAmplificador.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/FilaAmplificador.h"
 #include "vorn/model/FilaElemento.h"
@@ -242,8 +243,7 @@ TfmAmplificador::TfmAmplificador(QWidget* padre) : QDialog(padre) {
     connect(cbRef, &QComboBox::activated, this, &TfmAmplificador::CambioRef);
     connect(cbRefFI, &QComboBox::activated, this, &TfmAmplificador::CambioRefFI);
     connect(chModGanancia, &QCheckBox::clicked, this, [this] {
-        const auto m = Modulo(cbRef);
-        tbPreac->setEnabled(!(chModGanancia->isChecked() && m && m->anulaPreac));
+        AplicarReglas();
         MostrarGanancias();
     });
     for (QSlider* s : {tbAten, tbEcual, tbPreac, tbAtenRet})
@@ -308,7 +308,7 @@ QSlider* TfmAmplificador::NuevoDeslizador(const char* nombre, QWidget* padre, QW
     s->setObjectName(QStringLiteral("tb") + QString::fromLatin1(nombre));
     s->setTickPosition(QSlider::TicksBothSides);
     s->setSingleStep(1);
-    s->setRange(-20, 0);
+    s->setRange(0, 20);
     auto* cero = new QLabel(QStringLiteral("0"), col);
     auto* ajuste = new QLabel(QStringLiteral("0"), col);
     ajuste->setObjectName(QStringLiteral("lb") + QString::fromLatin1(nombre));
@@ -323,22 +323,22 @@ QSlider* TfmAmplificador::NuevoDeslizador(const char* nombre, QWidget* padre, QW
     v->addWidget(cero);
     v->addWidget(ajuste);
     connect(s, &QSlider::valueChanged, ajuste,
-            [ajuste](int valor) { ajuste->setText(QString::number(-valor)); });
+            [ajuste](int valor) { ajuste->setText(QString::number(valor)); });
     *columna = col;
     return s;
 }
 
 int TfmAmplificador::Ajuste(const QSlider* s) {
-    return -s->value();
+    return s->value();
 }
 void TfmAmplificador::PonerMaximo(QSlider* s, int maximo) {
-    s->setRange(-std::max(0, maximo), 0);
+    s->setRange(0, std::max(0, maximo));
     if (auto* l =
             s->parentWidget()->findChild<QLabel*>(QStringLiteral("lbMax") + s->objectName().mid(2)))
         l->setText(QString::number(std::max(0, maximo)));
 }
 void TfmAmplificador::PonerAjuste(QSlider* s, int ajuste) {
-    s->setValue(-ajuste);
+    s->setValue(ajuste);
 }
 
 bool TfmAmplificador::EsInsertable() const {
@@ -353,52 +353,69 @@ std::optional<Amplificador> TfmAmplificador::Modulo(const QComboBox* lista) cons
     return LeerModulo(mEsquema->Tablas(), lista->currentText().toStdString());
 }
 
-AjustesAmplificador TfmAmplificador::Ajustes() const {
-    AjustesAmplificador a;
-    const bool scatv = chMATV->isChecked() && cbRef->currentIndex() >= 0;
-    a.Ref = scatv ? cbRef->currentText().toStdString() : "?";
-    a.Ref2 = chFI->isChecked() && cbRefFI->currentIndex() >= 0
-                 ? cbRefFI->currentText().toStdString()
-                 : "?";
-    if (scatv) {
-        a.Aten = Ajuste(tbAten);
-        a.AtenRet = Ajuste(tbAtenRet);
-        a.Ecual = Ajuste(tbEcual);
-        a.Preac = Ajuste(tbPreac);
-        if (EsInsertable()) {
-            if (chAten->isChecked()) a.AtenInsert = cbAten->currentText().toStdString();
-            if (chEcual->isChecked()) a.EcualInsert = cbEcual->currentText().toStdString();
-        }
-    }
-    if (chFI->isChecked()) {
-        a.AtenFI = Ajuste(tbAtenFI);
-        a.EcualFI = Ajuste(tbEcualFI);
-    }
-    return a;
+std::optional<Amplificador> TfmAmplificador::Modulo(const std::string& ref) const {
+    return HayModulo(ref) ? LeerModulo(mEsquema->Tablas(), ref) : std::nullopt;
 }
 
-void TfmAmplificador::MostrarGanancias() {
-    if (!chMATV->isChecked() || cbRef->currentIndex() < 0) {
-        Ceros(sgSCATV);
-        return;
+EdicionAmplificador TfmAmplificador::Edicion() const {
+    EdicionAmplificador e;
+    e.Descr = EdDescr->text().toStdString();
+    e.PaginaFI = mPaginaFI;
+    e.SCATV = chMATV->isChecked();
+    e.FI = mPaginaFI && chFI->isChecked();
+    e.Ref = cbRef->currentIndex() >= 0 ? cbRef->currentText().toStdString() : "?";
+    e.Ref2 = cbRefFI->currentIndex() >= 0 ? cbRefFI->currentText().toStdString() : "?";
+    e.Aten = Ajuste(tbAten);
+    e.AtenRet = Ajuste(tbAtenRet);
+    e.Ecual = Ajuste(tbEcual);
+    e.Preac = Ajuste(tbPreac);
+    e.AtenFI = Ajuste(tbAtenFI);
+    e.EcualFI = Ajuste(tbEcualFI);
+    if (!mA3) e.ModGan = chModGanancia->isChecked();
+    if (e.SCATV && EsInsertable()) {
+        if (chAten->isChecked()) e.AtenInsert = cbAten->currentText().toStdString();
+        if (chEcual->isChecked()) e.EcualInsert = cbEcual->currentText().toStdString();
     }
-    const auto modulo = Modulo(cbRef);
-    const auto moduloFI = chFI->isChecked() ? Modulo(cbRefFI) : std::nullopt;
-    const VectorBandas g = GananciaAmplificador(Ajustes(), modulo ? &*modulo : nullptr,
-                                                moduloFI ? &*moduloFI : nullptr);
+    return e;
+}
+
+AjustesAmplificador TfmAmplificador::Ajustes() const {
+    return AjustesDe(AplicarEdicion(mFila, Edicion()));
+}
+
+// Both grids show what the level solver computes from the row as "&Aceptar" would store it.
+void TfmAmplificador::MostrarGanancias() {
+    const AjustesAmplificador a = Ajustes();
+    const auto modulo = Modulo(a.Ref);
+    const auto moduloFI = Modulo(a.Ref2);
+    const VectorBandas g =
+        mA3 ? GananciaAmplificador3(a, moduloFI ? &*moduloFI : nullptr)
+            : GananciaAmplificador(a, modulo ? &*modulo : nullptr, moduloFI ? &*moduloFI : nullptr);
     for (int b = 0; b <= 5; ++b) PonerCelda(sgSCATV, 0, b, QString::number(g[b], 'f', 2));
 }
 
 void TfmAmplificador::MostrarGananciaFI() {
-    if (!chFI->isChecked() || cbRefFI->currentIndex() < 0) {
-        Ceros(sgFI);
-        return;
-    }
-    const auto moduloFI = Modulo(cbRefFI);
-    const VectorBandas g =
-        GananciaAmplificador(Ajustes(), nullptr, moduloFI ? &*moduloFI : nullptr);
+    const AjustesAmplificador a = Ajustes();
+    const auto moduloFI = Modulo(a.Ref2);
+    const VectorBandas g = GananciaAmplificador3(a, moduloFI ? &*moduloFI : nullptr);
     PonerCelda(sgFI, 0, 0, QString::number(static_cast<long long>(g[6])));
     PonerCelda(sgFI, 0, 1, QString::number(static_cast<long long>(g[7])));
+}
+
+// Which controls can be used, from the check boxes, the modules chosen and the page.
+void TfmAmplificador::AplicarReglas() {
+    const bool scatv = chMATV->isChecked();
+    const bool fi = chFI->isChecked();
+    const auto m = Modulo(cbRef);
+    cbRef->setEnabled(scatv && !(mExterior && !mA3));
+    chModGanancia->setEnabled(scatv);
+    for (QSlider* s : {tbAten, tbEcual, tbAtenRet}) s->setEnabled(scatv);
+    tbPreac->setEnabled(scatv && !(chModGanancia->isChecked() && m && m->anulaPreac));
+    buPagina->setVisible(scatv && EsInsertable());
+    chFI->setEnabled(mPaginaFI && !mA3 && !(scatv && EsCombinado(cbRef)));
+    cbRefFI->setEnabled(mPaginaFI && fi && !EsCombinado(cbRefFI));
+    tbAtenFI->setEnabled(fi);
+    tbEcualFI->setEnabled(fi && tbEcualFI->maximum() > 0);
 }
 
 void TfmAmplificador::EfectoEcualizador(int paso) {
@@ -483,6 +500,7 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
         return ' ';
     }
     mCargando = true;
+    mFila = *fila;
     mId = fila->ID;
     BtResultados->setEnabled(HayResultados(bd, codigo, mId));
     mA3 = fila->Clase == "A3";
@@ -511,14 +529,10 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
         if (!mA3) chFI->setChecked(HayModulo(fila->Ref2));
     }
     const bool scatv = chMATV->isChecked();
-    chModGanancia->setEnabled(scatv);
     PonerAjuste(tbAtenRet, fila->AtenRet);
     PonerAjuste(tbAten, fila->Aten);
     PonerAjuste(tbEcual, fila->Ecual);
     PonerAjuste(tbPreac, fila->Preac);
-    const auto m = Modulo(cbRef);
-    tbPreac->setEnabled(scatv && !(chModGanancia->isChecked() && m && m->anulaPreac));
-    for (QSlider* s : {tbAten, tbEcual, tbAtenRet}) s->setEnabled(scatv);
     if (fila->Ref == RefAmpInsertables) {
         chAten->setChecked(!fila->AtenInsert.empty());
         chEcual->setChecked(!fila->EcualInsert.empty());
@@ -530,19 +544,14 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
     }
     PonerAjuste(tbAtenFI, fila->AtenFI);
     PonerAjuste(tbEcualFI, fila->EcualFI);
-    tbEcualFI->setEnabled(chFI->isChecked() && tbEcualFI->minimum() < 0);
-    tbAtenFI->setEnabled(chFI->isChecked());
     if (!scatv) cbRef->setCurrentIndex(-1);
     if (!chFI->isChecked()) cbRefFI->setCurrentIndex(-1);
-    cbRef->setEnabled(scatv && !(mExterior && !mA3));
-    cbRefFI->setEnabled(mPaginaFI && chFI->isChecked() && !EsCombinado(cbRefFI));
     Notebook->setCurrentIndex(0);
-    buPagina->setVisible(EsInsertable() && scatv);
     if (mExterior && !mA3) {
         cbRef->setCurrentIndex(0);
         chMATV->setChecked(true);
-        buPagina->show();
     }
+    AplicarReglas();
     mCargando = false;
     MostrarGanancias();
     MostrarGananciaFI();
@@ -551,34 +560,26 @@ char TfmAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
 }
 
 void TfmAmplificador::CambioMATV() {
-    const bool on = chMATV->isChecked();
-    cbRef->setEnabled(on);
-    for (QSlider* s : {tbAten, tbEcual, tbPreac, tbAtenRet}) s->setEnabled(on);
-    chModGanancia->setEnabled(on);
-    if (on) {
+    if (chMATV->isChecked()) {
         cbRef->setCurrentIndex(cbRef->count() > 0 ? 0 : -1);
-        buPagina->setVisible(EsInsertable());
         RangosSCATV();
     } else {
         cbRef->setCurrentIndex(-1);
         Notebook->setCurrentIndex(0);
-        buPagina->hide();
     }
+    AplicarReglas();
     MostrarGanancias();
 }
 
 void TfmAmplificador::CambioFI() {
-    const bool on = chFI->isChecked();
-    cbRefFI->setEnabled(on);
-    tbAtenFI->setEnabled(on);
-    tbEcualFI->setEnabled(on);
-    if (on) {
+    if (chFI->isChecked()) {
         cbRefFI->setCurrentIndex(cbRefFI->count() > 0 ? 0 : -1);
         CambioRefFI();
     } else {
         cbRefFI->setCurrentIndex(-1);
         MostrarGananciaFI();
     }
+    AplicarReglas();
     MostrarGanancias();
 }
 
@@ -587,21 +588,17 @@ void TfmAmplificador::CambioRef() {
     if (mPaginaFI && !mA3) {
         if (EsCombinado(cbRef)) {
             chFI->setChecked(true);
-            chFI->setEnabled(false);
             Seleccionar(cbRefFI, RefAmpCombinado);
-            cbRefFI->setEnabled(false);
             CambioRefFI();
         } else {
             chFI->setChecked(false);
-            chFI->setEnabled(true);
             cbRefFI->setCurrentIndex(-1);
-            cbRefFI->setEnabled(true);
-            Ceros(sgFI);
+            MostrarGananciaFI();
         }
     }
     RangosSCATV();
     for (QSlider* s : {tbAten, tbEcual, tbPreac, tbAtenRet}) PonerAjuste(s, 0);
-    buPagina->setVisible(EsInsertable());
+    AplicarReglas();
     Notebook->setCurrentIndex(0);
     buPagina->setText(QStringLiteral("&Elementos insertables"));
     mCargando = false;
@@ -616,47 +613,18 @@ void TfmAmplificador::CambioRefFI() {
     PonerMaximo(tbEcualFI, m ? (EsCombinado(cbRefFI) ? m->ecualFi : m->ecual) : 0);
     PonerAjuste(tbAtenFI, 0);
     PonerAjuste(tbEcualFI, 0);
-    tbEcualFI->setEnabled(chFI->isChecked() && tbEcualFI->minimum() < 0);
+    AplicarReglas();
     mCargando = cargando;
     MostrarGananciaFI();
 }
 
 void TfmAmplificador::Aceptar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    auto fila = LeerFilaAmplificador(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
-                           ui::Icono::Error);
-        return;
-    }
-    const AjustesAmplificador a = Ajustes();
-    const bool scatv = chMATV->isChecked();
-    fila->Descr = EdDescr->text().toStdString();
-    fila->Ref = a.Ref;
-    if (mPaginaFI) {
-        fila->Ref2 = a.Ref2;
-        fila->AtenFI = a.AtenFI;
-        fila->EcualFI = a.EcualFI;
-    } else if (scatv) {
-        fila->Ref2 = "?";
-    }
-    if (scatv) {
-        fila->AutoM = false;
-        fila->AtenRet = a.AtenRet;
-        fila->Aten = a.Aten;
-        fila->Ecual = a.Ecual;
-        fila->Preac = a.Preac;
-        if (!mA3) fila->ModGan = chModGanancia->isChecked();
-    }
-    fila->AtenInsert = a.AtenInsert;
-    fila->EcualInsert = a.EcualInsert;
     ui::protegido([&] {
-        GuardarFilaAmplificador(bd, codigo, *fila);
-        EscribirAtributo(*mEsquema, mHandle, "DESCR", fila->Descr);
-        EscribirAtributo(*mEsquema, mHandle, "REF", fila->Ref);
-        if (mPaginaFI) EscribirAtributo(*mEsquema, mHandle, "REF2", fila->Ref2);
-        mEsquema->Refrescar();
+        if (GuardarAmplificador(*mEsquema, mHandle, Edicion()) == ResultadoEdicion::SinFila) {
+            ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
+                               ui::Icono::Error);
+            return;
+        }
         accept();
     });
 }

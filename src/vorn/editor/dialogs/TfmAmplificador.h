@@ -8,6 +8,7 @@
 // return 'M' or 'R' without storing.
 
 #include "shared/catalogo/Catalogo.h"
+#include "vorn/model/FilaAmplificador.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace vorn {
 
 class TEsquema;
 struct AjustesAmplificador;
+struct EdicionAmplificador;
 
 class TfmAmplificador : public QDialog {
     Q_OBJECT
@@ -87,6 +89,9 @@ private:
 
     void LlenarReferencias(const std::string& ref, const std::string& ref2);
     std::optional<compartido::catalogo::Amplificador> Modulo(const QComboBox* lista) const;
+    std::optional<compartido::catalogo::Amplificador> Modulo(const std::string& ref) const;
+    EdicionAmplificador Edicion() const;
+    void AplicarReglas();
     void RangosSCATV();
     void MostrarGanancias();
     void MostrarGananciaFI();
@@ -103,6 +108,7 @@ private:
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
     std::int32_t mId = 0;
+    FilaAmplificador mFila; // as read when the dialog opened
     char mAccion = ' ';
     bool mEliminado = false;
     bool mPaginaFI = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/EdicionAmplificador.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/FilaAmplificador.h"
 #include "vorn/model/FilaElemento.h"
@@ -58,7 +59,7 @@ QSlider* Deslizador(const char* nombre, QWidget* padre, int maximo) {
     s->setObjectName(QString::fromLatin1(nombre));
     s->setTickPosition(QSlider::TicksBothSides);
     s->setSingleStep(1);
-    s->setRange(-maximo, 0);
+    s->setRange(0, maximo);
     return s;
 }
 
@@ -73,6 +74,7 @@ TfmAmplificador2::TfmAmplificador2(QWidget* padre) : QDialog(padre) {
         return b;
     };
     Pestanas = new QTabWidget(this);
+    Pestanas->setObjectName(QStringLiteral("Pestanas"));
     auto* general = new QWidget(Pestanas);
     EdClase = new QLineEdit(general);
     EdClase->setObjectName(QStringLiteral("EdClase"));
@@ -156,7 +158,7 @@ TfmAmplificador2::TfmAmplificador2(QWidget* padre) : QDialog(padre) {
     connect(buAceptar, &QPushButton::clicked, this, &TfmAmplificador2::Aceptar);
     connect(buEliminar, &QPushButton::clicked, this, &TfmAmplificador2::Eliminar);
     connect(tbAten, &QSlider::valueChanged, this, [this](int v) {
-        lbAten->setText(QString::number(-v));
+        lbAten->setText(QString::number(v));
         MostrarGanancias();
     });
 }
@@ -166,28 +168,35 @@ std::optional<Amplificador> TfmAmplificador2::Modulo(const QComboBox* lista) con
     return LeerModulo(mEsquema->Tablas(), lista->currentText().toStdString());
 }
 
+// Both modules are stored as shown; the set has no settings but its attenuator.
+EdicionAmplificador TfmAmplificador2::Edicion() const {
+    EdicionAmplificador e;
+    e.Descr = EdDescr->text().toStdString();
+    e.PaginaFI = mPaginaFI;
+    e.SCATV = true;
+    e.FI = true;
+    e.Ref = cbRef->currentIndex() >= 0 ? cbRef->currentText().toStdString() : "?";
+    e.Ref2 = mPaginaFI && cbRefFI->currentIndex() >= 0 ? cbRefFI->currentText().toStdString() : "?";
+    e.Aten = tbAten->value();
+    return e;
+}
+
 AjustesAmplificador TfmAmplificador2::Ajustes() const {
-    AjustesAmplificador a;
-    a.Ref = cbRef->currentIndex() >= 0 ? cbRef->currentText().toStdString() : "?";
-    a.Ref2 = mPaginaFI && cbRefFI->currentIndex() >= 0 ? cbRefFI->currentText().toStdString() : "?";
-    a.Aten = -tbAten->value();
-    return a;
+    return AjustesDe(AplicarEdicion(mFila, Edicion()));
 }
 
 void TfmAmplificador2::MostrarGanancias() {
     if (mEsquema == nullptr) return;
-    const auto modulo = Modulo(cbRef);
-    const auto moduloFI = mPaginaFI ? Modulo(cbRefFI) : std::nullopt;
     const AjustesAmplificador a = Ajustes();
+    const auto modulo = HayModulo(a.Ref) ? LeerModulo(mEsquema->Tablas(), a.Ref) : std::nullopt;
+    const auto moduloFI = HayModulo(a.Ref2) ? LeerModulo(mEsquema->Tablas(), a.Ref2) : std::nullopt;
     for (int salida = 0; salida < 2; ++salida) {
         const VectorBandas g = GananciaAmplificador2(a, modulo ? &*modulo : nullptr,
                                                      moduloFI ? &*moduloFI : nullptr, salida + 2);
         for (int b = 1; b <= 5; ++b)
             sgSCATV->item(salida, b - 1)->setText(QString::number(g[b], 'f', 2));
         for (int b = 6; b <= 7; ++b)
-            sgFI->item(salida, b - 6)
-                ->setText(mPaginaFI ? QString::number(static_cast<long long>(g[b]))
-                                    : QStringLiteral("0"));
+            sgFI->item(salida, b - 6)->setText(QString::number(static_cast<long long>(g[b])));
     }
 }
 
@@ -210,6 +219,7 @@ char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
     if (!mPaginaFI) {
         chFI->setEnabled(false);
         cbRefFI->setEnabled(false);
+        Pestanas->setTabVisible(2, false);
     }
     const auto fila = LeerFilaAmplificador(bd, codigo, esquema.PaginaActual, handle);
     if (!fila) {
@@ -217,6 +227,7 @@ char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
                            ui::Icono::Error);
         return ' ';
     }
+    mFila = *fila;
     mId = fila->ID;
     BtResultados->setEnabled(HayResultados(bd, codigo, mId));
     EdClase->setText(QString::fromStdString(NombreClase(TClaseElemento::A2)));
@@ -239,9 +250,9 @@ char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
     if (pagina.Exterior) cbRef->setCurrentIndex(refs.isEmpty() ? -1 : 0);
     const auto modulo = Modulo(cbRef);
     const int maximo = modulo ? modulo->aten : 0;
-    tbAten->setRange(-maximo, 0);
+    tbAten->setRange(0, maximo);
     lbMaxAten->setText(QString::number(maximo));
-    tbAten->setValue(-fila->Aten);
+    tbAten->setValue(fila->Aten);
     chMATV->setChecked(true);
     chMATV->setEnabled(false);
     cbRef->setEnabled(false);
@@ -253,32 +264,12 @@ char TfmAmplificador2::Editar(std::int32_t handle, TEsquema& esquema) {
 }
 
 void TfmAmplificador2::Aceptar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    auto fila = LeerFilaAmplificador(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
-                           ui::Icono::Error);
-        return;
-    }
-    const AjustesAmplificador a = Ajustes();
-    fila->Descr = EdDescr->text().toStdString();
-    fila->Ref = a.Ref;
-    fila->Ref2 = a.Ref2;
-    fila->AutoM = false;
-    fila->AtenRet = 0;
-    fila->Aten = a.Aten;
-    fila->Ecual = 0;
-    fila->Preac = 0;
-    if (mPaginaFI) fila->EcualFI = 0;
-    fila->AtenInsert.clear();
-    fila->EcualInsert.clear();
     ui::protegido([&] {
-        GuardarFilaAmplificador(bd, codigo, *fila);
-        EscribirAtributo(*mEsquema, mHandle, "DESCR", fila->Descr);
-        EscribirAtributo(*mEsquema, mHandle, "REF", fila->Ref);
-        if (mPaginaFI) EscribirAtributo(*mEsquema, mHandle, "REF2", fila->Ref2);
-        mEsquema->Refrescar();
+        if (GuardarAmplificador(*mEsquema, mHandle, Edicion()) == ResultadoEdicion::SinFila) {
+            ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QString::fromUtf8(kNoRegistrado),
+                               ui::Icono::Error);
+            return;
+        }
         accept();
     });
 }

@@ -6,6 +6,7 @@
 // return 'M' or 'R' without storing.
 
 #include "shared/catalogo/Catalogo.h"
+#include "vorn/model/FilaAmplificador.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -24,6 +25,7 @@ namespace vorn {
 
 class TEsquema;
 struct AjustesAmplificador;
+struct EdicionAmplificador;
 
 class TfmAmplificador2 : public QDialog {
     Q_OBJECT
@@ -59,6 +61,7 @@ public:
 
 private:
     std::optional<compartido::catalogo::Amplificador> Modulo(const QComboBox* lista) const;
+    EdicionAmplificador Edicion() const;
     void MostrarGanancias();
     void Aceptar();
     void Eliminar();
@@ -66,6 +69,7 @@ private:
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
     std::int32_t mId = 0;
+    FilaAmplificador mFila; // as read when the dialog opened
     char mAccion = ' ';
     bool mEliminado = false;
     bool mPaginaFI = false;
