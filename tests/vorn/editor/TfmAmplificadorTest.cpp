@@ -40,6 +40,13 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
+template <class W>
+W* Hijo(QWidget& d, const char* nombre) {
+    auto* w = d.findChild<W*>(QString::fromLatin1(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
 class TfmAmplificadorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
@@ -138,13 +145,6 @@ protected:
         return dialogo.Editar(h, Esquema());
     }
 };
-
-template <class W>
-W* Hijo(QWidget& d, const char* nombre) {
-    auto* w = d.findChild<W*>(QString::fromLatin1(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
 
 // A slider's handle at the top is its maximum setting, at the bottom (by the "0" label) none.
 TEST_F(TfmAmplificadorPrueba, ElDeslizadorArribaEsElAjusteMaximo) {
@@ -343,26 +343,31 @@ TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombi
         std::vector<double> scatv, fi;
         AjustesAmplificador mostrado;
         mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-            auto& f = static_cast<TfmAmplificador&>(d);
+            auto& f = static_cast<DialogoAmplificador&>(d);
             if (c.ref) {
-                f.chMATV->click();
-                f.cbRef->setCurrentIndex(f.cbRef->findText(QString::fromLatin1(c.ref)));
-                f.cbRef->activated(f.cbRef->currentIndex());
+                Hijo<QCheckBox>(d, "chMATV")->click();
+                Hijo<QComboBox>(d, "cbRef")
+                    ->setCurrentIndex(
+                        Hijo<QComboBox>(d, "cbRef")->findText(QString::fromLatin1(c.ref)));
+                Hijo<QComboBox>(d, "cbRef")->activated(Hijo<QComboBox>(d, "cbRef")->currentIndex());
             }
-            if (c.ref2 && f.chFI->isEnabled()) {
-                f.chFI->click();
-                f.cbRefFI->setCurrentIndex(f.cbRefFI->findText(QString::fromLatin1(c.ref2)));
-                f.cbRefFI->activated(f.cbRefFI->currentIndex());
+            if (c.ref2 && Hijo<QCheckBox>(d, "chFI")->isEnabled()) {
+                Hijo<QCheckBox>(d, "chFI")->click();
+                Hijo<QComboBox>(d, "cbRefFI")
+                    ->setCurrentIndex(
+                        Hijo<QComboBox>(d, "cbRefFI")->findText(QString::fromLatin1(c.ref2)));
+                Hijo<QComboBox>(d, "cbRefFI")
+                    ->activated(Hijo<QComboBox>(d, "cbRefFI")->currentIndex());
             }
-            f.tbAten->setValue(c.aten);
-            f.tbEcual->setValue(c.ecual);
-            f.tbPreac->setValue(c.preac);
-            f.tbAtenRet->setValue(c.atenRet);
-            f.tbAtenFI->setValue(c.atenFI);
-            scatv = Fila(f.sgSCATV, 0);
-            fi = Fila(f.sgFI, 0);
+            Hijo<QSlider>(d, "tbAten")->setValue(c.aten);
+            Hijo<QSlider>(d, "tbEcual")->setValue(c.ecual);
+            Hijo<QSlider>(d, "tbPreac")->setValue(c.preac);
+            Hijo<QSlider>(d, "tbAtenRet")->setValue(c.atenRet);
+            Hijo<QSlider>(d, "tbAtenFI")->setValue(c.atenFI);
+            scatv = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
+            fi = Fila(Hijo<QTableWidget>(d, "sgFI"), 0);
             mostrado = f.Ajustes();
-            f.buAceptar->click();
+            Hijo<QPushButton>(d, "buAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TfmAmplificador dialogo(mVentana.get());
@@ -396,21 +401,22 @@ TEST_F(TfmAmplificadorPrueba, LaPaginaExteriorOfreceSoloElModeloInsertable) {
     QStringList lista;
     AjustesAmplificador mostrado;
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-        auto& f = static_cast<TfmAmplificador&>(d);
-        for (int i = 0; i < f.cbRef->count(); ++i) lista << f.cbRef->itemText(i);
-        EXPECT_TRUE(f.chMATV->isChecked());
-        EXPECT_FALSE(f.buPagina->isHidden());
-        f.tbAten->setValue(2);
-        f.buPagina->click();
-        f.chAten->click();
-        f.cbAten->setCurrentIndex(2);
-        f.chEcual->click();
-        f.cbEcual->setCurrentIndex(0);
-        EXPECT_EQ(f.lbAtenIns->text(), QStringLiteral("9"));
-        EXPECT_EQ(f.sgEcual->item(0, 0)->text(), QStringLiteral("2,56"));
-        scatv = Fila(f.sgSCATV, 0);
+        auto& f = static_cast<DialogoAmplificador&>(d);
+        for (int i = 0; i < Hijo<QComboBox>(d, "cbRef")->count(); ++i)
+            lista << Hijo<QComboBox>(d, "cbRef")->itemText(i);
+        EXPECT_TRUE(Hijo<QCheckBox>(d, "chMATV")->isChecked());
+        EXPECT_FALSE(Hijo<QPushButton>(d, "buPagina")->isHidden());
+        Hijo<QSlider>(d, "tbAten")->setValue(2);
+        Hijo<QPushButton>(d, "buPagina")->click();
+        Hijo<QCheckBox>(d, "chAten")->click();
+        Hijo<QComboBox>(d, "cbAten")->setCurrentIndex(2);
+        Hijo<QCheckBox>(d, "chEcual")->click();
+        Hijo<QComboBox>(d, "cbEcual")->setCurrentIndex(0);
+        EXPECT_EQ(Hijo<QLabel>(d, "lbAtenIns")->text(), QStringLiteral("9"));
+        EXPECT_EQ(Hijo<QTableWidget>(d, "sgEcual")->item(0, 0)->text(), QStringLiteral("2,56"));
+        scatv = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
         mostrado = f.Ajustes();
-        f.buAceptar->click();
+        Hijo<QPushButton>(d, "buAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador dialogo(mVentana.get());
@@ -428,16 +434,16 @@ TEST_F(TfmAmplificadorPrueba, LaPaginaExteriorOfreceSoloElModeloInsertable) {
 TEST_F(TfmAmplificadorPrueba, ElModuloCombinadoFijaLaEleccionDeFI) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-        auto& f = static_cast<TfmAmplificador&>(d);
-        f.chMATV->click();
-        f.cbRef->setCurrentIndex(f.cbRef->findText(QStringLiteral("2104")));
-        f.cbRef->activated(f.cbRef->currentIndex());
-        EXPECT_TRUE(f.chFI->isChecked());
-        EXPECT_FALSE(f.chFI->isEnabled());
-        EXPECT_EQ(f.cbRefFI->currentText(), QStringLiteral("2104"));
-        EXPECT_FALSE(f.cbRefFI->isEnabled());
-        EXPECT_EQ(f.tbEcualFI->maximum(), 12);
-        f.buCancelar->click();
+        Hijo<QCheckBox>(d, "chMATV")->click();
+        Hijo<QComboBox>(d, "cbRef")
+            ->setCurrentIndex(Hijo<QComboBox>(d, "cbRef")->findText(QStringLiteral("2104")));
+        Hijo<QComboBox>(d, "cbRef")->activated(Hijo<QComboBox>(d, "cbRef")->currentIndex());
+        EXPECT_TRUE(Hijo<QCheckBox>(d, "chFI")->isChecked());
+        EXPECT_FALSE(Hijo<QCheckBox>(d, "chFI")->isEnabled());
+        EXPECT_EQ(Hijo<QComboBox>(d, "cbRefFI")->currentText(), QStringLiteral("2104"));
+        EXPECT_FALSE(Hijo<QComboBox>(d, "cbRefFI")->isEnabled());
+        EXPECT_EQ(Hijo<QSlider>(d, "tbEcualFI")->maximum(), 12);
+        Hijo<QPushButton>(d, "buCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador dialogo(mVentana.get());
@@ -447,10 +453,9 @@ TEST_F(TfmAmplificadorPrueba, ElModuloCombinadoFijaLaEleccionDeFI) {
 TEST_F(TfmAmplificadorPrueba, SinNingunaSenalNoSeGuardanModulos) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-        auto& f = static_cast<TfmAmplificador&>(d);
-        EXPECT_FALSE(f.chMATV->isChecked());
-        EXPECT_FALSE(f.chFI->isChecked());
-        f.buAceptar->click();
+        EXPECT_FALSE(Hijo<QCheckBox>(d, "chMATV")->isChecked());
+        EXPECT_FALSE(Hijo<QCheckBox>(d, "chFI")->isChecked());
+        Hijo<QPushButton>(d, "buAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador dialogo(mVentana.get());
@@ -465,9 +470,8 @@ TEST_F(TfmAmplificadorPrueba, SinNingunaSenalNoSeGuardanModulos) {
 TEST_F(TfmAmplificadorPrueba, MoverYGirarNoGuardan) {
     const std::int32_t h = Crear(TClaseElemento::AM);
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-        auto& f = static_cast<TfmAmplificador&>(d);
-        f.EdDescr->setText(QStringLiteral("A99"));
-        f.buMover->click();
+        Hijo<QLineEdit>(d, "EdDescr")->setText(QStringLiteral("A99"));
+        Hijo<QPushButton>(d, "buMover")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador dialogo(mVentana.get());
@@ -481,14 +485,14 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasMuestraAmbasYGuardaCeros) {
     std::vector<double> salida1, salida2, fi2;
     AjustesAmplificador mostrado;
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador2"), [&](QDialog& d) {
-        auto& f = static_cast<TfmAmplificador2&>(d);
-        EXPECT_FALSE(f.cbRef->isEnabled());
-        f.tbAten->setValue(4);
-        salida1 = Fila(f.sgSCATV, 0);
-        salida2 = Fila(f.sgSCATV, 1);
-        fi2 = Fila(f.sgFI, 1);
+        auto& f = static_cast<DialogoAmplificador&>(d);
+        EXPECT_FALSE(Hijo<QComboBox>(d, "cbRef")->isEnabled());
+        Hijo<QSlider>(d, "tbAten")->setValue(4);
+        salida1 = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
+        salida2 = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 1);
+        fi2 = Fila(Hijo<QTableWidget>(d, "sgFI"), 1);
         mostrado = f.Ajustes();
-        f.buAceptar->click();
+        Hijo<QPushButton>(d, "buAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador2 dialogo(mVentana.get());

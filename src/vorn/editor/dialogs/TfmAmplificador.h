@@ -4,58 +4,59 @@
 // equaliser, pre-emphasis and return attenuator, the insertable attenuator and equaliser of
 // the one model that takes them, the IF module with its attenuator and equaliser, and the gain
 // module. The grids show, as the settings change, the gain the level solver computes from them.
-// "&Aceptar" stores the settings in the element's row and symbol; "&Mover" and "&Rotar"
-// return 'M' or 'R' without storing.
 
-#include "shared/catalogo/Catalogo.h"
-#include "vorn/model/FilaAmplificador.h"
-
-#include <QDialog>
-#include <cstdint>
-#include <optional>
-#include <string>
+#include "vorn/editor/dialogs/DialogoAmplificador.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
-class QTabWidget;
 class QTableWidget;
 
 namespace vorn {
 
-class TEsquema;
-struct AjustesAmplificador;
-struct EdicionAmplificador;
-
-class TfmAmplificador : public QDialog {
+class TfmAmplificador : public DialogoAmplificador {
     Q_OBJECT
 public:
     explicit TfmAmplificador(QWidget* padre = nullptr);
     ~TfmAmplificador() override;
 
-    // For a set just placed: it cannot be cancelled, moved, turned or deleted from here.
-    char EditarNuevo(std::int32_t handle, TEsquema& esquema);
-    char Editar(std::int32_t handle, TEsquema& esquema);
-    // The element was deleted from the dialog.
-    bool Eliminado() const { return mEliminado; }
+private:
+    // Construction steps.
+    void ConstruirSCATV();
+    QWidget* ConstruirInsertables(QWidget* padre);
+    void ConstruirFI();
+    void Conectar();
 
-    // The settings as "&Aceptar" would store them now.
-    AjustesAmplificador Ajustes() const;
+    // Editar's steps.
+    void Cargar(const FilaAmplificador& fila) override;
+    void LlenarReferencias(const std::string& ref, const std::string& ref2);
+    void CargarAjustes(const FilaAmplificador& fila);
+    void CargarInsertables(const FilaAmplificador& fila);
+    // Which controls can be used, from the check boxes, the modules chosen and the page.
+    void AplicarReglas();
 
-    QLineEdit* EdClase;
-    QLineEdit* EdDescr;
-    QCheckBox* chMATV;
-    QComboBox* cbRef;
-    QCheckBox* chFI;
-    QComboBox* cbRefFI;
+    EdicionAmplificador Edicion() const override;
+    void RangosSCATV();
+    void MostrarGanancias();
+    void MostrarGananciaFI();
+    void EfectoEcualizador(int paso);
+
+    // Reactions.
+    void CambioRef();
+    void CambioRefFI();
+    void CambioMATV();
+    void CambioFI();
+    void CambioPagina();
+    void CambioAtenInsertable();
+    void CambioEcualInsertable();
+
+    bool EsInsertable() const;
+    static bool EsCombinado(const QComboBox* lista);
+
     QCheckBox* chModGanancia;
-    QPushButton* BtResultados;
-    QPushButton* BtAjuste;
-    QTabWidget* Pestanas;
     QStackedWidget* Notebook;
     QPushButton* buPagina;
     QSlider* tbAten;
@@ -73,46 +74,7 @@ public:
     QSlider* tbAtenFI;
     QSlider* tbEcualFI;
     QTableWidget* sgFI;
-    QPushButton* buAceptar;
-    QPushButton* buCancelar;
-    QPushButton* buAyuda;
-    QPushButton* buMover;
-    QPushButton* buRotar;
-    QPushButton* buEliminar;
 
-private:
-    struct Deslizador;
-    QSlider* NuevoDeslizador(const char* nombre, QWidget* padre, QWidget** columna);
-    static int Ajuste(const QSlider* s);
-    static void PonerMaximo(QSlider* s, int maximo);
-    static void PonerAjuste(QSlider* s, int ajuste);
-
-    void LlenarReferencias(const std::string& ref, const std::string& ref2);
-    std::optional<compartido::catalogo::Amplificador> Modulo(const QComboBox* lista) const;
-    std::optional<compartido::catalogo::Amplificador> Modulo(const std::string& ref) const;
-    EdicionAmplificador Edicion() const;
-    void AplicarReglas();
-    void RangosSCATV();
-    void MostrarGanancias();
-    void MostrarGananciaFI();
-    void EfectoEcualizador(int paso);
-    void CambioRef();
-    void CambioRefFI();
-    void CambioMATV();
-    void CambioFI();
-    void Aceptar();
-    void Eliminar();
-    bool EsInsertable() const;
-    bool EsCombinado(const QComboBox* lista) const;
-
-    TEsquema* mEsquema = nullptr;
-    std::int32_t mHandle = 0;
-    std::int32_t mId = 0;
-    FilaAmplificador mFila; // as read when the dialog opened
-    char mAccion = ' ';
-    bool mEliminado = false;
-    bool mPaginaFI = false;
-    bool mExterior = false;
     bool mA3 = false;
     bool mCargando = false; // the controls are being set from the row: no reactions
 };
