@@ -292,6 +292,23 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasGuardaSinAjustesFI) {
     }
 }
 
+// F1 opens the dialogs' help topic, wherever the focus is.
+TEST_F(TfmAmplificadorPrueba, F1AbreLaAyudaDelDialogo) {
+    for (TClaseElemento clase : {TClaseElemento::AM, TClaseElemento::A2}) {
+        mGuion->olvidar();
+        const std::int32_t h = Crear(clase);
+        Editar(h, clase, [&](QDialog& d) {
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(Hijo<QLineEdit>(d, "EdDescr"), &f1);
+            Hijo<QPushButton>(d, "buCancelar")->click();
+        });
+        const auto ayudas = mGuion->llamadas(QStringLiteral("ayuda"));
+        ASSERT_EQ(ayudas.size(), 1u) << static_cast<int>(clase);
+        EXPECT_EQ(ayudas[0].detalle.toStdString(), "AYUDADIBUJO.HLP");
+        EXPECT_EQ(ayudas[0].numero, 130);
+    }
+}
+
 TEST_F(TfmAmplificadorPrueba, AbrirYSalirSinAceptarNoCambiaNada) {
     enum class Salida { Cancelar, Escape, Cerrar };
     struct Pagina {

@@ -1,8 +1,10 @@
 #include "vorn/editor/dialogs/DialogoAmplificador.h"
 
+#include "vorn/editor/dialogs/AyudaDialogo.h"
 #include "vorn/editor/dialogs/ColumnaBotones.h"
 #include "vorn/editor/dialogs/EliminacionElemento.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/editor/dialogs/TfmResElemento.h"
 
 #include "platform/ui/ServiciosUI.h"
@@ -32,8 +34,7 @@ using compartido::catalogo::Amplificador;
 
 namespace {
 
-constexpr char kNoRegistrado[] = "Ese elemento no está registrado";
-constexpr char kErrorBd[] = "Error en la Base de Datos";
+constexpr int kAyudaDialogo = 130; // F1
 
 } // namespace
 
@@ -52,6 +53,7 @@ DialogoAmplificador::DialogoAmplificador(QWidget* padre, const char* nombre, con
     buEliminar = columna.eliminar;
     connect(columna.aceptar, &QPushButton::clicked, this, &DialogoAmplificador::Aceptar);
     connect(buEliminar, &QPushButton::clicked, this, &DialogoAmplificador::Eliminar);
+    AyudaConF1(*this, kAyudaDialogo);
 }
 
 DialogoAmplificador::~DialogoAmplificador() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // What the two amplifier dialogs share: the "General" tab (class, description, the choice of the
 // terrestrial and IF modules, the element's results and the fine adjustment), the tabs beside the
-// button column, the life of one edit (EditarNuevo, Editar, "&Aceptar", "&Eliminar")
+// button column, F1 help, the life of one edit (EditarNuevo, Editar, "&Aceptar", "&Eliminar")
 // and the builders of their sliders and gain grids. A dialog collects and shows the settings;
 // GuardarAmplificador stores them. Opening and leaving without "&Aceptar" writes nothing.
 //
