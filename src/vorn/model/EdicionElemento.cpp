@@ -30,9 +30,12 @@ bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemen
                             fila->AutoM);
     } else {
         const std::string modo = LeerDatosPagina(bd, codigo, esquema.PaginaActual).Modo;
+        // No reference chosen (none is offered) is stored as "?", as on a new element.
+        const std::string ref =
+            edicion.Ref.find_first_not_of(' ') == std::string::npos ? "?" : edicion.Ref;
         EscribirAtributo(esquema, handle, "DESCR", edicion.Descr);
-        EscribirAtributo(esquema, handle, "REF", edicion.Ref);
-        GuardarFilaElemento(bd, codigo, fila->ID, edicion.Descr, edicion.Ref,
+        EscribirAtributo(esquema, handle, "REF", ref);
+        GuardarFilaElemento(bd, codigo, fila->ID, edicion.Descr, ref,
                             AutoMGuardado(fila->Clase, modo, edicion.Automatico));
     }
     operacion.Confirmar();
@@ -40,8 +43,7 @@ bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemen
     return true;
 }
 
-void GuardarEtiqueta(TEsquema& esquema, std::int32_t handle, const std::string& texto,
-                     int tamano) {
+void GuardarEtiqueta(TEsquema& esquema, std::int32_t handle, const std::string& texto, int tamano) {
     Operacion operacion(esquema.Tablas(), esquema.Dibujo);
     EscribirCampoEntidad(esquema, handle, "TEXT", texto);
     EscribirCampoEntidad(esquema, handle, "RAD", std::to_string(tamano));

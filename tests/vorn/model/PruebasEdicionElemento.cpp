@@ -49,6 +49,8 @@ TEST_F(PruebaEdicionElemento, GuardaFilaYSimboloSegunLaClase) {
         // Taps on an assisted page are always chosen by hand, the coupler keeps its box.
         {TClaseElemento::D2, "A", {"D9", "D202", 0, true}, "D9|D202|0", "DESCR", "REF", "D9|D202"},
         {TClaseElemento::D1, "A", {"D9", "D101", 0, true}, "D9|D101|1", "DESCR", "REF", "D9|D101"},
+        // A box where no reference is offered (an exterior page without any) has none.
+        {TClaseElemento::C, "P", {"C9", "", 0, true}, "C9|?|1", "DESCR", "REF", "C9|?"},
         {TClaseElemento::PO, "P", {"C7", "", 0, true}, "C7|0|1", "NUM", "PAG", "C7|?"},
         {TClaseElemento::PI, "P", {"C7", "", 2, false}, "C7|2|1", "NUM", "PAG", "C7|Pág. 2"},
     };
