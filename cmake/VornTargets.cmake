@@ -8,6 +8,27 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   target_compile_options(vorn_comun INTERFACE -Wno-restrict)
 endif()
 target_compile_definitions(vorn_comun INTERFACE QT_NO_KEYWORDS)
+
+# One name, one meaning: two definitions of one name that differ in type (a constant of another
+# length, a class of another layout) fail the link instead of letting the linker keep one of them.
+# GCC compares definitions across files only with link-time optimisation, which the release build
+# (the installed programs) therefore uses.
+option(VORN_ODR "Release builds with GCC: link-time optimisation that refuses one-definition clashes" ON)
+if(VORN_ODR AND NOT VORN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT vorn_ipo OUTPUT vorn_ipo_salida LANGUAGES C CXX)
+  if(NOT vorn_ipo)
+    message(FATAL_ERROR "VORN_ODR needs link-time optimisation: ${vorn_ipo_salida}")
+  endif()
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  target_link_options(vorn_comun INTERFACE -Werror=odr -Werror=lto-type-mismatch)
+  # Inlined across files, GCC 12 reports impossible sizes in std::string's operator+ and in
+  # QHash's detach (false positives of the same family as the -Wrestrict one above).
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_link_options(vorn_comun INTERFACE -Wno-stringop-overflow -Wno-alloc-size-larger-than)
+  endif()
+endif()
 if(VORN_SANITIZE)
   target_compile_options(vorn_comun INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vorn_comun INTERFACE -fsanitize=address,undefined)
