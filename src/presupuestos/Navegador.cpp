@@ -1,6 +1,8 @@
 #include "presupuestos/Navegador.h"
 
+#include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
+#include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TextosPresupuesto.h"
 
 #include <QHBoxLayout>
@@ -8,7 +10,8 @@
 
 namespace presupuestos {
 
-Navegador::Navegador(std::function<void(BotonNavegador)> pulsado, QWidget* padre) : QWidget(padre) {
+Navegador::Navegador(std::function<void(BotonNavegador)> pulsado, QWidget* padre)
+    : QWidget(padre), mPulsado(std::move(pulsado)) {
     static const std::array<const char*, 10> nombres{"nbFirst",  "nbPrior",  "nbNext", "nbLast",
                                                      "nbInsert", "nbDelete", "nbEdit", "nbPost",
                                                      "nbCancel", "nbRefresh"};
@@ -23,8 +26,18 @@ Navegador::Navegador(std::function<void(BotonNavegador)> pulsado, QWidget* padre
         PonerHint(b, QString::fromUtf8(textos::kNavegador[k].hint));
         fila->addWidget(b);
         connect(b, &QToolButton::clicked, this,
-                [pulsado, k] { pulsado(static_cast<BotonNavegador>(k)); });
+                [this, k] { Pulsado(static_cast<BotonNavegador>(k)); });
     }
+}
+
+void Navegador::Pulsado(BotonNavegador boton) {
+    if (mRejilla) {
+        if (boton == BotonNavegador::Cancelar)
+            mRejilla->DescartarEdicion();
+        else if (!mRejilla->ConfirmarEdicion())
+            return;
+    }
+    plataforma::ui::protegido([&] { mPulsado(boton); });
 }
 
 } // namespace presupuestos

@@ -1,7 +1,11 @@
 #pragma once
 // A grid over a table cursor, as the windows of the quotes program use them: the selected row
 // and the table's current record follow each other, columns have fixed widths and alignments,
-// and money columns show whole pesetas as "#,##0".
+// and money columns show whole pesetas as "#,##0". A text cell takes no more characters than
+// its field holds. Enter in a cell editor stores its value at once, so a window's Enter handler
+// that stores the row sees it; every other path that stores or leaves a row calls
+// ConfirmarEdicion first. Errors raised by the table while the grid moves it are shown, never
+// thrown through Qt.
 
 #include "platform/datos/qt/ModeloTabla.h"
 
@@ -27,6 +31,12 @@ public:
 
     plataforma::datos::ModeloTabla& Modelo() const { return *mModelo; }
 
+    // Stores the open cell editor's value into the table and closes the editor: false when the
+    // value was refused (the rule has shown why). True when no editor is open.
+    bool ConfirmarEdicion();
+    // Closes the open cell editor without storing its value.
+    void DescartarEdicion();
+
 Q_SIGNALS:
     // The grid got the focus (the data-aware grid's enter event).
     void entrada();
@@ -35,6 +45,9 @@ protected:
     void focusInEvent(QFocusEvent* evento) override;
 
 private:
+    // Selects the table's current row.
+    void SeguirTabla();
+
     std::unique_ptr<plataforma::datos::ModeloTabla> mModelo;
     bool mSiguiendo = false;
 };

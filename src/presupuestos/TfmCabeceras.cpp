@@ -129,6 +129,7 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
         navegador->setObjectName(QStringLiteral("nvLineas%1").arg(i + 1));
         v->addWidget(navegador);
         auto* rejilla = new RejillaTabla(mDet, ColumnasLineas(), p);
+        navegador->PonerRejilla(rejilla);
         rejilla->setObjectName(QStringLiteral("dbgLineas%1").arg(i + 1));
         rejilla->Modelo().ponerEdicionAutomatica(false);
         rejilla->installEventFilter(this);
@@ -207,7 +208,15 @@ void TfmCabeceras::EditarCabecera(int codigo) {
     buCancelar->hide();
 }
 
+bool TfmCabeceras::ConfirmarRejillas() {
+    bool confirmadas = true;
+    for (RejillaTabla* r : mRejillas)
+        if (r && !r->ConfirmarEdicion()) confirmadas = false;
+    return confirmadas;
+}
+
 void TfmCabeceras::Filtrar() {
+    ConfirmarRejillas();
     if (mDet.enEdicion()) {
         // A line being typed is kept when it can be, else dropped, before the tab changes.
         if (mDet.campo("Ref").esNulo() || !GrabarLinea(mDet, VentanaLineas::Cabecera))
@@ -301,6 +310,7 @@ void TfmCabeceras::edNombreEnter() {
 }
 
 bool TfmCabeceras::Cerrar() {
+    if (!ConfirmarRejillas()) return false;
     if (mCab.enEdicion()) {
         mCab.ponerCampo("Descripcion", Valor(Recortado(edNombre->text())));
         try {
@@ -359,13 +369,16 @@ bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         for (RejillaTabla* r : mRejillas) {
-            if (objeto != r || !intro || r->isPersistentEditorOpen(r->currentIndex())) continue;
+            if (objeto != r || !intro) continue;
+            if (!r->ConfirmarEdicion()) return true;
             // Enter posts the line; a line only browsed cannot be posted.
-            if (!mDet.enEdicion())
-                throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de edición o "
-                                             "inserción",
-                                             "CabeceraDet");
-            GrabarLinea(mDet, VentanaLineas::Cabecera);
+            plataforma::ui::protegido([this] {
+                if (!mDet.enEdicion())
+                    throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de "
+                                                 "edición o inserción",
+                                                 "CabeceraDet");
+                GrabarLinea(mDet, VentanaLineas::Cabecera);
+            });
             return true;
         }
     }

@@ -71,6 +71,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Stores the open cell editor of every grid: false when a value was refused.
+    bool ConfirmarRejillas();
     void Filtrar();
     bool Cerrar();
 

@@ -134,17 +134,28 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     connect(tvFamilias, &QTreeWidget::currentItemChanged, this, [this] { tvFamiliasChange(); });
     connect(edFamilia, &QLineEdit::editingFinished, this, &TfmDescuentos::edFamiliaExit);
     connect(buCerrar, &QPushButton::clicked, this, &TfmDescuentos::buCerrarClick);
-    connect(mNavegador[0], &QToolButton::clicked, this, [this] { mAcabados.primero(); });
-    connect(mNavegador[1], &QToolButton::clicked, this, [this] { mAcabados.anterior(); });
-    connect(mNavegador[2], &QToolButton::clicked, this, [this] { mAcabados.siguiente(); });
-    connect(mNavegador[3], &QToolButton::clicked, this, [this] { mAcabados.ultimo(); });
-    connect(mNavegador[4], &QToolButton::clicked, this, [this] {
+    // Each button first stores the discount being typed (Cancel drops it); what a button's
+    // action throws is shown.
+    const auto boton = [this](std::size_t k, bool confirmar, std::function<void()> accion) {
+        connect(mNavegador[k], &QToolButton::clicked, this, [this, confirmar, accion] {
+            if (!confirmar)
+                dbgAcabados->DescartarEdicion();
+            else if (!dbgAcabados->ConfirmarEdicion())
+                return;
+            plataforma::ui::protegido(accion);
+        });
+    };
+    boton(0, true, [this] { mAcabados.primero(); });
+    boton(1, true, [this] { mAcabados.anterior(); });
+    boton(2, true, [this] { mAcabados.siguiente(); });
+    boton(3, true, [this] { mAcabados.ultimo(); });
+    boton(4, true, [this] {
         if (mAcabados.estado() == EstadoTabla::Navegando && !mAcabados.vacia()) mAcabados.editar();
     });
-    connect(mNavegador[5], &QToolButton::clicked, this, [this] {
+    boton(5, true, [this] {
         if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.grabar();
     });
-    connect(mNavegador[6], &QToolButton::clicked, this, [this] {
+    boton(6, false, [this] {
         if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.cancelar();
     });
     AyudaConF1(this, 4002);
@@ -179,6 +190,7 @@ void TfmDescuentos::MostrarNavegador() {
 void TfmDescuentos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
     if (!item) return;
+    dbgAcabados->ConfirmarEdicion();
     mFamilias.primero();
     const QString texto = item->text(0);
     const std::int32_t codigo = CodigoDeNodo(texto.toStdString());
@@ -229,6 +241,7 @@ void TfmDescuentos::FormClose() {
     if (mCerrada) return;
     mCerrada = true;
     mHint->Restaurar();
+    dbgAcabados->ConfirmarEdicion();
     // A discount typed and not yet stored is kept, as the family discount is on leaving its edit.
     edFamiliaExit();
     for (Tabla* t : {&mFamilias, &mAcabados}) {

@@ -322,6 +322,7 @@ void TfmPedidos::edNumeroPedidoExit() {
 }
 
 bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
+    if (!dbgLineas->ConfirmarEdicion()) return false;
     edNumeroPedidoExit();
     if (!mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroPedidoAntesDeSeguir);
@@ -366,12 +367,14 @@ void TfmPedidos::buEliminarClick() {
 }
 
 void TfmPedidos::buAceptarClick() {
+    if (!dbgLineas->ConfirmarEdicion()) return;
     mEdicion->AceptarLinea();
     EstadoBotones();
     pcPedido->setFocus();
 }
 
 void TfmPedidos::buCancelarClick() {
+    dbgLineas->DescartarEdicion();
     mEdicion->CancelarLinea();
     EstadoBotones();
 }
@@ -425,6 +428,7 @@ void TfmPedidos::buImprimirClick() {
 }
 
 bool TfmPedidos::Cerrar() {
+    if (!dbgLineas->ConfirmarEdicion()) return false;
     edNumeroPedidoExit();
     return mEdicion->ConsultarCierre(meObservaciones->toPlainText().toStdString());
 }
@@ -460,7 +464,7 @@ bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->key() == Qt::Key_Tab && mEdicion->EditandoLinea() &&
             dbgLineas->currentIndex().column() == kUltimaColumna) {
             // Tab in the last column stores the line and starts the next one.
-            if (mEdicion->GrabarLinea()) {
+            if (dbgLineas->ConfirmarEdicion() && mEdicion->GrabarLinea()) {
                 mEdicion->AnadirLinea();
                 dbgLineas->setCurrentIndex(
                     dbgLineas->model()->index(dbgLineas->Modelo().filaActual(), 0));
@@ -469,9 +473,8 @@ bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-            mEdicion->EditandoLinea() &&
-            !dbgLineas->isPersistentEditorOpen(dbgLineas->currentIndex())) {
-            mEdicion->GrabarLinea();
+            mEdicion->EditandoLinea()) {
+            if (dbgLineas->ConfirmarEdicion()) mEdicion->GrabarLinea();
             EstadoBotones();
             return true;
         }

@@ -396,6 +396,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
          false},
         {{"Subtotal", QStringLiteral("Subtotal"), true}, 72, false, true}};
     auto* rejilla = new RejillaTabla(lineas, std::move(columnas), p);
+    navegador->PonerRejilla(rejilla);
     rejilla->setObjectName(QStringLiteral("grSeccion%1").arg(seccion));
     rejilla->Modelo().ponerEdicionAutomatica(false);
     rejilla->installEventFilter(this);
@@ -759,8 +760,15 @@ void TfmPresup::buDialogoClick() {
 
 // --- pages
 
+bool TfmPresup::ConfirmarRejillas() {
+    bool confirmadas = true;
+    for (RejillaTabla* r : {mRejillas[0], mRejillas[1], mRejillas[2], grManoObra, grOtros})
+        if (r && !r->ConfirmarEdicion()) confirmadas = false;
+    return confirmadas;
+}
+
 bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
-    bool permitido = true;
+    bool permitido = ConfirmarRejillas();
     if (edPresupuesto->text().trimmed().isEmpty() || !mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroAntesDeSeguir);
         edPresupuesto->setFocus();
@@ -951,6 +959,7 @@ void TfmPresup::buBorrarManoObraClick() {
 }
 
 void TfmPresup::buAceptarManoObraClick() {
+    if (!grManoObra->ConfirmarEdicion()) return;
     const bool ok = mEdicion->AceptarManoObra();
     if (ok) {
         for (QPushButton* b : {buAceptarManoObra, buCancelarManoObra, buBorrarManoObra})
@@ -965,6 +974,7 @@ void TfmPresup::buAceptarManoObraClick() {
 }
 
 void TfmPresup::buCancelarManoObraClick() {
+    grManoObra->DescartarEdicion();
     mEdicion->CancelarManoObra();
     for (QPushButton* b : {buCancelarManoObra, buAceptarManoObra, buBorrarManoObra})
         b->setEnabled(false);
@@ -1014,7 +1024,7 @@ void TfmPresup::buBorrarOtrosClick() {
 }
 
 void TfmPresup::buOtrosAceptarClick() {
-    if (!mEdicion->AceptarOtros()) return;
+    if (!grOtros->ConfirmarEdicion() || !mEdicion->AceptarOtros()) return;
     buOtrosAceptar->setEnabled(false);
     buBorrarOtros->setEnabled(false);
     buOtrosCancelar->setEnabled(false);
@@ -1024,6 +1034,7 @@ void TfmPresup::buOtrosAceptarClick() {
 }
 
 void TfmPresup::buOtrosCancelarClick() {
+    grOtros->DescartarEdicion();
     mEdicion->CancelarOtros();
     buOtrosAceptar->setEnabled(false);
     buBorrarOtros->setEnabled(false);
@@ -1096,9 +1107,10 @@ bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         for (RejillaTabla* r : mRejillas)
-            if (objeto == r && intro && !r->isPersistentEditorOpen(r->currentIndex())) {
+            if (objeto == r && intro) {
                 // Enter in a section grid stores the line being edited.
-                GrabarLineaSeccion();
+                if (r->ConfirmarEdicion())
+                    plataforma::ui::protegido([this] { GrabarLineaSeccion(); });
                 return true;
             }
         if (objeto == grOtros) {
@@ -1124,6 +1136,7 @@ void TfmPresup::buAyudaClick() {
 
 void TfmPresup::done(int resultado) {
     if (!mCerrada) {
+        if (!ConfirmarRejillas()) return;
         const std::string logo = edLogotipo->text().toStdString();
         if (!mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) {
             if (!mEdicion->Numero()) edPresupuesto->setFocus();

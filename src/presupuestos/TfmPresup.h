@@ -104,6 +104,8 @@ private:
     QWidget* CrearResumen();
     void CargarFuentes();
     void MostrarCliente();
+    // Stores the open cell editor of every grid: false when a value was refused.
+    bool ConfirmarRejillas();
     void MostrarTotales();
     void CargarLogotipo(const QString& ruta);
     void EstadoBotonesOtros();

@@ -78,6 +78,7 @@ TfmSelClientes::TfmSelClientes(plataforma::datos::Conexion& conexion, QWidget* p
          {{"Fax", QStringLiteral("Fax"), false}, 75, true, false}},
         this);
     dbgClientes->setObjectName("dbgClientes");
+    navegador->PonerRejilla(dbgClientes);
     dbgClientes->Modelo().ponerEdicionAutomatica(false);
     dbgClientes->installEventFilter(this);
     raiz->addWidget(dbgClientes, 1);
@@ -168,6 +169,7 @@ int TfmSelClientes::ElegirCliente(int codCli) {
 }
 
 void TfmSelClientes::done(int resultado) {
+    if (!dbgClientes->ConfirmarEdicion()) return;
     if (Editando(mClientes)) {
         plataforma::ui::mostrarMensaje(
             QStringLiteral("Debe Aceptar o Cancelar los últimos datos introducidos"),
@@ -182,12 +184,15 @@ bool TfmSelClientes::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == dbgClientes && evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            // Enter posts the row; a row only browsed cannot be posted.
-            if (!Editando(mClientes))
-                throw plataforma::ErrorDatos("La tabla Clientes no está en modo de edición o "
-                                             "inserción",
-                                             "Clientes");
-            mClientes.grabar();
+            // Enter posts the row (with the cell being typed); a row only browsed cannot be posted.
+            if (!dbgClientes->ConfirmarEdicion()) return true;
+            plataforma::ui::protegido([this] {
+                if (!Editando(mClientes))
+                    throw plataforma::ErrorDatos("La tabla Clientes no está en modo de edición o "
+                                                 "inserción",
+                                                 "Clientes");
+                mClientes.grabar();
+            });
             return true;
         }
     }

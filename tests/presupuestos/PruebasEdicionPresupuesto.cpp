@@ -238,7 +238,7 @@ TEST_F(EdicionDePresupuesto, LineasDeSeccionMalas) {
     // A discount out of range typed in the grid: refused, the stored line keeps its 10.
     ui->olvidar();
     plataforma::datos::ModeloTabla grid(e->Lineas(), {{"Ref", {}}, {"DtoVenta", {}}});
-    EXPECT_THROW(grid.setData(grid.index(0, 1), QStringLiteral("150")), plataforma::Abortado);
+    EXPECT_FALSE(grid.setData(grid.index(0, 1), QStringLiteral("150")));
     e->Lineas().cancelar();
     EXPECT_EQ(Textos(), std::vector<std::string>{"Descuento no válido"});
     EXPECT_EQ(Escalar("SELECT \"DtoVenta\" FROM \"PresupDet\""), Valor(10.0));

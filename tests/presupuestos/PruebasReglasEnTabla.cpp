@@ -121,8 +121,8 @@ TEST_F(ReglasEnLineas, ElDescuentoDeLaRejillaSeEditaComoTextoYPasaPorSuRegla) {
     // The family's 15 shows for editing as its text, not as a number box.
     EXPECT_EQ(m.data(dto, Qt::EditRole), QVariant(QStringLiteral("15")));
 
-    EXPECT_THROW(m.setData(dto, QStringLiteral("150")), plataforma::Abortado);
-    EXPECT_THROW(m.setData(dto, 150.0), plataforma::Abortado); // a number too
+    EXPECT_FALSE(m.setData(dto, QStringLiteral("150")));
+    EXPECT_FALSE(m.setData(dto, 150.0)); // a number too
     EXPECT_EQ(Textos(), (std::vector<std::string>{"Descuento no válido", "Descuento no válido"}));
     EXPECT_EQ(det.campo("DtoVenta"), Valor(15.0));
 

@@ -208,8 +208,10 @@ TEST_F(Descuentos, DescuentoDeAcabado) {
         EXPECT_FALSE(modelo.setData(modelo.index(fila, 1), QString("otro")));
         EXPECT_TRUE(modelo.setData(modelo.index(fila, 3), QString("12.5")));
         f.findChild<QToolButton*>("nvAceptar")->click();
-        EXPECT_THROW(modelo.setData(modelo.index(fila, 3), QString("150")),
-                     plataforma::ErrorConversion);
+        // Refused: the grid shows why and stays usable.
+        EXPECT_FALSE(modelo.setData(modelo.index(fila, 3), QString("150")));
+        ASSERT_FALSE(ui->mensajes().empty());
+        EXPECT_EQ(ui->mensajes().back().texto, "Descuento no válido");
         f.findChild<QToolButton*>("nvCancelar")->click();
         // A discount typed and left unstored when the dialog closes is kept.
         IrARef(f.Acabados(), "2350");

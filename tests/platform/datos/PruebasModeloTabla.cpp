@@ -70,10 +70,10 @@ TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila) {
     EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(t.posicion(), 1);
 
-    // A refused store leaves the row in edit state and the error reaches the caller.
+    // A refused store leaves the row in edit state; setData says so without throwing.
     t.antesDeGrabar = [](Tabla&) { throw plataforma::ErrorDatos("No"); };
     m.ponerGrabarAlEditar(true);
-    EXPECT_THROW(m.setData(m.index(1, 2), "X"), plataforma::ErrorDatos);
+    EXPECT_FALSE(m.setData(m.index(1, 2), "X"));
     EXPECT_EQ(t.estado(), EstadoTabla::Editando);
     t.cancelar();
     EXPECT_EQ(m.data(m.index(1, 2)).toString(), "A1");
@@ -113,4 +113,43 @@ TEST_F(ModeloPrueba, AvisosDesactivadosDuranteUnRecorrido) {
     EXPECT_EQ(reinicios, 1);
     EXPECT_EQ(m.rowCount(), 49);
     EXPECT_EQ(m.data(m.index(48, 1)).toLongLong(), 49);
+}
+
+// No exception leaves setData: a refusal returns false and the next value is taken.
+TEST_F(ModeloPrueba, UnValorRechazadoDevuelveFalsoYElSiguienteSeGuarda) {
+    Tabla t(*bd, "Elementos");
+    t.alPonerCampo = [](Tabla&, int, Valor& v) {
+        if (v.comoTexto() == "abortado") throw plataforma::Abortado();
+        if (v.comoTexto() == "error") throw plataforma::ErrorDatos("Valor imposible", "Descr");
+    };
+    t.abrir();
+    ModeloTabla m(t, {{"Descr", {}}});
+    std::vector<std::string> mostrados;
+    m.ponerAlFallar([&](const std::exception& e) { mostrados.push_back(e.what()); });
+    const QModelIndex celda = m.index(0, 0);
+    struct Caso {
+        const char* texto;
+        bool aceptado;
+        int rechazos;
+        std::size_t mostrados; // errors handed to the window (a rule's refusal spoke already)
+    };
+    for (const Caso& c :
+         {Caso{"abortado", false, 1, 0}, Caso{"error", false, 2, 1}, Caso{"A2", true, 2, 1}}) {
+        bool aceptado = false;
+        EXPECT_NO_THROW(aceptado = m.setData(celda, QString::fromUtf8(c.texto))) << c.texto;
+        EXPECT_EQ(aceptado, c.aceptado) << c.texto;
+        EXPECT_EQ(m.rechazos(), c.rechazos) << c.texto;
+        EXPECT_EQ(mostrados.size(), c.mostrados) << c.texto;
+    }
+    EXPECT_EQ(mostrados.front(), "Valor imposible: Descr");
+    m.grabarFila();
+    EXPECT_EQ(Consulta(*bd, "SELECT Descr FROM Elementos WHERE ID = 1").escalar(), Valor("A2"));
+}
+
+TEST_F(ModeloPrueba, CadaColumnaDeTextoDiceCuantoCabe) {
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    ModeloTabla m(t, {{"Descr", {}}, {"Longitud", {}}});
+    EXPECT_EQ(m.maximoCaracteres(0), 10);
+    EXPECT_EQ(m.maximoCaracteres(1), 0); // a number
 }

@@ -4,8 +4,13 @@
 #include "platform/datos/Conexion.h"
 
 #include <QDate>
+#include <QLoggingCategory>
 
 namespace plataforma::datos {
+
+namespace {
+Q_LOGGING_CATEGORY(lcModelo, "plataforma.datos.modelo")
+} // namespace
 
 ModeloTabla::ModeloTabla(Tabla& tabla, QObject* parent) : ModeloTabla(tabla, {}, parent) {}
 
@@ -170,6 +175,14 @@ QVariant ModeloTabla::data(const QModelIndex& index, int role) const {
     return aQVariant(valor);
 }
 
+int ModeloTabla::maximoCaracteres(int columna) const {
+    const int campo = campoDeColumna(columna);
+    const auto& campos = mTabla.info().campos;
+    if (!tablaViva() || campo < 0 || static_cast<std::size_t>(campo) >= campos.size()) return 0;
+    const InfoCampo& c = campos[static_cast<std::size_t>(campo)];
+    return c.tipo == TipoCampo::Texto ? c.tamano : 0;
+}
+
 bool ModeloTabla::esNumerico(int campo) const {
     const auto& campos = mTabla.info().campos;
     if (campo < 0 || static_cast<std::size_t>(campo) >= campos.size()) return false;
@@ -189,14 +202,28 @@ bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     if (mColumnas[static_cast<std::size_t>(index.column())].soloLectura || mTabla.soloLectura())
         return false;
-    irAFila(index.row());
-    if (mTabla.estado() == EstadoTabla::Navegando) {
-        if (!mEdicionAutomatica) return false;
-        mTabla.editar();
+    try {
+        irAFila(index.row());
+        if (mTabla.estado() == EstadoTabla::Navegando) {
+            if (!mEdicionAutomatica) {
+                ++mRechazos;
+                return false;
+            }
+            mTabla.editar();
+        }
+        mTabla.ponerCampo(campoDeColumna(index.column()), deQVariant(value));
+        if (mGrabarAlEditar) mTabla.grabar();
+        return true;
+    } catch (const Abortado&) {
+        // A rule refused the value and has said so; the field keeps what it had.
+        qCDebug(lcModelo) << "valor rechazado en" << mTabla.nombreTabla().c_str();
+    } catch (const std::exception& e) {
+        qCWarning(lcModelo) << "no se pudo guardar en" << mTabla.nombreTabla().c_str() << ":"
+                            << e.what();
+        if (mAlFallar) mAlFallar(e);
     }
-    mTabla.ponerCampo(campoDeColumna(index.column()), deQVariant(value));
-    if (mGrabarAlEditar) mTabla.grabar();
-    return true;
+    ++mRechazos;
+    return false;
 }
 
 QVariant ModeloTabla::headerData(int section, Qt::Orientation orientation, int role) const {

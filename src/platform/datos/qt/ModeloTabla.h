@@ -4,8 +4,10 @@
 // table inserts), its columns the chosen fields. Selecting a row moves the table (irAFila);
 // typing in a cell edits the current record through ponerCampo, so the table's events and
 // field rules apply; the record is stored when the grid leaves the row or on grabarFila(), or at
-// once when grabarAlEditar is set. A refused store leaves the table in its edit state and the
-// error propagates to the caller of setData (the event loop shows it).
+// once when grabarAlEditar is set. No exception leaves setData (it is called from inside Qt's
+// views): a value or store refused by the table's rules (plataforma::Abortado, after the rule's
+// own message) makes it return false and leaves the table in its edit state; any other error is
+// logged, given to the fallo handler (a window shows it) and returns false too.
 //
 // NULL shows as an empty cell (QVariant()); an empty edit writes NULL to a non-text field. A
 // number field edits as text (its EditRole is a QString with "." as decimal separator), so a
@@ -17,6 +19,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +48,10 @@ public:
     void ponerGrabarAlEditar(bool si) noexcept { mGrabarAlEditar = si; }
     // Whether typing starts an edit (false: the table must already be editing or inserting).
     void ponerEdicionAutomatica(bool si) noexcept { mEdicionAutomatica = si; }
+    // Shows an error that setData could not let through (not called for plataforma::Abortado).
+    void ponerAlFallar(std::function<void(const std::exception&)> alFallar) {
+        mAlFallar = std::move(alFallar);
+    }
 
     // Moves the table to the row shown at fila; a pending edit of another row is stored first.
     void irAFila(int fila);
@@ -51,6 +59,11 @@ public:
     int filaActual() const;
     // Stores a pending edit or insert (a grid's Enter key).
     void grabarFila();
+
+    // How many values setData has refused so far (a caller compares it around an edit).
+    int rechazos() const noexcept { return mRechazos; }
+    // The most characters a cell of a text column takes (0: no limit or not text).
+    int maximoCaracteres(int columna) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -83,6 +96,8 @@ private:
     int mFilas = 0;
     bool mGrabarAlEditar = false;
     bool mEdicionAutomatica = true;
+    int mRechazos = 0;
+    std::function<void(const std::exception&)> mAlFallar;
 };
 
 } // namespace plataforma::datos
