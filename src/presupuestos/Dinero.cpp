@@ -88,16 +88,17 @@ ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas, std::optional<
 
 TotalesImpresos CalcularTotalesImpresos(const SumasPresupuesto& sumas, double dtoGlobal,
                                         double tipoImpuesto) {
+    // The same figures as the screen's summary, named as the printout names them.
+    const ResumenPresupuesto r = CalcularResumen(sumas, dtoGlobal, tipoImpuesto);
     TotalesImpresos t;
     t.materiales = sumas.captacion + sumas.cabecera + sumas.distribucion;
     t.subtotalMateriales = t.materiales + sumas.otros;
-    t.base = t.materiales + sumas.manoObra + sumas.otros;
-    t.descuento = RedondearPesetas(static_cast<long double>(dtoGlobal) *
-                                   static_cast<long double>(t.base) * kCentesima);
-    t.subtotal = t.base - t.descuento;
-    t.impuesto = RedondearPesetas(static_cast<long double>(tipoImpuesto) *
-                                  static_cast<long double>(t.subtotal) * kCentesima);
-    t.total = t.subtotal + t.impuesto;
+    t.base = r.subtotal;
+    t.descuento = r.descuento;
+    t.subtotal = r.base;
+    t.impuesto = r.impuestoPesetas;
+    t.total = r.total;
+    t.totalSinRedondear = r.totalSinRedondear;
     return t;
 }
 

@@ -48,16 +48,17 @@ struct SumasPresupuesto {
 ResumenPresupuesto CalcularResumen(const SumasPresupuesto& sumas, std::optional<double> dtoGlobal,
                                    double tipoImpuesto);
 
-// The figures of the printed quote, rounded at each step: the discount is taken from the base
-// and the tax, rounded, from what is left.
+// The figures of the printed quote: those of the screen's summary (CalcularResumen) under the
+// printout's names, so both show the same totals, euros included.
 struct TotalesImpresos {
-    Pesetas materiales = 0;         // sections 1 to 3
-    Pesetas subtotalMateriales = 0; // materials + other lines
-    Pesetas base = 0;               // materials + labour + other lines
-    Pesetas descuento = 0;          // round(dtoGlobal x base x 0.01)
-    Pesetas subtotal = 0;           // base - descuento
-    Pesetas impuesto = 0;           // round(rate x subtotal x 0.01)
-    Pesetas total = 0;              // subtotal + impuesto
+    Pesetas materiales = 0;            // sections 1 to 3
+    Pesetas subtotalMateriales = 0;    // materials + other lines
+    Pesetas base = 0;                  // materials + labour + other lines
+    Pesetas descuento = 0;             // round(dtoGlobal x base x 0.01)
+    Pesetas subtotal = 0;              // base - descuento
+    Pesetas impuesto = 0;              // round(rate x subtotal x 0.01)
+    Pesetas total = 0;                 // subtotal + impuesto
+    long double totalSinRedondear = 0; // subtotal + the unrounded tax: the euro total's source
 };
 
 TotalesImpresos CalcularTotalesImpresos(const SumasPresupuesto& sumas, double dtoGlobal,

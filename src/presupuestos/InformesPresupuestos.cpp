@@ -368,7 +368,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
     {
         // A fractional global discount is applied to the total, so it is shown too.
         const bool conDtoGlobal = dtoGlobal != 0;
-        const auto euros = AEuros(static_cast<long double>(t.total), config.euro);
+        const auto euros = AEuros(t.totalSinRedondear, config.euro);
         const double alto = 44 + 18 * (conDtoGlobal ? 6 : 4) + 30 + (euros ? 22 : 0);
         Banda r(alto);
         r << Linea(QPointF(52, 14), QPointF(714, 14));

@@ -3,6 +3,7 @@
 #include "EntornoFormas.h"
 #include "platform/informe/VistaInforme.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/Dinero.h"
 #include "presupuestos/TextosPedidos.h"
 
 #include <QLabel>
@@ -125,6 +126,22 @@ TEST_F(Informes, DescuentoGlobalFraccionarioSeMuestra) {
     const QString texto = Pagina(*informe, 0);
     EXPECT_TRUE(texto.contains("DESCUENTO GLOBAL :"));
     EXPECT_TRUE(texto.contains("174")); // round(0.5 % of 34,820) = round(174.1)
+}
+
+TEST_F(Informes, ElTotalEnEurosEsElDeLaPantalla) {
+    // Base 170, tax 27.2: the screen shows (170 + 27.2) / 166.386 = 1.185..., not 197 / 166.386.
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"DtoGlobal\") VALUES (9, 0)");
+    Bd().ejecutar("INSERT INTO \"ManoObra\" (\"Numero\", \"Linea\", \"Descripcion\", "
+                  "\"Horas\", \"PtasHora\", \"Total\") VALUES (9, 1, 'Ajuste', 1, 170, 170)");
+    const ResumenPresupuesto pantalla =
+        CalcularResumen(SumasPresupuesto{0, 0, 0, 170, 0}, std::nullopt, mConfig.iva);
+    const std::string euros = FormatoEuros(*AEuros(pantalla.totalSinRedondear, mConfig.euro));
+    EXPECT_EQ(euros, "1.19");
+    const auto informe = ImprimirPresupuesto(Bd(), mConfig, *catalogo, 9, true);
+    ASSERT_TRUE(informe.has_value());
+    const QString texto = Pagina(*informe, 0);
+    EXPECT_TRUE(texto.contains(QString::fromStdString(euros))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1.18"));
 }
 
 TEST_F(Informes, PresupuestoSinLineasNoSeImprime) {
