@@ -9,6 +9,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
 #include "presupuestos/TextosPedidos.h"
 
@@ -179,14 +180,12 @@ bool EdicionPedido::TeclearFecha(const std::string& texto) {
     const std::string t = Recortado(texto);
     Valor fecha;
     if (!t.empty()) {
-        const QDate d = QDate::fromString(QString::fromStdString(t), QStringLiteral("d/M/yyyy"));
-        if (!d.isValid()) {
+        const auto d = LeerFecha(t);
+        if (!d) {
             MostrarAviso(textos::kFechaPedidoNoValida);
             return false;
         }
-        fecha = Valor::fecha(std::chrono::year_month_day{
-            std::chrono::year(d.year()), std::chrono::month(static_cast<unsigned>(d.month())),
-            std::chrono::day(static_cast<unsigned>(d.day()))});
+        fecha = Valor::fecha(*d);
     }
     EditarFila();
     mPedidos.ponerCampo("Fecha", fecha);

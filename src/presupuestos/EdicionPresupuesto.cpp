@@ -9,6 +9,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
 #include "presupuestos/TextosPresupuesto.h"
 
@@ -39,25 +40,6 @@ std::optional<double> RealOpc(const Valor& v) {
 // "P" right-aligned as the summary pads it: blanks up to 22 characters, none beyond.
 std::string Relleno(const std::string& texto) {
     return std::string(texto.size() >= 22 ? 0 : 22 - texto.size(), ' ');
-}
-
-// A date typed as d/m/yyyy, the short date format the program writes.
-std::optional<std::chrono::year_month_day> FechaDeTexto(const std::string& texto) {
-    int partes[3] = {0, 0, 0};
-    std::size_t inicio = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t fin = i < 2 ? texto.find('/', inicio) : texto.size();
-        if (fin == std::string::npos) return std::nullopt;
-        const auto n = plataforma::LeerEntero(std::string_view(texto).substr(inicio, fin - inicio));
-        if (!n || *n < 0 || *n > 9999) return std::nullopt;
-        partes[i] = static_cast<int>(*n);
-        inicio = fin + 1;
-    }
-    const std::chrono::year_month_day f{std::chrono::year(partes[2]),
-                                        std::chrono::month(static_cast<unsigned>(partes[1])),
-                                        std::chrono::day(static_cast<unsigned>(partes[0]))};
-    if (!f.ok() || partes[2] < 1) return std::nullopt;
-    return f;
 }
 
 } // namespace
@@ -309,7 +291,7 @@ bool EdicionPresupuesto::TeclearFecha(const std::string& texto) {
         mPresup.ponerCampo("Fecha", Valor());
         return true;
     }
-    const auto fecha = FechaDeTexto(t);
+    const auto fecha = LeerFecha(t);
     if (!fecha) {
         MostrarAviso(textos::kFechaNoValida);
         return false;
@@ -353,6 +335,11 @@ bool EdicionPresupuesto::TeclearDtoGlobal(const std::string& texto) {
     }
     if (*valor > 100) {
         MostrarAviso(textos::kDescuentoGlobalMayor100);
+        return false;
+    }
+    if (*valor < 0) {
+        // A negative discount would raise the total.
+        MostrarAviso(textos::kDescuentoGlobalNoValido);
         return false;
     }
     EditarCabecera();

@@ -201,7 +201,9 @@ TEST_F(EdicionDePresupuesto, UnPresupuestoQueNoExisteNoSeAbre) {
 
 TEST_F(EdicionDePresupuesto, FechaNoValida) {
     auto e = Nuevo(3);
-    for (const char* texto : {"31/2/2026", "1-2-2026", "hoy", "1/13/2026"}) {
+    // A year of two or three digits is no year: "15/3/24" is refused, never read as 0024.
+    for (const char* texto : {"31/2/2026", "1-2-2026", "hoy", "1/13/2026", "15/3/24", "15/3/024",
+                              "15/3/+2024", "15/ 3/2024"}) {
         ui->olvidar();
         EXPECT_FALSE(e->TeclearFecha(texto)) << texto;
         EXPECT_EQ(Textos(), std::vector<std::string>{textos::kFechaNoValida.texto});
@@ -364,8 +366,11 @@ TEST_F(EdicionDePresupuesto, DescuentoGlobal) {
     ASSERT_TRUE(e->AnadirAcabado("2360      ")); // 9900, its own discount 0
     EXPECT_FALSE(e->TeclearDtoGlobal("x"));
     EXPECT_FALSE(e->TeclearDtoGlobal("101"));
+    EXPECT_FALSE(e->TeclearDtoGlobal("-5")); // it would raise the total
     EXPECT_EQ(Textos(), (std::vector<std::string>{textos::kDescuentoGlobalNoValido.texto,
-                                                  textos::kDescuentoGlobalMayor100.texto}));
+                                                  textos::kDescuentoGlobalMayor100.texto,
+                                                  textos::kDescuentoGlobalNoValido.texto}));
+    EXPECT_EQ(e->Cabecera().campo("DtoGlobal").comoReal(), 0.0);
     ASSERT_TRUE(e->TeclearDtoGlobal("50"));
     EXPECT_EQ(e->Resumen().descuento, 4950);
     ASSERT_TRUE(e->TeclearDtoGlobal(""));
