@@ -616,7 +616,8 @@ void TfmPresup::EditarPresupuesto(int numero) {
         buPedido->setText(Q(pedido ? textos::kEditarPedido : textos::kCrearPedido));
         PonerHint(buPedido, Q(pedido ? textos::kHintEditarPedido : textos::kHintCrearPedido));
         edPresupuesto->setFocusPolicy(Qt::NoFocus);
-        edNombre->setFocusPolicy(Qt::NoFocus);
+        // Out of the tab order, but a click still opens the customer window to change it.
+        edNombre->setFocusPolicy(Qt::ClickFocus);
         const Valor estado = cab.campo("Estado");
         cbEstado->setCurrentIndex(estado.esNulo() ? -1 : static_cast<int>(estado.comoEntero()) - 1);
         if (const auto f = cab.campo("Fecha").comoFecha())

@@ -8,7 +8,10 @@
 #include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/TextosPresupuesto.h"
 #include "presupuestos/TfmDatos.h"
+#include "presupuestos/TfmSelClientes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -106,6 +109,38 @@ TEST_F(EditorDePresupuestos, UnPresupuestoExistenteCalculaSusTotalesAlCambiarDeP
     });
     f.EditarPresupuesto(3);
     EXPECT_EQ(Escalar("SELECT \"Estado\" FROM \"Presupuestos\""), Valor(4));
+}
+
+TEST_F(EditorDePresupuestos, ElClienteDeUnPresupuestoExistenteSePuedeCambiar) {
+    Bd().ejecutar(
+        "INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (1, 'Ana'), (2, 'Berta')");
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (3, 1)");
+    TfmPresup f(Bd());
+    int mostrado = 0;
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        auto* nombre = Hijo<QLineEdit>(d, "edNombre");
+        EXPECT_EQ(nombre->text(), "Ana");
+        // Out of the tab order, but a click gives it the focus, which opens the customers.
+        EXPECT_EQ(nombre->focusPolicy(), Qt::ClickFocus);
+        ui->manejarUnaVez("fmSelClientes", [&](QDialog& c) {
+            mostrado = static_cast<TfmSelClientes&>(c).Clientes().campo("CodCli").comoEntero();
+            static_cast<TfmSelClientes&>(c).Clientes().siguiente();
+            c.accept();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        if (nombre->focusPolicy() & Qt::ClickFocus) {
+            QFocusEvent foco(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(nombre, &foco);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(nombre->text(), "Berta");
+        ui->responder(BtSi);
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.EditarPresupuesto(3);
+    EXPECT_EQ(mostrado, 1); // the window opens on the quote's customer
+    EXPECT_EQ(Escalar("SELECT \"CodCli\" FROM \"Presupuestos\""), Valor(2));
 }
 
 TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
