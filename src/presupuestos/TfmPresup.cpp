@@ -922,8 +922,11 @@ void TfmPresup::EntrarManoObraOtros() {
              {buEdManoObra, buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
             b->setEnabled(false);
     }
-    buBorrarOtros->setEnabled(false);
-    buEdOtros->setEnabled(mEdicion->EntrarOtros());
+    // "&Borrar" goes with "&Editar": a stored line is selected and none is being typed, so a
+    // wrong other line can be taken out.
+    const bool otros = mEdicion->EntrarOtros();
+    buEdOtros->setEnabled(otros);
+    buBorrarOtros->setEnabled(otros);
 }
 
 void TfmPresup::buAnadirManoObraClick() {
@@ -989,6 +992,7 @@ void TfmPresup::EstadoBotonesOtros() {
     buOtrosAceptar->setEnabled(editando);
     buOtrosCancelar->setEnabled(editando);
     buEdOtros->setEnabled(!editando && !mEdicion->Otros().vacia());
+    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
     buOtrosAnadir->setEnabled(!editando);
 }
 
@@ -1027,9 +1031,9 @@ void TfmPresup::buBorrarOtrosClick() {
 void TfmPresup::buOtrosAceptarClick() {
     if (!grOtros->ConfirmarEdicion() || !mEdicion->AceptarOtros()) return;
     buOtrosAceptar->setEnabled(false);
-    buBorrarOtros->setEnabled(false);
     buOtrosCancelar->setEnabled(false);
-    buEdOtros->setEnabled(true);
+    buEdOtros->setEnabled(!mEdicion->Otros().vacia());
+    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
     buOtrosAnadir->setEnabled(true);
     MostrarTotales();
 }
@@ -1038,8 +1042,8 @@ void TfmPresup::buOtrosCancelarClick() {
     grOtros->DescartarEdicion();
     mEdicion->CancelarOtros();
     buOtrosAceptar->setEnabled(false);
-    buBorrarOtros->setEnabled(false);
     buEdOtros->setEnabled(!mEdicion->Otros().vacia());
+    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
     buOtrosCancelar->setEnabled(false);
     buOtrosAnadir->setEnabled(true);
 }

@@ -143,6 +143,31 @@ TEST_F(EditorDePresupuestos, ElClienteDeUnPresupuestoExistenteSePuedeCambiar) {
     EXPECT_EQ(Escalar("SELECT \"CodCli\" FROM \"Presupuestos\""), Valor(2));
 }
 
+TEST_F(EditorDePresupuestos, UnaLineaDeOtrosSePuedeBorrar) {
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\") VALUES (3)");
+    Bd().ejecutar(
+        "INSERT INTO \"PresupOtros\" (\"Numero\", \"Ref\", \"Descr\", \"Cantidad\", "
+        "\"Tarifa\", \"Canal1\", \"Canal2\") VALUES (3, 'X', 'Por error', 1, 10, '', '')");
+    TfmPresup f(Bd());
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        Hijo<QTabWidget>(d, "pgPresupuestos")->setCurrentIndex(5);
+        auto* borrar = Hijo<QPushButton>(d, "buBorrarOtros");
+        EXPECT_TRUE(borrar->isEnabled());
+        Hijo<QPushButton>(d, "buEdOtros")->click(); // not while a line is being edited
+        EXPECT_FALSE(borrar->isEnabled());
+        Hijo<QPushButton>(d, "buOtrosCancelar")->click();
+        EXPECT_TRUE(borrar->isEnabled());
+        ui->responder(BtSi); // delete the line
+        borrar->click();
+        EXPECT_FALSE(borrar->isEnabled()); // none left
+        ui->responder(BtSi);
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.EditarPresupuesto(3);
+    EXPECT_EQ(Escalar("SELECT COUNT(*) FROM \"PresupOtros\""), Valor(0));
+}
+
 TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
     Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"TextoCab\", \"TextoObs\", "
                   "\"TextoPie\") VALUES (3, 'Estimados vecinos', 'Obra en dos fases', "
