@@ -9,6 +9,8 @@
 #include "presupuestos/TextosPedidos.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace presupuestos {
@@ -53,6 +56,18 @@ const Fuente kNormal = Letra("MS Sans Serif", 11);
 const Fuente kValorPresupuesto = Letra("Courier New", 11, true);
 const Fuente kValorPedido = Letra("MS Sans Serif", 11, true);
 const Fuente kPie = Letra("ZapfEllipt BT", 8);
+
+// Where a value printed after its caption starts: at its place, or further right when the
+// caption, as printed, would reach it (a gap of half the font's height is kept).
+double DespuesDe(double xTitulo, const QString& titulo, const Fuente& fuente, double xValor) {
+    QFont letra(fuente.familia);
+    letra.setPixelSize(std::max(1, static_cast<int>(std::lround(fuente.pixeles))));
+    letra.setBold(fuente.negrita);
+    letra.setItalic(fuente.cursiva);
+    letra.setStyleHint(QFont::SansSerif);
+    const double fin = xTitulo + QFontMetricsF(letra).horizontalAdvance(titulo);
+    return std::max(xValor, std::ceil(fin + fuente.pixeles / 2));
+}
 
 std::optional<double> RealOpc(const Valor& v) {
     if (v.esNulo()) return std::nullopt;
@@ -462,9 +477,11 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
          NombreModoEnvio(cab.valor(2).esNulo() ? 0 : static_cast<int>(cab.valor(2).comoEntero())),
          176}};
     for (const auto& c : izquierda)
-        titulo << Texto(72, c.y, Q(c.titulo), kTitulo) << Texto(c.x, c.y, Q(c.valor), kNormal);
-    titulo << Texto(280, 240, QStringLiteral("C.P. :"), kTitulo)
-           << Texto(320, 240, Q(config.cp), kNormal);
+        titulo << Texto(72, c.y, Q(c.titulo), kTitulo)
+               << Texto(DespuesDe(72, Q(c.titulo), kTitulo, c.x), c.y, Q(c.valor), kNormal);
+    const QString cp = QStringLiteral("C.P. :");
+    titulo << Texto(280, 240, cp, kTitulo)
+           << Texto(DespuesDe(280, cp, kTitulo, 320), 240, Q(config.cp), kNormal);
     titulo << Texto(528, 208, QStringLiteral("Nº de pedido :"), kTitulo)
            << TextoDerecha(727, 208, Q(numeroPedido), kNormal);
     titulo << Texto(528, 224, QStringLiteral("Nº de presupuesto :"), kNormal)
@@ -532,7 +549,7 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
             << TextoDerecha(747, 22, Q(FormatoPesetas(t.base)), kValorPedido);
     totales << Texto(549, 54, Q(EtiquetaImpuesto(config)), grande)
             << Texto(608, 54, Q(TextoTipoImpuesto(config)), kValorPedido)
-            << TextoDerecha(747, 70, Q(FormatoPesetas(t.impuesto)), kValorPedido);
+            << TextoDerecha(747, 52, Q(FormatoPesetas(t.impuesto)), kValorPedido);
     totales << Texto(612, 88, QStringLiteral("TOTAL:"), grande)
             << TextoDerecha(747, 88, Q(FormatoPesetas(t.total)), kValorPedido);
     if (euros)

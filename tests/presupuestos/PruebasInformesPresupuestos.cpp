@@ -8,7 +8,9 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace presupuestos {
 namespace {
@@ -187,6 +189,28 @@ TEST_F(Informes, PedidoDeVariasPaginasConCabecerasRepetidas) {
 
     EXPECT_FALSE(ImprimirPedido(Bd(), mConfig, *catalogo, "NO").has_value());
     EXPECT_EQ(Textos().back(), textos::kPedidoNoImprimible.texto);
+}
+
+TEST_F(Informes, EnElPedidoCadaValorQuedaJuntoASuEtiqueta) {
+    mConfig.tipo = 1; // I.G.I.C.
+    mConfig.contacto = "Juan Pérez";
+    mConfig.cp = "50006";
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\") VALUES ('P-2')");
+    Bd().ejecutar(
+        "INSERT INTO \"PediDet\" (\"NumeroPedido\", \"Ref\", \"Canal1\", \"Canal2\", "
+        "\"Unidades necesarias\", \"Unidades a pedir\") VALUES ('P-2', 3101, '', '', 1, 1)");
+    const auto informe = ImprimirPedido(Bd(), mConfig, *catalogo, "P-2");
+    ASSERT_TRUE(informe.has_value());
+    // On one printed line, apart from its label: 1,300 at 4.5 % is 58.5, rounded to 58.
+    const QStringList lineas = TextoPdf(*informe).split('\n');
+    for (const char* patron : {R"(I\.G\.I\.C\..*\s58\s*$)", R"(Persona de Contacto :\s+Juan Pérez)",
+                               R"(C\.P\. :\s+50006)"}) {
+        const QRegularExpression re(QString::fromUtf8(patron));
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(),
+                                [&](const QString& l) { return re.match(l).hasMatch(); }))
+            << patron << "\n"
+            << lineas.join('\n').toStdString();
+    }
 }
 
 TEST_F(Informes, VistaPreliminarDeUnaPaginaYZoom) {
