@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -66,6 +65,23 @@ public:
     }
 };
 
+// "#,##0.00" for a column of hours; other values as the model gives them.
+class DelegadoDecimales : public DelegadoRejilla {
+public:
+    using DelegadoRejilla::DelegadoRejilla;
+    QString displayText(const QVariant& valor, const QLocale& locale) const override {
+        bool ok = false;
+        const double v = valor.toDouble(&ok);
+        if (!valor.isValid() || !ok || !std::isfinite(v))
+            return DelegadoRejilla::displayText(valor, locale);
+        return QString::fromStdString(FormatoEuros(v));
+    }
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
+        DelegadoRejilla::initStyleOption(opcion, indice);
+        opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
 class DelegadoCentrado : public DelegadoRejilla {
 public:
     using DelegadoRejilla::DelegadoRejilla;
@@ -92,13 +108,12 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
         const Columna& c = columnas[static_cast<std::size_t>(i)];
-        // Never narrower than its header's text.
-        const QString titulo = mModelo->headerData(i, Qt::Horizontal).toString();
-        const int necesario = horizontalHeader()->fontMetrics().horizontalAdvance(titulo) +
-                              2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-        setColumnWidth(i, std::max(c.ancho, necesario));
+        // Never narrower than its header needs to show its whole title.
+        setColumnWidth(i, std::max(c.ancho, horizontalHeader()->sectionSizeHint(i)));
         if (c.pesetas)
             setItemDelegateForColumn(i, new DelegadoPesetas(this));
+        else if (c.decimales)
+            setItemDelegateForColumn(i, new DelegadoDecimales(this));
         else if (c.centrada)
             setItemDelegateForColumn(i, new DelegadoCentrado(this));
     }

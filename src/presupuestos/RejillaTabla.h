@@ -22,7 +22,8 @@ public:
         plataforma::datos::ModeloTabla::Columna columna;
         int ancho = 60;
         bool centrada = false;
-        bool pesetas = false; // shown as "#,##0"
+        bool pesetas = false;   // shown as "#,##0"
+        bool decimales = false; // shown as "#,##0.00" (hours)
     };
 
     RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna> columnas,

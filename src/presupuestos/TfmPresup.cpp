@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,20 @@ using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 
 namespace {
+
+// The font size spin of a text page: any text can be typed into it, so a size that is not a
+// number reaches the page's size command (which refuses it with its message) instead of being
+// silently blocked; its editor's every change is reported.
+class CajaTamano : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    QLineEdit* Editor() const { return lineEdit(); }
+    QValidator::State validate(QString& texto, int& posicion) const override {
+        bool numero = false;
+        texto.trimmed().toInt(&numero);
+        return numero ? QSpinBox::validate(texto, posicion) : QValidator::Intermediate;
+    }
+};
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -185,7 +200,7 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     auto* dto = new QHBoxLayout();
     edDtoGlobal = new QLineEdit(p);
     edDtoGlobal->setObjectName("edDtoGlobal");
-    edDtoGlobal->setMaxLength(3);
+    edDtoGlobal->setMaxLength(5); // "12.5", "100.0"
     edDtoGlobal->setFixedWidth(44);
     edDtoGlobal->installEventFilter(this);
     dto->addWidget(edDtoGlobal);
@@ -246,7 +261,8 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
                             : QStringLiteral("Fuente|Permite la elección del tipo de letra"));
     t.fuente->setMinimumWidth(180);
     panel->addWidget(t.fuente);
-    t.tamano = new QSpinBox(p);
+    auto* tamano = new CajaTamano(p);
+    t.tamano = tamano;
     t.tamano->setObjectName("edTam" + s);
     t.tamano->setRange(8, 100);
     t.tamano->setSingleStep(2);
@@ -285,7 +301,9 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
     }
     auto* pegar = new QToolButton(p);
     pegar->setObjectName("buPegar" + s);
-    pegar->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    // The desktop theme's paste icon; without one, the command's name.
+    pegar->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    if (pegar->icon().isNull()) pegar->setText(QStringLiteral("Pegar"));
     PonerHint(pegar,
               QStringLiteral("Pegar Ctrl+V|Copia el texto del portapapeles donde está situado el "
                              "cursor"));
@@ -305,6 +323,13 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
     connect(pegar, &QToolButton::clicked, t.caja, &QTextEdit::paste);
     connect(t.tamano, &QSpinBox::textChanged, this,
             [this, pagina](const QString& texto) { Tamano(pagina, texto); });
+    // A text that is no number never reaches the spin's value: its editor reports it. An
+    // emptied box is being retyped: nothing to judge yet.
+    connect(tamano->Editor(), &QLineEdit::textChanged, this, [this, pagina](const QString& texto) {
+        bool numero = false;
+        texto.trimmed().toInt(&numero);
+        if (!numero && !texto.trimmed().isEmpty()) Tamano(pagina, texto);
+    });
     connect(t.fuente, &QComboBox::textActivated, this,
             [this, pagina](const QString& nombre) { Fuentes(pagina, nombre); });
     // The footer follows its selection; the header and observations their typing.
@@ -437,7 +462,7 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     grManoObra = new RejillaTabla(
         mEdicion->ManoObra(),
         {{{"Descripcion", QStringLiteral("Descripción"), false}, 293, false, false},
-         {{"Horas", QStringLiteral("Horas"), false}, 60, false, false},
+         {{"Horas", QStringLiteral("Horas"), false}, 60, false, false, true},
          {{"PtasHora", QStringLiteral("Ptas./Hora"), false}, 70, false, true},
          {{"Total", QStringLiteral("Total"), false}, 80, false, true}},
         grupoMO);

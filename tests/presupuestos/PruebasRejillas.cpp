@@ -11,10 +11,12 @@
 #include "presupuestos/TfmSelClientes.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -175,6 +177,14 @@ TEST_F(Rejillas, UnaCeldaDeTextoAdmiteLoQueCabeEnSuCampo) {
     });
     EXPECT_EQ(Escalar("SELECT \"Nombre\" FROM \"Clientes\" WHERE \"CodCli\" = 1"),
               largo.left(40).toStdString());
+}
+
+// Every heading shows whole ("Nº Presupuesto" of the order list was cut).
+TEST_F(Rejillas, LosTitulosDeLasColumnasSeVenEnteros) {
+    TfmSelecPed lista(Bd());
+    auto* rejilla = Hijo<QTableView>(lista, "dbgPedidos");
+    for (int i = 0; i < rejilla->model()->columnCount(); ++i)
+        EXPECT_GE(rejilla->columnWidth(i), rejilla->horizontalHeader()->sectionSizeHint(i)) << i;
 }
 
 // A grid of a window, a column, and what typing into it must store.

@@ -15,9 +15,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace presupuestos {
 namespace {
@@ -166,6 +170,46 @@ TEST_F(EditorDePresupuestos, UnaLineaDeOtrosSePuedeBorrar) {
     });
     f.EditarPresupuesto(3);
     EXPECT_EQ(Escalar("SELECT COUNT(*) FROM \"PresupOtros\""), Valor(0));
+}
+
+TEST_F(EditorDePresupuestos, CajasYRejillasMuestranYAdmitenLoQueDeben) {
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\") VALUES (3)");
+    Bd().ejecutar("INSERT INTO \"ManoObra\" (\"Numero\", \"Linea\", \"Descripcion\", \"Horas\", "
+                  "\"PtasHora\", \"Total\") VALUES (3, 1, 'Montaje', 8.5, 1000, 8500)");
+    TfmPresup f(Bd());
+    ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+        // A global discount such as 12.5 fits its box.
+        auto* dto = Hijo<QLineEdit>(d, "edDtoGlobal");
+        dto->setText("12.5");
+        EXPECT_EQ(dto->text(), "12.5");
+        // Hours show with two decimals.
+        auto* manoObra = Hijo<QTableView>(d, "grManoObra");
+        const QModelIndex horas = manoObra->model()->index(0, 1);
+        auto* delegado = qobject_cast<QStyledItemDelegate*>(manoObra->itemDelegateForIndex(horas));
+        EXPECT_NE(delegado, nullptr);
+        if (delegado) {
+            EXPECT_EQ(delegado->displayText(horas.data(), QLocale::c()), "8.50");
+        }
+        // Letters typed as a font size are refused with their message.
+        auto* tamano = Hijo<QSpinBox>(d, "edTamObs");
+        tamano->setValue(12);
+        if (auto* editor = tamano->findChild<QLineEdit*>()) {
+            editor->selectAll();
+            editor->insert("doce");
+        }
+        EXPECT_EQ(Textos(), std::vector<std::string>{textos::kTamanoLetra.texto});
+        EXPECT_EQ(tamano->value(), 8);
+        // The paste button does not show a folder.
+        auto* pegar = Hijo<QToolButton>(d, "buPegarObs");
+        const QImage carpeta =
+            d.style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(16).toImage();
+        EXPECT_TRUE(pegar->icon().isNull() || pegar->icon().pixmap(16).toImage() != carpeta);
+        EXPECT_FALSE(pegar->icon().isNull() && pegar->text().isEmpty());
+        ui->responder(BtSi);
+        d.reject();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    f.EditarPresupuesto(3);
 }
 
 TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
