@@ -4,6 +4,9 @@
 #include "platform/base/Redondeo.h"
 #include "platform/base/Texto.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace compartido {
 
 namespace {
@@ -28,6 +31,19 @@ std::int32_t TextoAEntero(const std::string& texto) {
     } catch (const plataforma::ErrorConversion&) {
         throw plataforma::ErrorConversion("'" + texto + "' no es un valor entero válido.", texto);
     }
+}
+
+double RedondearDosDecimales(double valor) {
+    // 1e-7 hundredths lies far above the representation error of any level (a few hundred dB
+    // at most) and far below a meaningful difference.
+    return std::round(valor * 100 + (valor < 0 ? -1e-7 : 1e-7)) / 100;
+}
+
+std::string TextoDosDecimales(double valor) {
+    const double r = RedondearDosDecimales(valor);
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.2f", r == 0 ? 0.0 : r);
+    return texto;
 }
 
 std::int32_t HexAEntero(const std::string& texto) {

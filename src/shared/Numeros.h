@@ -19,6 +19,14 @@ double TextoAReal(const std::string& texto);
 // TextoAReal rounded halves to even; a value outside the 32-bit range is a conversion error.
 std::int32_t TextoAEntero(const std::string& texto);
 
+// A level or an attenuation rounded to two decimals, a half going away from zero: the one
+// rounding by which levels are both judged and shown. The values are sums and differences of
+// catalogue decimals, so a half hundredth that the binary representation misses by a few units
+// in its last place still counts as a half (46.995 gives 47.00, 0.125 gives 0.13).
+double RedondearDosDecimales(double valor);
+// RedondearDosDecimales as text, "#0.00": two decimals, "." as separator, no negative zero.
+std::string TextoDosDecimales(double valor);
+
 // A drawing handle in hexadecimal (either case, blanks around ignored) as an integer; a text
 // with any other character, an empty one, or one beyond 7FFFFFFF reads as 0, which names no
 // entity.

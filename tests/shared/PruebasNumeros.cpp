@@ -44,6 +44,22 @@ TEST(Numeros, TextoARealYTextoAEntero) {
         EXPECT_THROW(TextoAEntero(grande), ErrorConversion) << grande;
 }
 
+TEST(Numeros, DosDecimalesConLaMitadLejosDelCero) {
+    struct Caso {
+        double valor;
+        const char* texto;
+    };
+    // Halves that the binary representation puts just below (46.995, 1.005) or exactly on
+    // (0.125) the half hundredth all go away from zero.
+    for (const Caso& c :
+         {Caso{46.995, "47.00"}, Caso{77.005, "77.01"}, Caso{1.005, "1.01"}, Caso{2.675, "2.68"},
+          Caso{0.125, "0.13"}, Caso{-0.125, "-0.13"}, Caso{-46.995, "-47.00"}, Caso{0.004, "0.00"},
+          Caso{-0.004, "0.00"}, Caso{0.006, "0.01"}, Caso{46.9949, "46.99"}, Caso{117, "117.00"}}) {
+        EXPECT_EQ(TextoDosDecimales(c.valor), c.texto) << c.valor;
+        EXPECT_EQ(RedondearDosDecimales(c.valor), std::stod(c.texto)) << c.valor;
+    }
+}
+
 TEST(Numeros, ManejadoresHexadecimales) {
     struct Caso {
         const char* texto;

@@ -1,5 +1,7 @@
 #include "vorn/editor/InformesResultados.h"
 
+#include "shared/Numeros.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -90,8 +92,8 @@ inf::Banda Pie(ModoInforme modo) {
 
 QString Valor(double nivelCabecera, const std::optional<double>& atenuacion, ModoInforme modo) {
     if (!atenuacion) return {};
-    return Q(
-        FormatoDecimal(modo == ModoInforme::Niveles ? nivelCabecera - *atenuacion : *atenuacion));
+    return Q(compartido::TextoDosDecimales(
+        modo == ModoInforme::Niveles ? nivelCabecera - *atenuacion : *atenuacion));
 }
 
 } // namespace
@@ -141,8 +143,9 @@ std::string TextoResultado(const ResultadosElemento& r, const ResultadosElemento
     const auto b = static_cast<std::size_t>(banda);
     if (fila.NoAplica[b]) return "-";
     if (!fila.Atenuacion[b]) return {};
-    return FormatoDecimal(modo == ModoInforme::Niveles ? r.NivelCabecera[b] - *fila.Atenuacion[b]
-                                                       : *fila.Atenuacion[b]);
+    return compartido::TextoDosDecimales(modo == ModoInforme::Niveles
+                                             ? r.NivelCabecera[b] - *fila.Atenuacion[b]
+                                             : *fila.Atenuacion[b]);
 }
 
 inf::Informe InformeResultadosElemento(const ResultadosElemento& r, const std::string& codigo,

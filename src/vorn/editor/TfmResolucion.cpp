@@ -2,6 +2,7 @@
 
 #include "platform/informe/ProgresoImpresion.h"
 #include "platform/ui/ServiciosUI.h"
+#include "shared/Numeros.h"
 #include "vorn/editor/ComandoImprimir.h"
 #include "vorn/editor/Impresora.h"
 #include "vorn/solver/Bandas.h"
@@ -144,8 +145,9 @@ void TfmResolucion::Mostrar(plataforma::datos::Conexion& bd, const std::string& 
             const auto b = static_cast<std::size_t>(bandas[i]);
             const int columna = 3 + static_cast<int>(i);
             if (!f.Atenuacion[b]) continue;
-            Poner(sgAtenuaciones, fila, columna, Q(FormatoDecimal(*f.Atenuacion[b])));
-            const QString nivel = Q(FormatoDecimal(mResultados.Nivel(f, bandas[i])));
+            Poner(sgAtenuaciones, fila, columna,
+                  Q(compartido::TextoDosDecimales(*f.Atenuacion[b])));
+            const QString nivel = Q(compartido::TextoDosDecimales(mResultados.Nivel(f, bandas[i])));
             Poner(sgNiveles, fila, columna, nivel);
             if (CeldaEnRojo(nivel, bandas[i], Q(f.Descr), minimo, maximo))
                 sgNiveles->item(fila, columna)->setForeground(QBrush(Qt::red));

@@ -4,10 +4,9 @@
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
+#include "shared/Numeros.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -43,18 +42,6 @@ bool ClaseDosEntradas(const std::string& clase) {
 }
 
 } // namespace
-
-std::string FormatoDecimal(double valor) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%.2f", valor);
-    std::string s(texto);
-    if (s == "-0.00") s = "0.00";
-    return s;
-}
-
-double Redondear2(double valor) {
-    return std::strtod(FormatoDecimal(valor).c_str(), nullptr);
-}
 
 std::vector<const FilaResultados*> ResultadosEsquema::PorID() const {
     std::vector<const FilaResultados*> filas;
@@ -117,8 +104,8 @@ ResultadosEsquema LeerResultadosEsquema(plataforma::datos::Conexion& bd, const s
             const double atenuacion = Real(q.valor(2));
             auto& f = filas.back();
             f.Atenuacion[static_cast<std::size_t>(banda)] = atenuacion;
-            const double nivel =
-                Redondear2(r.NivelCabecera[static_cast<std::size_t>(banda)] - atenuacion);
+            const double nivel = compartido::RedondearDosDecimales(
+                r.NivelCabecera[static_cast<std::size_t>(banda)] - atenuacion);
             if (juzgar(static_cast<int>(banda), nivel)) f.Erroneo = true;
         }
         return filas;

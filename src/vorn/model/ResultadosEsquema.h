@@ -21,11 +21,6 @@ namespace vorn {
 // Palette entry of an outlet whose level lies outside the outlet window.
 inline constexpr int kColorAviso = 12;
 
-// A value with two decimals ("#0.00"), "." as separator and no negative zero.
-std::string FormatoDecimal(double valor);
-// The value as FormatoDecimal writes it, read back.
-double Redondear2(double valor);
-
 using ValoresBanda = std::array<std::optional<double>, 8>;
 
 // An element with its attenuation per band; a band without a row is empty.
@@ -59,7 +54,8 @@ bool TieneResultados(plataforma::datos::Conexion& bd, const std::string& codigo)
 bool TieneBanda(plataforma::datos::Conexion& bd, const std::string& codigo, int banda);
 
 // The headend (every output) and the outlet outputs of classes "B", "C", "BF", "CF" and "T",
-// judged by the levels rounded to two decimals: the headend against NivelMaximoBanda, the
+// judged by the levels rounded to two decimals as the solver judges them and the windows show
+// them (compartido::RedondearDosDecimales): the headend against NivelMaximoBanda, the
 // outlets against the outlet window (its bounds pass).
 ResultadosEsquema LeerResultadosEsquema(plataforma::datos::Conexion& bd, const std::string& codigo,
                                         const LimitesBanda& minimo, const LimitesBanda& maximo);

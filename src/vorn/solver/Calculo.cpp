@@ -6,6 +6,7 @@
 #include "platform/datos/Consulta.h"
 #include "platform/datos/Transaccion.h"
 #include "platform/ui/ServiciosUI.h"
+#include "shared/Numeros.h"
 #include "shared/catalogo/Catalogo.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/ResumenEsquema.h"
@@ -879,13 +880,6 @@ private:
     const std::vector<Arista> sinAristas;
 };
 
-// A level as the checks judge it and as the results show it ("#0.00"): rounded to two
-// decimals, a half going away from zero. The values are sums of catalogue decimals, so a half
-// cent missed by the binary representation still counts as a half.
-double DosDecimales(double v) {
-    return std::round(v * 100 + (v < 0 ? -1e-7 : 1e-7)) / 100;
-}
-
 bool EsToma(TClaseElemento t) {
     return t == TClaseElemento::C || t == TClaseElemento::CF || t == TClaseElemento::B ||
            t == TClaseElemento::BF || t == TClaseElemento::T;
@@ -924,7 +918,7 @@ VectorBandas DerivarNiveles(const Modelo& m, const Recorrido& r, const ContextoC
         std::optional<double> peor;
         for (const auto& [e, f] : tomas)
             if (f->Tiene(b) && (!peor || f->v[b] > *peor)) peor = f->v[b];
-        niveles[b] = DosDecimales(peor.value_or(0.0) + ctx.NivelTomaMin[b]);
+        niveles[b] = compartido::RedondearDosDecimales(peor.value_or(0.0) + ctx.NivelTomaMin[b]);
     }
     return niveles;
 }
@@ -1032,7 +1026,8 @@ Marcas ComprobarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalcu
         if (e->Tipo == TClaseElemento::CB) {
             for (const auto& [num, f] : porNum)
                 for (TBanda b = 0; b < kNumBandas; ++b)
-                    if (f.Tiene(b) && DosDecimales(niveles[b] - f.v[b]) > NivelMaximoBanda(b)) {
+                    if (f.Tiene(b) && compartido::RedondearDosDecimales(niveles[b] - f.v[b]) >
+                                          NivelMaximoBanda(b)) {
                         informe.ErrorCabecera = true;
                         marcas.color[id] = error;
                     }
@@ -1041,7 +1036,8 @@ Marcas ComprobarNiveles(const Modelo& m, const Recorrido& r, const ContextoCalcu
             if (it == porNum.end()) continue;
             for (TBanda b = 0; b < kNumBandas; ++b) {
                 if (!it->second.Tiene(b)) continue;
-                const double nivel = DosDecimales(niveles[b] - it->second.v[b]);
+                const double nivel =
+                    compartido::RedondearDosDecimales(niveles[b] - it->second.v[b]);
                 if (nivel < ctx.NivelTomaMin[b] || nivel > ctx.NivelTomaMax[b]) {
                     informe.ErrorTomas = true;
                     marcas.color[id] = error;

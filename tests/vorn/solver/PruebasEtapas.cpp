@@ -2,6 +2,8 @@
 // after the walk: outlet window, headend maximum, saturation, cables, best and worst outlets.
 #include "EntornoSolver.h"
 
+#include "shared/Numeros.h"
+#include "vorn/model/ResultadosEsquema.h"
 #include "vorn/solver/Calculo.h"
 #include "vorn/solver/Conectividad.h"
 
@@ -328,6 +330,33 @@ TEST_F(Comprobaciones, VentanaDeTomasConLosNivelesRedondeadosADosDecimales) {
         EXPECT_FALSE(informe.ErrorCabecera) << c.b5;
         // A single outlet is the best one: its mark's colour overwrites the fault's.
         EXPECT_EQ(Entero("Color", t), 8) << c.b5;
+    }
+}
+
+TEST_F(Comprobaciones, LaVentanaDeResultadosMuestraYJuzgaComoElCalculo) {
+    Pagina(1, "M", "A");
+    const int cb = Elemento("CB", "2401");
+    const int t = Toma("TS05", {0, 0, 0, 0, 0.125, 0, 0});
+    Cero(cb, 1, t, 1);
+    struct Caso {
+        double b5;
+        const char* mostrado;
+        bool fallo;
+    };
+    // Levels a half hundredth from a bound of the 47 to 77 window, most of them just below the
+    // half in binary.
+    for (const Caso& c :
+         {Caso{47.12, "47.00", false}, Caso{47.11, "46.99", true}, Caso{77.13, "77.01", true},
+          Caso{77.12, "77.00", false}, Caso{77.125, "77.00", false}}) {
+        Niveles(60);
+        Ejecutar("UPDATE Esquemas SET B5 = " + std::to_string(c.b5));
+        const InformeCalculo informe = Resolver();
+        const ResultadosEsquema r =
+            LeerResultadosEsquema(*bd, "EJ1", ctx.NivelTomaMin, ctx.NivelTomaMax);
+        ASSERT_EQ(r.Tomas.size(), 1u);
+        EXPECT_EQ(compartido::TextoDosDecimales(r.Nivel(r.Tomas[0], 5)), c.mostrado) << c.b5;
+        EXPECT_EQ(informe.ErrorTomas, c.fallo) << c.b5;
+        EXPECT_EQ(r.Tomas[0].Erroneo, c.fallo) << c.b5;
     }
 }
 

@@ -69,7 +69,8 @@ bool TFmNiveles::Editar(const std::string& codigo) {
     }
     mCodigo = codigo;
     mValores = *niveles;
-    for (int b = 0; b < 8; ++b) Niveles[b]->setText(QString::number(mValores[b], 'f', 2));
+    for (int b = 0; b < 8; ++b)
+        Niveles[b]->setText(QString::fromStdString(compartido::TextoDosDecimales(mValores[b])));
     Preparar(TipoPrimeraPagina(mBd, codigo));
     ui::servicios().ejecutar(*this);
     return true;
