@@ -2,6 +2,7 @@
 
 #include "vorn/model/Clases.h"
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 
 #include "platform/base/Error.h"
@@ -24,6 +25,13 @@ using plataforma::datos::Valor;
 namespace {
 
 constexpr std::size_t kLongitudCodigo = 8;
+
+// The colours the checks of a solve and the results window give elements (Elementos.Color).
+bool EsColorDeMarca(int color) {
+    for (int rol : {kColorError, kColorMejorBandaV, kColorPeorBandaV, kColorMejorFI, kColorPeorFI})
+        if (color == IndicesColor[rol]) return true;
+    return false;
+}
 
 bool ExisteFichero(const std::string& ruta) {
     std::error_code ec;
@@ -216,9 +224,24 @@ void TEsquema::AplicarColores() {
         .param(2, Valor(static_cast<int>(PaginaActual)));
     while (q.siguiente()) {
         const auto color = q.valor(1).comoEntero();
+        const std::int32_t id = compartido::HexAEntero(q.valor(0).comoTexto());
         if (color != -1)
-            ColorearEntidad(compartido::HexAEntero(q.valor(0).comoTexto()),
-                            static_cast<int>(color));
+            ColorearEntidad(id, static_cast<int>(color));
+        else
+            QuitarMarca(id);
+    }
+}
+
+void TEsquema::QuitarMarca(std::int32_t id) {
+    // A mark an earlier solve left in the drawing (page files keep entity colours) goes when
+    // the row holds none; any other colour, such as the one a move gives, stays.
+    const std::string h = compartido::EnteroAHex(id);
+    for (const plataforma::cad::Posicion p : Dibujo->PosicionesEntidad(h)) {
+        const plataforma::cad::Registro* r = Dibujo->RegistroEn(p);
+        if (r && r->colorFijado && EsColorDeMarca(r->color)) {
+            Dibujo->SetEntityColor(h, IndicesColor[kColorRestaurado]);
+            return;
+        }
     }
 }
 

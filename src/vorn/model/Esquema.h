@@ -121,7 +121,8 @@ public:
     // ---- Current page's elements and the selection window
     // Writes the catalogue references of the current page's elements into their symbols.
     void ActualizarReferencias();
-    // Colours the current page's elements from Elementos.Color.
+    // Colours the current page's elements from Elementos.Color; an element whose row holds no
+    // colour loses the mark colour an earlier solve gave its entity.
     void AplicarColores();
     void ColorearEntidad(std::int32_t id, int color);
     // Redraws and highlights the selection again.
@@ -134,6 +135,7 @@ private:
     void DibujarCajetin(bool apaisado);
     void BorrarEtiquetas(std::string_view etiqueta1, std::string_view etiqueta2);
     void LeerTipoYModo();
+    void QuitarMarca(std::int32_t id);
 
     plataforma::datos::Conexion* mTablas;
     ContextoConfiguracion* mContexto;

@@ -9,6 +9,7 @@
 #include "shared/Numeros.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
+#include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 #include "vorn/model/TablasEsquema.h"
 
@@ -334,6 +335,27 @@ TEST_F(PruebaColocacion, QuitarColoresSoloTocaFilasColoreadas) {
     Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = 8 WHERE \"ID\" = 2").ejecutar();
     QuitarColores(*mEsquema, *mTablas, mCodigo);
     EXPECT_EQ(Filas("\"Color\" = -1"), 2);
+}
+
+TEST_F(PruebaColocacion, ElDibujoMuestraLaMarcaQueGuardaLaFila) {
+    const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::T, "?", "T1", 0,
+                                 100, 100, mConectado);
+    auto guardar = [&](int color) {
+        Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = ?")
+            .param(1, Valor(color))
+            .ejecutar();
+        mEsquema->AplicarColores();
+        return Registros(e.handle).front().color;
+    };
+    for (int rol :
+         {kColorError, kColorMejorBandaV, kColorPeorBandaV, kColorMejorFI, kColorPeorFI}) {
+        EXPECT_EQ(guardar(IndicesColor[rol]), IndicesColor[rol]) << rol;
+        // As after a new solve that no longer marks the element.
+        EXPECT_EQ(guardar(-1), IndicesColor[kColorRestaurado]) << rol;
+    }
+    // A colour that is no mark stays.
+    mDibujo.SetEntityColor(e.handle, IndicesColor[kColorMoviendo]);
+    EXPECT_EQ(guardar(-1), IndicesColor[kColorMoviendo]);
 }
 
 TEST_F(PruebaColocacion, LaEntidadBorradaSaleDelDibujo) {
