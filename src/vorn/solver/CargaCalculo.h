@@ -1,0 +1,23 @@
+#pragma once
+// First stage of a solve: the schematic's connected elements, its connection graph, pages,
+// cable ends and stored levels, and the catalogue rows the later stages read, loaded once.
+
+#include "vorn/solver/ModeloCalculo.h"
+
+#include <string>
+
+namespace plataforma::datos {
+class Conexion;
+class Consulta;
+} // namespace plataforma::datos
+
+namespace vorn::calculo {
+
+// Reads only; a schematic without rows gives an empty model. Catalogue losses are the first
+// run of rows of each (Ref, Tipo) in table order.
+Modelo Cargar(plataforma::datos::Conexion& bd, const std::string& codigo);
+
+// Column i of the current row as an int.
+int Entero(const plataforma::datos::Consulta& q, int i);
+
+} // namespace vorn::calculo

@@ -1,0 +1,127 @@
+// Each stage of a solve on its own: the load from the tables, the floors and references of
+// automatic pages, the walk, the checks and the write of the rows, on small models built in
+// memory where the stage reads no table.
+#include "EntornoSolver.h"
+
+#include "vorn/solver/CargaCalculo.h"
+#include "vorn/solver/EleccionCalculo.h"
+
+using namespace vorn;
+using namespace vorn::calculo;
+using vorn::pruebas_solver::EntornoSolver;
+
+namespace {
+
+class PasosCalculo : public EntornoSolver {
+protected:
+    // An element of the in-memory model; its label is its class and ID.
+    calculo::Elemento& Nuevo(int id, const std::string& clase, const std::string& ref,
+                             int pagina = 1) {
+        calculo::Elemento e;
+        e.ID = id;
+        e.Clase = clase;
+        e.Tipo = ClaseDeCodigo(clase);
+        e.Descr = clase + std::to_string(id);
+        e.Ref = e.RefGuardada = ref;
+        e.Pagina = pagina;
+        if (e.Tipo == TClaseElemento::CB) {
+            if (!m.cabecera) m.cabecera = id;
+            m.ultimaCabecera = id;
+        }
+        return m.elementos[id] = e;
+    }
+    void Unir(int desde, int num, int hasta) {
+        m.aristas[desde].push_back({num, hasta});
+        m.entrantes[hasta].emplace_back(desde, Arista{num, hasta});
+        ++m.numAristas;
+    }
+    void Catalogo(const std::string& ref, const std::string& clase, const VectorBandas& perdida,
+                  int tipo = -1) {
+        FlagsAcabado a;
+        a.Ref = ref;
+        a.Clase = clase;
+        a.Activo = a.MATV = a.FI = a.Retorno = true;
+        m.acabados[ref] = a;
+        m.perdidas[{ref, tipo}] = perdida;
+    }
+
+    Modelo m;
+    ContextoCalculo ctx;
+    EtapasCalculo etapas;
+    InformeCalculo informe;
+};
+
+TEST_F(PasosCalculo, LaCargaTomaLaPrimeraTandaDePerdidasYSoloLoConectado) {
+    Pagina(1, "M");
+    const int cb = Elemento("CB", "2401");
+    const int suelto = Elemento("T", "T1");
+    Ejecutar("UPDATE Elementos SET Conectado = 1 WHERE ID <> " + std::to_string(suelto));
+    Producto("T1", "T", false, false);
+    Perdidas("T1", -1, {1, 2});
+    Perdidas("T2", -1, {5});
+    Perdidas("T1", -1, {9, 9}); // a later run of the same (Ref, Tipo) is not read
+    Perdidas("D1", 1, {3, 4});
+    Perdidas("D1", 1, {7, 8, 9});
+
+    const Modelo cargado = Cargar(*bd, "EJ1");
+    EXPECT_EQ(cargado.cabecera, cb);
+    EXPECT_EQ(cargado.elementos.count(suelto), 0u);
+    ASSERT_NE(cargado.Perdida("T1", -1), nullptr);
+    EXPECT_EQ((*cargado.Perdida("T1", -1))[1], 1);
+    EXPECT_EQ((*cargado.Perdida("T1", -1))[2], 2);
+    // The outlet loss of a tap by band: its first row whatever the run.
+    EXPECT_EQ(cargado.perdidaToma.at({"D1", 2}), 4);
+    EXPECT_EQ(cargado.perdidaToma.at({"D1", 3}), 9);
+    EXPECT_EQ(cargado.candidatos.size(), 1u);
+}
+
+TEST_F(PasosCalculo, PlantasDesdeElFinalDeCadaLineaYReferenciasPorPlanta) {
+    // CB -> D2 -3-> D2 -3-> DF, each tap's point 2 to a box; an amplifier restarts the count.
+    m.paginas[1] = {"M", "P"};
+    Nuevo(1, "CB", "2401");
+    int arriba = 1, punto = 1, id = 2;
+    std::vector<int> taps;
+    for (const char* clase : {"D2", "D2", "DF"}) {
+        const int k = id++, tap = id++, kc = id++, caja = id++;
+        Nuevo(k, "CC", "K");
+        Nuevo(tap, clase, "?").AutoM = true;
+        Nuevo(kc, "CC", "K");
+        Nuevo(caja, "C", "?").AutoM = true;
+        Unir(arriba, punto, k);
+        Unir(k, -1, tap);
+        Unir(tap, 2, kc);
+        Unir(kc, -1, caja);
+        taps.push_back(tap);
+        arriba = tap;
+        punto = 3;
+    }
+    for (const auto& [ref, clase, inicial, final] :
+         {std::tuple{"DA12", "D2", 1, 2}, std::tuple{"DB36", "D2", 3, 6},
+          std::tuple{"FA00", "DF", 0, 0}, std::tuple{"CM02", "CF", 0, 0}}) {
+        FlagsAcabado a;
+        a.Ref = ref;
+        a.Clase = clase;
+        a.Activo = a.MATV = true;
+        a.PlantaInicial = inicial;
+        a.PlantaFinal = final;
+        m.acabados[ref] = a;
+    }
+    for (const char* ref : {"CM02", "DA12", "DB36", "FA00"})
+        m.candidatos.push_back(&m.acabados[ref]);
+
+    AsignarPlantas(m, puntos);
+    EXPECT_EQ(m.elementos[taps[0]].Planta, 3);
+    EXPECT_EQ(m.elementos[taps[1]].Planta, 2);
+    EXPECT_EQ(m.elementos[taps[2]].Planta, 1);
+    EXPECT_EQ(m.elementos[1].Planta, 0);
+    std::map<int, std::string> elegidas;
+    ElegirReferencias(m, elegidas);
+    EXPECT_EQ(elegidas[taps[0]], "DB36");
+    EXPECT_EQ(elegidas[taps[1]], "DA12");
+    // On floor 1 a "D2" is looked for as "DF" and a box "C" as "CF".
+    EXPECT_EQ(elegidas[taps[2]], "FA00");
+    EXPECT_EQ(elegidas[taps[2] + 2], "CM02");
+    EXPECT_EQ(elegidas.count(1), 0u);
+}
+
+} // namespace
