@@ -2,6 +2,7 @@
 
 #include "vorn/solver/CargaCalculo.h"
 #include "vorn/solver/EleccionCalculo.h"
+#include "vorn/solver/Recorrido.h"
 
 #include "platform/base/Error.h"
 #include "platform/base/Redondeo.h"
@@ -39,416 +40,29 @@ using namespace calculo;
 
 namespace {
 
-enum class Marco { Cabecera, Nodo, Traspaso };
-
-struct Visita {
-    Marco tipo = Marco::Nodo;
-    int nodo = 0;
-    int previo = 0;
-    VectorBandas entrada{};
-    BandasPortadas bandas;
-    bool asistido = false;
-    bool derivadorElegido = false;
-    Elemento* e = nullptr;
-    const std::vector<Arista>* aristas = nullptr;
-    std::size_t siguiente = 0;
-};
-
-// One node to visit next: reached from previo with this vector and these flags.
-struct Hijo {
-    Marco tipo = Marco::Nodo;
-    int nodo = 0;
-    int previo = 0;
-    VectorBandas entrada{};
-    BandasPortadas bandas;
-    bool asistido = false;
-};
-
-class Recorrido {
-public:
-    Recorrido(Modelo& m, const TTablaPuntosConexion& puntos, const EtapasCalculo& etapas,
-              const ContextoCalculo& ctx, InformeCalculo& informe)
-        : m(m), puntos(puntos), etapas(etapas), ctx(ctx), informe(informe) {
-        // Revisits are legitimate (two-input elements, switches fed twice), but a schematic
-        // that needs more than this many visits per element is cascading them without end.
-        limiteVisitas = 64 * (m.elementos.size() + m.numAristas) + 4096;
-    }
-
-    void Desde(int cabecera, const BandasPortadas& bandas, bool asistido) {
-        Hijo h;
-        h.tipo = Marco::Cabecera;
-        h.nodo = cabecera;
-        h.bandas = bandas;
-        h.asistido = asistido;
-        Ejecutar(h);
-    }
-
-    std::unordered_map<int, std::map<int, Fila>> resultados; // ID -> Num -> row
-    std::map<int, Fila> nivelesPagina;                       // Paginas.B0..B7
-    std::map<int, std::string> referenciasElegidas;          // Elementos.Ref written
-    bool plantasAsignadas = false;                           // Elementos.Planta written
-    // Amplifier outputs met by the walk, judged for saturation once the headend levels of
-    // the solve are settled.
-    struct SalidaAmplificador {
-        const Elemento* e;
-        VectorBandas salida;
-        BandasPortadas bandas;
-    };
-    std::vector<SalidaAmplificador> salidasAmplificador;
-
-    // Floors and references of the automatic pages, before an automatic walk. They depend on
-    // the graph and the catalogue only, so one pass serves every walk of the solve.
-    void PrepararAutomatico(int pagina, int inicio) {
-        if (!plantasAsignadas) {
-            AsignarPlantas(m, puntos);
-            ElegirReferencias(m, referenciasElegidas);
-            plantasAsignadas = true;
-        }
-        if (etapas.AntesDeAutomatico) etapas.AntesDeAutomatico(pagina, inicio);
-    }
-
-    // The walk-time saturation warnings, by the headend levels given.
-    void AvisarSaturaciones(const VectorBandas& niveles) {
-        for (const SalidaAmplificador& s : salidasAmplificador) {
-            const Amplificador* ref = m.Amplif(s.e->Ref);
-            const Amplificador* ref2 = m.Amplif(s.e->Ajustes.Ref2);
-            for (TBanda b = 0; b < kNumBandas; ++b) {
-                if (!s.bandas.Porta(b)) continue;
-                const double nivel =
-                    static_cast<double>(plataforma::Redondear(niveles[b])) - s.salida[b];
-                if (b <= 5 && ref && nivel > ref->vout) {
-                    informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
-                                                   " está saturado en SCATV");
-                    break;
-                }
-                if (b >= 6 && ref2 && nivel > ref2->vout) {
-                    informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
-                                                   " está saturado en FI");
-                    break;
-                }
+// The walk-time saturation warnings, by the headend levels given.
+void AvisarSaturaciones(const Modelo& m, const FilasRecorrido& r, const VectorBandas& niveles,
+                        InformeCalculo& informe) {
+    for (const FilasRecorrido::SalidaAmplificador& s : r.salidasAmplificador) {
+        const Amplificador* ref = m.Amplif(s.e->Ref);
+        const Amplificador* ref2 = m.Amplif(s.e->Ajustes.Ref2);
+        for (TBanda b = 0; b < kNumBandas; ++b) {
+            if (!s.bandas.Porta(b)) continue;
+            const double nivel =
+                static_cast<double>(plataforma::Redondear(niveles[b])) - s.salida[b];
+            if (b <= 5 && ref && nivel > ref->vout) {
+                informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
+                                               " está saturado en SCATV");
+                break;
+            }
+            if (b >= 6 && ref2 && nivel > ref2->vout) {
+                informe.Saturaciones.push_back("El amplificador " + s.e->Descr +
+                                               " está saturado en FI");
+                break;
             }
         }
     }
-
-private:
-    void Ejecutar(const Hijo& inicio) {
-        std::vector<Visita> pila;
-        pila.push_back(Entrar(inicio));
-        while (!pila.empty()) {
-            Visita& v = pila.back();
-            if (v.siguiente >= v.aristas->size()) {
-                if (--enCamino[v.nodo] == 0) enCamino.erase(v.nodo);
-                pila.pop_back();
-                continue;
-            }
-            const Arista a = (*v.aristas)[v.siguiente++];
-            if (std::optional<Hijo> h = Procesar(v, a)) pila.push_back(Entrar(*h));
-        }
-    }
-
-    Visita Entrar(const Hijo& h) {
-        if (++informe.Visitas > static_cast<long long>(limiteVisitas))
-            throw plataforma::Error(
-                "No puede resolverse el esquema: hay demasiados elementos de dos entradas "
-                "encadenados y el cálculo no termina.");
-        if (enCamino.count(h.nodo)) {
-            const Elemento* e = m.Buscar(h.nodo);
-            throw plataforma::Error("No puede resolverse el esquema: la señal vuelve al elemento " +
-                                        (e ? e->Descr : std::to_string(h.nodo)) +
-                                        " por un lazo de conexiones.",
-                                    "ID " + std::to_string(h.nodo));
-        }
-        ++enCamino[h.nodo];
-        Visita v;
-        v.tipo = h.tipo;
-        v.nodo = h.nodo;
-        v.previo = h.previo;
-        v.entrada = h.entrada;
-        v.bandas = h.bandas;
-        v.asistido = h.asistido;
-        const auto it = m.elementos.find(h.nodo);
-        v.e = it == m.elementos.end() ? nullptr : &it->second;
-        const auto ia = m.aristas.find(h.nodo);
-        v.aristas = ia == m.aristas.end() ? &sinAristas : &ia->second;
-        if (!v.e) {
-            // Not in the calculation (Conectado false): no class, reference "?", no output.
-            v.aristas = &sinAristas;
-            return v;
-        }
-        if (v.tipo != Marco::Nodo) return v;
-        const TClaseElemento t = v.e->Tipo;
-        if (t == TClaseElemento::PI) {
-            const auto ip = m.paginas.find(v.e->Pagina);
-            const std::string tipo = ip == m.paginas.end() ? std::string() : ip->second.Tipo;
-            v.bandas.FI = v.bandas.FI && (tipo == "F" || tipo == "I");
-            v.bandas.Retorno = v.bandas.Retorno && (tipo == "I" || tipo == "S");
-        } else if (t != TClaseElemento::PO && t != TClaseElemento::AM && t != TClaseElemento::A2 &&
-                   v.e->Ref != "?") {
-            Estrechar(v, v.e->Ref);
-        }
-        return v;
-    }
-
-    // Narrows the flags by the catalogue entry of a reference.
-    void Estrechar(Visita& v, const std::string& ref) {
-        const auto it = m.acabados.find(ref);
-        if (it == m.acabados.end()) {
-            v.bandas.FI = v.bandas.Retorno = false;
-            FaltaCatalogo(*v.e, ref);
-            return;
-        }
-        v.bandas.FI = v.bandas.FI && it->second.FI;
-        if (v.asistido && v.e->Tipo == TClaseElemento::C4)
-            v.bandas.Retorno = false;
-        else
-            v.bandas.Retorno = v.bandas.Retorno && it->second.Retorno;
-    }
-
-    void FaltaCatalogo(const Elemento& e, const std::string& ref) {
-        if (sinCatalogo.insert(Par(e.ID, 0)).second)
-            informe.SinCatalogo.push_back(e.Descr + " (" + ref + ")");
-    }
-
-    void Agregar(int id, int num, const VectorBandas& v, const BandasPortadas& bandas) {
-        Fila& f = resultados[id][num];
-        for (TBanda b = 0; b < kNumBandas; ++b)
-            if (bandas.Porta(b)) {
-                f.v[b] = v[b];
-                f.mascara |= static_cast<std::uint8_t>(1u << b);
-            }
-    }
-
-    std::optional<double> Guardado(int id, int num, TBanda b) const {
-        const auto it = resultados.find(id);
-        if (it == resultados.end()) return std::nullopt;
-        const auto in = it->second.find(num);
-        if (in == it->second.end() || !in->second.Tiene(b)) return std::nullopt;
-        return in->second.v[b];
-    }
-
-    // Per band, the value of the row with the highest Num that has the band.
-    Fila LeerResultados(int id) const {
-        Fila r;
-        const auto it = resultados.find(id);
-        if (it == resultados.end()) return r;
-        for (const auto& [num, f] : it->second)
-            for (TBanda b = 0; b < kNumBandas; ++b)
-                if (f.Tiene(b)) {
-                    r.v[b] = f.v[b];
-                    r.mascara |= static_cast<std::uint8_t>(1u << b);
-                }
-        return r;
-    }
-
-    // A switch keeps what an earlier visit or an earlier output of this visit stored whenever
-    // the new vector is lower in some band up to the last band of its stored rows.
-    void ReglaConmutador(int id, VectorBandas& out, const BandasPortadas& bandas) const {
-        const auto it = resultados.find(id);
-        if (it == resultados.end() || it->second.empty()) return;
-        const Fila s = LeerResultados(id);
-        const Fila& ultima = it->second.rbegin()->second;
-        int l = 0;
-        for (TBanda b = 0; b < kNumBandas; ++b)
-            if (ultima.Tiene(b)) l = b;
-        bool menor = false;
-        for (TBanda b = 0; b <= l; ++b)
-            if (s.Tiene(b) && bandas.Porta(b) && out[b] < s.v[b]) menor = true;
-        if (!menor) return;
-        for (TBanda b = 0; b <= l; ++b)
-            if (s.Tiene(b)) out[b] = s.v[b];
-    }
-
-    void Saturacion(const Elemento& e, const VectorBandas& out, const BandasPortadas& bandas) {
-        salidasAmplificador.push_back({&e, out, bandas});
-    }
-
-    // The amplifier modules of a set, noting a reference that names no catalogue row.
-    const Amplificador* Modulo(const Elemento& e, const std::string& ref) {
-        if (!HayModulo(ref)) return nullptr;
-        const Amplificador* a = m.Amplif(ref);
-        if (!a) FaltaCatalogo(e, ref);
-        return a;
-    }
-
-    // Output of a passive element at point p; nullopt when its loss rows are missing.
-    std::optional<VectorBandas> Pasivo(const Elemento& e, int p, const VectorBandas& in) {
-        const int tipo = puntos.Punto(e.Tipo, p).Tipo;
-        const VectorBandas* perdida = m.Perdida(e.Ref, tipo);
-        if (!perdida) {
-            FaltaCatalogo(e, e.Ref);
-            return std::nullopt;
-        }
-        VectorBandas out = in;
-        for (TBanda b = 0; b < kNumBandas; ++b) out[b] += (*perdida)[b];
-        return out;
-    }
-
-    std::optional<Hijo> Procesar(Visita& v, const Arista& a) {
-        Hijo h;
-        h.nodo = a.IDConectado;
-        h.previo = v.nodo;
-        h.asistido = v.asistido;
-        if (v.tipo == Marco::Cabecera) {
-            Agregar(v.nodo, a.Num, VectorBandas{}, v.bandas);
-            h.bandas = v.bandas;
-            return h;
-        }
-        if (v.tipo == Marco::Traspaso) {
-            Agregar(v.nodo, a.Num, v.entrada, v.bandas);
-            h.entrada = v.entrada;
-            h.bandas = v.bandas;
-            h.asistido = false;
-            return h;
-        }
-        Elemento& e = *v.e;
-        const TClaseElemento t = e.Tipo;
-        if (v.asistido && EsDerivador(t) && e.AutoM && !v.derivadorElegido) {
-            // Chosen once per visit: every output edge sees the same input.
-            v.derivadorElegido = true;
-            std::optional<std::string> ref =
-                etapas.ElegirDerivador ? etapas.ElegirDerivador(e, v.entrada)
-                                       : ElegirDerivador(m, ctx.NivelCabecera, e, v.entrada);
-            if (ref) {
-                e.Ref = e.Ajustes.Ref = *ref;
-                referenciasElegidas[e.ID] = *ref;
-                if (*ref != "?") Estrechar(v, *ref);
-            }
-        }
-        if (e.Ref == "?" && t != TClaseElemento::AM && t != TClaseElemento::A2) return std::nullopt;
-
-        const VectorBandas& in = v.entrada;
-        VectorBandas out = in;
-        int num = a.Num;
-        switch (t) {
-        case TClaseElemento::CC: {
-            const VectorBandas* perdida = m.Perdida(e.Ref, -1);
-            if (!perdida) {
-                FaltaCatalogo(e, e.Ref);
-                return std::nullopt;
-            }
-            for (TBanda b = 0; b < kNumBandas; ++b) out[b] = in[b] + e.Longitud * (*perdida)[b];
-            num = -1;
-            break;
-        }
-        case TClaseElemento::AM: {
-            const VectorBandas g =
-                GananciaAmplificador(e.Ajustes, Modulo(e, e.Ref), Modulo(e, e.Ajustes.Ref2));
-            for (TBanda b = 0; b < kNumBandas; ++b) out[b] = in[b] - g[b];
-            Saturacion(e, out, v.bandas);
-            break;
-        }
-        case TClaseElemento::A2: {
-            const VectorBandas g = GananciaAmplificador2(e.Ajustes, Modulo(e, e.Ref),
-                                                         Modulo(e, e.Ajustes.Ref2), a.Num);
-            for (TBanda b = 0; b < kNumBandas; ++b) out[b] = in[b] - g[b];
-            Saturacion(e, out, v.bandas);
-            break;
-        }
-        case TClaseElemento::A3:
-        case TClaseElemento::CO: {
-            const auto it = m.tomas.find(Par(e.ID, v.previo));
-            const int llegada = it == m.tomas.end() ? 0 : it->second;
-            const bool mezclador = t == TClaseElemento::CO;
-            auto guardado = [&](TBanda b) { return Guardado(e.ID, 3, b).value_or(0.0); };
-            if (llegada == 2) {
-                for (TBanda b = 0; b <= 5; ++b) out[b] = in[b] + (mezclador ? 2.0 : 1.5);
-                for (TBanda b = 6; b <= 7; ++b) out[b] = guardado(b);
-            } else if (mezclador) {
-                for (TBanda b = 6; b <= 7; ++b) out[b] = in[b] + 1.5;
-                for (TBanda b = 0; b <= 5; ++b)
-                    out[b] = static_cast<double>(plataforma::Redondear(guardado(b)));
-            } else {
-                const VectorBandas g =
-                    GananciaAmplificador(e.Ajustes, m.Amplif(e.Ref), Modulo(e, e.Ajustes.Ref2));
-                for (TBanda b = 6; b <= 7; ++b) out[b] = in[b] - g[b];
-                for (TBanda b = 0; b <= 5; ++b) out[b] = guardado(b);
-            }
-            if (mezclador) {
-                const auto ie = m.extremos.find(e.ID);
-                if (ie == m.extremos.end() || ie->second < 3) out[6] = out[7] = 80.0;
-            } else {
-                Saturacion(e, out, v.bandas);
-            }
-            num = 3;
-            break;
-        }
-        case TClaseElemento::PO:
-            return Salida(v, a);
-        case TClaseElemento::PI:
-            num = 1;
-            break;
-        case TClaseElemento::C:
-        case TClaseElemento::B:
-            if (const VectorBandas* toma = m.Perdida(e.Ref, -1)) {
-                VectorBandas o = in;
-                for (TBanda b = 0; b < kNumBandas; ++b) o[b] += (*toma)[b];
-                Agregar(e.ID, -1, o, v.bandas);
-            } else {
-                FaltaCatalogo(e, e.Ref);
-            }
-            [[fallthrough]];
-        default: {
-            std::optional<VectorBandas> o = Pasivo(e, a.Num, in);
-            if (!o) return std::nullopt;
-            out = *o;
-            if (EsConmutador(t)) ReglaConmutador(e.ID, out, v.bandas);
-        }
-        }
-        Agregar(e.ID, num, out, v.bandas);
-        if (a.IDConectado == 0) return std::nullopt; // an outlet ends its line
-        h.entrada = out;
-        h.bandas = v.bandas;
-        return h;
-    }
-
-    // A page output connector: no loss; its page keeps the vector. The assisted walk hands a
-    // line that enters an automatic page over to the automatic walk.
-    std::optional<Hijo> Salida(Visita& v, const Arista& a) {
-        const Elemento& e = *v.e;
-        Agregar(e.ID, 1, v.entrada, v.bandas);
-        Fila& pagina = nivelesPagina[e.Pagina];
-        for (TBanda b = 0; b < kNumBandas; ++b)
-            if (v.bandas.Porta(b)) {
-                pagina.v[b] = v.entrada[b];
-                pagina.mascara |= static_cast<std::uint8_t>(1u << b);
-            }
-        Hijo h;
-        h.nodo = a.IDConectado;
-        h.previo = e.ID;
-        h.entrada = v.entrada;
-        h.bandas = v.bandas;
-        h.asistido = v.asistido;
-        if (!v.asistido) return h;
-        const int destino = PaginaDeReferencia(e.Ref);
-        if (destino < 0)
-            throw plataforma::Error("No puede resolverse el esquema: el conector " + e.Descr +
-                                        " no indica un número de página.",
-                                    "Ref '" + e.Ref + "'");
-        const auto ip = m.paginas.find(destino);
-        if (ip == m.paginas.end() || ip->second.Modo != "P") return h;
-        // Continued behind the connector in automatic mode, from what the connector stored.
-        PrepararAutomatico(destino, e.ID);
-        const std::vector<Arista>& propias = *v.aristas;
-        const Fila f = LeerResultados(e.ID);
-        h.tipo = Marco::Traspaso;
-        h.nodo = propias.front().IDConectado;
-        h.entrada = f.v;
-        h.bandas.Retorno = f.Tiene(0);
-        h.bandas.FI = f.Tiene(6) || f.Tiene(7);
-        h.asistido = false;
-        return h;
-    }
-
-    Modelo& m;
-    const TTablaPuntosConexion& puntos;
-    const EtapasCalculo& etapas;
-    const ContextoCalculo& ctx;
-    InformeCalculo& informe;
-    std::size_t limiteVisitas = 0;
-    std::unordered_map<int, int> enCamino;
-    std::unordered_set<std::uint64_t> sinCatalogo;
-    const std::vector<Arista> sinAristas;
-};
+}
 
 // The outlet outputs of the walk (Num -1 of boxes and outlets): element -> its row.
 std::vector<std::pair<const Elemento*, const Fila*>> SalidasToma(const Modelo& m,
@@ -972,7 +586,7 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
     informe.Recorrido = Reloj::now() - inicio;
 
     inicio = Reloj::now();
-    r.AvisarSaturaciones(informe.Automatico ? ctx.NivelCabecera : m.nivelesGuardados);
+    AvisarSaturaciones(m, r, informe.Automatico ? ctx.NivelCabecera : m.nivelesGuardados, informe);
     ComprobarCables(m, informe);
     const Marcas marcas = ComprobarNiveles(m, r, ctx, ctx.NivelCabecera, informe);
     informe.Comprobacion = Reloj::now() - inicio;

@@ -3,8 +3,10 @@
 // memory where the stage reads no table.
 #include "EntornoSolver.h"
 
+#include "platform/base/Error.h"
 #include "vorn/solver/CargaCalculo.h"
 #include "vorn/solver/EleccionCalculo.h"
+#include "vorn/solver/Recorrido.h"
 
 using namespace vorn;
 using namespace vorn::calculo;
@@ -122,6 +124,34 @@ TEST_F(PasosCalculo, PlantasDesdeElFinalDeCadaLineaYReferenciasPorPlanta) {
     EXPECT_EQ(elegidas[taps[2]], "FA00");
     EXPECT_EQ(elegidas[taps[2] + 2], "CM02");
     EXPECT_EQ(elegidas.count(1), 0u);
+}
+
+TEST_F(PasosCalculo, ElRecorridoSumaPerdidasPorLongitudYBandasDeLaPagina) {
+    m.paginas[1] = {"M", "A"};
+    Nuevo(1, "CB", "2401");
+    Nuevo(2, "CC", "K").Longitud = 10;
+    Nuevo(3, "T", "T1");
+    Unir(1, 1, 2);
+    Unir(2, -1, 3);
+    Unir(3, -1, 0);
+    Catalogo("K", "CC", {0.1, 0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4});
+    Catalogo("T1", "T", {1, 1, 1, 1, 1, 1.5, 1, 1});
+
+    Recorrido r(m, puntos, etapas, ctx, informe);
+    r.Desde(1, BandasDeTipoPagina("M"), true);
+    const Fila& cable = r.resultados.at(2).at(-1);
+    const Fila& toma = r.resultados.at(3).at(-1);
+    EXPECT_EQ(r.resultados.at(1).at(1).mascara, 0b0011'1110);
+    EXPECT_DOUBLE_EQ(cable.v[5], 3);
+    EXPECT_DOUBLE_EQ(toma.v[5], 4.5);
+    EXPECT_FALSE(toma.Tiene(0));
+    EXPECT_FALSE(toma.Tiene(6));
+    EXPECT_TRUE(informe.SinCatalogo.empty());
+
+    // A cable that leads back to the headend is a loop: the walk ends with an error.
+    Unir(2, -1, 1);
+    Recorrido otro(m, puntos, etapas, ctx, informe);
+    EXPECT_THROW(otro.Desde(1, BandasDeTipoPagina("M"), true), plataforma::Error);
 }
 
 } // namespace
