@@ -5,7 +5,9 @@
 
 #include "platform/base/Error.h"
 #include "vorn/solver/CargaCalculo.h"
+#include "vorn/solver/ComprobacionCalculo.h"
 #include "vorn/solver/EleccionCalculo.h"
+#include "vorn/solver/EscrituraCalculo.h"
 #include "vorn/solver/Recorrido.h"
 
 using namespace vorn;
@@ -152,6 +154,86 @@ TEST_F(PasosCalculo, ElRecorridoSumaPerdidasPorLongitudYBandasDeLaPagina) {
     Unir(2, -1, 1);
     Recorrido otro(m, puntos, etapas, ctx, informe);
     EXPECT_THROW(otro.Desde(1, BandasDeTipoPagina("M"), true), plataforma::Error);
+}
+
+TEST_F(PasosCalculo, LasComprobacionesJuzganRedondeadoYMarcanEmpates) {
+    Nuevo(1, "CB", "2401");
+    for (int id : {2, 3, 4}) Nuevo(id, "T", "T1");
+    ctx.NivelTomaMin = {0, 47, 47, 47, 47, 47, 0, 0};
+    ctx.NivelTomaMax = {200, 77, 77, 77, 77, 77, 200, 200};
+    FilasRecorrido r;
+    auto toma = [&](int id, double atenuacion) {
+        Fila f;
+        f.Poner(5, atenuacion);
+        r.resultados[id][-1] = f;
+    };
+    toma(2, 13.004); // 46.996 rounds to 47.00: inside
+    toma(3, 13.004);
+    toma(4, 13.006); // 46.994 rounds to 46.99: outside
+    VectorBandas niveles{};
+    niveles[5] = 60;
+    const Marcas marcas = ComprobarNiveles(m, r, ctx, niveles, informe);
+    EXPECT_TRUE(informe.ErrorTomas);
+    EXPECT_FALSE(informe.ErrorCabecera);
+    // Two outlets share the lowest attenuation: both best; the worst one keeps its mark.
+    EXPECT_EQ(marcas.maxMin.at(2), "+");
+    EXPECT_EQ(marcas.maxMin.at(3), "+");
+    EXPECT_EQ(marcas.maxMin.at(4), "-");
+    EXPECT_EQ(marcas.color.at(4), 9);
+}
+
+TEST_F(PasosCalculo, CableSegunLaCargaDeCadaExtremo) {
+    auto acabado = [&](const std::string& ref, const std::string& clase, const std::string& c) {
+        FlagsAcabado a;
+        a.Ref = ref;
+        a.Clase = clase;
+        a.Cargas = c;
+        m.acabados[ref] = a;
+    };
+    acabado("K5", "CC", "5");
+    acabado("KB", "CC", "B");
+    acabado("D2X", "D2", "5B");
+    acabado("CE", "C", "E");
+    acabado("CB5", "C", "5");
+    const calculo::Elemento& d2 = Nuevo(1, "D2", "D2X");
+    const calculo::Elemento& ce = Nuevo(2, "C", "CE");
+    const calculo::Elemento& c5 = Nuevo(3, "C", "CB5");
+    const calculo::Elemento& libre = Nuevo(4, "C", "SINFILA");
+    struct Caso {
+        const char* cable;
+        int punto;
+        const calculo::Elemento* destino;
+        bool valido;
+    };
+    // "D2" judges by its first character from point 3 and by the second from the others.
+    for (const Caso& c :
+         {Caso{"K5", 3, &ce, true}, Caso{"KB", 3, &ce, false}, Caso{"KB", 2, &ce, true},
+          Caso{"KB", 2, &c5, false}, Caso{"KB", 2, &libre, true}, Caso{"KB", 2, nullptr, true}})
+        EXPECT_EQ(CableCompatible(m, c.cable, d2, c.punto, c.destino), c.valido)
+            << c.cable << " " << c.punto;
+}
+
+TEST_F(PasosCalculo, LaEscrituraDejaSoloLasFilasDelRecorrido) {
+    Ejecutar("INSERT INTO Resultado (Esquema, ID, Num, Banda, Atenuacion) VALUES "
+             "('EJ1', 1, 1, 1, 0), ('EJ1', 1, 1, 2, 5), ('EJ1', 2, -1, 1, 3), "
+             "('OTRO', 1, 1, 1, 8)");
+    FilasRecorrido r;
+    Fila cabecera, toma;
+    cabecera.Poner(1, 0);
+    cabecera.Poner(2, 0);
+    toma.Poner(1, 4);
+    r.resultados[1][1] = cabecera;
+    r.resultados[3][-1] = toma;
+    EscribirResultados(*bd, "EJ1", r, informe);
+    EXPECT_EQ(informe.FilasResultado, 3);
+    const std::map<std::tuple<int, int, int>, double> esperadas{
+        {{1, 1, 1}, 0}, {{1, 1, 2}, 0}, {{3, -1, 1}, 4}};
+    EXPECT_EQ(Resultados(), esperadas);
+    EXPECT_EQ(plataforma::datos::Consulta(*bd, "SELECT COUNT(*) FROM Resultado WHERE Esquema = "
+                                               "'OTRO'")
+                  .escalar()
+                  .comoEntero(),
+              1);
 }
 
 } // namespace
