@@ -426,6 +426,16 @@ void DesplazamientoCables::Desplazar(std::int32_t idElemento, std::int32_t dx, s
     d.SetDisplayMode(0);
 }
 
+namespace {
+
+// Takes the move highlight off; a selection window's highlight is put back.
+void QuitarColorMovimiento(TEsquema& esquema) {
+    esquema.Dibujo->ClearHighlight();
+    if (esquema.HayBloque) esquema.Refrescar();
+}
+
+} // namespace
+
 ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                                   const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
                                   std::int32_t handle, bool fijo, double x, double y,
@@ -443,7 +453,9 @@ ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion
     MovimientoEnCurso enCurso(esquema);
     bool aceptado = fijo;
     if (!fijo) {
-        d.SetEntityColor(hex, IndicesColor[kColorMoviendo]);
+        // The move colour is a highlight: the element's own colours (symbol, outline, tags)
+        // are not touched, and they show again once the point is chosen or the move ends.
+        d.Resaltar(hex, IndicesColor[kColorMoviendo]);
         d.SetPosition(*posicion);
         x = ox;
         y = oy;
@@ -451,10 +463,10 @@ ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion
         try {
             tecla = d.GetPointFrom("", x, y, ox, oy, 1);
         } catch (...) {
-            d.SetEntityColor(hex, IndicesColor[kColorRestaurado]);
+            QuitarColorMovimiento(esquema);
             throw;
         }
-        d.SetEntityColor(hex, IndicesColor[kColorRestaurado]);
+        QuitarColorMovimiento(esquema);
         d.SetPosition(*posicion);
         aceptado = tecla == 13 && esquema.Colocando;
     }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -113,6 +114,28 @@ protected:
         mDibujo.Seek("E" + h);
         return *mDibujo.RegistroEn(mDibujo.GetPosition());
     }
+    // The colour of each live record of the entity (symbol, tags, outline), sorted.
+    std::vector<std::pair<int, bool>> Colores(const std::string& h) {
+        std::vector<std::pair<int, bool>> r;
+        for (auto p : mDibujo.PosicionesEntidad(h))
+            if (const auto* x = mDibujo.RegistroEn(p); x != nullptr && !x->borrado)
+                r.emplace_back(x->color, x->colorFijado);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // How many drawn parts of the entity show the move colour as a highlight, of how many.
+    std::pair<int, int> ConColorDeMovimiento(const std::string& h) {
+        const auto posiciones = mDibujo.PosicionesEntidad(h);
+        const auto color = mDibujo.ColorPaleta(IndicesColor[kColorMoviendo]);
+        std::pair<int, int> r{0, 0};
+        for (const auto& p : mDibujo.Primitivas()) {
+            if (std::find(posiciones.begin(), posiciones.end(), p.propietario) == posiciones.end())
+                continue;
+            ++r.second;
+            if (p.resaltada && p.color == color) ++r.first;
+        }
+        return r;
+    }
     std::vector<Punto> Contorno(const std::string& h) {
         std::vector<Punto> r;
         for (auto p : mDibujo.PosicionesEntidad(h)) {
@@ -210,14 +233,18 @@ TEST_F(PruebaMovimiento, UnCableNoSeMueveComoElemento) {
 
 TEST_F(PruebaMovimiento, MoverInteractivoRedondeaElPuntoElegidoYRestauraElColor) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
-    int colorDuranteLaEntrada = 0;
+    std::pair<int, int> duranteLaEntrada;
+    const auto colores = Colores(mRepartidor.handle);
     mEntrada.pasos = {
-        {13, 120.5, 160.5, [&] { colorDuranteLaEntrada = Insercion(mRepartidor.handle).color; }}};
+        {13, 120.5, 160.5, [&] { duranteLaEntrada = ConColorDeMovimiento(mRepartidor.handle); }}};
     EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), false, 0,
                             0, mConectado),
               ResultadoMovimiento::Movido);
-    EXPECT_EQ(colorDuranteLaEntrada, IndicesColor[kColorMoviendo]);
-    EXPECT_EQ(Insercion(mRepartidor.handle).color, IndicesColor[kColorRestaurado]);
+    EXPECT_GT(duranteLaEntrada.second, 0);
+    EXPECT_EQ(duranteLaEntrada.first, duranteLaEntrada.second);
+    EXPECT_EQ(ConColorDeMovimiento(mRepartidor.handle).first, 0);
+    // Symbol, tags and outline keep their own colours.
+    EXPECT_EQ(Colores(mRepartidor.handle), colores);
     EXPECT_EQ(Fila(mRepartidor.id), (std::array<std::int32_t, 3>{120, 160, 0}));
     EXPECT_EQ(ExtremosFila(c.id), (std::array<std::int32_t, 4>{100, 96, 120, 164}));
     EXPECT_FALSE(mEsquema->Colocando);
@@ -227,6 +254,7 @@ TEST_F(PruebaMovimiento, MovimientoCanceladoOTerminadoDejaTodoComoEstaba) {
     const Cable c = Tender({{100, 96}, {100, 144}}, mAmplificador.id, 3, mRepartidor.id, 1);
     const std::vector<EntradaFija::Paso> finales = {
         {27, 150, 150, {}}, {13, 150, 150, [this] { mEsquema->FinColocacion(); }}};
+    const auto colores = Colores(mRepartidor.handle);
     for (const auto& paso : finales) {
         mEntrada.pasos = {paso};
         EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), false,
@@ -235,7 +263,8 @@ TEST_F(PruebaMovimiento, MovimientoCanceladoOTerminadoDejaTodoComoEstaba) {
         EXPECT_EQ(Fila(mRepartidor.id), (std::array<std::int32_t, 3>{100, 140, 0}));
         EXPECT_EQ(ExtremosFila(c.id), (std::array<std::int32_t, 4>{100, 96, 100, 144}));
         EXPECT_EQ(Insercion(mRepartidor.handle).vx1, 100);
-        EXPECT_EQ(Insercion(mRepartidor.handle).color, IndicesColor[kColorRestaurado]);
+        EXPECT_EQ(Colores(mRepartidor.handle), colores);
+        EXPECT_EQ(ConColorDeMovimiento(mRepartidor.handle).first, 0);
         EXPECT_TRUE(mConectado);
         EXPECT_FALSE(mEsquema->Colocando);
     }
