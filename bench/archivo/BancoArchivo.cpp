@@ -9,6 +9,8 @@
 #include "vorn/model/ArchivoExportacion.h"
 #include "vorn/model/TablasEsquema.h"
 
+#include "../comun/InformeCrecimiento.h"
+
 #include "platform/cad/Dibujo.h"
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
@@ -18,7 +20,6 @@
 
 #include <zip.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -244,42 +245,6 @@ void BM_ComprimirUnoTrasOtro(benchmark::State& estado) {
     }
 }
 
-// Prints every figure and then, for each benchmark, how its time grows when the work doubles.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) {
-                std::string nombre = r.run_name.str();
-                if (const auto p = nombre.find("/process_time"); p != std::string::npos)
-                    nombre.erase(p);
-                mTiempos[nombre] = r.GetAdjustedRealTime();
-            }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nCrecimiento al doblar el trabajo (tiempo con el doble / tiempo base):\n");
-        for (const auto& [nombre, tiempo] : mTiempos) {
-            // "BM_X/4/6000" doubles into "BM_X/8/12000", "BM_X/200/6000" into "BM_X/400/12000".
-            const auto barra = nombre.find('/');
-            if (barra == std::string::npos) continue;
-            const auto segunda = nombre.find('/', barra + 1);
-            const int paginas = std::stoi(nombre.substr(barra + 1, segunda - barra - 1));
-            const int filas = std::stoi(nombre.substr(segunda + 1));
-            const std::string doble = nombre.substr(0, barra) + "/" + std::to_string(2 * paginas) +
-                                      "/" + std::to_string(2 * filas);
-            const auto d = mTiempos.find(doble);
-            if (d == mTiempos.end()) continue;
-            std::printf("  %-40s %8.1f ms -> %8.1f ms  x%.2f\n", nombre.c_str(), tiempo, d->second,
-                        d->second / tiempo);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTiempos;
-};
-
 void Tamanos(benchmark::internal::Benchmark* b) {
     b->Args({4, 6000})->Args({8, 12000})->Args({200, 6000})->Args({400, 12000});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -295,10 +260,7 @@ BENCHMARK(BM_Restaurar)->Apply(Tamanos);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    const int resultado = banco::EjecutarConInforme(argc, argv);
     TodosLosDatos().clear();
-    return 0;
+    return resultado;
 }

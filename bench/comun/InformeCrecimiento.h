@@ -2,7 +2,8 @@
 // Console report of a benchmark run followed by how each figure grows when the work doubles:
 // for every run whose name has a part "N" or "clave:N" such that the same name with 2N in that
 // part also ran ("Nombre/1000" and "Nombre/2000", "B/n:2000/iterations:3" and
-// "B/n:4000/iterations:3"), the CPU time of the whole process (all threads, the steadier figure
+// "B/n:4000/iterations:3"), or with every such number doubled ("B/4/6000" and "B/8/12000"),
+// the CPU time of the whole process (all threads, the steadier figure
 // on a loaded host) and the wall time, base and doubled.
 
 #include <benchmark/benchmark.h>
@@ -47,8 +48,11 @@ public:
 
 private:
     // The name of the run with the work doubled: the first part whose number, doubled, names
-    // another run that took place; empty when there is none.
+    // another run that took place, else the name with every number doubled ("B/4/6000" and
+    // "B/8/12000"); empty when there is none.
     std::string NombreDoblado(const std::string& nombre) const {
+        std::string todo = nombre;
+        std::size_t desplazado = 0; // how much longer todo is than nombre so far
         std::size_t inicio = nombre.find('/');
         while (inicio != std::string::npos) {
             const std::size_t fin = std::min(nombre.find('/', inicio + 1), nombre.size());
@@ -58,14 +62,16 @@ private:
             if (!parte.empty() && parte.size() < 18 &&
                 parte.find_first_not_of("0123456789") == std::string::npos &&
                 std::stoll(parte) > 0) {
-                const std::string doble = nombre.substr(0, cifras) +
-                                          std::to_string(2 * std::stoll(parte)) +
-                                          nombre.substr(fin);
+                const std::string dobleParte = std::to_string(2 * std::stoll(parte));
+                const std::string doble =
+                    nombre.substr(0, cifras) + dobleParte + nombre.substr(fin);
                 if (mTiempos.count(doble) > 0) return doble;
+                todo.replace(cifras + desplazado, parte.size(), dobleParte);
+                desplazado += dobleParte.size() - parte.size();
             }
             inicio = fin < nombre.size() ? fin : std::string::npos;
         }
-        return {};
+        return todo != nombre && mTiempos.count(todo) > 0 ? todo : std::string();
     }
 
     struct Tiempo {

@@ -13,8 +13,8 @@
 // arrays, with no tables.
 //
 // Run on a Release build. With --datos DIR --esquema CODE it resolves that schematic of a data
-// folder instead (rebuilding its graph, from the stored headend levels) and leaves the
-// results in its tables.
+// folder instead, as the program does (rebuilding its graph, with the configuration's outlet
+// window; the registry is VORN_REGISTRO's file) and leaves the results in its tables.
 #include "../comun/InformeCrecimiento.h"
 #include "../comun/ServiciosConsola.h"
 #include "platform/datos/Conexion.h"
@@ -22,6 +22,7 @@
 #include "platform/datos/Transaccion.h"
 #include "shared/catalogo/CargaCatalogo.h"
 #include "shared/tablas/TablasCatalogo.h"
+#include "vorn/model/Configuracion.h"
 #include "vorn/model/PuntosConexion.h"
 #include "vorn/model/TablasEsquema.h"
 #include "vorn/solver/Calculo.h"
@@ -303,7 +304,13 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
     if (!ComprobarConectividad(bd, codigo, puntos, false)) return 1;
     ConstruirGrafo(bd, codigo);
     const auto t1 = std::chrono::steady_clock::now();
+    // The outlet window a schematic opens with: an automatic solve derives the headend levels
+    // from its minimum, and every solve judges the outlets by it.
+    ContextoConfiguracion configuracion;
+    LimitesPorDefecto(configuracion);
     ContextoCalculo ctx;
+    ctx.NivelTomaMin = configuracion.LimitesMin;
+    ctx.NivelTomaMax = configuracion.LimitesMax;
     const InformeCalculo informe = CalcularNiveles(bd, codigo, pagina, puntos, ctx);
     MostrarAvisos(informe);
     std::printf("comprobación y grafo %.2f ms, carga %.2f ms, recorrido %.2f ms, comprobaciones "
@@ -334,9 +341,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    banco::InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
-    return 0;
+    return banco::EjecutarConInforme(argc, argv);
 }
