@@ -234,12 +234,12 @@ void TEsquema::AplicarColores() {
 
 void TEsquema::QuitarMarca(std::int32_t id) {
     // A mark an earlier solve left in the drawing (page files keep entity colours) goes when
-    // the row holds none; any other colour, such as the one a move gives, stays.
+    // the row holds none, giving the element back its own colours; any other colour stays.
     const std::string h = compartido::EnteroAHex(id);
     for (const plataforma::cad::Posicion p : Dibujo->PosicionesEntidad(h)) {
         const plataforma::cad::Registro* r = Dibujo->RegistroEn(p);
         if (r && r->colorFijado && EsColorDeMarca(r->color)) {
-            Dibujo->SetEntityColor(h, IndicesColor[kColorRestaurado]);
+            Dibujo->SetEntityColor(h, plataforma::cad::kColorPorCapa);
             return;
         }
     }

@@ -351,7 +351,7 @@ TEST_F(PruebaColocacion, ElDibujoMuestraLaMarcaQueGuardaLaFila) {
          {kColorError, kColorMejorBandaV, kColorPeorBandaV, kColorMejorFI, kColorPeorFI}) {
         EXPECT_EQ(guardar(IndicesColor[rol]), IndicesColor[rol]) << rol;
         // As after a new solve that no longer marks the element.
-        EXPECT_EQ(guardar(-1), IndicesColor[kColorRestaurado]) << rol;
+        EXPECT_EQ(guardar(-1), plataforma::cad::kColorPorCapa) << rol;
     }
     // A colour that is no mark stays.
     mDibujo.SetEntityColor(e.handle, IndicesColor[kColorMoviendo]);
