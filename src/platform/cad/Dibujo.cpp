@@ -2,6 +2,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/base/Texto.h"
+#include "platform/base/Trazas.h"
 #include "platform/cad/FicheroDibujo.h"
 #include "platform/cad/IndiceEspacial.h"
 #include "platform/cad/Texto.h"
@@ -44,7 +45,8 @@ Dibujo::~Dibujo() {
     try {
         Guardar();
     } catch (...) {
-        // A destructor cannot report; the callers save explicitly before they let go.
+        // A destructor cannot report to the user; the callers save explicitly before they let go.
+        RegistrarExcepcion(lcPlataforma, "guardar el dibujo al soltarlo");
     }
     // Views still watching let go now, while the drawing is whole.
     Notificar(ObservadorDibujo::Aviso::Destruido);

@@ -1,5 +1,6 @@
 #include "platform/datos/Conexion.h"
 
+#include "platform/base/Trazas.h"
 #include "platform/datos/CandadosSqlite.h"
 
 #include "platform/base/Error.h"
@@ -178,7 +179,9 @@ Conexion::Conexion(std::filesystem::path carpetaDatos, std::vector<std::string> 
         for (const std::string& t : mTablasEnFichero) {
             try {
                 adjuntarFichero(t);
-            } catch (const ErrorDatos&) {}
+            } catch (const ErrorDatos&) {
+                RegistrarExcepcion(lcPlataforma, "adjuntar la tabla " + t);
+            }
         }
     } catch (...) {
         sqlite3_close_v2(mBd);

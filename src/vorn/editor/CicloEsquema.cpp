@@ -10,6 +10,7 @@
 #include "platform/ui/ServiciosUI.h"
 #include "shared/ClavesRegistro.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/Trazas.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
@@ -309,12 +310,18 @@ void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {
     // Each step is tried on its own; the failure that started this is the one shown.
     try {
         if (!mVentana.Esquema()->Codigo.empty()) mVentana.CerrarVista();
-    } catch (...) {}
+    } catch (...) {
+        plataforma::RegistrarExcepcion(lcEditor, "cerrar la vista del esquema nuevo " +
+                                                     codigo.Texto() + " tras un fallo");
+    }
     mVentana.PonerGuardar(false);
     try {
         BorrarEsquema(Bd(), codigo);
         EscribirFinCorrecto("");
-    } catch (...) {}
+    } catch (...) {
+        plataforma::RegistrarExcepcion(lcEditor, "borrar el esquema nuevo " + codigo.Texto() +
+                                                     " tras un fallo");
+    }
 }
 
 // ---- Open -------------------------------------------------------------------------------
@@ -346,7 +353,10 @@ void CicloEsquemaVentana::Abrir(TEsquema& e) {
     } catch (...) {
         try {
             BorrarSalvaguarda(Bd()); // not opened: its save point is of no use
-        } catch (...) {}
+        } catch (...) {
+            plataforma::RegistrarExcepcion(lcEditor, "borrar el punto de guardado de " +
+                                                         codigo->Texto() + ", que no se abrió");
+        }
         throw;
     }
     mPuntoGuardado = true;
@@ -447,7 +457,10 @@ void CicloEsquemaVentana::VolverAlPuntoGuardado(const CodigoEsquema& codigo, boo
         try {
             MontarVista(codigo, false);
             mVentana.PonerGuardar(true);
-        } catch (...) {}
+        } catch (...) {
+            plataforma::RegistrarExcepcion(lcEditor, "abrir de nuevo el esquema " + codigo.Texto() +
+                                                         " tras un fallo");
+        }
         throw;
     }
 }
@@ -556,7 +569,10 @@ void CicloEsquemaVentana::ConservarSinSalvaguarda(plataforma::datos::Conexion& b
     } catch (...) {
         try {
             plataforma::archivo::moverFichero(apartado, FicheroSalvaguarda(bd));
-        } catch (...) {}
+        } catch (...) {
+            plataforma::RegistrarExcepcion(lcEditor, "devolver el punto de guardado apartado " +
+                                                         apartado.string());
+        }
         throw;
     }
     ui::mostrarMensaje(QString::fromStdString(MensajeSalvaguardaIlegible(codigo, apartado)),

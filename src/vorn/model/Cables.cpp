@@ -9,6 +9,7 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
+#include "vorn/model/Trazas.h"
 
 #include <algorithm>
 #include <vector>
@@ -116,9 +117,12 @@ IndicePuntosConexion::Lectura::~Lectura() {
         mIndice.mTerminar->ejecutar();
     } catch (...) {
         // Nothing was written: a read transaction that cannot end is rolled back.
+        plataforma::RegistrarExcepcion(lcModelo, "terminar la lectura de los puntos de conexión");
         try {
             mIndice.mBd.ejecutar("ROLLBACK");
-        } catch (...) {}
+        } catch (...) {
+            plataforma::RegistrarExcepcion(lcModelo, "anular la lectura de los puntos de conexión");
+        }
     }
 }
 

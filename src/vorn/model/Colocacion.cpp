@@ -10,6 +10,7 @@
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
+#include "vorn/model/Trazas.h"
 
 #include <algorithm>
 
@@ -44,6 +45,7 @@ void QuitarSimbolo(plataforma::cad::Dibujo& control, const std::string& handle) 
         control.Purge();
     } catch (...) {
         // The drawing is in memory; a failure here leaves only the symbol, as before.
+        plataforma::RegistrarExcepcion(lcModelo, "quitar el símbolo " + handle);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/base/Error.h"
 #include "platform/cad/FicheroDibujo.h"
 #include "platform/datos/Transaccion.h"
+#include "vorn/model/Trazas.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -130,6 +131,8 @@ void Operacion::Deshacer() noexcept {
             plataforma::archivo::moverFichero(it->b, it->a);
         } catch (...) {
             // Keep whatever could not go back where it can still be found.
+            plataforma::RegistrarExcepcion(lcModelo,
+                                           "devolver " + it->b.string() + " a " + it->a.string());
             for (auto& a : mApartados)
                 if (it->b.parent_path() == a->ruta) a->conservar = true;
         }

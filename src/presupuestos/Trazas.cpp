@@ -1,0 +1,3 @@
+#include "presupuestos/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcPresupuestos, "presupuestos")

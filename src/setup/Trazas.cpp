@@ -1,0 +1,3 @@
+#include "setup/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcSetup, "setup")

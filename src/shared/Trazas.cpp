@@ -1,0 +1,3 @@
+#include "shared/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcCompartido, "vorn.compartido")

@@ -1,0 +1,3 @@
+#include "vorn/editor/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcEditor, "vorn.editor")

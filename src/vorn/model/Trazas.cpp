@@ -1,0 +1,3 @@
+#include "vorn/model/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcModelo, "vorn.modelo")

@@ -1,0 +1,3 @@
+#include "vorn/solver/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcSolver, "vorn.solver")
