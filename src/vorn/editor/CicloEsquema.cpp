@@ -190,7 +190,7 @@ void CicloEsquemaVentana::EscribirPuntoGuardado(const CodigoEsquema& codigo) {
 void CicloEsquemaVentana::imNuevoClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || !e->Codigo.empty()) return;
-    mVentana.Contexto().EsquemaConectado = false;
+    Desconectar(mVentana.Contexto().EsquemaConectado);
     mVentana.PonerMensaje(QStringLiteral("Creando esquema...."));
     Comando([&] { Nuevo(*e); });
     mVentana.PonerMensaje({});
@@ -492,6 +492,8 @@ void CicloEsquemaVentana::imDeshacerClick() {
             return;
         }
         VolverAlPuntoGuardado(codigo, true);
+        // The save point was stored as not connected, whatever the flag said before.
+        Desconectar(mVentana.Contexto().EsquemaConectado);
         VentanaPorDefecto();
         // "FinCorrecto" still holds the code; the save point stays as it is.
         MontarVista(codigo, false);

@@ -158,7 +158,7 @@ void imEdPaginaClick(TFmPrincipal& ventana) {
 void imBorrarPgClick(TFmPrincipal& ventana) {
     TEsquema* e = EsquemaAbierto(ventana);
     if (e == nullptr) return;
-    ventana.Contexto().EsquemaConectado = false;
+    Desconectar(ventana.Contexto().EsquemaConectado);
     if (e->NumPaginas < 2) {
         ui::mostrarMensaje(QStringLiteral("No se puede borrar la última página de un esquema.\n"
                                           "Deberá borrar TODO el esquema."),

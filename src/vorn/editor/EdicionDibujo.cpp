@@ -131,7 +131,7 @@ void EdicionDibujo::SbCortarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
-        mVentana.Contexto().EsquemaConectado = false;
+        Desconectar(mVentana.Contexto().EsquemaConectado);
         if (Zoom(*e) > 100) ZoomNormal(*e);
         const auto progreso = [this](int m, int p) { Progreso(m, p); };
         CopiarBloque(*e, progreso);
@@ -155,7 +155,7 @@ void EdicionDibujo::SbPegarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
-        mVentana.Contexto().EsquemaConectado = false;
+        Desconectar(mVentana.Contexto().EsquemaConectado);
         mVentana.PonerMensaje(QString::fromUtf8(kPosicioneBloque));
         struct Limpiar {
             TFmPrincipal& v;

@@ -596,6 +596,7 @@ void TFmPrincipal::CrearDocumento() {
                                           plataforma::cad::ColorRGB{std::uint8_t(fondo.red()),
                                                                     std::uint8_t(fondo.green()),
                                                                     std::uint8_t(fondo.blue())});
+    mEsquema->EnlazarConectado(&mContexto.EsquemaConectado);
 }
 
 void TFmPrincipal::DestruirDocumento() {

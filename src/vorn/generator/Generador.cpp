@@ -144,7 +144,7 @@ InformeGeneracion GenerarEsquema(TEsquema esquema, ContextoEsquema& ctx, Paramet
     const auto codigo = CodigoEsquema::Validar(esquema.Codigo);
     if (!codigo) throw plataforma::Error("No hay ningún esquema abierto que generar.");
     ComprobarParametros(p);
-    ctx.EsquemaConectado = false;
+    Desconectar(ctx.EsquemaConectado);
 
     InformeGeneracion informe;
     plataforma::datos::Conexion& bd = esquema.Tablas();

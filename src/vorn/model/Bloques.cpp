@@ -7,6 +7,7 @@
 #include "shared/Numeros.h"
 #include "vorn/model/Clases.h"
 #include "vorn/model/Colocacion.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Movimientos.h"
 #include "vorn/model/Operacion.h"
@@ -371,7 +372,7 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
     }
 
     Operacion operacion(bd, &d);
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
     std::int32_t siguienteId = MaximoID(bd, codigo);
     for (const char* tabla : {"Bloque4", "CorrespEls", "CorrespCabs"})
         bd.ejecutar(std::string("DELETE FROM \"") + tabla + "\"");
@@ -729,7 +730,7 @@ ResultadoMovimientoBloque MoverA(TEsquema& e, const TTablaPuntosConexion& puntos
         e.VentanaBloque = ventana;
         throw;
     }
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
     e.Refrescar();
     return ResultadoMovimientoBloque::Movido;
 }
@@ -780,7 +781,7 @@ bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, st
     DesplazamientoCables cables(esquema, esquema.Tablas(), codigo, puntos);
     DesplazarEntidad(esquema, cables, filas, it->second, Redondear(dx), Redondear(dy), false);
     operacion.Confirmar();
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
     esquema.Refrescar();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/datos/Consulta.h"
 #include "shared/Numeros.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"

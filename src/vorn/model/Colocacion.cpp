@@ -7,6 +7,7 @@
 #include "platform/datos/Transaccion.h"
 #include "shared/Numeros.h"
 #include "vorn/model/Configuracion.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
@@ -219,7 +220,7 @@ ElementoCreado CrearElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
     const std::string valores = ValoresCreacion(clase, ref, etiqueta);
     const std::int32_t xi = Redondear(x);
     const std::int32_t yi = Redondear(y);
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
 
     Transaccion t(bd);
     creado.id = SiguienteID(bd, codigo, id);
@@ -255,7 +256,7 @@ std::int32_t CrearCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                         const CodigoEsquema& codigo, std::int32_t id, std::string_view ref,
                         double longitud, const std::string& handle, std::int32_t x1,
                         std::int32_t y1, std::int32_t x2, std::int32_t y2, bool& esquemaConectado) {
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
     Transaccion t(bd);
     const std::int32_t nuevo = SiguienteID(bd, codigo, id);
     Consulta e(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"AutoM\", "
@@ -339,7 +340,7 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
         const int tecla = PedirPunto(esquema, r.x, r.y);
         if (tecla == 13 && esquema.Colocando) {
             if (antesDeDibujar) antesDeDibujar();
-            esquemaConectado = false;
+            Desconectar(esquemaConectado);
             control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);
             r.handle = control.GetHandle();
             try {

@@ -180,6 +180,7 @@ int ContarEntidades(TEsquema& esquema, double x, double y) {
 
 void BorrarEntidad(TEsquema& esquema, std::int32_t id) {
     if (id <= 0) return;
+    esquema.ConexionesCambiadas();
     esquema.Dibujo->DeleteEntity("E", compartido::EnteroAHex(id));
     esquema.Dibujo->Purge();
     esquema.Dibujo->Regen();

@@ -2,6 +2,7 @@
 
 #include "vorn/model/Clases.h"
 #include "vorn/model/CodigoEsquema.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Paleta.h"
 #include "vorn/model/Simbolos.h"
 
@@ -54,6 +55,10 @@ void TEsquema::PonerCodigo(std::string_view texto) {
 
 std::uint16_t TEsquema::TipoYModo() const noexcept {
     return static_cast<std::uint16_t>(TipoPagina | (ModoPagina << 8));
+}
+
+void TEsquema::ConexionesCambiadas() const noexcept {
+    if (mConectado != nullptr) Desconectar(*mConectado);
 }
 
 void TEsquema::PonerTipoYModo(std::uint16_t valor) noexcept {

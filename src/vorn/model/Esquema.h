@@ -93,6 +93,11 @@ public:
     plataforma::datos::Conexion& Tablas() const noexcept { return *mTablas; }
     ContextoConfiguracion& Contexto() const noexcept { return *mContexto; }
     const OpcionesVista* Opciones() const noexcept { return mOpciones; }
+    // The program's connection flag (ContextoEsquema::EsquemaConectado), which this document
+    // clears through ConexionesCambiadas when one of its edits may break a connection; none
+    // until the main window links it.
+    void EnlazarConectado(bool* esquemaConectado) noexcept { mConectado = esquemaConectado; }
+    void ConexionesCambiadas() const noexcept;
 
     // The page drawing file of page n, without extension. An invalid code or a page outside
     // 1..1296 raises an error: neither may reach a file name.
@@ -140,6 +145,7 @@ private:
     plataforma::datos::Conexion* mTablas;
     ContextoConfiguracion* mContexto;
     const OpcionesVista* mOpciones;
+    bool* mConectado = nullptr;
 };
 
 } // namespace vorn

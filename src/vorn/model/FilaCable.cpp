@@ -5,6 +5,7 @@
 #include "platform/datos/Transaccion.h"
 #include "shared/Numeros.h"
 #include "vorn/model/ConsultasEntidad.h"
+#include "vorn/model/Esquema.h"
 
 namespace vorn {
 
@@ -42,6 +43,7 @@ void GuardarFilaCable(plataforma::datos::Conexion& bd, const CodigoEsquema& codi
 
 void BorrarCable(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                  std::int32_t id, std::int32_t handle) {
+    esquema.ConexionesCambiadas(); // also when it fails half-way
     plataforma::datos::Transaccion t(bd);
     for (const char* sql : {
              "DELETE FROM \"Cable\" WHERE trim(\"Esquema\") = ?1 AND \"ID\" = ?2",

@@ -140,6 +140,7 @@ void GuardarFilaElemento(plataforma::datos::Conexion& bd, const CodigoEsquema& c
 
 void BorrarElementoConCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
                              const CodigoEsquema& codigo, std::int32_t id, std::int32_t handle) {
+    esquema.ConexionesCambiadas(); // also when it fails half-way
     std::vector<std::int32_t> simbolos;
     plataforma::datos::Transaccion t(bd);
     // The cables tied to the element that have both their rows.

@@ -6,6 +6,7 @@
 #include "shared/Numeros.h"
 #include "vorn/model/Cables.h"
 #include "vorn/model/Colocacion.h"
+#include "vorn/model/ContextoEsquema.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Operacion.h"
 #include "vorn/model/Paleta.h"
@@ -478,7 +479,7 @@ ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion
         Mover(esquema, bd, codigo, puntos, hex, *posicion, nx, ny, nullptr, std::nullopt);
         d.Purge();
         operacion.Confirmar();
-        esquemaConectado = false;
+        Desconectar(esquemaConectado);
         resultado = ResultadoMovimiento::Movido;
     }
     if (!fijo) d.Regen();
@@ -512,7 +513,7 @@ ResultadoMovimiento GirarElemento(TEsquema& esquema, plataforma::datos::Conexion
     if (id > 0) RecolocarCables(esquema, bd, codigo, puntos, id);
     d.Purge();
     operacion.Confirmar();
-    esquemaConectado = false;
+    Desconectar(esquemaConectado);
     esquema.Refrescar();
     return ResultadoMovimiento::Movido;
 }
@@ -570,7 +571,7 @@ int AjustarARejilla(TEsquema& esquema, plataforma::datos::Conexion& bd, const Co
     }
     d.Purge();
     operacion.Confirmar();
-    if (movidos > 0) esquemaConectado = false;
+    if (movidos > 0) Desconectar(esquemaConectado);
     if (progreso) progreso(std::max(total, 1), std::max(total, 1));
     esquema.Refrescar();
     return movidos;

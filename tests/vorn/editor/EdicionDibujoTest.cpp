@@ -12,6 +12,8 @@
 #include "platform/ui/ServiciosUIGuion.h"
 #include "shared/ClavesRegistro.h"
 #include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/ComandoResolver.h"
+#include "vorn/editor/ComandosPagina.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogs/TFmAjusteFino.h"
@@ -454,5 +456,183 @@ TEST_F(EdicionDibujoPrueba, ExportarEImportarDanLasMismasFilasYDibujo) {
     EXPECT_EQ(Filas(), filas);
     EXPECT_EQ(Registros(), dibujo);
 }
+
+} // namespace
+
+namespace {
+
+// Every change that may break a connection leaves the schematic "not connected": the next
+// solve walks the elements again instead of trusting the flag of the last one. A headend
+// without a cable (planted while the flag says "connected") makes that walk fail, so a path
+// that forgets the flag shows "Conexiones correctas" instead of the disconnection message.
+enum class Cambio {
+    EliminarElemento,
+    EliminarAmplificador,
+    EliminarAmplificadorDosSalidas,
+    EliminarCable,
+    BorrarBloque,
+    Cortar,
+    Pegar,
+    MoverElemento,
+    GirarElemento,
+    MoverBloque,
+    AjusteFinoDelBloque,
+    BorrarPagina,
+    ColocarElemento,
+    Deshacer,
+};
+
+struct CasoDesconexion {
+    const char* nombre;
+    Cambio cambio;
+};
+
+class DesconexionPrueba : public EdicionDibujoPrueba,
+                          public ::testing::WithParamInterface<CasoDesconexion> {
+protected:
+    void SetUp() override {
+        EdicionDibujoPrueba::SetUp();
+        auto& ciclo = *mVentana->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
+        InstalarComandosPagina(*mVentana, ciclo);
+        InstalarResolver(*mVentana, mEntorno.ctx, ciclo);
+        Fila();
+        Consulta(Bd(), "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
+                       "\"Ref\", \"Pagina\") VALUES ('ESQ1', 900, 'CB1', 'CB', '2401', 1)")
+            .ejecutar();
+        mGuion->manejar(QStringLiteral("TfmNivelMinimo"), [](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("buAceptar"))->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+    void Eliminar(const char* dialogo, const char* boton) {
+        mGuion->manejarUnaVez(QString::fromLatin1(dialogo), [boton](QDialog& d) {
+            d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+    void Amplificador(TClaseElemento clase, const char* dialogo) {
+        bool conectado = false;
+        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250,
+                      conectado);
+        mVentana->Contexto().EsquemaConectado = true;
+        Eliminar(dialogo, "buEliminar");
+        Clic(plataforma::cadvista::BotonDerecho, 100, 250);
+    }
+    void Cambiar(Cambio cambio) {
+        switch (cambio) {
+        case Cambio::EliminarElemento:
+            Eliminar("FmElemento", "BtEliminar");
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::EliminarAmplificador:
+            Amplificador(TClaseElemento::AM, "fmAmplificador");
+            break;
+        case Cambio::EliminarAmplificadorDosSalidas:
+            Amplificador(TClaseElemento::A2, "fmAmplificador2");
+            break;
+        case Cambio::EliminarCable: {
+            bool conectado = false;
+            const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
+            CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50,
+                       conectado);
+            mVentana->Contexto().EsquemaConectado = true;
+            Eliminar("FmCable", "BtEliminar");
+            Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+            break;
+        }
+        case Cambio::BorrarBloque:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imBorrar"));
+            break;
+        case Cambio::Cortar:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imCortar"));
+            break;
+        case Cambio::Pegar:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imCopiar"));
+            mPuntos->Punto(90, 250);
+            mVentana->Ejecutar(QStringLiteral("imPegar"));
+            break;
+        case Cambio::MoverElemento:
+            mPuntos->Punto(20, 120);
+            Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+            break;
+        case Cambio::GirarElemento:
+            Eliminar("FmElemento", "BtRotar");
+            mGuion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("EdAng"))->setText(QStringLiteral("90"));
+                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::MoverBloque:
+            Seleccionar(10, 140, 170, 160);
+            mPuntos->Punto(90, 100);
+            Clic(plataforma::cadvista::BotonIzquierdo, 10, 150);
+            break;
+        case Cambio::AjusteFinoDelBloque:
+            Seleccionar(10, 140, 170, 160);
+            mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+                auto& pad = static_cast<TFmAjusteFino&>(d);
+                pad.SbLeft->click();
+                pad.SbOK->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+            break;
+        case Cambio::BorrarPagina: // the last page is refused, and still the flag goes
+            mVentana->Ejecutar(QStringLiteral("imBorrarPg"));
+            break;
+        case Cambio::ColocarElemento:
+            mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            mPuntos->Punto(100, 250).Anular();
+            mVentana->Ejecutar(QStringLiteral("imRepart2"));
+            break;
+        case Cambio::Deshacer:
+            mVentana->Contexto().EsquemaConectado = false;
+            mGuion->responder(plataforma::ui::BtSi);
+            mVentana->Ejecutar(QStringLiteral("imGuardar"));
+            mVentana->Contexto().EsquemaConectado = true;
+            mVentana->Ejecutar(QStringLiteral("imDeshacer"));
+            break;
+        }
+    }
+};
+
+TEST_P(DesconexionPrueba, ElSiguienteResolverRecorreLosElementosYLoDice) {
+    mVentana->Contexto().EsquemaConectado = true;
+    Cambiar(GetParam().cambio);
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+    mGuion->olvidar();
+    mVentana->Ejecutar(QStringLiteral("imResolver"));
+    ASSERT_FALSE(mGuion->mensajes().empty());
+    EXPECT_EQ(mGuion->mensajes().back().texto,
+              "No puede resolverse el esquema porque los elementos no están bien conectados.");
+    EXPECT_FALSE(mGuion->dialogos().contains(QStringLiteral("TFmConexOK")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaCambio, DesconexionPrueba,
+    ::testing::Values(CasoDesconexion{"EliminarElemento", Cambio::EliminarElemento},
+                      CasoDesconexion{"EliminarAmplificador", Cambio::EliminarAmplificador},
+                      CasoDesconexion{"EliminarAmplificadorDosSalidas",
+                                      Cambio::EliminarAmplificadorDosSalidas},
+                      CasoDesconexion{"EliminarCable", Cambio::EliminarCable},
+                      CasoDesconexion{"BorrarBloque", Cambio::BorrarBloque},
+                      CasoDesconexion{"Cortar", Cambio::Cortar},
+                      CasoDesconexion{"Pegar", Cambio::Pegar},
+                      CasoDesconexion{"MoverElemento", Cambio::MoverElemento},
+                      CasoDesconexion{"GirarElemento", Cambio::GirarElemento},
+                      CasoDesconexion{"MoverBloque", Cambio::MoverBloque},
+                      CasoDesconexion{"AjusteFinoDelBloque", Cambio::AjusteFinoDelBloque},
+                      CasoDesconexion{"BorrarPagina", Cambio::BorrarPagina},
+                      CasoDesconexion{"ColocarElemento", Cambio::ColocarElemento},
+                      CasoDesconexion{"Deshacer", Cambio::Deshacer}),
+    [](const ::testing::TestParamInfo<CasoDesconexion>& i) { return std::string(i.param.nombre); });
 
 } // namespace

@@ -9,6 +9,7 @@ namespace vorn {
 
 ResultadoEliminacion EliminarElemento(TEsquema& esquema, std::int32_t handle) {
     namespace ui = plataforma::ui;
+    esquema.ConexionesCambiadas();
     auto& bd = esquema.Tablas();
     const CodigoEsquema codigo(esquema.Codigo);
     const auto fila = LocalizarFila(bd, codigo, esquema.PaginaActual, handle);
