@@ -135,8 +135,7 @@ void EdicionDibujo::SbCortarClick() {
         if (Zoom(*e) > 100) ZoomNormal(*e);
         const auto progreso = [this](int m, int p) { Progreso(m, p); };
         CopiarBloque(*e, progreso);
-        // The clipboard holds no free texts: a cut leaves them where they are.
-        BorrarBloque(*e, mVentana.Contexto().EsquemaConectado, true, progreso);
+        BorrarBloque(*e, mVentana.Contexto().EsquemaConectado, progreso);
     });
     mVentana.HabilitarMenus(false);
 }
@@ -175,7 +174,7 @@ void EdicionDibujo::imBorrarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
-        if (!BorrarBloque(*e, mVentana.Contexto().EsquemaConectado, false,
+        if (!BorrarBloque(*e, mVentana.Contexto().EsquemaConectado,
                           [this](int m, int p) { Progreso(m, p); }))
             ui::mostrarMensaje(QString::fromUtf8(kSinBloque), QString::fromUtf8(kTituloSinBloque),
                                ui::Icono::Informacion);

@@ -495,9 +495,8 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
 
 // ---- Delete -------------------------------------------------------------------------------
 
-bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, bool conservarTextos,
-                  const ProgresoBloque& progreso) {
-    esquemaConectado = false;
+bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, const ProgresoBloque& progreso) {
+    Desconectar(esquemaConectado);
     if (!esquema.HayBloque) return false;
     auto& bd = esquema.Tablas();
     const CodigoEsquema codigo(esquema.Codigo);
@@ -510,7 +509,6 @@ bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, bool conservarTexto
     std::vector<std::int32_t> ids;
     std::vector<std::string> entidades;
     for (const Entidad& e : dentro) {
-        if (conservarTextos && e.tipo == TipoRegistro::Texto) continue;
         entidades.push_back(e.handle);
         const auto it = filas.porHandle.find(compartido::HexAEntero(e.handle));
         if (it == filas.porHandle.end()) continue;

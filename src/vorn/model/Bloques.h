@@ -86,10 +86,8 @@ inline constexpr char kSinBloque[] = "Para borrar un bloque deberá seleccionarl
 // Deletes what lies in the window (elements, cables, texts) with their rows, the cables across
 // the border tied to a deleted element, and every CabElems, Conexiones and Resultado row naming
 // any of them; then removes the window. Elements across the border stay, and so do cables that
-// only pass through it. With conservarTextos the free texts stay (a cut: the clipboard holds
-// no texts). False, with nothing changed, when there is no window.
-bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, bool conservarTextos = false,
-                  const ProgresoBloque& progreso = {});
+// only pass through it. False, with nothing changed, when there is no window.
+bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, const ProgresoBloque& progreso = {});
 
 // ---- Block moves --------------------------------------------------------------------------
 //

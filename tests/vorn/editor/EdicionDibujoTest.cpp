@@ -229,9 +229,15 @@ TEST_F(EdicionDibujoPrueba, PegarEnSuSitioYBorrarDejaSoloLaOtraCopia) {
 
 TEST_F(EdicionDibujoPrueba, CortarPasaElBloqueAlPortapapelesYLoQuitaDeLaPagina) {
     Fila();
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 145, "CM", 2, 0, 0, "Portal");
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCortar"));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 0);
+    // A cut is a copy and a delete: the free texts go too.
+    const auto& registros = E().Dibujo->Registros();
+    EXPECT_TRUE(std::none_of(registros.begin(), registros.end(),
+                             [](const auto& r) { return !r.borrado && r.texto == "Portal"; }));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
     EXPECT_TRUE(Habilitado("imPegar"));
     EXPECT_FALSE(Habilitado("imCopiar"));

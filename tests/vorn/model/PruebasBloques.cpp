@@ -374,13 +374,6 @@ TEST_F(PruebaBloques, BorrarQuitaElBloqueYSusCablesConCadaFilaQueLosNombra) {
     ComprobarSinHuerfanos();
 }
 
-TEST_F(PruebaBloques, BorrarParaCortarConservaLosTextosLibres) {
-    Seleccionar(40, 90, 90, 110);
-    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado, true));
-    EXPECT_TRUE(Vivo(mTextoDentro));
-    EXPECT_FALSE(Vivo(r1.handle));
-}
-
 TEST_F(PruebaBloques, BorrarSinVentanaNoCambiaNada) {
     EXPECT_FALSE(BorrarBloque(*mEsquema, mConectado));
     EXPECT_EQ(Filas().size(), 7u);
@@ -437,7 +430,7 @@ TEST_F(PruebaBloques, EdicionesAlAzarNuncaDejanHuerfanosEnNingunLado) {
             }
             break;
         default:
-            BorrarBloque(*mEsquema, mConectado, paso % 2 == 0);
+            BorrarBloque(*mEsquema, mConectado);
             break;
         }
         ComprobarSinHuerfanos();
