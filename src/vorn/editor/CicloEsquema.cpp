@@ -31,6 +31,7 @@
 #include <QTabBar>
 
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -218,6 +219,7 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     const auto codigo = CodigoEsquema::Validar(texto);
     if (!codigo) return;
 
+    mAvisoNuevo = nullptr;
     try {
         // Its first page, what the wizard or the conversion draws and the drawing files land
         // whole or not at all; the schematic's own row, written by the dialog, goes with
@@ -265,9 +267,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         // Nothing of the user's is in it yet: the half-made schematic goes, and so does its
         // marker. What cannot be undone here is left to the next start-up's recovery, which
         // deletes a marked schematic that has no save point.
+        mAvisoNuevo = nullptr;
         DeshacerNuevo(*codigo);
         throw;
     }
+    if (const auto aviso = std::exchange(mAvisoNuevo, nullptr)) aviso();
 }
 
 void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
@@ -284,12 +288,17 @@ void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std
     const ResultadoConversion12 r = vorn::ConvertirFichero12(
         e, mVentana.TablaPuntosConexion(), config.CableInt, fichero, c.EsquemaConectado);
     e.Regenerar();
+    vista.ZoomCommand(100);
+    ponerZoom();
+    const auto avisar = [this](QString texto, QString titulo, ui::Icono icono) {
+        mAvisoNuevo = [=] { ui::mostrarMensaje(texto, titulo, icono); };
+    };
     if (r.fallo == Fallo::NoSeAbre) {
-        ui::mostrarMensaje(QStringLiteral("El fichero no existe o no se puede abrir"),
-                           QStringLiteral("ERROR"), ui::Icono::Error);
+        avisar(QStringLiteral("El fichero no existe o no se puede abrir"), QStringLiteral("ERROR"),
+               ui::Icono::Error);
     } else if (r.fallo == Fallo::Incorrecto) {
-        ui::mostrarMensaje(QStringLiteral("Fichero de datos incorrecto"), QStringLiteral("ERROR"),
-                           ui::Icono::Error);
+        avisar(QStringLiteral("Fichero de datos incorrecto"), QStringLiteral("ERROR"),
+               ui::Icono::Error);
     } else {
         QString texto = QStringLiteral("El esquema ha sido generado correctamente");
         // What was left out is told, not passed off as converted.
@@ -300,10 +309,8 @@ void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std
             texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
                                     "convertido hasta el último completo.");
         texto += QString::fromStdString(TextoSustituciones12(r));
-        ui::mostrarMensaje(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
+        avisar(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
     }
-    vista.ZoomCommand(100);
-    ponerZoom();
 }
 
 void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {

@@ -80,7 +80,8 @@ private:
     bool Comando(const std::function<void()>& pasos);
     void Nuevo(TEsquema& e);
     void DeshacerNuevo(const CodigoEsquema& codigo);
-    // Converts an old data file onto page 1 of the new schematic and tells the outcome.
+    // Converts an old data file onto page 1 of the new schematic; its outcome is told once New
+    // has committed (mAvisoNuevo).
     void Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero);
     void Abrir(TEsquema& e);
     void CerrarConservando(TEsquema& e);
@@ -108,6 +109,8 @@ private:
     std::unique_ptr<plataforma::datos::Conexion> mBd;
     std::string mPrefijoBd;
     bool mPuntoGuardado = false; // a save point of the open schematic was written
+    // What New tells once its operation has committed (no lock is held while it is read).
+    std::function<void()> mAvisoNuevo;
 };
 
 // What the start-up tells when the save point of the schematic left open cannot be read.

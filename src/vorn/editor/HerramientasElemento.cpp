@@ -141,7 +141,7 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
         const CodigoEsquema codigo(e->Codigo);
         auto& bd = e->Tablas();
         const bool fija = h.clase == K::A || h.clase == K::CB;
-        if (!fija) mVentana.Contexto().EsquemaConectado = false;
+        if (!fija) Desconectar(mVentana.Contexto().EsquemaConectado);
         if (EsCajaOToma(h.clase)) AvisoExterior();
         if (Rechazada(h)) return;
 
@@ -215,10 +215,11 @@ void HerramientasElemento::Cable(bool ortogonal) {
         for (;;) {
             const std::int32_t id = MaximoID(bd, codigo) + 1;
             // The links of the ends, the cable's own rows and its drawing land together or
-            // not at all.
-            Operacion operacion(bd, e->Dibujo);
+            // not at all; the operation starts once the points are chosen.
+            std::optional<Operacion> operacion;
             const CableDibujado c = DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id,
-                                                 ortogonal, mVentana.Contexto().EsquemaConectado);
+                                                 ortogonal, mVentana.Contexto().EsquemaConectado,
+                                                 [&] { operacion.emplace(bd, e->Dibujo); });
             if (c.handle.empty()) {
                 if (!c.mensaje.empty())
                     ui::mostrarMensaje(QString::fromStdString(c.mensaje),
@@ -230,7 +231,7 @@ void HerramientasElemento::Cable(bool ortogonal) {
             bool conectado = mVentana.Contexto().EsquemaConectado;
             CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
                        c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
-            operacion.Confirmar();
+            operacion->Confirmar();
             if (EditarNuevoCable) EditarNuevoCable(handle);
         }
     });

@@ -379,7 +379,8 @@ void Enlazar(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::
 
 CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                            const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado) {
+                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado,
+                           const std::function<void()>& antesDeEscribir) {
     auto& control = *esquema.Dibujo;
     CableDibujado r;
     control.SetInputMode(3);
@@ -440,28 +441,24 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     if (!fin) return terminar("Debe pulsar sobre una conexion de otro elemento");
     const ReglaConexion regla =
         ComprobarConexion(inicio->punto, inicio->clase, fin->punto, fin->clase);
-    if (regla == ReglaConexion::CombinadorATerminador) {
-        // Accepted as drawn, with no links.
-        esquema.Colocando = false;
-        control.AddCircle(r.handle, ux, uy, 0.1);
-        control.SetEntityColor(r.handle, 256);
-        r.x1 = xPicado;
-        r.y1 = yPicado;
-        r.x2 = plataforma::RedondearEntero(ux);
-        r.y2 = plataforma::RedondearEntero(uy);
-        return r;
+    // A combiner to a terminator is accepted as drawn, with no links.
+    const bool sinEnlaces = regla == ReglaConexion::CombinadorATerminador;
+    if (!sinEnlaces) {
+        if (regla != ReglaConexion::Valida) return terminar(MensajeConexion(regla));
+        if (TomaOcupada(bd, codigo, inicio->id, inicio->punto) ||
+            TomaOcupada(bd, codigo, fin->id, fin->punto))
+            return terminar("No se pueden conectar dos cables a una misma toma.");
+        Desconectar(esquemaConectado);
+        tramos.back().Init(tramos.back().X1(), tramos.back().Y1(), fin->x, fin->y);
     }
-    if (regla != ReglaConexion::Valida) return terminar(MensajeConexion(regla));
-    if (TomaOcupada(bd, codigo, inicio->id, inicio->punto) ||
-        TomaOcupada(bd, codigo, fin->id, fin->punto))
-        return terminar("No se pueden conectar dos cables a una misma toma.");
-
-    esquemaConectado = false;
-    tramos.back().Init(tramos.back().X1(), tramos.back().Y1(), fin->x, fin->y);
     esquema.Colocando = false;
-    // Drawn again from the list, under the same handle, ending on the exact point.
+    // The points are chosen. The cable drawn while the user picked them goes before the
+    // caller's operation starts, so that nothing is held while the user draws and a failure
+    // from here on leaves the drawing without the cable. It is drawn again from the list under
+    // the same handle, ending on the exact point.
     control.DeleteEntity("E", r.handle);
     control.Purge();
+    if (antesDeEscribir) antesDeEscribir();
     control.AddCircle(r.handle, tramos.front().X1(), tramos.front().Y1(), 0.1);
     for (const TTramo& t : tramos) {
         control.AddLine(r.handle, t.X1(), t.Y1(), t.X2(), t.Y2());
@@ -469,6 +466,13 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
     }
     control.SetEntityColor(r.handle, 256);
     control.Regen();
+    if (sinEnlaces) {
+        r.x1 = xPicado;
+        r.y1 = yPicado;
+        r.x2 = plataforma::RedondearEntero(ux);
+        r.y2 = plataforma::RedondearEntero(uy);
+        return r;
+    }
     r.x1 = plataforma::RedondearEntero(tramos.front().X1());
     r.y1 = plataforma::RedondearEntero(tramos.front().Y1());
     r.x2 = plataforma::RedondearEntero(tramos.back().X2());

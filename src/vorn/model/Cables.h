@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,7 +151,9 @@ bool EsEntrada(int punto, const std::string& clase);
 // When the pair obeys the rules the drawing is snapped to the two exact points and two CabElems
 // rows tie the ends to their elements (written in the caller's transaction, if any). Otherwise
 // the cable drawn so far is removed and mensaje says why. The caller writes the cable's own rows
-// (CrearCable) and repeats until no handle comes back.
+// (CrearCable) and repeats until no handle comes back. antesDeEscribir runs once the points are
+// chosen and the rules met, before the drawing or a table changes (where the caller opens its
+// operation: nothing is held while the user draws).
 struct CableDibujado {
     std::string handle; // empty when no cable was made
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -159,6 +162,7 @@ struct CableDibujado {
 inline constexpr char kTituloCable[] = "¡¡¡ Atención !!!";
 CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                            const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado);
+                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado,
+                           const std::function<void()>& antesDeEscribir = {});
 
 } // namespace vorn

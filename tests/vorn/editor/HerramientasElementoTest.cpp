@@ -268,6 +268,35 @@ TEST_F(HerramientasElementoPrueba, UnaFilaQueNoSePuedeEscribirDejaElDibujoComoEs
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
 }
 
+TEST_F(HerramientasElementoPrueba, MientrasSeEsperaUnPuntoOtroProgramaPuedeEscribir) {
+    // Another writer (the quotes program) must not find the tables locked while a tool waits.
+    mGuion->manejar(QStringLiteral("FmEtiqueta"), [](QDialog& d) {
+        auto& f = static_cast<TFmEtiqueta&>(d);
+        f.EdTexto->setText(QStringLiteral("Portal"));
+        f.BtAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    for (const char* herramienta : {"imCable", "imCableR", "imRepart2", "imTexto"}) {
+        std::string fallo = "sin entrada";
+        mPuntos
+            ->Accion([&] {
+                try {
+                    plataforma::datos::Conexion otra(mEntorno.datos());
+                    otra.ejecutar("PRAGMA busy_timeout = 0");
+                    otra.ejecutar("BEGIN IMMEDIATE");
+                    otra.ejecutar("COMMIT");
+                    fallo.clear();
+                } catch (const std::exception& e) {
+                    fallo = e.what();
+                }
+            })
+            .Anular();
+        mVentana->Ejecutar(QString::fromLatin1(herramienta));
+        EXPECT_EQ(fallo, "") << herramienta;
+        EXPECT_EQ(mPuntos->Pendientes(), 0u) << herramienta;
+    }
+}
+
 TEST_F(HerramientasElementoPrueba, CadaHerramientaTieneSuManejador) {
     const QStringList sin = mVentana->ComandosSinManejador();
     for (const auto& h : HerramientasElemento::Herramientas())
