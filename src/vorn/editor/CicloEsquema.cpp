@@ -157,6 +157,9 @@ void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
     }
     e.PaginaActual = 1;
     e.AbrirPagina(1, FondoEsquema(bd, codigo, false), FondoEsquema(bd, codigo, true), apaisado);
+    // Page 1's own type and mode when its row says them, as a page change would give: the
+    // schematic's IF flag alone cannot tell an ICT or SCATV page.
+    e.LeerTipoYModo();
     PestanasPaginas();
     if (!nuevo) {
         mVentana.MostrarTipoPagina();

@@ -122,6 +122,9 @@ public:
     // Page count from the tables: the highest page number (at least 1) into NumPaginas and
     // into the schematic's Esquemas.Paginas.
     void ContarPaginas();
+    // Type and mode of the current page from its Paginas row; unchanged when it has none or
+    // a letter is unknown.
+    void LeerTipoYModo();
 
     // ---- Current page's elements and the selection window
     // Writes the catalogue references of the current page's elements into their symbols.
@@ -139,7 +142,6 @@ private:
     void DibujarRejilla(double ancho, double alto);
     void DibujarCajetin(bool apaisado);
     void BorrarEtiquetas(std::string_view etiqueta1, std::string_view etiqueta2);
-    void LeerTipoYModo();
     void QuitarMarca(std::int32_t id);
 
     plataforma::datos::Conexion* mTablas;

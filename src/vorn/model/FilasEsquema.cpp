@@ -112,6 +112,15 @@ void EscribirPrimeraPagina(plataforma::datos::Conexion& bd, const CodigoEsquema&
         q.param(1, Valor(codigo.Texto())).param(2, Valor(tipo));
         q.ejecutar();
     }
+    ActualizarFIEsquema(bd, codigo);
+}
+
+void ActualizarFIEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
+    Consulta q(bd, "UPDATE \"Esquemas\" SET \"FI\" = (SELECT substr(\"Tipo\", 1, 1) IN ('F', "
+                   "'I') FROM \"Paginas\" WHERE trim(\"Esquema\") = ?1 AND \"Numero\" = 1 ORDER "
+                   "BY rowid LIMIT 1) WHERE trim(\"Cod\") = ?1 AND EXISTS (SELECT 1 FROM "
+                   "\"Paginas\" WHERE trim(\"Esquema\") = ?1 AND \"Numero\" = 1)");
+    q.param(1, Valor(codigo.Texto())).ejecutar();
 }
 
 void VaciarBloques(plataforma::datos::Conexion& bd) {

@@ -36,6 +36,9 @@ bool HayEntradaPagina(plataforma::datos::Conexion& bd, const CodigoEsquema& codi
 // type given, written into the first row of page 1 or appended when there is none.
 void EscribirPrimeraPagina(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                            const std::string& tipo);
+// Esquemas.FI := whether page 1 carries the satellite IF bands (its type is SMATV "F" or ICT
+// "I"), kept so by every writer of page 1's row; nothing when either row is absent.
+void ActualizarFIEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
 // Empties the block clipboard tables "Bloque" and "Bloque2" in one transaction.
 void VaciarBloques(plataforma::datos::Conexion& bd);
 

@@ -6,6 +6,7 @@
 #include "shared/Numeros.h"
 #include "vorn/model/ConsultasEntidad.h"
 #include "vorn/model/Esquema.h"
+#include "vorn/model/FilasEsquema.h"
 #include "vorn/model/Operacion.h"
 
 #include <charconv>
@@ -105,6 +106,7 @@ void GuardarPagina(TEsquema& esquema, plataforma::datos::Conexion& bd, const Cod
         .param(5, Valor(exterior))
         .param(6, Valor(fila))
         .ejecutar();
+    if (c.numero == 1) ActualizarFIEsquema(bd, codigo);
 
     if (exterior && !exteriorAntes) {
         constexpr char kExcluidas[] =
@@ -201,6 +203,7 @@ ResultadoBorradoPagina BorrarPagina(TEsquema& esquema, plataforma::datos::Conexi
                            "trim(\"Esquema\") = ? AND \"Numero\" < 0");
             q.param(1, Valor(codigo.Texto())).ejecutar();
         }
+        if (p == 1) ActualizarFIEsquema(bd, codigo); // page 2 became page 1
 
         // The page's elements and cables, with every row that names them.
         const std::string enPagina = "SELECT \"ID\" FROM \"Elementos\" WHERE trim(\"Esquema\") = "

@@ -16,6 +16,7 @@
 #include "vorn/editor/dialogs/TfmSelecFondos.h"
 #include "vorn/model/CatalogoEsquemas.h"
 #include "vorn/model/FilasEsquema.h"
+#include "vorn/model/Paginas.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -326,6 +327,39 @@ TEST_F(CicloEsquemaPrueba, CerrarSinConservarVuelveAlPuntoGuardado) {
     EXPECT_EQ(FinCorrecto(), "");
     EXPECT_FALSE(Habilitada(*w, "imGuardar"));
     EXPECT_TRUE(Dibujo("EJ1"));
+}
+
+// Page 1's type, saved from its page dialog, is the schematic's IF flag and what the status bar
+// shows once the schematic is opened again, before any page change.
+TEST_F(CicloEsquemaPrueba, AbrirMuestraElTipoDeLaPrimeraPagina) {
+    struct Caso {
+        const char* tipo;
+        const char* panel;
+        bool fi;
+    };
+    for (const Caso& c : {Caso{"F", "SMATV", true}, Caso{"M", "MATV", false},
+                          Caso{"I", "ICT", true}, Caso{"S", "SCATV", false}}) {
+        auto w = Ventana();
+        Nuevo(*w, "EJ1");
+        CambioPagina cambio;
+        cambio.fila.Tipo = c.tipo;
+        cambio.modoInicial = "P";
+        cambio.tipoInicial = "M";
+        GuardarPagina(*w->Esquema(), w->Esquema()->Tablas(), CodigoEsquema("EJ1"), cambio);
+        mGuion->responder(BtSi);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        {
+            plataforma::datos::Conexion bd(Datos());
+            EXPECT_EQ(TipoEsquema(bd, CodigoEsquema("EJ1")), c.fi ? 2 : 1) << c.tipo;
+        }
+        Abrir(*w);
+        ASSERT_EQ(w->Esquema()->Codigo, "EJ1");
+        EXPECT_EQ(w->Panel(0), QString::fromLatin1(c.panel)) << c.tipo;
+        mGuion->responder(BtNo);
+        w->Ejecutar(QStringLiteral("imCerrar"));
+        plataforma::datos::Conexion bd(Datos());
+        BorrarEsquema(bd, CodigoEsquema("EJ1"));
+    }
 }
 
 TEST_F(CicloEsquemaPrueba, AbrirEscribeElPuntoGuardadoEnSeguida) {
