@@ -2,6 +2,7 @@
 
 #include "vorn/model/DibujosEsquema.h"
 #include "vorn/model/Operacion.h"
+#include "vorn/model/Trazas.h"
 
 #include "platform/archivo/ArchivoZip.h"
 #include "platform/archivo/Ficheros.h"
@@ -16,10 +17,12 @@
 #include "shared/Numeros.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -794,6 +797,45 @@ std::string EscribirCampoReal(double valor) {
     return campo;
 }
 
+namespace {
+
+// The zip writer builds an archive in "<archive>.xxxxxx" beside it (six letters or digits) and
+// renames it when complete; a killed export leaves it. The next export to that folder removes
+// those of exchange archives and save points (".VRN" or ".ZIP" in any case) that are empty or
+// begin as a zip file does.
+void QuitarExportacionesInterrumpidas(const fs::path& archivo) {
+    const fs::path carpeta = archivo.parent_path().empty() ? fs::path(".") : archivo.parent_path();
+    std::error_code ec;
+    fs::directory_iterator it(carpeta, ec), fin;
+    for (; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        if (nombre.size() < 11 || nombre[nombre.size() - 7] != '.') continue;
+        const std::string base = nombre.substr(0, nombre.size() - 7);
+        std::string ext = base.size() >= 4 ? base.substr(base.size() - 4) : std::string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        const std::string_view sufijo = std::string_view(nombre).substr(nombre.size() - 6);
+        const bool temporal = std::all_of(sufijo.begin(), sufijo.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        std::error_code e2;
+        if ((ext != ".vrn" && ext != ".zip") || !temporal ||
+            !fs::is_regular_file(fs::symlink_status(it->path(), e2)))
+            continue;
+        char cabeza[2] = {};
+        std::ifstream f(it->path(), std::ios::binary);
+        f.read(cabeza, 2);
+        if (f.gcount() == 0 || (f.gcount() == 2 && cabeza[0] == 'P' && cabeza[1] == 'K')) {
+            f.close();
+            if (!fs::remove(it->path(), e2) && e2)
+                qCWarning(lcModelo).noquote() << QString::fromStdString(
+                    "No se ha podido borrar " + it->path().string() + ": " + e2.message());
+        }
+    }
+}
+
+} // namespace
+
 ArchivoExportacion::ArchivoExportacion(Conexion& bd) : mBd(bd) {}
 
 std::string ArchivoExportacion::GenerarInfo(const CodigoEsquema& codigo) {
@@ -835,6 +877,7 @@ void ArchivoExportacion::Exportar(const CodigoEsquema& codigo, const fs::path& a
                                   const std::string& contrasena) {
     try {
         std::string info = GenerarInfo(codigo);
+        QuitarExportacionesInterrumpidas(archivo);
         // Built in a temporary file beside the archive and renamed over it when complete.
         auto zip = plataforma::archivo::ArchivoZip::crear(archivo, contrasena);
         zip.anadirDatos(std::string(kFicheroInfo), std::move(info));
@@ -892,6 +935,9 @@ CodigoEsquema ArchivoExportacion::Leer(const fs::path& archivo, const std::strin
         // rename; each entry of the archive is read once.
         plataforma::archivo::CarpetaTemporal preparados(carpeta, ".importar");
         LeerDibujos(a, &preparados.ruta());
+        // Killed after the drawings move in and before the rows commit, the next start-up
+        // removes those whose schematic has no row.
+        const NotaDibujosNuevos nota(carpeta, a.dibujos);
 
         Operacion operacion(mBd);
         if (modo == ModoImportacion::Nuevo) {

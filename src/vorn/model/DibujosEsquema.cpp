@@ -1,7 +1,16 @@
 #include "vorn/model/DibujosEsquema.h"
 
+#include "vorn/model/CodigoEsquema.h"
+
+#include "platform/archivo/Ficheros.h"
+#include "platform/base/Error.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace vorn {
 
@@ -29,6 +38,61 @@ std::vector<fs::path> DibujosDe(const fs::path& carpeta, std::string_view codigo
     std::sort(ndx.begin(), ndx.end());
     dbf.insert(dbf.end(), ndx.begin(), ndx.end());
     return dbf;
+}
+
+namespace {
+
+// A page drawing file name of some schematic: a valid code, a page code and the extension.
+bool EsNombreDibujo(const std::string& nombre) {
+    if (nombre.size() < 7) return false;
+    const auto codigo =
+        CodigoEsquema::Validar(std::string_view(nombre).substr(0, nombre.size() - 6));
+    return codigo && EsDibujoDe(nombre, codigo->Texto());
+}
+
+} // namespace
+
+NotaDibujosNuevos::NotaDibujosNuevos(const fs::path& carpeta,
+                                     const std::vector<std::string>& nombres) {
+    std::string texto;
+    for (const std::string& n : nombres)
+        if (EsNombreDibujo(n)) texto += n + "\n";
+    const int fd = plataforma::archivo::abrirFicheroTemporal(carpeta, std::string(kPrefijo), mRuta);
+    const char* p = texto.data();
+    std::size_t resto = texto.size();
+    bool bien = true;
+    while (bien && resto > 0) {
+        const ssize_t e = ::write(fd, p, resto);
+        if (e < 0 && errno == EINTR) continue;
+        bien = e > 0;
+        if (bien) {
+            p += e;
+            resto -= static_cast<std::size_t>(e);
+        }
+    }
+    bien = bien && ::fsync(fd) == 0;
+    bien = ::close(fd) == 0 && bien;
+    if (!bien) {
+        std::error_code ec;
+        fs::remove(mRuta, ec);
+        throw plataforma::ErrorFichero("No se ha podido escribir en la carpeta de datos " +
+                                           carpeta.string() + ".",
+                                       mRuta.string());
+    }
+}
+
+NotaDibujosNuevos::~NotaDibujosNuevos() {
+    std::error_code ec;
+    fs::remove(mRuta, ec); // left behind, the next start-up's clean-up takes it
+}
+
+std::vector<std::string> NotaDibujosNuevos::Leer(const fs::path& nota) {
+    std::vector<std::string> nombres;
+    std::ifstream f(nota);
+    std::string linea;
+    while (std::getline(f, linea))
+        if (EsNombreDibujo(linea)) nombres.push_back(linea);
+    return nombres;
 }
 
 } // namespace vorn

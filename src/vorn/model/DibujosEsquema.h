@@ -2,6 +2,7 @@
 // The page drawing files of a schematic in the data folder.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,26 @@ bool EsDibujoDe(std::string_view nombre, std::string_view codigo) noexcept;
 // The page drawing files of a schematic in a folder: the ".DBF" files by name, then the ".NDX".
 std::vector<std::filesystem::path> DibujosDe(const std::filesystem::path& carpeta,
                                              std::string_view codigo);
+
+// A note naming page drawings that a step moves into the data folder before its rows are
+// committed (an import): a file ".nuevosxxxxxx" in that folder, one file name a line, written
+// and synced when the object is made and removed when it goes. A run killed in between leaves
+// it, and the next start-up's clean-up (LimpiarRestos) removes the drawings it names whose
+// schematic has no row.
+class NotaDibujosNuevos {
+public:
+    static constexpr std::string_view kPrefijo = ".nuevos";
+    NotaDibujosNuevos(const std::filesystem::path& carpeta,
+                      const std::vector<std::string>& nombres);
+    ~NotaDibujosNuevos();
+    NotaDibujosNuevos(const NotaDibujosNuevos&) = delete;
+    NotaDibujosNuevos& operator=(const NotaDibujosNuevos&) = delete;
+
+    // The page drawing names a note holds; any other line is skipped.
+    static std::vector<std::string> Leer(const std::filesystem::path& nota);
+
+private:
+    std::filesystem::path mRuta;
+};
 
 } // namespace vorn

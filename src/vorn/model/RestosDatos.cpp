@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// mkstemp and mkdtemp, and the zip writer, end a name with six of these.
+// mkstemp and mkdtemp, and the zip writer, end a name with six of these; our own temporary
+// files (plataforma::archivo::abrirFicheroTemporal) with eight.
 bool SufijoTemporal(std::string_view resto) {
-    return resto.size() == 6 && std::all_of(resto.begin(), resto.end(), [](char c) {
+    return (resto.size() == 6 || resto.size() == 8) &&
+           std::all_of(resto.begin(), resto.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
            });
 }
@@ -48,6 +50,10 @@ bool EsPreparado(std::string_view nombre) {
     if (nombre.ends_with(".DBF.tmp") || nombre.ends_with(".NDX.tmp")) return true;
     return std::any_of(kPreparados.begin(), kPreparados.end(),
                        [&](std::string_view p) { return ConPrefijo(nombre, p); });
+}
+
+bool EsNota(std::string_view nombre) {
+    return ConPrefijo(nombre, NotaDibujosNuevos::kPrefijo);
 }
 
 bool EsApartado(std::string_view nombre) {
@@ -95,11 +101,26 @@ std::vector<std::string> LimpiarRestos(plataforma::datos::Conexion& bd) {
         const std::string nombre = e.path().filename().string();
         std::error_code ec;
         if (e.is_symlink(ec)) continue; // never ours
-        if (EsPreparado(nombre) || (EsApartado(nombre) && e.is_directory(ec)))
+        if (EsPreparado(nombre) || (EsNota(nombre) && e.is_regular_file(ec)) ||
+            (EsApartado(nombre) && e.is_directory(ec)))
             restos.push_back(e.path());
     }
     std::sort(restos.begin(), restos.end());
     std::vector<std::string> quitados;
+    // First the drawings of an import that never committed, so that a drawing set aside for
+    // it finds its place free again.
+    for (const fs::path& resto : restos) {
+        if (!EsNota(resto.filename().string())) continue;
+        for (const std::string& nombre : NotaDibujosNuevos::Leer(resto)) {
+            const auto codigo = DuenoDibujo(nombre);
+            std::error_code ec;
+            if (!codigo || ExisteEsquema(bd, *codigo) ||
+                !fs::is_regular_file(fs::symlink_status(carpeta / nombre, ec)))
+                continue;
+            Quitar(carpeta / nombre);
+            quitados.push_back(nombre);
+        }
+    }
     for (const fs::path& resto : restos) {
         std::error_code ec;
         if (EsApartado(resto.filename().string()) && fs::is_directory(resto, ec))

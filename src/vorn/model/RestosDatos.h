@@ -12,7 +12,8 @@ class Conexion;
 namespace vorn {
 
 // Cleans the data folder of the connection of the temporary entries our own code creates there,
-// each a fixed prefix followed by six letters or digits (or the drawing writer's ".tmp" suffix):
+// each a fixed prefix followed by six or eight letters or digits (or the drawing writer's ".tmp"
+// suffix):
 // - the zip writer's copy of the save point, "$$BACKUP.ZIP.xxxxxx";
 // - the drawing writer's "<page file>.DBF.tmp" and ".NDX.tmp";
 // - the staging folders and files of import, copy and file moves (".importarxxxxxx",
@@ -20,7 +21,9 @@ namespace vorn {
 // - the folders where page drawings are set aside while rows are replaced or deleted
 //   (".apartadosxxxxxx", ".borrarxxxxxx"). A drawing found there goes back to its place when
 //   that place is free and its schematic still has its row (the step that set it aside never
-//   committed); otherwise it is dropped.
+//   committed); otherwise it is dropped;
+// - the notes of page drawings moved in by an import (NotaDibujosNuevos), whose drawings are
+//   removed first when their schematic has no row (the import never committed).
 // Nothing else is touched. It must run while no other run of ours works on the folder. Returns
 // the names removed, in folder order; a name that cannot be removed raises
 // plataforma::ErrorFichero.

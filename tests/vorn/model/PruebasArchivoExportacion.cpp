@@ -190,6 +190,26 @@ TEST_F(PruebaArchivo, ExportacionDelUsuarioCifradaSustituyeLaAnterior) {
     EXPECT_TRUE(ArchivoZip::abrir(vrn, "V").leer("INFO.DAT").starts_with("*, \"AB\""));
 }
 
+// An export killed half-way leaves the zip writer's file beside its target; the next export to
+// that folder removes such files, and nothing else.
+TEST_F(PruebaArchivo, ExportarQuitaLosRestosDeUnaExportacionInterrumpida) {
+    CrearEsquemaCompleto(*mBd, "AB");
+    const fs::path carpeta = mCarpetaDatos / "salidas";
+    fs::create_directory(carpeta);
+    const std::map<std::string, std::string> restos = {{"viejo.VRN.a1B2c3", "PK\3\4a medias"},
+                                                       {"otro.vrn.Zz0000", ""},
+                                                       {"$$BACKUP.ZIP.q1w2e3", "PK"}};
+    const std::map<std::string, std::string> ajenos = {
+        {"notas.txt.a1B2c3", "PK"},    {"viejo.VRN.abc", "PK"}, {"viejo.VRN.a1B2c3d", "PK"},
+        {"datos.VRN.x1y2z3", "texto"}, {"viejo.VRN", "PK"},     {"cliente.vrn.a-b_c1", ""}};
+    for (const auto& [n, d] : restos) EscribirFichero(carpeta / n, d);
+    for (const auto& [n, d] : ajenos) EscribirFichero(carpeta / n, d);
+    ArchivoExportacion(*mBd).Exportar(CodigoEsquema("AB"), carpeta / "salida.VRN");
+    for (const auto& [n, d] : restos) EXPECT_FALSE(fs::exists(carpeta / n)) << n;
+    for (const auto& [n, d] : ajenos) EXPECT_TRUE(fs::exists(carpeta / n)) << n;
+    EXPECT_TRUE(fs::exists(carpeta / "salida.VRN"));
+}
+
 // ---- the export password setting
 
 TEST_F(PruebaArchivo, ContrasenaTomadaDelValorSembrado) {

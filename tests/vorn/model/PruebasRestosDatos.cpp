@@ -2,7 +2,11 @@
 
 #include "PruebasArchivoComun.h"
 
+#include "vorn/model/DibujosEsquema.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace vorn;
@@ -42,6 +46,7 @@ TEST_F(PruebaRestos, SoloSeQuitanNuestrosNombresTemporales) {
     EscribirFichero(mDatos / "AB01.DBF.tmp", "dibujo a medias");
     EscribirFichero(mDatos / "AB01.NDX.tmp", "indice a medias");
     EscribirFichero(mDatos / ".extraerXy12Zz", "");
+    EscribirFichero(mDatos / ".extraerAbCd1234", ""); // our own temporary files take eight
     EscribirFichero(mDatos / ".mover000000", "");
     Carpeta(".importarAbCdEf", {{"AB00.DBF", "del archivo"}});
     Carpeta(".copiarQ1w2E3", {{"CD00.DBF", "copia"}});
@@ -49,9 +54,9 @@ TEST_F(PruebaRestos, SoloSeQuitanNuestrosNombresTemporales) {
 
     const auto quitados = LimpiarRestos(*mBd);
     EXPECT_EQ(quitados,
-              (std::vector<std::string>{"$$BACKUP.ZIP.a1B2c3", ".copiarQ1w2E3", ".extraerXy12Zz",
-                                        ".importarAbCdEf", ".mover000000", ".tmp123456",
-                                        "AB01.DBF.tmp", "AB01.NDX.tmp"}));
+              (std::vector<std::string>{"$$BACKUP.ZIP.a1B2c3", ".copiarQ1w2E3", ".extraerAbCd1234",
+                                        ".extraerXy12Zz", ".importarAbCdEf", ".mover000000",
+                                        ".tmp123456", "AB01.DBF.tmp", "AB01.NDX.tmp"}));
     auto quedan = propios;
     quedan["Fondos"] = "<carpeta>";
     quedan[".borrarQWERTY"] = "<carpeta>";
@@ -72,6 +77,32 @@ TEST_F(PruebaRestos, LosDibujosApartadosVuelvenSoloSiSuPasoNoSeConfirmo) {
     EXPECT_EQ(Ficheros(mDatos),
               (std::map<std::string, std::string>{
                   {"AB00.DBF", "nuevo"}, {"AB01.DBF", "viejo 1"}, {"AB01.NDX", "indice 1"}}));
+}
+
+// A run killed after an import moved its drawings in and before its rows committed leaves the
+// import's note: the drawings it names whose schematic has no row go, the others stay.
+TEST_F(PruebaRestos, LosDibujosDeUnaImportacionSinConfirmarSeQuitan) {
+    const std::vector<std::string> nombres = {"ZZ00.DBF", "ZZ00.NDX", "AB00.DBF", "../AB01.DBF"};
+    for (const auto& n : {"ZZ00.DBF", "ZZ00.NDX", "AB00.DBF"}) EscribirFichero(mDatos / n, n);
+    EscribirFichero(mCarpeta.raiz() / "AB01.DBF", "fuera");
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        // Killed while the note is alive: its destructor never runs.
+        const NotaDibujosNuevos nota(mDatos, nombres);
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+
+    const auto quitados = LimpiarRestos(*mBd);
+    ASSERT_EQ(quitados.size(), 3u);
+    EXPECT_EQ(quitados[0], "ZZ00.DBF");
+    EXPECT_EQ(quitados[1], "ZZ00.NDX");
+    EXPECT_TRUE(quitados[2].starts_with(".nuevos"));
+    EXPECT_EQ(Ficheros(mDatos), (std::map<std::string, std::string>{{"AB00.DBF", "AB00.DBF"}}));
+    EXPECT_TRUE(fs::exists(mCarpeta.raiz() / "AB01.DBF"));
 }
 
 } // namespace
