@@ -2,6 +2,7 @@
 
 #include "platform/datos/Conexion.h"
 #include "platform/datos/Consulta.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/informe/VistaInforme.h"
 #include "platform/ui/ServiciosUI.h"
 #include "presupuestos/Dinero.h"
@@ -13,8 +14,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -567,14 +566,11 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     return informe;
 }
 
-void ImprimirDirecto(const Informe& informe, const QString& titulo) {
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        MostrarAviso(textos::kSinImpresora);
-        return;
-    }
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setDocName(titulo);
-    plataforma::informe::Imprimir(informe, impresora);
+bool ImprimirDirecto(const Informe& informe, const QString& titulo, QWidget* padre) {
+    bool impreso = false;
+    plataforma::ui::protegido(
+        [&] { impreso = plataforma::informe::ImprimirSinDialogo(informe, padre, titulo); });
+    return impreso;
 }
 
 bool PreguntarReferencias() {
@@ -586,7 +582,8 @@ bool PreguntarReferencias() {
 
 // ------------------------------------------------------------------ preview window
 
-TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre) : QDialog(padre) {
+TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre)
+    : QDialog(padre), mInforme(informe) {
     setObjectName("fmVistaPreliminar");
     setWindowTitle(QStringLiteral("Vista Preliminar del Presupuesto"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -639,6 +636,7 @@ TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre) :
                         "Ajusta la página a todo el ancho de la pantalla");
     auto* hoja = boton("buMostrarHoja", "Mostrar &Hoja",
                        "Ajusta la página para que se muestre toda la hoja");
+    auto* imprimir = boton("buImprimir", "&Imprimir", nullptr);
     auto* cerrar = boton("buCerrar", "&Cerrar", "Cierra la pantalla");
     arriba->addStretch();
     raiz->addLayout(arriba);
@@ -652,6 +650,7 @@ TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre) :
     connect(normal, &QPushButton::clicked, this, &TfmVistaPreliminar::buZoomNormalClick);
     connect(ancho, &QPushButton::clicked, this, &TfmVistaPreliminar::buMostrarAnchoClick);
     connect(hoja, &QPushButton::clicked, this, &TfmVistaPreliminar::buMostrarHojaClick);
+    connect(imprimir, &QPushButton::clicked, this, &TfmVistaPreliminar::buImprimirClick);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
     AyudaConF1(this, 200);
     mHint = std::make_unique<HintVentana>(mBarra);
@@ -673,6 +672,13 @@ void TfmVistaPreliminar::buMostrarAnchoClick() {
 
 void TfmVistaPreliminar::buMostrarHojaClick() {
     mZoom->setValue(std::max(10, mVista->ZoomHoja() / 10 * 10));
+}
+
+bool TfmVistaPreliminar::buImprimirClick() {
+    bool impreso = false;
+    plataforma::ui::protegido(
+        [&] { impreso = plataforma::informe::ImprimirConDialogo(mInforme, this); });
+    return impreso;
 }
 
 void TfmVistaPreliminar::done(int resultado) {

@@ -56,11 +56,13 @@ std::optional<plataforma::informe::Informe> ImprimirPedido(plataforma::datos::Co
                                                            const ConsultaCatalogo& catalogo,
                                                            const std::string& numeroPedido);
 
-// Straight to the default printer, without a print dialog; a message when there is none.
-void ImprimirDirecto(const plataforma::informe::Informe& informe, const QString& titulo);
+// Straight to the session's printer, without a print dialog unless there is no printer at all;
+// titulo names the print job. False when nothing was printed (errors are shown).
+bool ImprimirDirecto(const plataforma::informe::Informe& informe, const QString& titulo,
+                     QWidget* padre = nullptr);
 
 // The preview of a report: page selector (a fixed "1" for a single page), zoom 10 to 400 in
-// steps of 10, normal zoom, fit to width, whole page, close.
+// steps of 10, normal zoom, fit to width, whole page, print (on the session's printer), close.
 class TfmVistaPreliminar : public QDialog {
     Q_OBJECT
 public:
@@ -75,11 +77,15 @@ public:
     void buZoomNormalClick();
     void buMostrarAnchoClick();
     void buMostrarHojaClick();
+    // "&Imprimir": the report on the printer chosen in Qt's print dialog (the session's
+    // printer); false when cancelled or failed (errors are shown).
+    bool buImprimirClick();
 
 protected:
     void done(int resultado) override;
 
 private:
+    plataforma::informe::Informe mInforme;
     plataforma::informe::VistaInforme* mVista = nullptr;
     QSpinBox* mPagina = nullptr;
     QLabel* mPaginaFija = nullptr;

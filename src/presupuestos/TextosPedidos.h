@@ -60,8 +60,6 @@ inline constexpr Pregunta kBorrarCabecera{"¿ Desea borrar la cabecera ?", "¡¿
 // --- printouts
 inline const Aviso kSinLineasParaImprimir{"No hay líneas de presupuesto para imprimir.", "ATENCIÓN",
                                           IconoAviso::Informacion};
-inline const Aviso kSinImpresora{"No hay ninguna impresora instalada.", "ATENCIÓN",
-                                 IconoAviso::Aviso};
 inline constexpr Pregunta kConReferencias{
     "¿Desea que se reflejen las referencias de los productos ?", "IMPRESIÓN DEL PRESUPUESTO"};
 

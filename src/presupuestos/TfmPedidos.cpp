@@ -424,7 +424,7 @@ void TfmPedidos::buImprimirClick() {
     mEdicion->GrabarObservaciones(meObservaciones->toPlainText().toStdString());
     if (const auto informe =
             ImprimirPedido(mConexion, mEdicion->Config(), mCatalogo, *mEdicion->Numero()))
-        ImprimirDirecto(*informe, QStringLiteral("Pedido"));
+        ImprimirDirecto(*informe, QStringLiteral("Pedido"), this);
 }
 
 bool TfmPedidos::Cerrar() {

@@ -894,7 +894,7 @@ void TfmPresup::Imprimir(bool vista) {
     if (vista)
         Ver(*informe, this);
     else
-        ImprimirDirecto(*informe, QStringLiteral("Presupuesto"));
+        ImprimirDirecto(*informe, QStringLiteral("Presupuesto"), this);
 }
 
 void TfmPresup::buImprimirClick() {

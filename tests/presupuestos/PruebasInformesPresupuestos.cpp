@@ -1,6 +1,8 @@
 #include "presupuestos/InformesPresupuestos.h"
 
 #include "EntornoFormas.h"
+#include "comun/ImpresoraPdf.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/informe/VistaInforme.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/Dinero.h"
@@ -229,6 +231,57 @@ TEST_F(Informes, VistaPreliminarDeUnaPaginaYZoom) {
     vista.buZoomNormalClick();
     EXPECT_EQ(vista.Vista().Zoom(), 100);
 }
+
+// The quote and the order, printed straight away or from their preview.
+struct Impresion {
+    const char* nombre;
+    bool pedido;
+    bool desdeLaVista;
+    const char* texto; // a text of the printed report
+};
+
+class ImpresionDeInformes : public Informes, public ::testing::WithParamInterface<Impresion> {
+protected:
+    void SetUp() override {
+        Informes::SetUp();
+        plataforma::informe::ImpresoraDeSesion().Olvidar();
+        Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"NumeroPresupuesto\", "
+                      "\"ModoEnvio\", \"Observaciones\") VALUES ('P-1', 3, 3, 'Entregar en obra')");
+    }
+    // Prints the report of the case with its print dialog answered by the PDF file `ruta`.
+    bool Imprimir(const QString& ruta) {
+        const auto informe = GetParam().pedido
+                                 ? ImprimirPedido(Bd(), mConfig, *catalogo, "P-1")
+                                 : ImprimirPresupuesto(Bd(), mConfig, *catalogo, 3, true);
+        EXPECT_TRUE(informe.has_value());
+        pruebas::ElegirPdf(*ui, ruta);
+        if (!GetParam().desdeLaVista) return ImprimirDirecto(*informe, "Informe");
+        TfmVistaPreliminar vista(*informe);
+        return vista.buImprimirClick();
+    }
+};
+
+// With no printer installed the first print asks for one; after a print that failed, the
+// report still reaches the next file chosen.
+TEST_P(ImpresionDeInformes, TrasUnFalloLlegaAlPdfElegido) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(Imprimir(dir.filePath("no-existe/informe.pdf")));
+    ASSERT_EQ(ui->mensajes().size(), 1u);
+    EXPECT_EQ(ui->mensajes()[0].icono, plataforma::ui::Icono::Error);
+    const QString ruta = dir.filePath("informe.pdf");
+    EXPECT_TRUE(Imprimir(ruta));
+    EXPECT_EQ(ui->mensajes().size(), 1u);
+    EXPECT_EQ(ui->respuestasPendientes(), 0);
+    EXPECT_TRUE(pruebas::TextoPdf(ruta).contains(GetParam().texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaInforme, ImpresionDeInformes,
+    ::testing::Values(Impresion{"Presupuesto", false, false, "Validez: un mes"},
+                      Impresion{"PresupuestoDesdeLaVista", false, true, "Validez: un mes"},
+                      Impresion{"Pedido", true, false, "Entregar en obra"},
+                      Impresion{"PedidoDesdeLaVista", true, true, "Entregar en obra"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
 } // namespace presupuestos

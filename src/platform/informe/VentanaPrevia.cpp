@@ -1,20 +1,19 @@
 // Preview window of a report.
 #include "platform/informe/VentanaPrevia.h"
 
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/informe/VistaInforme.h"
 #include "platform/ui/ServiciosUI.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace plataforma::informe {
 
-VentanaPrevia::VentanaPrevia(const Informe& informe, QPrinter& impresora, QWidget* padre)
-    : QDialog(padre), mInforme(informe), mImpresora(impresora) {
+VentanaPrevia::VentanaPrevia(const Informe& informe, QWidget* padre)
+    : QDialog(padre), mInforme(informe) {
     setObjectName(QStringLiteral("VentanaPrevia"));
     setWindowTitle(QStringLiteral("Vista preliminar"));
     resize(820, 900);
@@ -77,16 +76,11 @@ void VentanaPrevia::IrA(int pagina) {
 }
 
 bool VentanaPrevia::Imprimir() {
-    QPrintDialog dialogo(&mImpresora, this);
-    dialogo.setObjectName(QStringLiteral("DlgImprimir"));
-    if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) return false;
-    ui::CursorEspera espera;
-    informe::Imprimir(mInforme, mImpresora);
-    return true;
+    return ImprimirConDialogo(mInforme, this);
 }
 
-void VentanaPrevia::Mostrar(const Informe& informe, QPrinter& impresora, QWidget* padre) {
-    VentanaPrevia ventana(informe, impresora, padre);
+void VentanaPrevia::Mostrar(const Informe& informe, QWidget* padre) {
+    VentanaPrevia ventana(informe, padre);
     ui::servicios().ejecutar(ventana);
 }
 

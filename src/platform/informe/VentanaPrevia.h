@@ -1,13 +1,12 @@
 #pragma once
 // The preview window of a report: the pages one at a time with their zoom, paging buttons, and
-// printing through the system's print dialog on the given printer.
+// printing through Qt's print dialog on the session's printer (ImpresoraSesion).
 
 #include "platform/informe/Informe.h"
 
 #include <QDialog>
 
 class QLabel;
-class QPrinter;
 class QPushButton;
 
 namespace plataforma::informe {
@@ -17,12 +16,13 @@ class VistaInforme;
 class VentanaPrevia : public QDialog {
     Q_OBJECT
 public:
-    VentanaPrevia(const Informe& informe, QPrinter& impresora, QWidget* padre = nullptr);
+    VentanaPrevia(const Informe& informe, QWidget* padre = nullptr);
 
     // Shows the report modally (through the user-interface services).
-    static void Mostrar(const Informe& informe, QPrinter& impresora, QWidget* padre = nullptr);
+    static void Mostrar(const Informe& informe, QWidget* padre = nullptr);
 
-    // Opens the print dialog; prints every page when it is accepted. False when cancelled.
+    // Opens the print dialog; prints every page on the printer chosen there when it is
+    // accepted, the choice then holding for the session. False when cancelled.
     bool Imprimir();
 
     VistaInforme* Vista;
@@ -41,7 +41,6 @@ private:
     void IrA(int pagina);
 
     Informe mInforme;
-    QPrinter& mImpresora;
 };
 
 } // namespace plataforma::informe

@@ -1,13 +1,12 @@
 #include "vorn/editor/ComandoImprimir.h"
 
 #include "platform/cadvista/ImpresionCad.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/ui/ServiciosUI.h"
-#include "vorn/editor/Impresora.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/model/Esquema.h"
 
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace vorn {
@@ -31,10 +30,8 @@ void InstalarImprimir(TFmPrincipal& ventana) {
     ventana.PonerManejador(QStringLiteral("imImprimir"), [&ventana] {
         TEsquema* esquema = ventana.Esquema();
         if (esquema == nullptr || esquema->CodigoEsquema().empty()) return;
-        QPrinter& impresora = ImpresoraProceso();
-        QPrintDialog dialogo(&impresora, &ventana);
-        dialogo.setObjectName(QStringLiteral("DlgImprimir"));
-        if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) {
+        auto& sesion = plataforma::informe::ImpresoraDeSesion();
+        if (!sesion.Elegir(&ventana)) {
             ui::mostrarMensaje(QString::fromUtf8(kImpresionCancelada), ui::tituloAplicacion(),
                                ui::Icono::Ninguno);
             return;
@@ -45,13 +42,13 @@ void InstalarImprimir(TFmPrincipal& ventana) {
             QString anterior;
             ~Mensaje() { ventana.PonerMensaje(anterior); }
         } mensaje{ventana, ventana.Mensaje()};
-        const QString nombre = impresora.outputFormat() == QPrinter::PdfFormat
-                                   ? impresora.outputFileName()
-                                   : impresora.printerName();
-        ventana.PonerMensaje(QStringLiteral("Imprimpiendo esquema en: [ ") + nombre +
+        const auto impresora = sesion.Crear();
+        ventana.PonerMensaje(QStringLiteral("Imprimpiendo esquema en: [ ") +
+                             plataforma::informe::ImpresoraSesion::Destino(*impresora) +
                              QStringLiteral(" ]"));
         ventana.repaint();
-        ImprimirEsquema(*esquema, impresora, impresora.copyCount());
+        // A printer that cannot print is reported here; the choice stays for the next try.
+        ui::protegido([&] { ImprimirEsquema(*esquema, *impresora, impresora->copyCount()); });
     });
 }
 

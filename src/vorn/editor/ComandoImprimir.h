@@ -1,6 +1,7 @@
 #pragma once
-// "&Imprimir": the current page of the open schematic on the printer chosen in the system's
-// print dialog, with the printer's name on the message line while it prints.
+// "&Imprimir": the current page of the open schematic on the printer chosen in Qt's print
+// dialog (the session's printer from then on), with the printer's name on the message line
+// while it prints.
 
 class QPrinter;
 

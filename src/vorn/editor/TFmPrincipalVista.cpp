@@ -5,15 +5,14 @@
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/datos/Conexion.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/ui/ServiciosUI.h"
-#include "vorn/editor/Impresora.h"
 #include "vorn/editor/TamanoDibujo.h"
 #include "vorn/model/Configuracion.h"
 #include "vorn/model/FilasEsquema.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <exception>
@@ -200,9 +199,8 @@ void TFmPrincipal::AlinearClick() {
 }
 
 void TFmPrincipal::imConfigurarImpresoraClick() {
-    QPageSetupDialog dialogo(&ImpresoraProceso(), this);
-    dialogo.setObjectName(QStringLiteral("DlgImpresora"));
-    servicios().ejecutar(dialogo);
+    // The printer every later print of the session uses; nothing is stored past the session.
+    plataforma::informe::ImpresoraDeSesion().Elegir(this);
 }
 
 void TFmPrincipal::imIndiceClick() {

@@ -1,15 +1,13 @@
 #include "vorn/editor/TfmResolucion.h"
 
-#include "platform/informe/ProgresoImpresion.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
 #include "vorn/editor/ComandoImprimir.h"
-#include "vorn/editor/Impresora.h"
 #include "vorn/solver/Bandas.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -179,9 +177,9 @@ plataforma::informe::Informe TfmResolucion::InformeImpreso() const {
 
 void TfmResolucion::buImprimirClick() {
     ui::protegido([this] {
-        if (!plataforma::informe::ImprimirConProgreso(InformeImpreso(), ImpresoraProceso(),
-                                                      QStringLiteral("Impresión de resultados"),
-                                                      this)) {
+        // Straight to the session's printer; the print dialog only when there is none.
+        if (!plataforma::informe::ImprimirSinDialogo(InformeImpreso(), this, {},
+                                                     QStringLiteral("Impresión de resultados"))) {
             ui::mostrarMensaje(QString::fromUtf8(kImpresionCancelada), ui::tituloAplicacion(),
                                ui::Icono::Ninguno);
         }

@@ -1,4 +1,6 @@
+#include "comun/ImpresoraPdf.h"
 #include "platform/base/Error.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/informe/Informe.h"
 #include "platform/informe/ProgresoImpresion.h"
 #include "platform/informe/VentanaPrevia.h"
@@ -7,8 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -177,8 +179,7 @@ TEST(VistaInformeTest, PaginasZoomYAjustes) {
 }
 
 TEST(VentanaPreviaTest, PasaPaginasConSusBotones) {
-    QPrinter impresora;
-    VentanaPrevia ventana(InformeDePrueba(20), impresora);
+    VentanaPrevia ventana(InformeDePrueba(20));
     EXPECT_EQ(ventana.windowTitle(), "Vista preliminar");
     EXPECT_EQ(ventana.LbPagina->text(), "Página 1 de 3");
     EXPECT_FALSE(ventana.BtAnterior->isEnabled());
@@ -195,22 +196,87 @@ TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
     plataforma::ui::GuionInstalado guion;
     QTemporaryDir dir;
     const QString ruta = dir.filePath("previa.pdf");
-    QPrinter impresora;
-    VentanaPrevia ventana(InformeDePrueba(20), impresora);
+    ImpresoraDeSesion().Olvidar();
+    VentanaPrevia ventana(InformeDePrueba(20));
     guion->manejarUnaVez("DlgImprimir", [](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_FALSE(ventana.Imprimir());
     EXPECT_FALSE(QFile::exists(ruta));
-    guion->manejarUnaVez("DlgImprimir", [&](QDialog& d) {
-        QPrinter* p = static_cast<QPrintDialog&>(d).printer();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(ruta);
-        return int(QDialog::Accepted);
-    });
+    EXPECT_FALSE(ImpresoraDeSesion().HayEleccion());
+    pruebas::ElegirPdf(*guion, ruta);
     EXPECT_TRUE(ventana.Imprimir());
     QProcess pdftotext;
     pdftotext.start("pdftotext", {ruta, "-"});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
+}
+
+// The ways a report reaches the session's printer; a print dialog on the way is answered with
+// the PDF file `ruta`.
+struct FormaDeImprimir {
+    const char* nombre;
+    std::function<void(plataforma::ui::ServiciosUIGuion&, const QString& ruta)> imprimir;
+};
+
+const FormaDeImprimir kFormasDeImprimir[] = {
+    {"ConDialogo",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
+         pruebas::ElegirPdf(guion, ruta);
+         EXPECT_TRUE(ImprimirConDialogo(InformeDePrueba(20), nullptr));
+     }},
+    {"SinDialogo",
+     [](plataforma::ui::ServiciosUIGuion&, const QString&) {
+         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr));
+     }},
+    {"VentanaPrevia",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
+         VentanaPrevia ventana(InformeDePrueba(20));
+         pruebas::ElegirPdf(guion, ruta);
+         EXPECT_TRUE(ventana.Imprimir());
+     }},
+    {"ConProgreso",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString&) {
+         guion.manejarUnaVez("ProgresoImpresion", [](QDialog& d) {
+             static_cast<ProgresoImpresion&>(d).Imprimir();
+             return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+         });
+         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr, {}, "Informe"));
+     }},
+};
+
+class ImpresoraSesionTest : public ::testing::TestWithParam<FormaDeImprimir> {};
+
+// A printer whose start failed must not stay unusable: the same session prints to the next
+// file chosen.
+TEST_P(ImpresoraSesionTest, TrasUnFalloImprimeEnElPdfElegido) {
+    plataforma::ui::GuionInstalado guion;
+    QTemporaryDir dir;
+    const QString mala = dir.filePath("no-existe/informe.pdf");
+    const QString buena = dir.filePath("informe.pdf");
+    pruebas::ElegirPdf(*guion, mala);
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
+    EXPECT_THROW(GetParam().imprimir(*guion, mala), plataforma::ErrorFichero);
+    pruebas::ElegirPdf(*guion, buena);
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
+    GetParam().imprimir(*guion, buena);
+    EXPECT_EQ(guion->respuestasPendientes(), 0);
+    EXPECT_EQ(pruebas::TextoPdf(buena).count('\f'), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaForma, ImpresoraSesionTest, ::testing::ValuesIn(kFormasDeImprimir),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(ImpresoraSesionTest, SinImpresoraNiEleccionPreguntaAntesDeImprimir) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the system has a printer";
+    plataforma::ui::GuionInstalado guion;
+    ImpresoraDeSesion().Olvidar();
+    guion->manejarUnaVez("DlgImprimir", [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(ImprimirSinDialogo(InformeDePrueba(1), nullptr));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("primera.pdf");
+    pruebas::ElegirPdf(*guion, ruta);
+    EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(1), nullptr));
+    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_EQ(guion->respuestasPendientes(), 0);
 }
 
 // Prints a 3-page report to a PDF file through the progress window; while it prints, a timer

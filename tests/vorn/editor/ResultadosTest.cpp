@@ -3,13 +3,15 @@
 #include "vorn/editor/ComandoResultados.h"
 
 #include "EntornoPrueba.h"
+#include "comun/ImpresoraPdf.h"
 #include "platform/datos/Consulta.h"
+#include "platform/informe/ImpresoraSesion.h"
 #include "platform/informe/ProgresoImpresion.h"
+#include "platform/informe/VentanaPrevia.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoImprimir.h"
 #include "vorn/editor/ComandoResolver.h"
-#include "vorn/editor/Impresora.h"
 #include "vorn/editor/InformesResultados.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
@@ -19,8 +21,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -51,6 +51,7 @@ protected:
     std::unique_ptr<TFmPrincipal> w;
 
     void SetUp() override {
+        plataforma::informe::ImpresoraDeSesion().Olvidar();
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
         w = std::make_unique<TFmPrincipal>(mEntorno.ctx);
         CicloEsquemaVentana& ciclo = InstalarCicloEsquema(*w, mEntorno.ctx);
@@ -351,15 +352,13 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     w->Ejecutar(QStringLiteral("imResultados"));
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("impresora.pdf"));
-    QPrinter& impresora = ImpresoraProceso();
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(ruta);
+    pruebas::ElegirPdf(*mGuion, ruta);
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
     mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [](QDialog& d) {
         static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Ventana().buImprimir->click();
-    impresora.setOutputFileName(QString());
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_TRUE(Pdftotext(ruta).contains("Listado de NIVELES del esquema"));
 }
@@ -369,9 +368,8 @@ TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
     w->Ejecutar(QStringLiteral("imResultados"));
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("cancelado.pdf"));
-    QPrinter& impresora = ImpresoraProceso();
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(ruta);
+    pruebas::ElegirPdf(*mGuion, ruta);
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
     QString titulo;
     mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [&](QDialog& d) {
         auto& ventana = static_cast<plataforma::informe::ProgresoImpresion&>(d);
@@ -381,7 +379,6 @@ TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Ventana().buImprimir->click();
-    impresora.setOutputFileName(QString());
     EXPECT_EQ(titulo, "Impresión de resultados");
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, "Impresión cancelada");
@@ -565,14 +562,8 @@ TEST_F(ResultadosPrueba, ImprimirLaPaginaEnLaImpresoraElegida) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("pagina.pdf"));
     w->PonerMensaje(QStringLiteral("antes"));
-    mGuion->manejarUnaVez(QStringLiteral("DlgImprimir"), [&](QDialog& d) {
-        QPrinter* impresora = static_cast<QPrintDialog&>(d).printer();
-        impresora->setOutputFormat(QPrinter::PdfFormat);
-        impresora->setOutputFileName(ruta);
-        return int(QDialog::Accepted);
-    });
+    pruebas::ElegirPdf(*mGuion, ruta);
     w->Ejecutar(QStringLiteral("imImprimir"));
-    ImpresoraProceso().setOutputFileName(QString());
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_EQ(w->Mensaje(), "antes");
     QProcess info;
@@ -609,3 +600,89 @@ TEST_F(ResultadosPrueba, LasVentanasDeResultadosSeAbrenCentradasSobreLaPrincipal
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_GE(etiqueta->width(), etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()));
 }
+
+// ---- The session's printer
+
+namespace {
+
+enum class Impreso { Pagina, Resultados, ResultadosElemento };
+
+class ImpresoraSesionPrueba : public ResultadosElementoPrueba,
+                              public ::testing::WithParamInterface<Impreso> {
+protected:
+    // Runs the print of the case; a print dialog on its way is answered with `pdf`.
+    void Imprimir(const QString& pdf) {
+        switch (GetParam()) {
+        case Impreso::Pagina:
+            pruebas::ElegirPdf(*mGuion, pdf);
+            w->Ejecutar(QStringLiteral("imImprimir"));
+            break;
+        case Impreso::Resultados:
+            mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [](QDialog& d) {
+                static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            Ventana().buImprimir->click();
+            break;
+        case Impreso::ResultadosElemento: {
+            auto v = Abrir(2);
+            mGuion->manejarUnaVez(QStringLiteral("VentanaPrevia"), [&](QDialog& d) {
+                pruebas::ElegirPdf(*mGuion, pdf);
+                static_cast<plataforma::informe::VentanaPrevia&>(d).BtImprimir->click();
+                return int(QDialog::Accepted);
+            });
+            v->buImprimir->click();
+            break;
+        }
+        }
+    }
+    // A text the printed report holds (the page's title for the page).
+    QString Texto() const {
+        switch (GetParam()) {
+        case Impreso::Pagina:
+            return QStringLiteral("VORN 2.0 - EJ1");
+        case Impreso::Resultados:
+            return QStringLiteral("Listado de NIVELES del esquema");
+        case Impreso::ResultadosElemento:
+            return QStringLiteral("Referencia :");
+        }
+        return {};
+    }
+};
+
+std::string NombreImpreso(const ::testing::TestParamInfo<Impreso>& info) {
+    constexpr const char* kNombres[] = {"Pagina", "Resultados", "ResultadosElemento"};
+    return kNombres[int(info.param)];
+}
+
+} // namespace
+
+TEST_P(ImpresoraSesionPrueba, TrasUnFalloElInformeLlegaAlPdfElegido) {
+    InstalarImprimir(*w);
+    Matv();
+    w->Ejecutar(QStringLiteral("imResultados"));
+    QTemporaryDir dir;
+    const QString mala = dir.filePath(QStringLiteral("no-existe/informe.pdf"));
+    const QString buena = dir.filePath(QStringLiteral("informe.pdf"));
+    mGuion->olvidar();
+    pruebas::ElegirPdf(*mGuion, mala);
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    Imprimir(mala);
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].icono, plataforma::ui::Icono::Error);
+
+    mGuion->olvidar();
+    pruebas::ElegirPdf(*mGuion, buena);
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    Imprimir(buena);
+    EXPECT_TRUE(mGuion->mensajes().empty());
+    EXPECT_EQ(mGuion->respuestasPendientes(), 0);
+    const QString impreso =
+        GetParam() == Impreso::Pagina ? pruebas::InfoPdf(buena) : pruebas::TextoPdf(buena);
+    EXPECT_TRUE(impreso.contains(Texto())) << impreso.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaInforme, ImpresoraSesionPrueba,
+                         ::testing::Values(Impreso::Pagina, Impreso::Resultados,
+                                           Impreso::ResultadosElemento),
+                         NombreImpreso);

@@ -2,7 +2,6 @@
 
 #include "platform/informe/VentanaPrevia.h"
 #include "platform/ui/ServiciosUI.h"
-#include "vorn/editor/Impresora.h"
 #include "vorn/solver/Bandas.h"
 
 #include <QHBoxLayout>
@@ -130,7 +129,7 @@ plataforma::informe::Informe TfmResElemento::InformeImpreso() const {
 }
 
 void TfmResElemento::buImprimirClick() {
-    plataforma::informe::VentanaPrevia::Mostrar(InformeImpreso(), ImpresoraProceso(), this);
+    plataforma::informe::VentanaPrevia::Mostrar(InformeImpreso(), this);
 }
 
 } // namespace vorn
