@@ -1,6 +1,7 @@
 #include "platform/ui/Aplicacion.h"
 
 #include "platform/ui/ServiciosUI.h"
+#include "platform/ui/VentanaAyuda.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -21,6 +22,10 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
     } else {
         std::fprintf(stderr, "No se encuentra la traducción de Qt al español (qtbase_es.qm).\n");
     }
+}
+
+Aplicacion::~Aplicacion() {
+    CerrarAyuda();
 }
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {

@@ -9,6 +9,7 @@ namespace plataforma::ui {
 class Aplicacion : public QApplication {
 public:
     Aplicacion(int& argc, char** argv);
+    ~Aplicacion() override;
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ServiciosUIQt.h"
 
 #include "platform/ui/DialogoFichero.h"
+#include "platform/ui/VentanaAyuda.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -222,7 +223,9 @@ QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int context
 
 void ServiciosUIQt::abrirAyuda(const QString& ficheroAyuda, int contexto) {
     const QString pagina = paginaAyuda(directorioAyuda(), ficheroAyuda, contexto);
-    if (pagina.isEmpty() || !abrirDocumento(pagina)) {
+    if (!pagina.isEmpty()) {
+        MostrarAyuda(pagina);
+    } else {
         Mensaje m;
         m.texto = QStringLiteral("No se encuentra la ayuda en ") +
                   QDir::toNativeSeparators(directorioAyuda());

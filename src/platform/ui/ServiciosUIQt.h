@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementation of the user-interface services: Qt's standard dialogs with Spanish
-// button texts, the desktop's "open" action, detached processes and help pages on disk.
+// button texts, the desktop's "open" action, detached processes, and the help pages on disk in
+// a help window of our own.
 
 #include "platform/ui/ServiciosUI.h"
 

@@ -286,6 +286,15 @@ void TFmPrincipal::CrearPaletas() {
     mPnHerramientas = paleta("PnHerramientas", BotonesIzquierda());
     ponerPista(mPnHerramientas, QStringLiteral("Insertar texto|Insertar una etiqueta de texto"));
     mPnElementos = paleta("PnElementos", BotonesDerecha());
+    // A right click on the two-output and the two-input amplifier opens that amplifier's page.
+    for (const auto& [nombre, pagina] :
+         {std::pair{"SbAmplificador2", "Amplificador dos salidas.htm"},
+          std::pair{"SbAmplificador3", "Amplificador dos entradas.htm"}}) {
+        QToolButton* boton = mBotones.value(QString::fromLatin1(nombre));
+        boton->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(boton, &QWidget::customContextMenuRequested, this,
+                [pagina] { servicios().abrirAyuda(QString::fromUtf8(pagina), 0); });
+    }
     mPnHerramientas->hide();
     mPnElementos->hide();
 }
@@ -632,7 +641,7 @@ void TFmPrincipal::FormClose() {
     mImFondo->hide();
     mPestanas->hide();
     DestruirDocumento();
-    // Help pages open in the browser: there is no help engine to tell.
+    // The help window, a window of the program, goes with the application object.
 }
 
 void TFmPrincipal::closeEvent(QCloseEvent* evento) {

@@ -1,13 +1,17 @@
 #include "platform/ui/ServiciosUIQt.h"
 
+#include "platform/ui/VentanaAyuda.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -114,6 +118,99 @@ TEST(ServiciosUIQt, PaginaDeAyudaSegunLoQueHayEnLaCarpeta) {
     EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030),
               dir.filePath("AYUDADIBUJO_1030.html"));
     EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 0), dir.filePath("AYUDADIBUJO.html"));
+}
+
+namespace {
+
+void escribir(const QString& ruta, const QString& html) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(html.toUtf8());
+}
+
+// Clicks the first link whose text is `texto` in the browser, as a person would.
+void pulsarEnlace(QTextBrowser* navegador, const QString& texto) {
+    const QTextCursor cursor = navegador->document()->find(texto);
+    ASSERT_FALSE(cursor.isNull()) << texto.toStdString();
+    QTextCursor medio(navegador->document());
+    medio.setPosition((cursor.selectionStart() + cursor.selectionEnd()) / 2);
+    const QPointF punto = navegador->cursorRect(medio).center();
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, punto, navegador->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(navegador->viewport(), &evento);
+    }
+}
+
+} // namespace
+
+// Help needs no outside browser: the page opens in our window, its links followed there.
+TEST(ServiciosUIQt, AyudaEnSuVentanaConEnlacesAtrasYAdelante) {
+    QTemporaryDir dir;
+    escribir(dir.filePath("index.html"), "<html><head><title>Índice</title></head><body>"
+                                         "<p><a href=\"AYUDADIBUJO.html\">Esquemas</a></p>"
+                                         "</body></html>");
+    escribir(dir.filePath("AYUDADIBUJO.html"),
+             "<html><head><title>Esquemas</title></head><body><p>Dibujo</p></body></html>");
+    ponerDirectorioAyuda(dir.path());
+    ServiciosUIQt qt;
+    qt.abrirAyuda("AYUDAPRESPED.HLP", 0);
+    VentanaAyuda& v = MostrarAyuda(dir.filePath("index.html"));
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.windowTitle(), "Índice");
+    EXPECT_FALSE(v.BtAtras->isEnabled());
+    v.resize(600, 400);
+    QApplication::processEvents();
+    pulsarEnlace(v.Navegador, "Esquemas");
+    EXPECT_EQ(v.Navegador->source(), QUrl::fromLocalFile(dir.filePath("AYUDADIBUJO.html")));
+    EXPECT_EQ(v.windowTitle(), "Esquemas");
+    ASSERT_TRUE(v.BtAtras->isEnabled());
+    v.BtAtras->click();
+    EXPECT_EQ(v.windowTitle(), "Índice");
+    ASSERT_TRUE(v.BtAdelante->isEnabled());
+    v.BtAdelante->click();
+    EXPECT_EQ(v.windowTitle(), "Esquemas");
+    CerrarAyuda();
+    ponerDirectorioAyuda(QString());
+}
+
+// Qt blocks every window outside a running modal dialog: help asked for from one belongs to it.
+TEST(ServiciosUIQt, AyudaDesdeUnDialogoModalLeQuedaEncima) {
+    QTemporaryDir dir;
+    escribir(dir.filePath("index.html"), "<html><body>Ayuda</body></html>");
+    ponerDirectorioAyuda(dir.path());
+    ServiciosUIQt qt;
+    QDialog dialogo;
+    QWidget* dueno = nullptr;
+    bool visible = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        qt.abrirAyuda("AYUDADIBUJO.HLP", 220);
+        VentanaAyuda& v = MostrarAyuda(dir.filePath("index.html"));
+        dueno = v.parentWidget();
+        visible = v.isVisible();
+        dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_EQ(dueno, &dialogo);
+    EXPECT_TRUE(visible);
+    ponerDirectorioAyuda(QString());
+}
+
+TEST(ServiciosUIQt, SinPaginaDeAyudaLoDice) {
+    QTemporaryDir dir;
+    ponerDirectorioAyuda(dir.path());
+    ServiciosUIQt qt;
+    QString texto;
+    cuandoAparezca([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(caja, nullptr);
+        texto = caja->text();
+        caja->buttons().at(0)->click();
+    });
+    qt.abrirAyuda("AYUDADIBUJO.HLP", 0);
+    EXPECT_EQ(texto, "No se encuentra la ayuda en " + QDir::toNativeSeparators(dir.path()));
+    ponerDirectorioAyuda(QString());
 }
 
 TEST(ServiciosUIQt, ProgramaQueNoExisteNoArranca) {

@@ -4,10 +4,12 @@
 #include "platform/cad/Dibujo.h"
 #include "platform/cadvista/VistaCad.h"
 #include "platform/ui/ServiciosUIGuion.h"
+#include "platform/ui/ServiciosUIQt.h"
 #include "vorn/editor/EstadoComandos.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -341,6 +343,30 @@ TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     w.Boton("sbPresupuestos")->click();
     ASSERT_EQ(mGuion->llamadas("programa").size(), 1u);
     EXPECT_EQ(mGuion->llamadas("programa")[0].detalle, mEntorno.dir() + "/Bin/presupuestos");
+}
+
+// A right click on the two-output and two-input amplifier buttons opens a page of their own,
+// which the installed help folder holds.
+TEST_F(TFmPrincipalPrueba, BotonDerechoEnLosAmplificadoresAbreSuAyuda) {
+    TFmPrincipal w(mEntorno.ctx);
+    struct Caso {
+        const char* boton;
+        const char* pagina;
+    };
+    for (const Caso& c : {Caso{"SbAmplificador2", "Amplificador dos salidas"},
+                          Caso{"SbAmplificador3", "Amplificador dos entradas"}}) {
+        mGuion->olvidar();
+        QToolButton* boton = w.Boton(c.boton);
+        ASSERT_NE(boton, nullptr) << c.boton;
+        boton->setEnabled(true);
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               boton->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(boton, &clic);
+        ASSERT_EQ(mGuion->llamadas("ayuda").size(), 1u) << c.boton;
+        const QString fichero = mGuion->llamadas("ayuda")[0].detalle;
+        EXPECT_EQ(plataforma::ui::paginaAyuda(VORN_DATA "/ayuda", fichero, 0),
+                  VORN_DATA "/ayuda/" + QString::fromUtf8(c.pagina) + ".html");
+    }
 }
 
 TEST_F(TFmPrincipalPrueba, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
