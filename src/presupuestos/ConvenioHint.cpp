@@ -92,11 +92,32 @@ void HintVentana::Quitar() {
     PonerManejadorHint(nullptr);
 }
 
+namespace {
+
+constexpr char kContextoAyuda[] = "contextoAyuda";
+
+} // namespace
+
+void PonerContextoAyuda(QWidget* control, int contexto) {
+    control->setProperty(kContextoAyuda, contexto);
+}
+
+int ContextoAyudaEn(const QWidget* ventana, int contexto) {
+    for (const QWidget* w = ventana->focusWidget(); w != nullptr && w != ventana;
+         w = w->parentWidget()) {
+        const int propio = w->property(kContextoAyuda).toInt();
+        if (propio != 0) return propio;
+    }
+    return contexto;
+}
+
 void AyudaConF1(QWidget* ventana, int contexto) {
     auto* atajo = new QShortcut(QKeySequence(Qt::Key_F1), ventana);
+    atajo->setObjectName(QStringLiteral("atajoAyuda"));
     atajo->setContext(Qt::WindowShortcut);
-    QObject::connect(atajo, &QShortcut::activated, ventana, [contexto] {
-        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contexto);
+    QObject::connect(atajo, &QShortcut::activated, ventana, [ventana, contexto] {
+        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda),
+                                               ContextoAyudaEn(ventana, contexto));
     });
 }
 

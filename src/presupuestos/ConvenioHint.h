@@ -58,8 +58,13 @@ private:
     bool mActivo = true;
 };
 
-// F1 in the window opens the help topic of that context.
+// F1 in the window opens the help topic of the focused control's context (PonerContextoAyuda),
+// else of its nearest parent's that has one, else `contexto`, the window's.
 void AyudaConF1(QWidget* ventana, int contexto);
+// The help context of a control of a window with AyudaConF1.
+void PonerContextoAyuda(QWidget* control, int contexto);
+// The context F1 opens in the window now, as above.
+int ContextoAyudaEn(const QWidget* ventana, int contexto);
 
 // Shows a rule's message box.
 void MostrarAviso(const Aviso& aviso);

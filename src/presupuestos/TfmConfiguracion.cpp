@@ -157,6 +157,7 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     connect(buDescuentos, &QPushButton::clicked, this, &TfmConfiguracion::buDescuentosClick);
     connect(buCerrar, &QPushButton::clicked, this, &TfmConfiguracion::buCerrarClick);
     AyudaConF1(this, 4000);
+    PonerContextoAyuda(buDescuentos, 4001);
 
     // The small fields are wide enough for their whole value at the font in use.
     const std::pair<QLineEdit*, const char*> pequenos[] = {

@@ -136,6 +136,7 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
         plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 2000);
     });
     AyudaConF1(this, 2000);
+    PonerContextoAyuda(buImprimir, 2005);
     mHint = std::make_unique<HintVentana>(mBarra);
     buAceptar->setEnabled(false);
     buCancelar->setEnabled(false);
@@ -536,6 +537,12 @@ TfmSelecPed::TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre)
     });
     connect(dbgPedidos, &QAbstractItemView::doubleClicked, this, [this] { buEditarClick(); });
     AyudaConF1(this, 2006);
+    const std::pair<QWidget*, int> contextos[] = {{buCerrar, 2006},
+                                                  {buCrear, 2002},
+                                                  {buEditar, 2003},
+                                                  {buBorrar, 2004},
+                                                  {buVistaPreliminar, 2001}};
+    for (const auto& [control, contexto] : contextos) PonerContextoAyuda(control, contexto);
     mHint = std::make_unique<HintVentana>(mBarra);
     Releer();
 }

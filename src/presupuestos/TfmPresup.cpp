@@ -156,6 +156,12 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
         pgPresupuestosChange(nueva);
     });
     AyudaConF1(this, 1000);
+    PonerContextoAyuda(buImprimir, 104);
+    PonerContextoAyuda(buVistaPreliminar, 103);
+    PonerContextoAyuda(cbEstado, 10);
+    PonerContextoAyuda(edDtoGlobal, 70);
+    for (int i = 2; i <= kPaginaManoObraOtros; ++i)
+        PonerContextoAyuda(pgPresupuestos->widget(i), 600);
 
     FormCreate();
 }

@@ -104,6 +104,9 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmSelecPres::buVistaPreliminarClick);
     connect(dbgPresupuestos, &QAbstractItemView::doubleClicked, this, [this] { buEditarClick(); });
     AyudaConF1(this, 100);
+    const std::pair<QWidget*, int> contextos[] = {
+        {buCerrar, 100}, {buCrear, 10}, {buEditar, 101}, {buBorrar, 102}, {buVistaPreliminar, 103}};
+    for (const auto& [control, contexto] : contextos) PonerContextoAyuda(control, contexto);
 
     mHint = std::make_unique<HintVentana>(mBarra);
     EstadoBotones();
