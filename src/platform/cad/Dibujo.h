@@ -244,6 +244,7 @@ public:
 
 private:
     friend class FicheroDibujo;
+    class Recorrido; // one walk of Recorrer: resolves records into primitives
 
     // What one checkpoint keeps: the drawing-level state when it was taken, and the originals
     // of what changed since, copied once at their first change.

@@ -227,199 +227,236 @@ void Dibujo::RecorrerPrimitivasDe(const std::vector<Posicion>& propietarios,
     Recorrer(&marcados, &indices, visitar);
 }
 
-void Dibujo::Recorrer(const std::vector<char>* marcados, const std::vector<std::size_t>* indices,
-                      const std::function<void(const Primitiva&)>& visitar) const {
-    auto elegido = [marcados](Posicion p) {
-        return !marcados || (p > 0 && static_cast<std::size_t>(p) < marcados->size() &&
-                             (*marcados)[static_cast<std::size_t>(p)] != 0);
-    };
+// One walk over the records: resolves colours, line types, highlights and block geometry, and
+// hands each primitive to the visitor. One primitive is filled afresh for each item: its strings
+// and points keep their storage from item to item, so the walk allocates next to nothing.
+class Dibujo::Recorrido {
+public:
+    Recorrido(const Dibujo& d, const std::vector<char>* marcados,
+              const std::function<void(const Primitiva&)>& visitar)
+        : mD(d), mMarcados(marcados), mVisitar(visitar) {}
+
     // Vertices of every polygon, in drawing order within each polygon: one flat list sorted by
     // polygon (stable, so each polygon keeps its vertex order), looked up by binary search.
-    std::vector<std::pair<Posicion, std::array<double, 2>>> vertices;
-    auto anotarVertice = [&](const Registro& r) {
-        if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0 && elegido(r.padre))
-            vertices.push_back({r.padre, {r.vx1, r.vy1}});
-    };
-    if (indices) {
-        for (std::size_t i : *indices) anotarVertice(mRegistros[i]);
-    } else {
-        for (const Registro& r : mRegistros) anotarVertice(r);
+    void AnotarVertices(const std::vector<std::size_t>* indices) {
+        if (indices) {
+            for (std::size_t i : *indices) AnotarVertice(mD.mRegistros[i]);
+        } else {
+            for (const Registro& r : mD.mRegistros) AnotarVertice(r);
+        }
+        // Vertices usually follow their polygon, so the list is most often sorted already.
+        auto menorPadre = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(mVertices.begin(), mVertices.end(), menorPadre))
+            std::stable_sort(mVertices.begin(), mVertices.end(), menorPadre);
     }
-    // Vertices usually follow their polygon, so the list is most often sorted already.
-    auto menorPadre = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(vertices.begin(), vertices.end(), menorPadre))
-        std::stable_sort(vertices.begin(), vertices.end(), menorPadre);
 
-    auto capaDe = [&](int capa) -> const Capa* {
-        return capa >= 0 && capa < static_cast<int>(mCapas.size())
-                   ? &mCapas[static_cast<std::size_t>(capa)]
-                   : nullptr;
-    };
-    // Colour index to RGB: 0 takes the block's colour (black outside a block), 256 the layer's.
-    auto resolverColor = [&](int color, int capa, int colorBloque) {
-        if (color == kColorPorBloque) color = colorBloque;
-        if (color == kColorPorCapa) {
-            const Capa* c = capaDe(capa);
-            color = c ? c->color : 7;
-        }
-        if (color == kColorPorBloque) return ColorRGB{0, 0, 0};
-        return ColorPaleta(color);
-    };
-    auto resolverLinea = [&](int tipo, int capa, int tipoBloque) {
-        if (tipo == kTipoLineaPorBloque) tipo = tipoBloque;
-        if (tipo == kTipoLineaPorCapa) {
-            const Capa* c = capaDe(capa);
-            tipo = c ? c->tipoLinea : 1;
-        }
-        return tipo == kTipoLineaDiscontinua;
-    };
-    // The highlight colour of an entity, if it has one.
-    auto resaltado = [&](const std::string& id) -> const int* {
-        if (mResaltado.empty()) return nullptr;
-        auto it = mResaltado.find(id);
-        return it != mResaltado.end() ? &it->second : nullptr;
-    };
-    auto aplicarResaltado = [&](Primitiva& p, const int* color) {
-        if (color) {
-            p.color = ColorPaleta(*color);
-            p.resaltada = true;
-        }
-    };
-    static const std::string kFuentePorDefecto("Arial");
-    auto fuenteDe = [&](int estilo) -> const std::string& {
-        return estilo >= 0 && estilo < static_cast<int>(mEstilos.size())
-                   ? mEstilos[static_cast<std::size_t>(estilo)].fuente
-                   : kFuentePorDefecto;
-    };
-
-    // One primitive, filled afresh for each item and handed over: its strings and points keep
-    // their storage from item to item, so the walk allocates next to nothing.
-    Primitiva p;
-    auto empezar = [&p](const Registro& r, Primitiva::Clase clase) {
-        p.clase = clase;
-        p.puntos.clear();
-        p.radio = 0;
-        p.alto = 0;
-        p.giro = 0;
-        p.factorAncho = 1.0;
-        p.justificacion.clear();
-        p.texto.clear();
-        p.fuente.clear();
-        p.resaltada = false;
-        p.id = r.id;
-        p.posicion = r.posicion;
-        p.propietario = r.posicion;
-    };
-
-    auto emitir = [&](const Registro& r) {
-        if (r.borrado || !CapaVisible(r.capa)) return;
-        if (marcados &&
-            !elegido(r.tipo == TipoRegistro::Atributo && r.padre != 0 ? r.padre : r.posicion))
+    void Emitir(const Registro& r) {
+        if (r.borrado || !mD.CapaVisible(r.capa)) return;
+        if (mMarcados &&
+            !Elegido(r.tipo == TipoRegistro::Atributo && r.padre != 0 ? r.padre : r.posicion))
             return;
         switch (r.tipo) {
         case TipoRegistro::Linea:
-            empezar(r, Primitiva::Clase::Linea);
-            p.puntos.push_back({r.vx1, r.vy1});
-            p.puntos.push_back({r.vx2, r.vy2});
+            Empezar(r, Primitiva::Clase::Linea);
+            mP.puntos.push_back({r.vx1, r.vy1});
+            mP.puntos.push_back({r.vx2, r.vy2});
             break;
         case TipoRegistro::Circulo:
-            empezar(r, Primitiva::Clase::Circulo);
-            p.puntos.push_back({r.vx1, r.vy1});
-            p.radio = std::abs(r.rad);
+            Empezar(r, Primitiva::Clase::Circulo);
+            mP.puntos.push_back({r.vx1, r.vy1});
+            mP.radio = std::abs(r.rad);
             break;
         case TipoRegistro::Texto:
-            empezar(r, Primitiva::Clase::Texto);
-            p.puntos.push_back({r.vx1, r.vy1});
-            p.alto = std::abs(r.rad);
-            p.giro = r.giro;
-            p.factorAncho = r.factorAncho;
-            p.justificacion = r.justificacion;
-            p.texto = r.texto;
-            p.fuente = fuenteDe(r.estilo);
+            Empezar(r, Primitiva::Clase::Texto);
+            PonerTexto(r);
             break;
-        case TipoRegistro::Poligono: {
-            auto desde = std::lower_bound(vertices.begin(), vertices.end(), r.posicion,
-                                          [](const auto& v, Posicion q) { return v.first < q; });
-            auto hasta = desde;
-            while (hasta != vertices.end() && hasta->first == r.posicion) ++hasta;
-            if (hasta - desde < 2) return;
-            empezar(r, Primitiva::Clase::Poligono);
-            for (auto it = desde; it != hasta; ++it) p.puntos.push_back(it->second);
+        case TipoRegistro::Poligono:
+            if (!EmpezarPoligono(r)) return;
             break;
-        }
-        case TipoRegistro::Atributo: {
-            const Registro* ins = RegistroEn(r.padre);
-            if (!ins || ins->borrado || !CapaVisible(ins->capa) || r.texto.empty()) return;
-            empezar(r, Primitiva::Clase::Texto);
-            p.propietario = r.padre;
-            p.color = resolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
-            p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
-            p.puntos.push_back(PosicionAtributo(r));
-            p.alto = std::abs(r.rad);
-            p.giro = r.giro;
-            p.factorAncho = r.factorAncho;
-            p.justificacion = r.justificacion;
-            p.texto = r.texto;
-            p.fuente = fuenteDe(r.estilo);
-            aplicarResaltado(p, resaltado(r.id));
-            visitar(p);
+        case TipoRegistro::Atributo:
+            EmitirAtributo(r);
             return;
-        }
-        case TipoRegistro::Insercion: {
-            if (r.bloque < 0 || r.bloque >= static_cast<int>(mBloques.size())) return;
-            const Bloque& b = mBloques[static_cast<std::size_t>(r.bloque)];
-            auto transformar = [&](double x, double y) -> std::array<double, 2> {
-                const auto g = geometria::Girar(x * r.escalaX, y * r.escalaY, r.rad);
-                return {r.vx1 + g[0], r.vy1 + g[1]};
-            };
-            const double escala = std::sqrt(std::abs(r.escalaX * r.escalaY));
-            const int* colorResaltado = resaltado(r.id);
-            for (const ElementoBloque& e : b.elementos) {
-                switch (e.tipo) {
-                case TipoRegistro::Linea:
-                    empezar(r, Primitiva::Clase::Linea);
-                    p.puntos.push_back(transformar(e.x1, e.y1));
-                    p.puntos.push_back(transformar(e.x2, e.y2));
-                    break;
-                case TipoRegistro::Circulo:
-                    empezar(r, Primitiva::Clase::Circulo);
-                    p.puntos.push_back(transformar(e.x1, e.y1));
-                    p.radio = std::abs(e.radio) * escala;
-                    break;
-                case TipoRegistro::Texto:
-                    empezar(r, Primitiva::Clase::Texto);
-                    p.puntos.push_back(transformar(e.x1, e.y1));
-                    p.alto = std::abs(e.radio) * escala;
-                    p.giro = e.giro + r.rad;
-                    p.factorAncho = e.factorAncho;
-                    p.justificacion = e.justificacion;
-                    p.texto = e.texto;
-                    p.fuente = fuenteDe(r.estilo);
-                    break;
-                default:
-                    continue; // attributes are records of their own
-                }
-                // An insert coloured through SetEntityColor shows its whole symbol in that colour.
-                p.color = r.colorFijado ? resolverColor(r.color, r.capa, kColorPorCapa)
-                                        : resolverColor(e.color, r.capa, r.color);
-                p.discontinua = resolverLinea(e.tipoLinea, r.capa, r.tipoLinea);
-                aplicarResaltado(p, colorResaltado);
-                visitar(p);
-            }
+        case TipoRegistro::Insercion:
+            EmitirInsercion(r);
             return;
-        }
         default:
             return; // vertices go with their polygon; block names are not drawn
         }
-        p.color = resolverColor(r.color, r.capa, kColorPorCapa);
-        p.discontinua = resolverLinea(r.tipoLinea, r.capa, 1);
-        aplicarResaltado(p, resaltado(r.id));
-        visitar(p);
-    };
+        mP.color = ResolverColor(r.color, r.capa, kColorPorCapa);
+        mP.discontinua = ResolverLinea(r.tipoLinea, r.capa, 1);
+        AplicarResaltado(Resaltado(r.id));
+        mVisitar(mP);
+    }
+
+private:
+    bool Elegido(Posicion p) const {
+        return !mMarcados || (p > 0 && static_cast<std::size_t>(p) < mMarcados->size() &&
+                              (*mMarcados)[static_cast<std::size_t>(p)] != 0);
+    }
+
+    void AnotarVertice(const Registro& r) {
+        if (r.tipo == TipoRegistro::Vertice && !r.borrado && r.padre != 0 && Elegido(r.padre))
+            mVertices.push_back({r.padre, {r.vx1, r.vy1}});
+    }
+
+    const Capa* CapaDe(int capa) const {
+        return capa >= 0 && capa < static_cast<int>(mD.mCapas.size())
+                   ? &mD.mCapas[static_cast<std::size_t>(capa)]
+                   : nullptr;
+    }
+
+    // Colour index to RGB: 0 takes the block's colour (black outside a block), 256 the layer's.
+    ColorRGB ResolverColor(int color, int capa, int colorBloque) const {
+        if (color == kColorPorBloque) color = colorBloque;
+        if (color == kColorPorCapa) {
+            const Capa* c = CapaDe(capa);
+            color = c ? c->color : 7;
+        }
+        if (color == kColorPorBloque) return ColorRGB{0, 0, 0};
+        return mD.ColorPaleta(color);
+    }
+
+    bool ResolverLinea(int tipo, int capa, int tipoBloque) const {
+        if (tipo == kTipoLineaPorBloque) tipo = tipoBloque;
+        if (tipo == kTipoLineaPorCapa) {
+            const Capa* c = CapaDe(capa);
+            tipo = c ? c->tipoLinea : 1;
+        }
+        return tipo == kTipoLineaDiscontinua;
+    }
+
+    // The highlight colour of an entity, if it has one.
+    const int* Resaltado(const std::string& id) const {
+        if (mD.mResaltado.empty()) return nullptr;
+        auto it = mD.mResaltado.find(id);
+        return it != mD.mResaltado.end() ? &it->second : nullptr;
+    }
+
+    void AplicarResaltado(const int* color) {
+        if (color) {
+            mP.color = mD.ColorPaleta(*color);
+            mP.resaltada = true;
+        }
+    }
+
+    const std::string& FuenteDe(int estilo) const {
+        static const std::string kFuentePorDefecto("Arial");
+        return estilo >= 0 && estilo < static_cast<int>(mD.mEstilos.size())
+                   ? mD.mEstilos[static_cast<std::size_t>(estilo)].fuente
+                   : kFuentePorDefecto;
+    }
+
+    void Empezar(const Registro& r, Primitiva::Clase clase) {
+        mP.clase = clase;
+        mP.puntos.clear();
+        mP.radio = 0;
+        mP.alto = 0;
+        mP.giro = 0;
+        mP.factorAncho = 1.0;
+        mP.justificacion.clear();
+        mP.texto.clear();
+        mP.fuente.clear();
+        mP.resaltada = false;
+        mP.id = r.id;
+        mP.posicion = r.posicion;
+        mP.propietario = r.posicion;
+    }
+
+    // A free text's or an attribute's anchor and text fields.
+    void PonerTexto(const Registro& r) {
+        mP.puntos.push_back(r.tipo == TipoRegistro::Atributo ? mD.PosicionAtributo(r)
+                                                             : std::array<double, 2>{r.vx1, r.vy1});
+        mP.alto = std::abs(r.rad);
+        mP.giro = r.giro;
+        mP.factorAncho = r.factorAncho;
+        mP.justificacion = r.justificacion;
+        mP.texto = r.texto;
+        mP.fuente = FuenteDe(r.estilo);
+    }
+
+    // False for a polygon with fewer than two vertices, which is not drawn.
+    bool EmpezarPoligono(const Registro& r) {
+        auto desde = std::lower_bound(mVertices.begin(), mVertices.end(), r.posicion,
+                                      [](const auto& v, Posicion q) { return v.first < q; });
+        auto hasta = desde;
+        while (hasta != mVertices.end() && hasta->first == r.posicion) ++hasta;
+        if (hasta - desde < 2) return false;
+        Empezar(r, Primitiva::Clase::Poligono);
+        for (auto it = desde; it != hasta; ++it) mP.puntos.push_back(it->second);
+        return true;
+    }
+
+    void EmitirAtributo(const Registro& r) {
+        const Registro* ins = mD.RegistroEn(r.padre);
+        if (!ins || ins->borrado || !mD.CapaVisible(ins->capa) || r.texto.empty()) return;
+        Empezar(r, Primitiva::Clase::Texto);
+        mP.propietario = r.padre;
+        mP.color = ResolverColor(ins->colorFijado ? ins->color : r.color, ins->capa, ins->color);
+        mP.discontinua = ResolverLinea(r.tipoLinea, r.capa, 1);
+        PonerTexto(r);
+        AplicarResaltado(Resaltado(r.id));
+        mVisitar(mP);
+    }
+
+    // Each line, circle and text of the insert's block, placed, scaled and turned.
+    void EmitirInsercion(const Registro& r) {
+        if (r.bloque < 0 || r.bloque >= static_cast<int>(mD.mBloques.size())) return;
+        const Bloque& b = mD.mBloques[static_cast<std::size_t>(r.bloque)];
+        auto transformar = [&r](double x, double y) -> std::array<double, 2> {
+            const auto g = geometria::Girar(x * r.escalaX, y * r.escalaY, r.rad);
+            return {r.vx1 + g[0], r.vy1 + g[1]};
+        };
+        const double escala = std::sqrt(std::abs(r.escalaX * r.escalaY));
+        const int* colorResaltado = Resaltado(r.id);
+        for (const ElementoBloque& e : b.elementos) {
+            switch (e.tipo) {
+            case TipoRegistro::Linea:
+                Empezar(r, Primitiva::Clase::Linea);
+                mP.puntos.push_back(transformar(e.x1, e.y1));
+                mP.puntos.push_back(transformar(e.x2, e.y2));
+                break;
+            case TipoRegistro::Circulo:
+                Empezar(r, Primitiva::Clase::Circulo);
+                mP.puntos.push_back(transformar(e.x1, e.y1));
+                mP.radio = std::abs(e.radio) * escala;
+                break;
+            case TipoRegistro::Texto:
+                Empezar(r, Primitiva::Clase::Texto);
+                mP.puntos.push_back(transformar(e.x1, e.y1));
+                mP.alto = std::abs(e.radio) * escala;
+                mP.giro = e.giro + r.rad;
+                mP.factorAncho = e.factorAncho;
+                mP.justificacion = e.justificacion;
+                mP.texto = e.texto;
+                mP.fuente = FuenteDe(r.estilo);
+                break;
+            default:
+                continue; // attributes are records of their own
+            }
+            // An insert coloured through SetEntityColor shows its whole symbol in that colour.
+            mP.color = r.colorFijado ? ResolverColor(r.color, r.capa, kColorPorCapa)
+                                     : ResolverColor(e.color, r.capa, r.color);
+            mP.discontinua = ResolverLinea(e.tipoLinea, r.capa, r.tipoLinea);
+            AplicarResaltado(colorResaltado);
+            mVisitar(mP);
+        }
+    }
+
+    const Dibujo& mD;
+    const std::vector<char>* mMarcados; // null: every record
+    const std::function<void(const Primitiva&)>& mVisitar;
+    std::vector<std::pair<Posicion, std::array<double, 2>>> mVertices;
+    Primitiva mP;
+};
+
+void Dibujo::Recorrer(const std::vector<char>* marcados, const std::vector<std::size_t>* indices,
+                      const std::function<void(const Primitiva&)>& visitar) const {
+    Recorrido recorrido(*this, marcados, visitar);
+    recorrido.AnotarVertices(indices);
     if (indices) {
-        for (std::size_t i : *indices) emitir(mRegistros[i]);
+        for (std::size_t i : *indices) recorrido.Emitir(mRegistros[i]);
     } else {
-        for (const Registro& r : mRegistros) emitir(r);
+        for (const Registro& r : mRegistros) recorrido.Emitir(r);
     }
 }
 

@@ -521,18 +521,12 @@ void FicheroDibujo::Escribir(const std::string& fichero, Dibujo& d) {
     d.mGeneracion = generacion;
 }
 
-void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
-    const std::string rutaDbf = Nombre(fichero, ".DBF");
-    d.Vaciar();
+namespace {
 
-    std::size_t largo = 0;
-    bool existe = false;
-    if (!LeerFichero(rutaDbf, d.mLectura, largo, existe)) {
-        if (!existe) throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
-        throw ErrorFichero("No se puede leer el dibujo «" + rutaDbf + "».", rutaDbf);
-    }
+// Reads and checks the DBF header; throws the Spanish error that fits what is wrong.
+Cabecera AbrirCabecera(const std::string& rutaDbf, const std::uint8_t* datos, std::size_t largo) {
     Cabecera cab;
-    switch (LeerCabecera(d.mLectura.data(), largo, kMagiaDbf, cab)) {
+    switch (LeerCabecera(datos, largo, kMagiaDbf, cab)) {
     case Lectura::Ajeno:
         throw ErrorFichero("El fichero «" + rutaDbf + "» no es un dibujo de VORN.", rutaDbf);
     case Lectura::Posterior:
@@ -546,11 +540,176 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
     case Lectura::Bien:
         break;
     }
+    return cab;
+}
 
-    // Everything is read into locals first, checked, and only then handed to the drawing.
+std::vector<Capa> LeerCapas(Lector& l) {
+    const std::uint32_t n = l.Cuenta(13);
+    if (n == 0) throw Danado{};
     std::vector<Capa> capas;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Capa c;
+        c.nombre = l.Cadena();
+        c.color = l.I32();
+        c.tipoLinea = l.I32();
+        c.visible = l.U8() != 0;
+        capas.push_back(std::move(c));
+    }
+    return capas;
+}
+
+std::vector<EstiloTexto> LeerEstilos(Lector& l) {
+    const std::uint32_t n = l.Cuenta(28);
     std::vector<EstiloTexto> estilos;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        EstiloTexto e;
+        e.nombre = l.Cadena();
+        e.fuente = l.Cadena();
+        e.peso = l.I32();
+        e.opcion = l.F64();
+        e.factorAncho = l.F64();
+        estilos.push_back(std::move(e));
+    }
+    return estilos;
+}
+
+ElementoBloque LeerElementoBloque(Lector& l) {
+    ElementoBloque e;
+    const std::uint8_t t = l.U8();
+    if (t != static_cast<std::uint8_t>(TipoRegistro::Linea) &&
+        t != static_cast<std::uint8_t>(TipoRegistro::Circulo) &&
+        t != static_cast<std::uint8_t>(TipoRegistro::Texto) &&
+        t != static_cast<std::uint8_t>(TipoRegistro::Atributo))
+        throw Danado{};
+    e.tipo = static_cast<TipoRegistro>(t);
+    e.x1 = l.F64();
+    e.y1 = l.F64();
+    e.x2 = l.F64();
+    e.y2 = l.F64();
+    e.radio = l.F64();
+    e.color = l.I32();
+    e.tipoLinea = l.I32();
+    e.justificacion = l.Cadena();
+    e.factorAncho = l.F64();
+    e.giro = l.F64();
+    e.texto = l.Cadena();
+    e.etiqueta = l.Cadena();
+    return e;
+}
+
+// Blocks with their boxes computed.
+std::vector<Bloque> LeerBloques(Lector& l) {
+    const std::uint32_t nBloques = l.Cuenta(12);
     std::vector<Bloque> bloques;
+    for (std::uint32_t i = 0; i < nBloques; ++i) {
+        Bloque b;
+        b.nombre = l.Cadena();
+        b.id = l.Cadena();
+        const std::uint32_t n = l.Cuenta(77);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            ElementoBloque e = LeerElementoBloque(l);
+            if (e.tipo == TipoRegistro::Atributo)
+                b.atributos.push_back(static_cast<int>(b.elementos.size()));
+            b.elementos.push_back(std::move(e));
+        }
+        b.caja = CajaBloque(b);
+        bloques.push_back(std::move(b));
+    }
+    return bloques;
+}
+
+// The stored fields of one record, in the order the writer puts them; returns the 1-based
+// position of its parent, 0 for none.
+std::uint32_t LeerCamposRegistro(Lector& l, Registro& r) {
+    const std::uint8_t t = l.U8();
+    if (!TipoValido(t)) throw Danado{};
+    r.tipo = static_cast<TipoRegistro>(t);
+    const std::uint16_t mascara = l.U16();
+    if (mascara & ~kMascaraConocida) throw Danado{};
+    l.Cadena(r.id);
+    l.Cadena(r.descr);
+    r.vx1 = l.F64();
+    r.vy1 = l.F64();
+    r.capa = l.I32();
+    r.color = l.I32();
+    r.tipoLinea = l.I32();
+    if (mascara & kConTexto) l.Cadena(r.texto);
+    if (mascara & kConPunto2) {
+        r.vx2 = l.F64();
+        r.vy2 = l.F64();
+    }
+    if (mascara & kConRad) r.rad = l.F64();
+    if (mascara & kConJustificacion) l.Cadena(r.justificacion);
+    if (mascara & kConFactor) r.factorAncho = l.F64();
+    if (mascara & kConGiro) r.giro = l.F64();
+    if (mascara & kConEstilo) r.estilo = l.I32();
+    if (mascara & kConEscala) {
+        r.escalaX = l.F64();
+        r.escalaY = l.F64();
+    }
+    if (mascara & kConBloque) r.bloque = l.I32();
+    if (mascara & kConAtributo) r.atributo = l.I32();
+    const std::uint32_t padre = (mascara & kConPadre) ? l.U32() : 0;
+    if ((mascara & kConPadre) && padre == 0) throw Danado{};
+    r.colorFijado = (mascara & kColorFijado) != 0;
+    return padre;
+}
+
+// Checks a record's references against the layers, styles and blocks read before it, and
+// drops the block and attribute numbers its type does not use.
+void ComprobarReferencias(Registro& r, std::size_t totalCapas, std::size_t totalEstilos,
+                          const std::vector<Bloque>& bloques) {
+    if (r.capa < 0 || static_cast<std::size_t>(r.capa) >= totalCapas) throw Danado{};
+    if (r.estilo < 0 || (r.estilo > 0 && static_cast<std::size_t>(r.estilo) >= totalEstilos))
+        throw Danado{};
+    if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0) throw Danado{};
+    const bool conBloque = r.tipo == TipoRegistro::Insercion || r.tipo == TipoRegistro::Atributo ||
+                           r.tipo == TipoRegistro::NombreBloque;
+    if (conBloque && (r.bloque < 0 || static_cast<std::size_t>(r.bloque) >= bloques.size()))
+        throw Danado{};
+    if (!conBloque) r.bloque = -1;
+    // An attribute whose tag its block no longer defines (the block was redefined) is kept,
+    // undrawn, as the drawing had it.
+    if (r.tipo == TipoRegistro::Atributo &&
+        (r.atributo < 0 ||
+         r.atributo >=
+             static_cast<int>(bloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
+        r.atributo = -1;
+    if (r.tipo != TipoRegistro::Atributo) r.atributo = -1;
+}
+
+// A polygon whose vertices come in more than one run: one box for all of them.
+void UnirCajasPoligono(std::vector<std::pair<Posicion, Caja>>& cajas) {
+    if (std::adjacent_find(cajas.begin(), cajas.end(), [](const auto& a, const auto& b) {
+            return a.first >= b.first;
+        }) == cajas.end())
+        return;
+    std::stable_sort(cajas.begin(), cajas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t j = 0;
+    for (std::size_t i = 1; i < cajas.size(); ++i) {
+        if (cajas[i].first == cajas[j].first)
+            cajas[j].second.Incluir(cajas[i].second);
+        else
+            cajas[++j] = cajas[i];
+    }
+    cajas.resize(j + 1);
+}
+
+} // namespace
+
+void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
+    const std::string rutaDbf = Nombre(fichero, ".DBF");
+    d.Vaciar();
+
+    std::size_t largo = 0;
+    bool existe = false;
+    if (!LeerFichero(rutaDbf, d.mLectura, largo, existe)) {
+        if (!existe) throw ErrorFichero("No existe el dibujo «" + rutaDbf + "».", rutaDbf);
+        throw ErrorFichero("No se puede leer el dibujo «" + rutaDbf + "».", rutaDbf);
+    }
+    const Cabecera cab = AbrirCabecera(rutaDbf, d.mLectura.data(), largo);
+
     // Records go straight into the drawing's own (emptied) storage, which keeps its capacity
     // from page to page; on any error the drawing is emptied again.
     std::vector<Registro>& registros = d.mRegistros;
@@ -559,66 +718,13 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
         Lector l(cab.carga, cab.largo);
         ultimoHandle = l.U32();
         if (ultimoHandle > 0x7FFFFFFFu) throw Danado{};
-        const std::uint32_t nCapas = l.Cuenta(13);
-        if (nCapas == 0) throw Danado{};
-        for (std::uint32_t i = 0; i < nCapas; ++i) {
-            Capa c;
-            c.nombre = l.Cadena();
-            c.color = l.I32();
-            c.tipoLinea = l.I32();
-            c.visible = l.U8() != 0;
-            capas.push_back(std::move(c));
-        }
-        const std::uint32_t nEstilos = l.Cuenta(28);
-        for (std::uint32_t i = 0; i < nEstilos; ++i) {
-            EstiloTexto e;
-            e.nombre = l.Cadena();
-            e.fuente = l.Cadena();
-            e.peso = l.I32();
-            e.opcion = l.F64();
-            e.factorAncho = l.F64();
-            estilos.push_back(std::move(e));
-        }
-        const std::uint32_t nBloques = l.Cuenta(12);
-        for (std::uint32_t i = 0; i < nBloques; ++i) {
-            Bloque b;
-            b.nombre = l.Cadena();
-            b.id = l.Cadena();
-            const std::uint32_t n = l.Cuenta(77);
-            for (std::uint32_t k = 0; k < n; ++k) {
-                ElementoBloque e;
-                const std::uint8_t t = l.U8();
-                if (t != static_cast<std::uint8_t>(TipoRegistro::Linea) &&
-                    t != static_cast<std::uint8_t>(TipoRegistro::Circulo) &&
-                    t != static_cast<std::uint8_t>(TipoRegistro::Texto) &&
-                    t != static_cast<std::uint8_t>(TipoRegistro::Atributo))
-                    throw Danado{};
-                e.tipo = static_cast<TipoRegistro>(t);
-                e.x1 = l.F64();
-                e.y1 = l.F64();
-                e.x2 = l.F64();
-                e.y2 = l.F64();
-                e.radio = l.F64();
-                e.color = l.I32();
-                e.tipoLinea = l.I32();
-                e.justificacion = l.Cadena();
-                e.factorAncho = l.F64();
-                e.giro = l.F64();
-                e.texto = l.Cadena();
-                e.etiqueta = l.Cadena();
-                if (e.tipo == TipoRegistro::Atributo)
-                    b.atributos.push_back(static_cast<int>(b.elementos.size()));
-                b.elementos.push_back(std::move(e));
-            }
-            bloques.push_back(std::move(b));
-        }
         // Layers, styles and blocks go in first: indexing the records needs them.
-        for (Bloque& b : bloques) b.caja = CajaBloque(b);
+        std::vector<Capa> capas = LeerCapas(l);
+        std::vector<EstiloTexto> estilos = LeerEstilos(l);
+        d.mBloques = LeerBloques(l);
         d.mCapas = std::move(capas);
         if (!estilos.empty()) d.mEstilos = std::move(estilos);
-        d.mBloques = std::move(bloques);
-        const std::size_t totalCapas = d.mCapas.size(), totalEstilos = d.mEstilos.size(),
-                          totalBloques = d.mBloques.size();
+        const std::size_t totalCapas = d.mCapas.size(), totalEstilos = d.mEstilos.size();
 
         const std::uint32_t nRegistros = l.Cuenta(39);
         if (registros.capacity() < nRegistros) {
@@ -644,58 +750,9 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
         std::vector<std::pair<Posicion, Caja>> cajasPoligono;
         for (std::uint32_t k = 0; k < nRegistros; ++k) {
             Registro& r = registros.emplace_back();
-            const std::uint8_t t = l.U8();
-            if (!TipoValido(t)) throw Danado{};
-            r.tipo = static_cast<TipoRegistro>(t);
-            const std::uint16_t mascara = l.U16();
-            if (mascara & ~kMascaraConocida) throw Danado{};
-            l.Cadena(r.id);
-            l.Cadena(r.descr);
-            r.vx1 = l.F64();
-            r.vy1 = l.F64();
-            r.capa = l.I32();
-            r.color = l.I32();
-            r.tipoLinea = l.I32();
-            if (mascara & kConTexto) l.Cadena(r.texto);
-            if (mascara & kConPunto2) {
-                r.vx2 = l.F64();
-                r.vy2 = l.F64();
-            }
-            if (mascara & kConRad) r.rad = l.F64();
-            if (mascara & kConJustificacion) l.Cadena(r.justificacion);
-            if (mascara & kConFactor) r.factorAncho = l.F64();
-            if (mascara & kConGiro) r.giro = l.F64();
-            if (mascara & kConEstilo) r.estilo = l.I32();
-            if (mascara & kConEscala) {
-                r.escalaX = l.F64();
-                r.escalaY = l.F64();
-            }
-            if (mascara & kConBloque) r.bloque = l.I32();
-            if (mascara & kConAtributo) r.atributo = l.I32();
-            const std::uint32_t padre = (mascara & kConPadre) ? l.U32() : 0;
-            if ((mascara & kConPadre) && padre == 0) throw Danado{};
-            r.colorFijado = (mascara & kColorFijado) != 0;
+            const std::uint32_t padre = LeerCamposRegistro(l, r);
             r.posicion = static_cast<Posicion>(k + 1);
-            if (r.capa < 0 || static_cast<std::size_t>(r.capa) >= totalCapas) throw Danado{};
-            if (r.estilo < 0 ||
-                (r.estilo > 0 && static_cast<std::size_t>(r.estilo) >= totalEstilos))
-                throw Danado{};
-            if (r.id.empty() || r.escalaX == 0 || r.escalaY == 0) throw Danado{};
-            const bool conBloque = r.tipo == TipoRegistro::Insercion ||
-                                   r.tipo == TipoRegistro::Atributo ||
-                                   r.tipo == TipoRegistro::NombreBloque;
-            if (conBloque && (r.bloque < 0 || static_cast<std::size_t>(r.bloque) >= totalBloques))
-                throw Danado{};
-            if (!conBloque) r.bloque = -1;
-            // An attribute whose tag its block no longer defines (the block was redefined) is
-            // kept, undrawn, as the drawing had it.
-            if (r.tipo == TipoRegistro::Atributo &&
-                (r.atributo < 0 ||
-                 r.atributo >=
-                     static_cast<int>(
-                         d.mBloques[static_cast<std::size_t>(r.bloque)].atributos.size())))
-                r.atributo = -1;
-            if (r.tipo != TipoRegistro::Atributo) r.atributo = -1;
+            ComprobarReferencias(r, totalCapas, totalEstilos, d.mBloques);
             // A parent comes earlier and is what the record hangs from.
             if (padre != 0) {
                 if (padre > k) throw Danado{};
@@ -725,21 +782,7 @@ void FicheroDibujo::Leer(const std::string& fichero, Dibujo& d) {
         }
         if (l.Quedan() != 0) throw Danado{};
         cerrarGrupo(static_cast<Posicion>(nRegistros + 1));
-        // A polygon whose vertices come in more than one run: one box for all of them.
-        if (std::adjacent_find(cajasPoligono.begin(), cajasPoligono.end(),
-                               [](const auto& a, const auto& b) { return a.first >= b.first; }) !=
-            cajasPoligono.end()) {
-            std::stable_sort(cajasPoligono.begin(), cajasPoligono.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::size_t j = 0;
-            for (std::size_t i = 1; i < cajasPoligono.size(); ++i) {
-                if (cajasPoligono[i].first == cajasPoligono[j].first)
-                    cajasPoligono[j].second.Incluir(cajasPoligono[i].second);
-                else
-                    cajasPoligono[++j] = cajasPoligono[i];
-            }
-            cajasPoligono.resize(j + 1);
-        }
+        UnirCajasPoligono(cajasPoligono);
         for (const auto& [posicion, caja] : cajasPoligono) d.mEspacial->Cargar(posicion, caja);
         d.mEspacial->TerminarCarga();
     } catch (const Danado&) {
