@@ -302,16 +302,18 @@ VectorBandas Recorrido::DosEntradas(const Visita& v) {
     const int llegada = it == m.tomas.end() ? 0 : it->second;
     const bool mezclador = e.Tipo == TClaseElemento::CO;
     auto guardado = [&](TBanda b) { return Guardado(e.ID, 3, b).value_or(0.0); };
+    // The amplifier's gains are the dialogs' own: terrestrial bands pass at a fixed step, the IF
+    // bands take the IF module's gain.
+    const VectorBandas g =
+        mezclador ? VectorBandas{} : GananciaAmplificador3(e.Ajustes, Modulo(e, e.Ajustes.Ref2));
     if (llegada == 2) {
-        for (TBanda b = 0; b <= 5; ++b) out[b] = in[b] + (mezclador ? 2.0 : 1.5);
+        for (TBanda b = 0; b <= 5; ++b) out[b] = mezclador ? in[b] + 2.0 : in[b] - g[b];
         for (TBanda b = 6; b <= 7; ++b) out[b] = guardado(b);
     } else if (mezclador) {
         for (TBanda b = 6; b <= 7; ++b) out[b] = in[b] + 1.5;
         for (TBanda b = 0; b <= 5; ++b)
             out[b] = static_cast<double>(plataforma::Redondear(guardado(b)));
     } else {
-        const VectorBandas g =
-            GananciaAmplificador(e.Ajustes, m.Amplif(e.Ref), Modulo(e, e.Ajustes.Ref2));
         for (TBanda b = 6; b <= 7; ++b) out[b] = in[b] - g[b];
         for (TBanda b = 0; b <= 5; ++b) out[b] = guardado(b);
     }
