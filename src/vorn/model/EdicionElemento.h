@@ -30,7 +30,6 @@ bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemen
 
 // Writes the text and the size (1 to 4) of the free text label `handle` together, then
 // refreshes the view; on a failure the label stays as it was.
-void GuardarEtiqueta(TEsquema& esquema, std::int32_t handle, const std::string& texto,
-                     int tamano);
+void GuardarEtiqueta(TEsquema& esquema, std::int32_t handle, const std::string& texto, int tamano);
 
 } // namespace vorn

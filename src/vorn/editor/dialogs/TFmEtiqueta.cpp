@@ -149,8 +149,7 @@ void TFmEtiqueta::Aceptar() {
         return;
     }
     const std::string texto = EdTexto->text().toStdString();
-    if (!plataforma::ui::protegido(
-            [&] { GuardarEtiqueta(*mEsquema, mHandle, texto, Tamano()); }))
+    if (!plataforma::ui::protegido([&] { GuardarEtiqueta(*mEsquema, mHandle, texto, Tamano()); }))
         return;
     accept();
 }

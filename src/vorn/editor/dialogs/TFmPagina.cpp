@@ -1,8 +1,8 @@
 #include "vorn/editor/dialogs/TFmPagina.h"
 
+#include "platform/base/Redondeo.h"
 #include "platform/ui/ServiciosUI.h"
 #include "shared/Numeros.h"
-#include "platform/base/Redondeo.h"
 #include "vorn/model/Esquema.h"
 #include "vorn/model/Operacion.h"
 

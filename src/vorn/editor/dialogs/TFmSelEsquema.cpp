@@ -1,8 +1,8 @@
 #include "vorn/editor/dialogs/TFmSelEsquema.h"
 
 #include "vorn/editor/dialogs/FechaCatalogo.h"
-#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogs/TextosDialogos.h"
 #include "vorn/editor/dialogs/TfmGuardarComo.h"
 #include "vorn/model/ArchivoExportacion.h"
 #include "vorn/model/CatalogoEsquemas.h"
