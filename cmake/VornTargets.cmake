@@ -74,6 +74,9 @@ endfunction()
 function(vorn_programa nombre)
   cmake_parse_arguments(A "" "" "FUENTES;DEPENDE" ${ARGN})
   add_executable(${nombre} ${A_FUENTES})
+  if(VORN_SANITIZE)
+    target_sources(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/asan_opciones_programa.cpp)
+  endif()
   target_include_directories(${nombre} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${nombre} PRIVATE vorn_comun ${A_DEPENDE})
   vorn_anotar_enlaces(${nombre} ${A_DEPENDE})
@@ -93,7 +96,6 @@ function(vorn_prueba nombre)
   target_link_libraries(${nombre} PRIVATE vorn_comun ${A_DEPENDE} GTest::gtest GTest::gmock)
   vorn_anotar_enlaces(${nombre} ${A_DEPENDE})
   target_compile_definitions(${nombre} PRIVATE
-    VORN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VORN_DATA="${PROJECT_SOURCE_DIR}/data"
     VORN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES

@@ -1,5 +1,4 @@
-// Test binaries built with sanitizers: Qt's platform plugins keep process-lifetime caches that
-// the leak checker reports at exit, so leak checking is off; every other check stays on.
+// Test binaries built with sanitizers: every check on, leak checking included.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return "detect_leaks=1";
 }

@@ -9,7 +9,7 @@ CONSTRUCCION="$RAIZ/build-pruebas"
 cmake -S "$RAIZ" -B "$CONSTRUCCION" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCH=OFF
 cmake --build "$CONSTRUCCION"
 export QT_QPA_PLATFORM=offscreen
-# Programs the tests start (vorn, presupuestos) carry the sanitizers too; leak checking is off.
-export ASAN_OPTIONS=detect_leaks=0
+# Test programs check for leaks; the programs they start (vorn, presupuestos) carry the other
+# sanitizers but not the leak check (cmake/asan_opciones_programa.cpp).
 cd "$CONSTRUCCION"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -19,17 +19,18 @@ using namespace plataforma::ui;
 
 namespace {
 
-// Runs `accion` on the modal window once it is up.
+// Runs `accion` on the modal window once it is up. Each pending timer owns the attempt; the
+// attempt refers to itself weakly, so nothing is left behind once the window is found.
 void cuandoAparezca(std::function<void(QWidget*)> accion) {
     auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
+    *intento = [accion, propio = std::weak_ptr<std::function<void()>>(intento)] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             accion(w);
-        } else {
-            QTimer::singleShot(10, *intento);
+        } else if (auto otra = propio.lock()) {
+            QTimer::singleShot(10, [otra] { (*otra)(); });
         }
     };
-    QTimer::singleShot(0, *intento);
+    QTimer::singleShot(0, [intento] { (*intento)(); });
 }
 
 QStringList textosBotones(QMessageBox* caja) {
