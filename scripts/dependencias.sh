@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
-  build-essential cmake ninja-build ccache pkg-config git \
+  build-essential cmake ninja-build ccache pkg-config git clang-format \
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev \
   libsqlite3-dev libsqlitecpp-dev sqlite3 libzip-dev zip unzip libcurl4-openssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \

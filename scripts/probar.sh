@@ -5,6 +5,10 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 "$RAIZ/scripts/dependencias.sh"
 
+# Every C++ file must stand as clang-format writes it (.clang-format); the whole-tree formatting
+# commit is listed in .git-blame-ignore-revs.
+git -C "$RAIZ" ls-files -z '*.cpp' '*.h' | (cd "$RAIZ" && xargs -0 clang-format --dry-run --Werror)
+
 CONSTRUCCION="$RAIZ/build-pruebas"
 cmake -S "$RAIZ" -B "$CONSTRUCCION" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCH=OFF
 cmake --build "$CONSTRUCCION"
