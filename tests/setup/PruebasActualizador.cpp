@@ -1,6 +1,7 @@
 // The update installer on a temporary installation, registry file and package.
 #include "platform/datos/Conexion.h"
 #include "platform/registro/Registro.h"
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/ServiciosUIGuion.h"
 #include "setup/Actualizador.h"
 #include "setup/TfmActualizacion.h"
@@ -390,7 +391,7 @@ TEST(ProgramaEnEjecucionTest, ReconoceElProcesoPorSuFichero) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    plataforma::ui::Aplicacion app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

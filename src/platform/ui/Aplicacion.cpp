@@ -1,6 +1,8 @@
 #include "platform/ui/Aplicacion.h"
 
+#include "platform/ui/ConductorDialogosQt.h"
 #include "platform/ui/ServiciosUI.h"
+#include "platform/ui/ServiciosUIQt.h"
 #include "platform/ui/VentanaAyuda.h"
 
 #include <QLibraryInfo>
@@ -13,6 +15,10 @@
 namespace plataforma::ui {
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
+    // Services a test installed before stay; otherwise Qt's.
+    auto previos = instalar(nullptr);
+    instalar(previos ? std::move(previos) : std::make_unique<ServiciosUIQt>());
+    conducirDialogosConQt();
     // Qt's own dialogs (files, printer, the details of a message box) speak Spanish like the
     // rest of the interface; Qt's Spanish catalogue comes with the system's Qt translations.
     auto* traduccion = new QTranslator(this);

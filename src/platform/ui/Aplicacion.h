@@ -1,6 +1,7 @@
 #pragma once
-// The application object of the three programs: errors that reach the event loop are caught
-// here, once, and shown in the standard error box through the user-interface services.
+// The application object of the three programs: it installs the Qt user-interface services
+// (and lets scripted ones drive Qt dialogs in tests); errors that reach the event loop are
+// caught here, once, and shown in the standard error box through those services.
 
 #include <QApplication>
 

@@ -1,7 +1,6 @@
 #include "platform/ui/ServiciosUI.h"
 
 #include "platform/base/Error.h"
-#include "platform/ui/ServiciosUIQt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,7 +31,9 @@ QString& dirAyuda() {
 ServiciosUI& servicios() {
     auto& s = actuales();
     if (!s) {
-        s = std::make_unique<ServiciosUIQt>();
+        // The application object installs the Qt services, a test its script: a program that
+        // reaches the user before either has no way to.
+        qFatal("No hay servicios de interfaz instalados.");
     }
     return *s;
 }

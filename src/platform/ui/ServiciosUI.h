@@ -77,7 +77,9 @@ public:
     virtual void abrirAyuda(const QString& ficheroAyuda, int contexto) = 0;
 };
 
-// The services in force; the Qt implementation unless a test installed another.
+// The services in force: the Qt implementation, which the application object (Aplicacion)
+// installs, unless a test installed another. This interface and the scripted services need no
+// widget library; the Qt implementation is in plataforma_ui_qt.
 ServiciosUI& servicios();
 // Installs an implementation (tests); returns the previous one.
 std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos);

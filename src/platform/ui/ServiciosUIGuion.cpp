@@ -1,62 +1,25 @@
 #include "platform/ui/ServiciosUIGuion.h"
 
-#include <QCoreApplication>
-#include <QDialog>
-#include <QEvent>
-#include <QMetaObject>
-#include <QPointer>
-#include <QTimer>
 #include <cstdio>
 
 namespace plataforma::ui {
 
-// Watches every window shown while scripted services are installed.
-class VigiaModales : public QObject {
-public:
-    explicit VigiaModales(ServiciosUIGuion& guion) : mGuion(guion) {
-        if (QCoreApplication::instance() != nullptr) {
-            QCoreApplication::instance()->installEventFilter(this);
-        }
-    }
-    ~VigiaModales() override {
-        if (QCoreApplication::instance() != nullptr) {
-            QCoreApplication::instance()->removeEventFilter(this);
-        }
-    }
+namespace {
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::Show || !objeto->isWidgetType()) {
-            return false;
-        }
-        auto* w = static_cast<QWidget*>(objeto);
-        if (!w->isWindow() || !w->isModal() ||
-            mGuion.mConducidos.contains(qobject_cast<QDialog*>(w))) {
-            return false;
-        }
-        const QString que =
-            QStringLiteral("%1 \"%2\"")
-                .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
-        if (!mGuion.mTolerarAjenos) {
-            qFatal("Modal abierto sin pasar por los servicios de interfaz: %s", qPrintable(que));
-        }
-        mGuion.mAjenos << que;
-        QPointer<QWidget> ventana(w);
-        QTimer::singleShot(0, [ventana] {
-            if (auto* d = qobject_cast<QDialog*>(ventana.data())) {
-                d->reject();
-            } else if (ventana) {
-                ventana->close();
-            }
-        });
-        return false;
-    }
+FabricaConductor& fabrica() {
+    static FabricaConductor f;
+    return f;
+}
 
-private:
-    ServiciosUIGuion& mGuion;
-};
+} // namespace
 
-ServiciosUIGuion::ServiciosUIGuion() : mVigia(std::make_unique<VigiaModales>(*this)) {}
+void ponerFabricaConductor(FabricaConductor f) {
+    fabrica() = std::move(f);
+}
+
+ServiciosUIGuion::ServiciosUIGuion() {
+    if (fabrica()) mConductor = fabrica()(*this);
+}
 
 ServiciosUIGuion::~ServiciosUIGuion() = default;
 
@@ -164,46 +127,40 @@ std::optional<QColor> ServiciosUIGuion::elegirColor(const QColor& inicial) {
 }
 
 int ServiciosUIGuion::ejecutar(QDialog& dialogo) {
-    const QString nombre = dialogo.objectName();
-    const QString clase = QString::fromLatin1(dialogo.metaObject()->className());
+    if (!mConductor) {
+        inesperado(QStringLiteral("diálogo sin biblioteca de ventanas que lo muestre"));
+    }
+    return mConductor->ejecutar(dialogo);
+}
+
+ServiciosUIGuion::Manejador ServiciosUIGuion::tomarManejador(const QString& nombre,
+                                                             const QString& clase,
+                                                             const QString& titulo) {
     const QString visto = nombre.isEmpty() ? clase : nombre;
     mDialogos << visto;
-    mLlamadas.push_back({QStringLiteral("dialogo"), dialogo.windowTitle(), visto, 0});
-
-    Manejador manejador;
+    mLlamadas.push_back({QStringLiteral("dialogo"), titulo, visto, 0});
     for (const QString& clave : {nombre, clase}) {
         if (clave.isEmpty()) {
             continue;
         }
         auto cola = mUnaVez.find(clave);
         if (cola != mUnaVez.end() && !cola->empty()) {
-            manejador = std::move(cola->front());
+            Manejador manejador = std::move(cola->front());
             cola->pop_front();
-            break;
+            return manejador;
         }
         auto fijo = mManejadores.find(clave);
         if (fijo != mManejadores.end()) {
-            manejador = *fijo;
-            break;
+            return *fijo;
         }
     }
-    if (!manejador) {
-        inesperado(
-            QStringLiteral("diálogo %1 (%2) sin manejador").arg(visto, dialogo.windowTitle()));
-    }
-    dialogo.setResult(QDialog::Rejected);
-    mConducidos.append(&dialogo);
-    struct Fin {
-        QList<const QDialog*>& lista;
-        ~Fin() { lista.removeLast(); }
-    } fin{mConducidos};
-    dialogo.show();
-    int r = manejador(dialogo);
-    if (r == kResultadoDelDialogo) {
-        r = dialogo.result();
-    }
-    dialogo.hide();
-    return r;
+    inesperado(QStringLiteral("diálogo %1 (%2) sin manejador").arg(visto, titulo));
+}
+
+bool ServiciosUIGuion::anotarModalAjeno(const QString& que) {
+    if (!mTolerarAjenos) return false;
+    mAjenos << que;
+    return true;
 }
 
 void ServiciosUIGuion::cursorEspera(bool activo) {

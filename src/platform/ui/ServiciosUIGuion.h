@@ -3,6 +3,9 @@
 // choice, dialog, program start and help call is recorded, and answered from what the test
 // queued beforehand. A modal with no answer queued raises ModalInesperado, so a test never
 // waits for a human. Messages with a single button need no answer: that button is the answer.
+// The services themselves need no widget library: dialogs are shown and watched by a
+// ConductorDialogos that the widget library provides (the application object installs it), so
+// headless layers are tested with a plain QCoreApplication.
 
 #include "platform/ui/ServiciosUI.h"
 
@@ -13,7 +16,19 @@
 
 namespace plataforma::ui {
 
-class VigiaModales;
+class ServiciosUIGuion;
+
+// Shows a dialog for the scripted services and runs its handler; also watches for modal
+// windows opened behind the services' back while it lives.
+class ConductorDialogos {
+public:
+    virtual ~ConductorDialogos() = default;
+    virtual int ejecutar(QDialog& dialogo) = 0;
+};
+using FabricaConductor = std::function<std::unique_ptr<ConductorDialogos>(ServiciosUIGuion&)>;
+// How scripted services created from now on drive dialogs; without it a dialog shown to them
+// raises ModalInesperado.
+void ponerFabricaConductor(FabricaConductor fabrica);
 
 class ServiciosUIGuion : public ServiciosUI {
 public:
@@ -86,6 +101,14 @@ private:
     [[noreturn]] void inesperado(const QString& que);
     std::optional<QString> siguienteFichero(const QString& que, const QString& titulo,
                                             const QString& dir);
+    // For the conductor: records a dialog about to be shown and hands over its handler (by
+    // objectName, else class name); raises ModalInesperado when there is none.
+    Manejador tomarManejador(const QString& nombre, const QString& clase, const QString& titulo);
+    // For the conductor: a modal window opened behind the services' back; false when the test
+    // does not tolerate it.
+    bool anotarModalAjeno(const QString& que);
+    friend class ConductorDialogosQt;
+    friend class VigiaModales;
 
     std::deque<Boton> mRespuestas;
     std::deque<std::optional<QString>> mTextos;
@@ -96,9 +119,7 @@ private:
     bool mResultadoPrograma = true;
     bool mTolerarAjenos = false;
     QStringList mAjenos;
-    QList<const QDialog*> mConducidos; // dialogs shown by ejecutar right now
-    std::unique_ptr<VigiaModales> mVigia;
-    friend class VigiaModales;
+    std::unique_ptr<ConductorDialogos> mConductor;
 
     std::vector<Mensaje> mMensajes;
     std::vector<Llamada> mLlamadas;

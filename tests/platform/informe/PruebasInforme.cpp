@@ -5,6 +5,7 @@
 #include "platform/informe/ProgresoImpresion.h"
 #include "platform/informe/VentanaPrevia.h"
 #include "platform/informe/VistaInforme.h"
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/ServiciosUIGuion.h"
 
 #include <QApplication>
@@ -341,7 +342,7 @@ TEST(ProgresoImpresionTest, ErrorDeLaImpresoraLlegaAlQueImprime) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    plataforma::ui::Aplicacion app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

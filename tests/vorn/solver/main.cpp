@@ -1,13 +1,11 @@
-// Solver tests run headless; the scripted UI services still want the application object,
-// under the offscreen platform.
-#include "platform/ui/Aplicacion.h"
+// Solver tests run headless: the scripted UI services need only the core application object,
+// and the layer links no widget library.
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    plataforma::ui::Aplicacion app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
