@@ -121,7 +121,7 @@ endfunction()
 
 # vorn_biblioteca(NAME [SIN_VENTANAS] FUENTES files... [DEPENDE targets...])
 # A static library of one layer, also named vorn::NAME, or vorn::REST for a NAME "vorn_REST"
-# (vorn_modelo is vorn::modelo). Its headers are reached from src/ ("platform/registro/Registro.h").
+# (vorn_modelo is vorn::modelo). Its headers are reached from src/ ("plataforma/registro/Registro.h").
 # SIN_VENTANAS: a headless layer, proved at configuration to link no widget library.
 function(vorn_biblioteca nombre)
   cmake_parse_arguments(A "SIN_VENTANAS" "" "FUENTES;DEPENDE" ${ARGN})

@@ -3,12 +3,12 @@
 // "Dto.Venta" and each family's DtoVenta into the new tables, and swapping them in. 5,000
 // products (target < 1 s, release) and 10,000 to show how the cost grows; each product has
 // seven attenuation rows, one family per thirty products and one amplifier per ten.
-#include "platform/archivo/ArchivoZip.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "shared/tablas/TablasCatalogo.h"
-#include "vorn/model/ActualizacionCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/archivo/ArchivoZip.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/ActualizacionCatalogo.h"
 
 #include "../comun/InformeCrecimiento.h"
 

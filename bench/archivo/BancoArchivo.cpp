@@ -6,15 +6,15 @@
 // segment and two end links) and on one of 200 pages with 6,000 rows, and on both with the work
 // doubled; the output ends with the growth of each figure when the work doubles. Run on a
 // Release build.
-#include "vorn/model/ArchivoExportacion.h"
-#include "vorn/model/TablasEsquema.h"
+#include "vorn/modelo/ArchivoExportacion.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include "../comun/InformeCrecimiento.h"
 
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
 
 #include <benchmark/benchmark.h>
 

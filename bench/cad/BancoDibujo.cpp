@@ -4,7 +4,7 @@
 // double, Seek < 2 us, FindAt < 20 us, each at most doubling when the entities double. Times are
 // the CPU of the whole process, with the growth when the entities double printed at the end.
 #include "../comun/InformeCrecimiento.h"
-#include "platform/cad/Dibujo.h"
+#include "plataforma/cad/Dibujo.h"
 
 #include <benchmark/benchmark.h>
 

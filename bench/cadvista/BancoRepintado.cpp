@@ -8,9 +8,9 @@
 // (release, quiet host): a full repaint under 20 ms at 10,000 entities and 40 ms at 20,000; a
 // repaint after a change under 2 ms. Run with QT_QPA_PLATFORM=offscreen on a Release build.
 #include "../comun/InformeCrecimiento.h"
-#include "platform/cad/Dibujo.h"
-#include "platform/cadvista/EscenaCad.h"
-#include "platform/cadvista/PintorDibujo.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/EscenaCad.h"
+#include "plataforma/cadvista/PintorDibujo.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,11 +2,11 @@
 // Schematic "BANCO" in a temporary data folder, where the model benchmarks start: vorn's tables
 // and a 5 mm grid in the settings; AbrirPagina1 opens page 1 on a fresh drawing.
 
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/TablasEsquema.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // The programs' UI services for a benchmark run without windows: messages go to the error
 // stream, a question gets its first button, and no dialog, file choice or outside program opens.
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QColor>
 #include <QString>

@@ -3,13 +3,13 @@
 // release) and the doubled file to show how the cost grows. The old building is a headend
 // feeding a binary tree of splitters whose last row is outlets; every cable has two segments.
 #include "comun/Fichero12.h"
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/Conversion12.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/PuntosConexion.h"
-#include "vorn/model/TablasEsquema.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/Conversion12.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/PuntosConexion.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"

@@ -1,14 +1,14 @@
 // Block operations on a block of n elements with a cable from each to the next, all inside the
 // selection window (1,000 and 2,000: target < 300 ms each for 1,000, release): copy, paste with
 // new IDs and links, delete with every row naming what goes, and a move of the whole block.
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "vorn/model/Bloques.h"
-#include "vorn/model/Colocacion.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/TablasEsquema.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/Bloques.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"

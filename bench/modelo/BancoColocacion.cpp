@@ -1,14 +1,14 @@
 // Placing elements with their rows through CrearElemento in one transaction (1,000 and 2,000:
 // target < 200 ms for 1,000, release), and the entity queries on a page of 5,000 and 10,000
 // placed elements (EntidadEnPunto, TipoEntidad, LeerAtributo: target < 20 us each).
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Transaccion.h"
-#include "shared/Numeros.h"
-#include "vorn/model/Colocacion.h"
-#include "vorn/model/ConsultasEntidad.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/TablasEsquema.h"
+#include "compartido/Numeros.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/ConsultasEntidad.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"

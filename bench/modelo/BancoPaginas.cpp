@@ -4,16 +4,16 @@
 // keeps the page's index and follows the rows each edit writes), and deleting page 1 of a
 // 20-page schematic with the renumbering of the later pages, their rows and drawing files
 // (target < 300 ms). Each is also run on twice the work, to show how it grows.
-#include "platform/cad/Dibujo.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "vorn/model/Cables.h"
-#include "vorn/model/Colocacion.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/Movimientos.h"
-#include "vorn/model/Paginas.h"
-#include "vorn/model/TablasEsquema.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/Cables.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/Movimientos.h"
+#include "vorn/modelo/Paginas.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include "../comun/EsquemaDeBanco.h"
 #include "../comun/InformeCrecimiento.h"

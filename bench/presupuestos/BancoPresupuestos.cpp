@@ -11,11 +11,12 @@
 // (release): opening under 200 ms and a line's totals under 5 ms for 2,000 lines; the list of
 // 10,000 quotes under 200 ms; the 2,000-line PDF under 2 s.
 #include "../comun/InformeCrecimiento.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "platform/informe/Informe.h"
-#include "platform/ui/ServiciosUIGuion.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "plataforma/informe/Informe.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/EdicionPresupuesto.h"
@@ -23,7 +24,6 @@
 #include "presupuestos/TablasPresupuestos.h"
 #include "presupuestos/TfmPresup.h"
 #include "presupuestos/TfmSelecPres.h"
-#include "shared/tablas/TablasCatalogo.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -7,15 +7,15 @@
 // BM_ImpresoResultados lays out and writes every page of the printed levels to a PDF file.
 // Run on a Release build.
 #include "../comun/InformeCrecimiento.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "platform/informe/Informe.h"
-#include "shared/tablas/TablasCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "plataforma/informe/Informe.h"
 #include "vorn/editor/InformesResultados.h"
 #include "vorn/editor/TfmResolucion.h"
-#include "vorn/model/ResultadosEsquema.h"
-#include "vorn/model/TablasEsquema.h"
+#include "vorn/modelo/ResultadosEsquema.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -1,10 +1,10 @@
 #include "instalacion/Pasos.h"
 
-#include "platform/base/Error.h"
-#include "platform/datos/Conexion.h"
-#include "shared/catalogo/CargaCatalogo.h"
-#include "shared/catalogo/ComprobacionCatalogo.h"
-#include "shared/tablas/TablasCatalogo.h"
+#include "compartido/catalogo/CargaCatalogo.h"
+#include "compartido/catalogo/ComprobacionCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Conexion.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "instalacion/Pasos.h"
 
-#include "platform/registro/Registro.h"
-#include "shared/SemillaRegistro.h"
+#include "compartido/SemillaRegistro.h"
+#include "plataforma/registro/Registro.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 #include "instalacion/Pasos.h"
 
-#include "platform/datos/Conexion.h"
-#include "shared/tablas/TablasCatalogo.h"
-#include "vorn/model/TablasEsquema.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include <iostream>
 

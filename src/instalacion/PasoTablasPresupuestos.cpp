@@ -1,9 +1,9 @@
 #include "instalacion/Pasos.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/registro/Registro.h"
+#include "compartido/SemillaRegistro.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/registro/Registro.h"
 #include "presupuestos/TablasPresupuestos.h"
-#include "shared/SemillaRegistro.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 // vorn-instalacion: the first-run set-up of an installation folder, run by scripts/instalar.sh.
 #include "instalacion/Pasos.h"
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "presupuestos/ArbolFamilias.h"
 
-#include "platform/base/Texto.h"
+#include "plataforma/base/Texto.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "presupuestos/CatalogoTablas.h"
 
-#include "platform/base/Error.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/registro/Registro.h"
-#include "shared/ClavesRegistro.h"
+#include "compartido/ClavesRegistro.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/registro/Registro.h"
 
 namespace presupuestos {
 

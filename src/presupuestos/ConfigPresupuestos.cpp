@@ -1,9 +1,9 @@
 #include "presupuestos/ConfigPresupuestos.h"
 
-#include "platform/base/Error.h"
-#include "platform/base/Texto.h"
-#include "platform/registro/Registro.h"
-#include "shared/ClavesRegistro.h"
+#include "compartido/ClavesRegistro.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
+#include "plataforma/registro/Registro.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "presupuestos/ConvenioHint.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
 #include <QEvent>

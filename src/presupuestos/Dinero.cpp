@@ -1,6 +1,6 @@
 #include "presupuestos/Dinero.h"
 
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Redondeo.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // and headend templates. Messages and questions go through the user-interface services, so a
 // test drives an order as a script.
 
-#include "platform/datos/Tabla.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/Embalaje.h"
 #include "presupuestos/ReglasLineas.h"

@@ -5,7 +5,7 @@
 // tables in its grids and calls these operations from its controls; the messages and questions
 // go through the user-interface services, so a test drives a whole quote as a script.
 
-#include "platform/datos/Tabla.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/Dinero.h"
 #include "presupuestos/ReglasLineas.h"

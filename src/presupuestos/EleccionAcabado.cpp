@@ -1,6 +1,6 @@
 #include "presupuestos/EleccionAcabado.h"
 
-#include "platform/base/Texto.h"
+#include "plataforma/base/Texto.h"
 
 namespace presupuestos {
 

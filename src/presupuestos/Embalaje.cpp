@@ -1,6 +1,6 @@
 #include "presupuestos/Embalaje.h"
 
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Redondeo.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "presupuestos/Fechas.h"
 
-#include "platform/base/Texto.h"
+#include "plataforma/base/Texto.h"
 
 #include <array>
 #include <string>

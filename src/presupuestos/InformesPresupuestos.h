@@ -4,7 +4,7 @@
 // discounts and tax, from the same money rules the editor uses; the order at catalogue tariff
 // less purchase discounts. Amounts are whole pesetas; the totals also show their euro figure.
 
-#include "platform/informe/Informe.h"
+#include "plataforma/informe/Informe.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/ReglasLineas.h"

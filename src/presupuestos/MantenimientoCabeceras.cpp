@@ -1,6 +1,6 @@
 #include "presupuestos/MantenimientoCabeceras.h"
 
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Redondeo.h"
 
 namespace presupuestos {
 

@@ -1,6 +1,6 @@
 #include "presupuestos/Navegador.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TextosPresupuesto.h"

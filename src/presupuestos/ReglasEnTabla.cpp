@@ -1,9 +1,9 @@
 #include "presupuestos/ReglasEnTabla.h"
 
-#include "platform/base/Error.h"
-#include "platform/base/Texto.h"
-#include "platform/datos/ErroresDatos.h"
-#include "platform/datos/Tabla.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
+#include "plataforma/datos/ErroresDatos.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/ConvenioHint.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "presupuestos/ReglasLineas.h"
 
-#include "platform/base/Error.h"
-#include "platform/base/Texto.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "presupuestos/RejillaTabla.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/Dinero.h"
 
 #include <QHeaderView>

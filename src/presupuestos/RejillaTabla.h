@@ -7,7 +7,7 @@
 // ConfirmarEdicion first. Errors raised by the table while the grid moves it are shown, never
 // thrown through Qt.
 
-#include "platform/datos/qt/ModeloTabla.h"
+#include "plataforma/datos/qt/ModeloTabla.h"
 
 #include <QTableView>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "presupuestos/TablasPresupuestos.h"
 
-#include "platform/datos/Conexion.h"
+#include "plataforma/datos/Conexion.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // Money is whole pesetas; channels are text of up to 3 characters where "" means none and is
 // never stored as NULL, so two lines that differ only in an empty channel are the same key.
 
-#include "platform/datos/DefinicionTabla.h"
+#include "plataforma/datos/DefinicionTabla.h"
 
 #include <string>
 #include <vector>

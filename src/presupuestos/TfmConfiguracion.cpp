@@ -1,6 +1,6 @@
 #include "presupuestos/TfmConfiguracion.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/TfmDescuentos.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "presupuestos/TfmDatos.h"
 
-#include "platform/base/Texto.h"
-#include "platform/datos/Conexion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/base/Texto.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/RejillaTabla.h"

@@ -4,7 +4,7 @@
 
 #include "presupuestos/ConvenioHint.h"
 
-#include "platform/datos/Tabla.h"
+#include "plataforma/datos/Tabla.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "presupuestos/TfmDescuentos.h"
 
-#include "platform/base/Error.h"
-#include "platform/base/Texto.h"
-#include "platform/datos/Conexion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/VistaFamilias.h"

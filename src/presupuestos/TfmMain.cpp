@@ -1,14 +1,14 @@
 #include "presupuestos/TfmMain.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "compartido/ConfiguracionRegional.h"
+#include "compartido/ui/TFmAcercade.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/TfmCabeceras.h"
 #include "presupuestos/TfmConfiguracion.h"
 #include "presupuestos/TfmPedidos.h"
 #include "presupuestos/TfmSelecPres.h"
-#include "shared/ConfiguracionRegional.h"
-#include "shared/ui/TFmAcercade.h"
 
 #include <QAction>
 #include <QCloseEvent>

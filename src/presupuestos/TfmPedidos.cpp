@@ -1,8 +1,8 @@
 #include "presupuestos/TfmPedidos.h"
 
-#include "platform/base/Error.h"
-#include "platform/datos/Conexion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/InformesPresupuestos.h"

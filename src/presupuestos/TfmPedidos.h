@@ -7,7 +7,7 @@
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/ConvenioHint.h"
 
-#include "platform/datos/Tabla.h"
+#include "plataforma/datos/Tabla.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "presupuestos/TfmSelClientes.h"
 
-#include "platform/base/Error.h"
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
 

@@ -1,8 +1,8 @@
 #include "presupuestos/TfmSelecPres.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/InformesPresupuestos.h"

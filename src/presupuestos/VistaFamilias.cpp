@@ -1,6 +1,6 @@
 #include "presupuestos/VistaFamilias.h"
 
-#include "platform/datos/Tabla.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/ArbolFamilias.h"
 
 #include <QTreeWidget>

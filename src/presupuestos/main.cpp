@@ -1,7 +1,7 @@
 // presupuestos: the quotes and orders program. It takes no arguments and allows several
 // instances.
-#include "platform/ui/Aplicacion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/Aplicacion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ConvenioHint.h"
 #include "presupuestos/TfmMain.h"
 

@@ -1,11 +1,11 @@
 // The update installer's work.
 #include "setup/Actualizador.h"
 
-#include "platform/base/Error.h"
-#include "platform/registro/Registro.h"
-#include "platform/ui/ServiciosUI.h"
-#include "shared/ClavesRegistro.h"
-#include "shared/catalogo/ReemplazoCatalogo.h"
+#include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/ReemplazoCatalogo.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <link.h>
 

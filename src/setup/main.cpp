@@ -1,7 +1,7 @@
 // InicioSetup: the program takes no command-line arguments. The update package lies beside it.
-#include "platform/instancia/InstanciaUnica.h"
-#include "platform/registro/Registro.h"
-#include "platform/ui/Aplicacion.h"
+#include "plataforma/instancia/InstanciaUnica.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/Aplicacion.h"
 #include "setup/TfmActualizacion.h"
 
 #include <QScreen>

@@ -1,5 +1,5 @@
 // InicioVorn: the program takes no command-line arguments.
-#include "platform/ui/Aplicacion.h"
+#include "plataforma/ui/Aplicacion.h"
 #include "vorn/editor/InicioVorn.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // A small writer of version 1.2 data files for tests and benchmarks: records laid out field
 // by field, each cable followed by its segments, and the closing record numbered 0.
 
-#include "vorn/model/Conversion12.h"
+#include "vorn/modelo/Conversion12.h"
 
 #include <cstdint>
 #include <string>

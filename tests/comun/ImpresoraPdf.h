@@ -2,7 +2,7 @@
 // Print-dialog answers for tests: under the offscreen platform there is no printer, so a test
 // chooses what a person would, "print to a PDF file", in the dialog the next print opens.
 
-#include "platform/ui/ServiciosUIGuion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
 
 #include <QDialog>
 #include <QPrintDialog>

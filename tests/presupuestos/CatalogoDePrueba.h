@@ -2,10 +2,10 @@
 // A data folder with small Acabados and Familias tables (the catalogue's own definitions), for the
 // tests of the catalogue windows and look-ups.
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/DefinicionTabla.h"
-#include "shared/tablas/TablasCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/DefinicionTabla.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // small catalogue and the quote tables, and scripted user-interface services.
 
 #include "CatalogoDePrueba.h"
-#include "platform/ui/ServiciosUIGuion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
 #include "presupuestos/TablasPresupuestos.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "presupuestos/ConfigPresupuestos.h"
 
-#include "platform/base/Error.h"
-#include "platform/registro/Registro.h"
-#include "shared/ClavesRegistro.h"
+#include "compartido/ClavesRegistro.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/registro/Registro.h"
 
 #include <gtest/gtest.h>
 

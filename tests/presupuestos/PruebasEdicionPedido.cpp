@@ -1,8 +1,8 @@
 #include "presupuestos/EdicionPedido.h"
 
 #include "EntornoFormas.h"
-#include "platform/base/Error.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Consulta.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/TextosPedidos.h"

@@ -1,10 +1,10 @@
 #include "presupuestos/EdicionPresupuesto.h"
 
 #include "EntornoFormas.h"
-#include "platform/base/Error.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Tabla.h"
-#include "platform/datos/qt/ModeloTabla.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Tabla.h"
+#include "plataforma/datos/qt/ModeloTabla.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/TextosPresupuesto.h"
 

@@ -2,8 +2,8 @@
 
 #include "EntornoFormas.h"
 #include "comun/ImpresoraPdf.h"
-#include "platform/informe/ImpresoraSesion.h"
-#include "platform/informe/VistaInforme.h"
+#include "plataforma/informe/ImpresoraSesion.h"
+#include "plataforma/informe/VistaInforme.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/Dinero.h"
 #include "presupuestos/TextosPedidos.h"

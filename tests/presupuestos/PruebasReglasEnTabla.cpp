@@ -1,10 +1,10 @@
 #include "presupuestos/ReglasEnTabla.h"
 
 #include "EntornoFormas.h"
-#include "platform/base/Error.h"
-#include "platform/datos/ErroresDatos.h"
-#include "platform/datos/Tabla.h"
-#include "platform/datos/qt/ModeloTabla.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/ErroresDatos.h"
+#include "plataforma/datos/Tabla.h"
+#include "plataforma/datos/qt/ModeloTabla.h"
 #include "presupuestos/CatalogoTablas.h"
 
 namespace presupuestos {

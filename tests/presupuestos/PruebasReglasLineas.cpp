@@ -1,6 +1,6 @@
 #include "presupuestos/ReglasLineas.h"
 
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 
 #include <gtest/gtest.h>
 

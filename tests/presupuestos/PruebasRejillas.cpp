@@ -1,7 +1,7 @@
 // The grids of the quotes program as a user types into them: through the cell editor and the keys
 // and buttons that store a row.
 #include "EntornoFormas.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/datos/Consulta.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TfmCabeceras.h"

@@ -1,8 +1,8 @@
 #include "presupuestos/TablasPresupuestos.h"
 
 #include "CatalogoDePrueba.h"
-#include "platform/base/Error.h"
-#include "platform/datos/Tabla.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/CatalogoTablas.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "presupuestos/TfmConfiguracion.h"
 
 #include "EntornoFormas.h"
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 #include "presupuestos/ConvenioHint.h"
 
 #include <QApplication>

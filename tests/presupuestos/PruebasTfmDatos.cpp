@@ -1,7 +1,7 @@
 #include "presupuestos/TfmDatos.h"
 
 #include "EntornoFormas.h"
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TfmDescuentos.h"
 

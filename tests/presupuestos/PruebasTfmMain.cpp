@@ -1,8 +1,8 @@
 #include "presupuestos/TfmMain.h"
 
 #include "EntornoFormas.h"
-#include "platform/registro/Registro.h"
-#include "shared/ClavesRegistro.h"
+#include "compartido/ClavesRegistro.h"
+#include "plataforma/registro/Registro.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "presupuestos/TfmPedidos.h"
 
 #include "EntornoFormas.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/datos/Consulta.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/TextosPedidos.h"

@@ -1,9 +1,9 @@
 #include "presupuestos/TfmPresup.h"
 
 #include "EntornoFormas.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Tabla.h"
-#include "platform/informe/VistaInforme.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Tabla.h"
+#include "plataforma/informe/VistaInforme.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/TextosPresupuesto.h"

@@ -1,7 +1,7 @@
 #include "presupuestos/TfmSelClientes.h"
 
 #include "EntornoFormas.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/datos/Consulta.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/TfmPresup.h"

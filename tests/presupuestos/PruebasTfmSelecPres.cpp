@@ -1,7 +1,7 @@
 #include "presupuestos/TfmSelecPres.h"
 
 #include "EntornoFormas.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/datos/Consulta.h"
 #include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/TfmPresup.h"
 

@@ -1,5 +1,5 @@
 // Form tests run on the project's application object under the offscreen platform.
-#include "platform/ui/Aplicacion.h"
+#include "plataforma/ui/Aplicacion.h"
 
 #include <gtest/gtest.h>
 

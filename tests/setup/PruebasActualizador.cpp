@@ -1,13 +1,13 @@
 // The update installer on a temporary installation, registry file and package.
-#include "platform/datos/Conexion.h"
-#include "platform/registro/Registro.h"
-#include "platform/ui/Aplicacion.h"
-#include "platform/ui/ServiciosUIGuion.h"
+#include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/ReemplazoCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/Aplicacion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
 #include "setup/Actualizador.h"
 #include "setup/TfmActualizacion.h"
-#include "shared/ClavesRegistro.h"
-#include "shared/catalogo/ReemplazoCatalogo.h"
-#include "shared/tablas/TablasCatalogo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "vorn/editor/CapturaPantalla.h"
 
-#include "platform/cadvista/VistaCad.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/cadvista/VistaCad.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/model/Configuracion.h"
+#include "vorn/modelo/Configuracion.h"
 
 #include <QDir>
 #include <QMenu>

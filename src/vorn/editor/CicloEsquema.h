@@ -12,9 +12,9 @@
 // InstalarCicloEsquema registers the handlers with the main window; it must run before
 // TFmPrincipal::Iniciar reaches its recovery step.
 
-#include "vorn/model/CodigoEsquema.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/ContextoEsquema.h"
+#include "vorn/modelo/CodigoEsquema.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/ContextoEsquema.h"
 
 #include <QObject>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "vorn/editor/ComandoConfiguracion.h"
 
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmConfig.h"
-#include "vorn/model/Esquema.h"
+#include "vorn/editor/dialogos/TFmConfig.h"
+#include "vorn/modelo/Esquema.h"
 
 namespace vorn {
 

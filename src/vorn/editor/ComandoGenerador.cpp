@@ -2,14 +2,14 @@
 
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmAsistente.h"
-#include "vorn/editor/dialogs/TfmCPasoNorFin.h"
-#include "vorn/generator/Generador.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/editor/dialogos/TFmAsistente.h"
+#include "vorn/editor/dialogos/TfmCPasoNorFin.h"
+#include "vorn/generador/Generador.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/PuntosConexion.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 namespace vorn {
 

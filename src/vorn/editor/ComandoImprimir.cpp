@@ -1,10 +1,10 @@
 #include "vorn/editor/ComandoImprimir.h"
 
-#include "platform/cadvista/ImpresionCad.h"
-#include "platform/informe/ImpresoraSesion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/cadvista/ImpresionCad.h"
+#include "plataforma/informe/ImpresoraSesion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/model/Esquema.h"
+#include "vorn/modelo/Esquema.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 #include "vorn/editor/ComandoListaElementos.h"
 
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmListaElementos.h"
-#include "vorn/model/Esquema.h"
+#include "vorn/editor/dialogos/TFmListaElementos.h"
+#include "vorn/modelo/Esquema.h"
 
 namespace vorn {
 

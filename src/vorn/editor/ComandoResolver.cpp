@@ -1,15 +1,15 @@
 #include "vorn/editor/ComandoResolver.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/TfmResolucion.h"
-#include "vorn/editor/dialogs/TFmConexOK.h"
-#include "vorn/editor/dialogs/TfmNivelMinimo.h"
-#include "vorn/model/Esquema.h"
+#include "vorn/editor/dialogos/TFmConexOK.h"
+#include "vorn/editor/dialogos/TfmNivelMinimo.h"
+#include "vorn/modelo/Esquema.h"
 #include "vorn/solver/Conectividad.h"
 
 #include <QProgressBar>

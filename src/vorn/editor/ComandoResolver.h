@@ -3,8 +3,8 @@
 // headend, rebuilds the connection graph when there is none or the user asks for it, and runs
 // the solve: levels of every element output, references in the drawing, warnings, colours.
 
-#include "platform/ui/ServiciosUI.h"
-#include "vorn/model/PuntosConexion.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "vorn/modelo/PuntosConexion.h"
 #include "vorn/solver/Calculo.h"
 
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "vorn/editor/ComandoResultados.h"
 
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/CentrarVentana.h"
 #include "vorn/editor/ComandoResolver.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmResolucion.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/ResultadosEsquema.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/ResultadosEsquema.h"
 
 namespace vorn {
 

@@ -1,14 +1,14 @@
 #include "vorn/editor/ComandosPagina.h"
 
-#include "platform/ui/ServiciosUI.h"
-#include "shared/Numeros.h"
+#include "compartido/Numeros.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmPagina.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/FilasEsquema.h"
-#include "vorn/model/Movimientos.h"
-#include "vorn/model/Paginas.h"
+#include "vorn/editor/dialogos/TFmPagina.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/FilasEsquema.h"
+#include "vorn/modelo/Movimientos.h"
+#include "vorn/modelo/Paginas.h"
 
 #include <QProgressBar>
 #include <QSignalBlocker>

@@ -7,7 +7,7 @@
 // message line and the document commands off; all of it is undone when the tool ends, also
 // when it fails.
 
-#include "vorn/model/Clases.h"
+#include "vorn/modelo/Clases.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "vorn/editor/IconosPrincipal.h"
 
-#include "platform/cad/Dibujo.h"
-#include "vorn/model/Simbolos.h"
+#include "plataforma/cad/Dibujo.h"
+#include "vorn/modelo/Simbolos.h"
 
 #include <QHash>
 #include <QPainter>

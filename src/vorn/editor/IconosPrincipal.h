@@ -3,7 +3,7 @@
 // element's symbol, drawn from the very block definition the page drawings use; the other
 // buttons show small pictures drawn here.
 
-#include "vorn/model/Clases.h"
+#include "vorn/modelo/Clases.h"
 
 #include <QIcon>
 #include <QString>

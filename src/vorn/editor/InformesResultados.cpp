@@ -1,6 +1,6 @@
 #include "vorn/editor/InformesResultados.h"
 
-#include "shared/Numeros.h"
+#include "compartido/Numeros.h"
 
 #include <QFont>
 #include <QFontMetricsF>

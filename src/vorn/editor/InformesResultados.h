@@ -2,8 +2,8 @@
 // The printed results: the levels or attenuations of the headend and the outlets of a
 // schematic, and those of one element's inputs and outputs, as banded reports.
 
-#include "platform/informe/Informe.h"
-#include "vorn/model/ResultadosEsquema.h"
+#include "plataforma/informe/Informe.h"
+#include "vorn/modelo/ResultadosEsquema.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "vorn/editor/InicioVorn.h"
 
-#include "platform/instancia/InstanciaUnica.h"
-#include "platform/registro/Registro.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/instancia/InstanciaUnica.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
-#include "vorn/model/Configuracion.h"
+#include "vorn/modelo/Configuracion.h"
 
 #include <QApplication>
 #include <QLocale>

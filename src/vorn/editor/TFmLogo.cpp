@@ -1,12 +1,12 @@
 #include "vorn/editor/TFmLogo.h"
 
-#include "platform/instancia/InstanciaUnica.h"
-#include "platform/ui/ServiciosUI.h"
-#include "shared/ConfiguracionRegional.h"
+#include "compartido/ConfiguracionRegional.h"
+#include "plataforma/instancia/InstanciaUnica.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/MontajePrincipal.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmResolucion.h"
-#include "vorn/model/Configuracion.h"
+#include "vorn/modelo/Configuracion.h"
 
 #include <QCoreApplication>
 #include <QLabel>

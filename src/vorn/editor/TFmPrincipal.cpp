@@ -1,17 +1,17 @@
 #include "vorn/editor/TFmPrincipal.h"
 
-#include "platform/cad/Dibujo.h"
-#include "platform/cadvista/VistaCad.h"
-#include "platform/datos/Conexion.h"
-#include "platform/registro/Registro.h"
-#include "platform/ui/ServiciosUI.h"
-#include "shared/ClavesRegistro.h"
-#include "shared/ui/TFmAcercade.h"
+#include "compartido/ClavesRegistro.h"
+#include "compartido/ui/TFmAcercade.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/VistaCad.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/DefinicionMenus.h"
 #include "vorn/editor/IconosPrincipal.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/FilasEsquema.h"
-#include "vorn/model/RestosDatos.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/FilasEsquema.h"
+#include "vorn/modelo/RestosDatos.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -8,9 +8,9 @@
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
 #include "vorn/editor/EstadoComandos.h"
-#include "vorn/model/ContextoEsquema.h"
-#include "vorn/model/Esquema.h"
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/modelo/ContextoEsquema.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/PuntosConexion.h"
 
 #include <QHash>
 #include <QMainWindow>

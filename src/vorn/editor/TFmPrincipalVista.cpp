@@ -1,15 +1,15 @@
 // TFmPrincipal: status bar, message line, the schematic view and the view commands.
 #include "vorn/editor/TFmPrincipal.h"
 
-#include "platform/base/Redondeo.h"
-#include "platform/cad/Dibujo.h"
-#include "platform/cadvista/VistaCad.h"
-#include "platform/datos/Conexion.h"
-#include "platform/informe/ImpresoraSesion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/base/Redondeo.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/VistaCad.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/informe/ImpresoraSesion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TamanoDibujo.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/FilasEsquema.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/FilasEsquema.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "vorn/editor/TamanoDibujo.h"
 
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Redondeo.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "vorn/editor/TfmResolucion.h"
 
-#include "platform/informe/ImpresoraSesion.h"
-#include "platform/ui/ServiciosUI.h"
-#include "shared/Numeros.h"
+#include "compartido/Numeros.h"
+#include "plataforma/informe/ImpresoraSesion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/ComandoImprimir.h"
 #include "vorn/solver/Bandas.h"
 

@@ -5,8 +5,8 @@
 // freed after it; shown by the solver and by "&Resultados", hidden by "&Cerrar".
 
 #include "vorn/editor/InformesResultados.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/ResultadosEsquema.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/ResultadosEsquema.h"
 
 #include <QWidget>
 

@@ -18,7 +18,7 @@ using VectorBandas = std::array<double, kNumBandas>;
 inline constexpr std::array<std::string_view, kNumBandas> NombresBanda{
     "C.Ret.(5-30)", "BI", "FM", "BIII", "BIV", "BV", "FI(950)", "FI(2150)"};
 
-// The highest headend output level of a band is NivelMaximoBanda (vorn/model/ResumenEsquema.h).
+// The highest headend output level of a band is NivelMaximoBanda (vorn/modelo/ResumenEsquema.h).
 
 // Centre frequency (MHz) of bands 1 to 5, where equalisers and pre-emphasis act; 0 for the
 // return channel and the IF bands.

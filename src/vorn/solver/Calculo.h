@@ -10,8 +10,8 @@
 // rows. A connection graph that loops back on itself, or that makes the walk revisit its
 // elements beyond any sensible count, ends the calculation with an error and writes nothing.
 
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/PuntosConexion.h"
 #include "vorn/solver/Bandas.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "vorn/solver/ComprobacionCalculo.h"
 
-#include "platform/base/Redondeo.h"
-#include "shared/Numeros.h"
-#include "vorn/model/Paleta.h"
-#include "vorn/model/ResumenEsquema.h"
+#include "compartido/Numeros.h"
+#include "plataforma/base/Redondeo.h"
+#include "vorn/modelo/Paleta.h"
+#include "vorn/modelo/ResumenEsquema.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "vorn/solver/Conectividad.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/Transaccion.h"
-#include "platform/ui/ServiciosUI.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/solver/FilasEsquema.h"
 
 #include <charconv>

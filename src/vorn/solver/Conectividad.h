@@ -7,7 +7,7 @@
 // B, (B, -1, 0) outlet B ends its line, (PO, 0, PI) a page output connector continues at its
 // page input connector. Both load what they need once and work in memory.
 
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/modelo/PuntosConexion.h"
 
 #include <functional>
 #include <string>

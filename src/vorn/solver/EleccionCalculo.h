@@ -3,7 +3,7 @@
 // references left to the program; on assisted pages the walk asks ElegirDerivador for each
 // tap left to it.
 
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/modelo/PuntosConexion.h"
 #include "vorn/solver/ModeloCalculo.h"
 
 #include <map>

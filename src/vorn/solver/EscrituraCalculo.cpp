@@ -1,7 +1,7 @@
 #include "vorn/solver/EscrituraCalculo.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
 #include "vorn/solver/CargaCalculo.h"
 #include "vorn/solver/FilasEsquema.h"
 

@@ -1,8 +1,8 @@
 #include "vorn/solver/FilasEsquema.h"
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/datos/DefinicionTabla.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/DefinicionTabla.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Clearing a schematic's rows from the tables the solver rewrites.
 
-#include "platform/datos/Valor.h"
+#include "plataforma/datos/Valor.h"
 
 #include <initializer_list>
 #include <memory>

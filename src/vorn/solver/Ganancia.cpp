@@ -1,6 +1,6 @@
 #include "vorn/solver/Ganancia.h"
 
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Redondeo.h"
 
 #include <array>
 

@@ -6,8 +6,8 @@
 // (Ref2, bands 6 and 7); "?" (or an empty reference) means no module. A module whose row is
 // missing from Amplificadores amplifies nothing (gain 0).
 
-#include "shared/catalogo/Catalogo.h"
-#include "vorn/model/FilaAmplificador.h"
+#include "compartido/catalogo/Catalogo.h"
+#include "vorn/modelo/FilaAmplificador.h"
 #include "vorn/solver/Bandas.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // (EscrituraCalculo). CalcularNiveles (Calculo.h) runs them in that order; nothing outside
 // the solver and its tests uses this header.
 
-#include "shared/catalogo/Catalogo.h"
+#include "compartido/catalogo/Catalogo.h"
 #include "vorn/solver/Calculo.h"
 #include "vorn/solver/Ganancia.h"
 

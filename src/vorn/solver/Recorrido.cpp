@@ -1,7 +1,7 @@
 #include "vorn/solver/Recorrido.h"
 
-#include "platform/base/Error.h"
-#include "platform/base/Redondeo.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/base/Redondeo.h"
 #include "vorn/solver/Conectividad.h"
 #include "vorn/solver/EleccionCalculo.h"
 

@@ -2,7 +2,7 @@
 // Third stage of a solve: the walk of the connection graph from the headend, carrying the
 // attenuation vector and the band flags through every element and filling FilasRecorrido.
 
-#include "vorn/model/PuntosConexion.h"
+#include "vorn/modelo/PuntosConexion.h"
 #include "vorn/solver/ModeloCalculo.h"
 
 #include <cstdint>

@@ -3,6 +3,6 @@
 // what the layer handles without reaching the user is logged under it with
 // plataforma::RegistrarExcepcion.
 
-#include "platform/base/Trazas.h"
+#include "plataforma/base/Trazas.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcSolver)

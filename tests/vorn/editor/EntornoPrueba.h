@@ -2,11 +2,11 @@
 // A temporary installation for editor tests: a registry file with vorn's configuration and a
 // data folder whose DbAppl.db holds the block clipboard tables with a row each.
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "shared/tablas/TablasCatalogo.h"
-#include "vorn/model/Configuracion.h"
-#include "vorn/model/TablasEsquema.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "vorn/modelo/Configuracion.h"
+#include "vorn/modelo/TablasEsquema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

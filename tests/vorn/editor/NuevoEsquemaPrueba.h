@@ -1,9 +1,9 @@
 #pragma once
 // "Nuevo" through the main window, its definition dialog answered by the test's script.
 
-#include "platform/ui/ServiciosUIGuion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogs/TFmEdEsquema.h"
+#include "vorn/editor/dialogos/TFmEdEsquema.h"
 
 #include <QDialog>
 #include <QLineEdit>

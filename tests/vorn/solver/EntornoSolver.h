@@ -3,13 +3,13 @@
 // builder of small schematics written straight into the tables (no drawing): elements, pages
 // and cables with their two cable ends.
 
-#include "platform/datos/Conexion.h"
-#include "platform/datos/Consulta.h"
-#include "platform/ui/ServiciosUIGuion.h"
-#include "shared/catalogo/CargaCatalogo.h"
-#include "shared/tablas/TablasCatalogo.h"
-#include "vorn/model/PuntosConexion.h"
-#include "vorn/model/TablasEsquema.h"
+#include "compartido/catalogo/CargaCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+#include "vorn/modelo/PuntosConexion.h"
+#include "vorn/modelo/TablasEsquema.h"
 #include "vorn/solver/Bandas.h"
 
 #include <gtest/gtest.h>

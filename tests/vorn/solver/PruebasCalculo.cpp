@@ -1,6 +1,6 @@
 #include "EntornoSolver.h"
 
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 #include "vorn/solver/Calculo.h"
 #include "vorn/solver/Conectividad.h"
 

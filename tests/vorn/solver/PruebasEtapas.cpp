@@ -2,8 +2,8 @@
 // after the walk: outlet window, headend maximum, saturation, cables, best and worst outlets.
 #include "EntornoSolver.h"
 
-#include "shared/Numeros.h"
-#include "vorn/model/ResultadosEsquema.h"
+#include "compartido/Numeros.h"
+#include "vorn/modelo/ResultadosEsquema.h"
 #include "vorn/solver/Calculo.h"
 #include "vorn/solver/Conectividad.h"
 

@@ -3,7 +3,7 @@
 // memory where the stage reads no table.
 #include "EntornoSolver.h"
 
-#include "platform/base/Error.h"
+#include "plataforma/base/Error.h"
 #include "vorn/solver/CargaCalculo.h"
 #include "vorn/solver/ComprobacionCalculo.h"
 #include "vorn/solver/EleccionCalculo.h"

@@ -1,0 +1,3 @@
+#include "compartido/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcCompartido, "vorn.compartido")

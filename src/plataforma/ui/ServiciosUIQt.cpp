@@ -1,0 +1,238 @@
+#include "plataforma/ui/ServiciosUIQt.h"
+
+#include "plataforma/ui/DialogoFichero.h"
+#include "plataforma/ui/VentanaAyuda.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace plataforma::ui {
+
+namespace {
+
+struct BotonQt {
+    Boton nuestro;
+    QMessageBox::StandardButton qt;
+    const char* texto;
+};
+
+// In the order the buttons stand in a message box, left to right.
+constexpr BotonQt kBotones[] = {
+    {BtSi, QMessageBox::Yes, "Sí"},
+    {BtNo, QMessageBox::No, "No"},
+    {BtAceptar, QMessageBox::Ok, "Aceptar"},
+    {BtCancelar, QMessageBox::Cancel, "Cancelar"},
+    {BtAbortar, QMessageBox::Abort, "Anular"},
+    {BtReintentar, QMessageBox::Retry, "Reintentar"},
+    {BtIgnorar, QMessageBox::Ignore, "Ignorar"},
+};
+
+QMessageBox::Icon iconoQt(Icono i) {
+    switch (i) {
+    case Icono::Informacion:
+        return QMessageBox::Information;
+    case Icono::Aviso:
+        return QMessageBox::Warning;
+    case Icono::Error:
+        return QMessageBox::Critical;
+    case Icono::Pregunta:
+        return QMessageBox::Question;
+    case Icono::Ninguno:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* padre() {
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+Boton ServiciosUIQt::mensaje(const Mensaje& m) {
+    QMessageBox caja(padre());
+    caja.setWindowTitle(m.titulo.isEmpty() ? tituloAplicacion() : m.titulo);
+    caja.setText(m.texto);
+    caja.setIcon(iconoQt(m.icono));
+    if (!m.detalle.isEmpty()) {
+        caja.setDetailedText(m.detalle);
+    }
+    const unsigned botones = m.botones == BtNinguno ? unsigned(BtAceptar) : m.botones;
+    QPushButton* porDefecto = nullptr;
+    QPushButton* escape = nullptr;
+    QPushButton* primero = nullptr;
+    for (const auto& b : kBotones) {
+        if ((botones & b.nuestro) == 0) {
+            continue;
+        }
+        QPushButton* boton = caja.addButton(b.qt);
+        boton->setText(QString::fromUtf8(b.texto));
+        if (primero == nullptr) {
+            primero = boton;
+        }
+        if (m.defecto == b.nuestro) {
+            porDefecto = boton;
+        }
+        if (b.nuestro == BtCancelar || (b.nuestro == BtNo && (botones & BtCancelar) == 0)) {
+            escape = boton;
+        }
+    }
+    caja.setDefaultButton(porDefecto != nullptr ? porDefecto : primero);
+    if (escape != nullptr) {
+        caja.setEscapeButton(escape);
+    } else if (botones == BtAceptar) {
+        caja.setEscapeButton(primero);
+    }
+    caja.exec();
+    const auto pulsado = caja.standardButton(caja.clickedButton());
+    for (const auto& b : kBotones) {
+        if (b.qt == pulsado) {
+            return b.nuestro;
+        }
+    }
+    return (botones & BtCancelar) != 0 ? BtCancelar : BtNinguno;
+}
+
+std::optional<QString> ServiciosUIQt::pedirTexto(const QString& titulo, const QString& etiqueta,
+                                                 const QString& inicial) {
+    QInputDialog caja(padre());
+    caja.setWindowTitle(titulo);
+    caja.setLabelText(etiqueta);
+    caja.setTextValue(inicial);
+    caja.setOkButtonText(QStringLiteral("Aceptar"));
+    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (caja.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return caja.textValue();
+}
+
+namespace {
+
+// The file chosen in one of our file dialogs; none when cancelled. A name typed into a data
+// folder is refused: no file there is the user's to open or replace.
+std::optional<QString> elegirFichero(QWidget* padre, const QString& titulo, const QString& dir,
+                                     const QString& filtro, bool guardar) {
+    const auto dialogo = crearDialogoFichero(padre, titulo, dir, filtro, guardar);
+    if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString f = dialogo->selectedFiles().constFirst();
+    if (f.isEmpty()) return std::nullopt;
+    if (esCarpetaDeDatos(QFileInfo(f).absolutePath())) {
+        mostrarMensaje(QStringLiteral("No se puede utilizar un archivo de la carpeta de datos "
+                                      "del programa:\n") +
+                           f,
+                       tituloAplicacion(), Icono::Aviso);
+        return std::nullopt;
+    }
+    return f;
+}
+
+} // namespace
+
+std::optional<QString> ServiciosUIQt::abrirFichero(const QString& titulo, const QString& dir,
+                                                   const QString& filtro) {
+    return elegirFichero(padre(), titulo, dir, filtro, false);
+}
+
+std::optional<QString> ServiciosUIQt::guardarFichero(const QString& titulo, const QString& dir,
+                                                     const QString& filtro) {
+    return elegirFichero(padre(), titulo, dir, filtro, true);
+}
+
+std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
+    QColorDialog caja(inicial, padre());
+    caja.setWindowTitle(QStringLiteral("Color"));
+    if (caja.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return caja.selectedColor();
+}
+
+int ServiciosUIQt::ejecutar(QDialog& dialogo) {
+    return dialogo.exec();
+}
+
+void ServiciosUIQt::cursorEspera(bool activo) {
+    if (activo) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (QApplication::overrideCursor() != nullptr) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void ServiciosUIQt::copiarTexto(const QString& texto) {
+    QApplication::clipboard()->setText(texto);
+}
+
+void ServiciosUIQt::copiarImagen(const QImage& imagen) {
+    QApplication::clipboard()->setImage(imagen);
+}
+
+bool ServiciosUIQt::iniciarPrograma(const QString& programa, bool /*maximizado*/) {
+    // A detached process chooses its own window state; nothing passes on its command line.
+    const QFileInfo info(programa);
+    if (!info.exists() || !info.isExecutable()) {
+        return false;
+    }
+    return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+}
+
+bool ServiciosUIQt::abrirDocumento(const QString& ruta) {
+    if (!QFileInfo::exists(ruta)) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()));
+}
+
+bool ServiciosUIQt::abrirDireccion(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto) {
+    if (dir.isEmpty()) {
+        return {};
+    }
+    const QDir carpeta(dir);
+    const QString nombre = QFileInfo(ficheroAyuda).completeBaseName();
+    QStringList candidatas;
+    if (contexto != 0) {
+        candidatas << QStringLiteral("%1_%2.html").arg(nombre).arg(contexto);
+    }
+    candidatas << nombre + QStringLiteral(".html") << QStringLiteral("index.html");
+    for (const QString& c : candidatas) {
+        const QString ruta = carpeta.filePath(c);
+        if (QFileInfo::exists(ruta)) {
+            return ruta;
+        }
+    }
+    return {};
+}
+
+void ServiciosUIQt::abrirAyuda(const QString& ficheroAyuda, int contexto) {
+    const QString pagina = paginaAyuda(directorioAyuda(), ficheroAyuda, contexto);
+    if (!pagina.isEmpty()) {
+        MostrarAyuda(pagina);
+    } else {
+        Mensaje m;
+        m.texto = QStringLiteral("No se encuentra la ayuda en ") +
+                  QDir::toNativeSeparators(directorioAyuda());
+        m.titulo = tituloAplicacion();
+        m.icono = Icono::Aviso;
+        mensaje(m);
+    }
+}
+
+} // namespace plataforma::ui

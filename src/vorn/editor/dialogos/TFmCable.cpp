@@ -1,0 +1,168 @@
+#include "vorn/editor/dialogos/TFmCable.h"
+
+#include "compartido/Numeros.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/FilaCable.h"
+#include "vorn/modelo/ListarCables.h"
+#include "vorn/modelo/TablasEsquema.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace ui = plataforma::ui;
+
+TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("FmCable"));
+    setWindowTitle(QStringLiteral("Punto de Cable"));
+    EdLong = new QLineEdit(this);
+    EdLong->setObjectName(QStringLiteral("EdLong"));
+    CbCable = new QComboBox(this);
+    CbCable->setObjectName(QStringLiteral("CbCable"));
+    CbCable->setEditable(true);
+    CbCable->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
+    const auto boton = [this](const char* nombre, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        return b;
+    };
+    BtAceptar = boton("BtAceptar", "&Aceptar");
+    BtAceptar->setDefault(true);
+    BtCancelar = boton("BtCancelar", "&Cancelar");
+    BtAyuda = boton("BtAyuda", "A&yuda");
+    BtMover = boton("BtMover", "&Mover");
+    BtMover->hide();
+    BtEliminar = boton("BtEliminar", "&Eliminar");
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(new QLabel(QStringLiteral("Longitud"), this), 0, 0);
+    rejilla->addWidget(EdLong, 0, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("m."), this), 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Ref. Cable:"), this), 1, 0);
+    rejilla->addWidget(CbCable, 1, 1);
+    auto* derecha = new QVBoxLayout;
+    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtEliminar}) derecha->addWidget(b);
+    derecha->addStretch();
+    auto* fila = new QHBoxLayout(this);
+    fila->addLayout(rejilla, 1);
+    fila->addLayout(derecha);
+
+    connect(BtAceptar, &QPushButton::clicked, this, [this] {
+        if (Guardar()) accept();
+    });
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAyuda, &QPushButton::clicked, this,
+            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 510); });
+    AyudaConF1(*this, 130);
+    connect(BtMover, &QPushButton::clicked, this, [this] {
+        if (!Guardar()) return;
+        mAccion = 'M';
+        accept();
+    });
+    connect(BtEliminar, &QPushButton::clicked, this, &TFmCable::Eliminar);
+    // Checked as it is typed and again when it is left.
+    connect(EdLong, &QLineEdit::textEdited, this, [this] { Longitud(); });
+    connect(EdLong, &QLineEdit::editingFinished, this, [this] { Longitud(); });
+}
+
+std::optional<double> TFmCable::Longitud() {
+    // The warning box takes the focus, which would check the field again behind it.
+    if (mAvisando) return std::nullopt;
+    if (EdLong->text().trimmed().isEmpty()) EdLong->setText(QStringLiteral("0"));
+    const auto avisar = [this](const char* texto) {
+        mAvisando = true;
+        ui::mostrarMensaje(QString::fromUtf8(texto), QString::fromUtf8(kNoValido),
+                           ui::Icono::Aviso);
+        mAvisando = false;
+        EdLong->setFocus();
+    };
+    double valor = 0;
+    try {
+        valor = compartido::TextoAReal(EdLong->text().toStdString());
+    } catch (const std::exception&) {
+        avisar("La longitud del cable deberá constar exclusivamente de dígitos");
+        return std::nullopt;
+    }
+    // A negative length would add gain.
+    if (valor < 0) {
+        avisar("La longitud debe ser positiva");
+        return std::nullopt;
+    }
+    return valor;
+}
+
+char TFmCable::EditarNuevo(std::int32_t handle, TEsquema& esquema) {
+    BtCancelar->setEnabled(false);
+    BtMover->setEnabled(false);
+    BtEliminar->setEnabled(false);
+    return Editar(handle, esquema);
+}
+
+char TFmCable::Editar(std::int32_t handle, TEsquema& esquema) {
+    mAccion = ' ';
+    mEsquema = &esquema;
+    mHandle = handle;
+    auto& bd = esquema.Tablas();
+    const CodigoEsquema codigo(esquema.Codigo);
+    const bool exterior = PaginaExterior(bd, codigo, esquema.PaginaActual);
+    CbCable->clear();
+    if (!exterior)
+        for (const auto& r : ListarCables(bd, false)) CbCable->addItem(QString::fromStdString(r));
+    for (const auto& r : ListarCables(bd, true)) CbCable->addItem(QString::fromStdString(r));
+    const auto fila = LeerFilaCable(bd, codigo, esquema.PaginaActual, handle);
+    if (!fila) {
+        ui::mostrarMensaje(QStringLiteral("---> Ese elemento no está registrado"),
+                           QString::fromUtf8(kErrorBd), ui::Icono::Error);
+        return '\0';
+    }
+    CbCable->setEditText(QString::fromStdString(fila->Ref));
+    EdLong->setText(QString::number(fila->Longitud, 'g', 15));
+    ui::servicios().ejecutar(*this);
+    return mAccion;
+}
+
+void TFmCable::reject() {
+    // A new cable's dialog cannot be cancelled: Esc and the title bar's close do nothing.
+    if (!BtCancelar->isEnabled()) return;
+    QDialog::reject();
+}
+
+bool TFmCable::Guardar() {
+    const auto longitud = Longitud();
+    if (!longitud) return false;
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
+                           ui::Icono::Error);
+        return false;
+    }
+    GuardarFilaCable(bd, codigo, fila->ID, CbCable->currentText().toStdString(), *longitud);
+    return true;
+}
+
+void TFmCable::Eliminar() {
+    auto& bd = mEsquema->Tablas();
+    const CodigoEsquema codigo(mEsquema->Codigo);
+    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
+    if (!fila) {
+        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
+                           ui::Icono::Error);
+        return;
+    }
+    if (ui::protegido([&] { BorrarCable(*mEsquema, bd, codigo, fila->ID, mHandle); }))
+        QDialog::reject();
+}
+
+} // namespace vorn

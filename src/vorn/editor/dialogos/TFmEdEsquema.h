@@ -1,0 +1,124 @@
+#pragma once
+// "Definición de Esquemas": the header of a new schematic (New) or of an existing one (the
+// catalogue's "&Editar"), edited on the current row of the dialog's own Esquemas table.
+//
+// The caller creates the dialog, puts its table on the row to define (Nuevo() appends an empty
+// row, Editar() finds an existing one and puts it in edit mode), calls Definir, reads
+// UsaAsistente() and FicheroConvertir() and frees the dialog. The code typed for a new schematic
+// passes the one code validator before anything is stored.
+
+#include "vorn/modelo/Configuracion.h"
+
+#include "plataforma/datos/Tabla.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+// What the dialog defines: a new schematic, or the header of an existing one.
+enum class ModoDefinicion { Nuevo, Modifica };
+
+class TFmEdEsquema : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kAyuda = 210;
+
+    TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx,
+                 QWidget* padre = nullptr);
+    ~TFmEdEsquema() override;
+
+    // The dialog's table of schematics (ordered by Cod).
+    plataforma::datos::Tabla& TablaEsquemas() { return *mTabla; }
+    // New: appends an empty row (created today, one page).
+    void Nuevo();
+    // Edit: puts the row of the code in edit mode, the code read-only and the focus on the
+    // description. False when the catalogue has no such schematic.
+    bool Editar(const std::string& codigo);
+
+    // The wizard and the old-version conversion buttons are enabled only when the caller can
+    // run what they lead to; both start disabled.
+    void HabilitarAsistente(bool habilitado);
+    void HabilitarConversion(bool habilitado);
+
+    // Shows the dialog modally and returns the code defined, empty when the dialog ended
+    // without a definition.
+    std::string Definir(ModoDefinicion modo);
+    // Runs the wizard for the stored row's code; true when it finished (cancelled, it has
+    // deleted the schematic). Set by the caller that enables the wizard.
+    std::function<bool(const std::string& codigo)> EjecutarAsistente;
+    // Whether the dialog ended through the wizard.
+    bool UsaAsistente() const noexcept { return mUsaAsistente; }
+    // Whether the dialog ended through the conversion button with a file chosen; the file.
+    bool FicheroConvertir(std::string& fichero) const;
+
+    // ---- Controls, for the callers' and the tests' reach
+    QLineEdit* DEdCod;
+    QLineEdit* DEdDescr;
+    QLineEdit* DEdAutor;
+    QLineEdit* DEdRevisor;
+    QLineEdit* DEdFolio;
+    QLineEdit* DEdFolio1;
+    QLineEdit* DEdFCreacion;
+    QLineEdit* DEdFModificacion;
+    QLineEdit* DBEdPag;
+    QGroupBox* GbOrientacion;
+    QRadioButton* RbNormal;
+    QRadioButton* RbApaisado;
+    QLabel* ImNormal;
+    QLabel* ImApaisado;
+    QPushButton* BuFolio;
+    QPushButton* BuFolio1;
+    QPushButton* BuAceptar;
+    QPushButton* BuCancelar;
+    QPushButton* BuAsistente;
+    QPushButton* buVORN;
+    QPushButton* BuAyuda;
+
+protected:
+    // The close box and Escape: refused until one of the buttons has run.
+    void reject() override;
+
+private:
+    void AceptarClick();
+    void CancelarClick();
+    void ConvertirClick();
+    void AsistenteClick();
+    void ElegirFondo(QLineEdit* destino);
+    void CargarRegistro();
+    void PasarAlRegistro();
+    // Validates the code field; on a refusal shows why, focuses the field and returns false.
+    bool CodigoValido();
+    // The background pictures against the orientation chosen; false after showing why.
+    bool FondosCorrectos();
+    bool ExisteCodigo(const std::string& codigo);
+    // Stores the row; on a database error shows "Error en la base de datos".
+    bool Grabar();
+    void EnfocarCodigo();
+
+    plataforma::datos::Conexion& mBd;
+    ContextoConfiguracion& mCtx;
+    std::unique_ptr<plataforma::datos::Tabla> mTabla;
+    std::string mCodigo;
+    ModoDefinicion mModo = ModoDefinicion::Nuevo;
+    bool mAceptado = false;
+    bool mUsaAsistente = false;
+    bool mConvertir = false;
+    std::string mFicheroConvertir;
+    bool mApaisado = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,55 @@
+#pragma once
+// Deleting and copying a whole schematic: its rows in every schematic table and its page
+// drawing files in the data folder of the connection. Both land whole or not at all.
+
+#include "vorn/modelo/CodigoEsquema.h"
+
+#include "plataforma/base/Error.h"
+
+#include <string>
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace vorn {
+
+// Deletes the schematic's rows of Elementos, Conexiones, Resultado, Cable, Paginas, CabElems
+// and Esquemas in one transaction, then its page drawing files. Returns false when Esquemas had
+// no row of that code ("No puedo localizar el Esquema"); the rows of the other tables are
+// deleted all the same, and no drawing file is.
+bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
+
+// Why a copy was refused; mensaje() and Titulo() are the box to show (error icon).
+enum class MotivoCopia {
+    EsquemaExiste, // the new code is taken
+    EsquemaDanado  // a page drawing of the source is missing
+};
+
+class ErrorCopia : public plataforma::ErrorFichero {
+public:
+    ErrorCopia(MotivoCopia motivo, std::string mensaje, std::string titulo, std::string contexto);
+    MotivoCopia Motivo() const noexcept { return mMotivo; }
+    const std::string& Titulo() const noexcept { return mTitulo; }
+
+private:
+    MotivoCopia mMotivo;
+    std::string mTitulo;
+};
+
+// Copies schematic codigo under nuevo: the drawing files of pages 1 to paginas, then every row
+// of the schematic tables with its first column set to the new code and the others as they are
+// (dates, connection flags, results and connection graph included). The drawings are copied to
+// a private folder first and moved in only when every row is in; a refusal or failure leaves
+// the tables and the data folder as they were.
+void CopiarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                   const CodigoEsquema& nuevo, int paginas);
+
+// The background picture check of the definition dialog: true when the bitmap is exactly
+// 1485 x 1050 pixels (landscape) or 1050 x 1485 (portrait). A missing file, or one that is not
+// a picture, raises plataforma::ErrorFichero.
+bool ComprobarFondo(const std::string& fichero, bool apaisado);
+// The text of the "Fondo Incorrecto" box for the orientation.
+std::string MensajeFondoIncorrecto(bool apaisado);
+
+} // namespace vorn

@@ -1,0 +1,125 @@
+#include "vorn/modelo/FilaAmplificador.h"
+
+#include "compartido/Numeros.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+
+namespace vorn {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+namespace {
+
+std::string Texto(const Valor& v) {
+    return v.esNulo() ? std::string() : v.comoTexto();
+}
+int Entero(const Valor& v) {
+    return v.esNulo() ? 0 : static_cast<int>(v.comoEntero());
+}
+bool Logico(const Valor& v) {
+    return !v.esNulo() && v.comoLogico();
+}
+
+} // namespace
+
+std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion& bd,
+                                                     const CodigoEsquema& codigo,
+                                                     std::int32_t pagina, std::int32_t handle) {
+    if (handle <= 0) return std::nullopt;
+    Consulta q(bd, "SELECT \"ID\", \"Descr\", \"Clase\", \"Ref\", \"Ref2\", \"Aten\", "
+                   "\"AtenRet\", \"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\", \"AtenInsert\", "
+                   "\"EcualInsert\", \"ModGan\", \"AutoM\", \"IDOCX\" FROM \"Elementos\" WHERE "
+                   "trim(\"Esquema\") = ? AND \"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    while (q.siguiente()) {
+        if (compartido::HexAEntero(Texto(q.valor(15))) != handle) continue;
+        FilaAmplificador f;
+        f.ID = Entero(q.valor(0));
+        f.Descr = Texto(q.valor(1));
+        f.Clase = Texto(q.valor(2));
+        f.Ref = Texto(q.valor(3));
+        f.Ref2 = Texto(q.valor(4));
+        f.Aten = Entero(q.valor(5));
+        f.AtenRet = Entero(q.valor(6));
+        f.AtenFI = Entero(q.valor(7));
+        f.Ecual = Entero(q.valor(8));
+        f.EcualFI = Entero(q.valor(9));
+        f.Preac = Entero(q.valor(10));
+        f.AtenInsert = Texto(q.valor(11));
+        f.EcualInsert = Texto(q.valor(12));
+        f.ModGan = Logico(q.valor(13));
+        f.AutoM = Logico(q.valor(14));
+        return f;
+    }
+    return std::nullopt;
+}
+
+void GuardarFilaAmplificador(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                             const FilaAmplificador& f) {
+    Consulta q(bd, "UPDATE \"Elementos\" SET \"Descr\" = ?, \"Ref\" = ?, \"Ref2\" = ?, "
+                   "\"Aten\" = ?, \"AtenRet\" = ?, \"AtenFI\" = ?, \"Ecual\" = ?, \"EcualFI\" = ?, "
+                   "\"Preac\" = ?, \"AtenInsert\" = ?, \"EcualInsert\" = ?, \"ModGan\" = ?, "
+                   "\"AutoM\" = ? WHERE trim(\"Esquema\") = ? AND \"ID\" = ?");
+    q.param(1, Valor(f.Descr))
+        .param(2, Valor(f.Ref))
+        .param(3, Valor(f.Ref2))
+        .param(4, Valor(f.Aten))
+        .param(5, Valor(f.AtenRet))
+        .param(6, Valor(f.AtenFI))
+        .param(7, Valor(f.Ecual))
+        .param(8, Valor(f.EcualFI))
+        .param(9, Valor(f.Preac))
+        .param(10, Valor(f.AtenInsert))
+        .param(11, Valor(f.EcualInsert))
+        .param(12, Valor(f.ModGan))
+        .param(13, Valor(f.AutoM))
+        .param(14, Valor(codigo.Texto()))
+        .param(15, Valor(f.ID));
+    q.ejecutar();
+}
+
+std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::Conexion& bd,
+                                                             const std::string& ref) {
+    Consulta q(bd, "SELECT \"Ref\", \"Vout\", \"GRet\", \"GSCATV\", \"GSCATV1\", \"GModGan\", "
+                   "\"GFI1\", \"GFI11\", \"GFI2\", \"GFI21\", \"Aten\", \"Ecual\", \"Preac\", "
+                   "\"EcualFI\", \"AnulaPreac\" FROM \"Amplificadores\" WHERE \"Ref\" = ? "
+                   "ORDER BY rowid LIMIT 1");
+    q.param(1, Valor(ref));
+    if (!q.siguiente()) return std::nullopt;
+    compartido::catalogo::Amplificador a;
+    a.ref = Texto(q.valor(0));
+    a.vout = Entero(q.valor(1));
+    a.gRet = Entero(q.valor(2));
+    a.gScatv = Entero(q.valor(3));
+    a.gScatv1 = Entero(q.valor(4));
+    a.gModGan = Entero(q.valor(5));
+    a.gFi1 = Entero(q.valor(6));
+    a.gFi11 = Entero(q.valor(7));
+    a.gFi2 = Entero(q.valor(8));
+    a.gFi21 = Entero(q.valor(9));
+    a.aten = Entero(q.valor(10));
+    a.ecual = Entero(q.valor(11));
+    a.preac = Entero(q.valor(12));
+    a.ecualFi = Entero(q.valor(13));
+    a.anulaPreac = Logico(q.valor(14));
+    return a;
+}
+
+std::vector<ModuloCatalogo> ModulosDeClase(plataforma::datos::Conexion& bd,
+                                           const std::string& clase) {
+    Consulta q(bd, "SELECT \"Ref\", \"FI\" FROM \"Acabados\" WHERE \"Activo\" AND \"Clase\" = ? "
+                   "ORDER BY \"Ref\"");
+    q.param(1, Valor(clase));
+    std::vector<ModuloCatalogo> r;
+    while (q.siguiente()) r.push_back({Texto(q.valor(0)), Logico(q.valor(1))});
+    return r;
+}
+
+bool ExisteReferencia(plataforma::datos::Conexion& bd, const std::string& ref) {
+    Consulta q(bd, "SELECT 1 FROM \"Acabados\" WHERE \"Ref\" = ? LIMIT 1");
+    q.param(1, Valor(ref));
+    return q.siguiente();
+}
+
+} // namespace vorn

@@ -1,0 +1,177 @@
+#include "vorn/modelo/FilaElemento.h"
+
+#include "compartido/Numeros.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/ConsultasEntidad.h"
+#include "vorn/modelo/Esquema.h"
+
+namespace vorn {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+namespace {
+
+std::string Texto(const Valor& v) {
+    return v.esNulo() ? std::string() : v.comoTexto();
+}
+bool Logico(const Valor& v) {
+    return !v.esNulo() && v.comoLogico();
+}
+
+// Rows naming an element or cable, which the solver and the cable links keep by ID.
+void BorrarFilasQueNombran(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                           std::int32_t id) {
+    for (const char* sql : {"DELETE FROM \"CabElems\" WHERE trim(\"Esquema\") = ? AND "
+                            "(\"IDElem\" = ? OR \"IDCable\" = ?)",
+                            "DELETE FROM \"Conexiones\" WHERE trim(\"Esquema\") = ? AND "
+                            "(\"ID\" = ? OR \"IDConectado\" = ?)",
+                            "DELETE FROM \"Resultado\" WHERE trim(\"Esquema\") = ? AND "
+                            "(\"ID\" = ? OR \"ID\" = ?)"}) {
+        Consulta q(bd, sql);
+        q.param(1, Valor(codigo.Texto())).param(2, Valor(id)).param(3, Valor(id)).ejecutar();
+    }
+}
+
+} // namespace
+
+DatosPagina LeerDatosPagina(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                            std::int32_t pagina) {
+    Consulta q(bd, "SELECT \"Tipo\", \"Modo\", \"Exterior\" FROM \"Paginas\" WHERE "
+                   "trim(\"Esquema\") = ? AND \"Numero\" = ? ORDER BY rowid LIMIT 1");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    DatosPagina d;
+    if (q.siguiente()) {
+        d.Tipo = Texto(q.valor(0));
+        d.Modo = Texto(q.valor(1));
+        d.Exterior = Logico(q.valor(2));
+    }
+    return d;
+}
+
+std::optional<FilaElemento> LocalizarFila(plataforma::datos::Conexion& bd,
+                                          const CodigoEsquema& codigo, std::int32_t pagina,
+                                          std::int32_t handle) {
+    if (handle <= 0) return std::nullopt;
+    Consulta q(bd, "SELECT \"ID\", \"Descr\", \"Clase\", \"Ref\", \"Ref2\", \"AutoM\", "
+                   "\"IDOCX\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? AND \"Pagina\" = ? "
+                   "ORDER BY \"Esquema\", \"ID\"");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
+    while (q.siguiente()) {
+        // IDOCX is hexadecimal text; compared as the number it names.
+        if (compartido::HexAEntero(Texto(q.valor(6))) != handle) continue;
+        FilaElemento f;
+        f.ID = static_cast<std::int32_t>(q.valor(0).comoEntero());
+        f.Descr = Texto(q.valor(1));
+        f.Clase = Texto(q.valor(2));
+        f.Ref = Texto(q.valor(3));
+        f.Ref2 = Texto(q.valor(4));
+        f.AutoM = Logico(q.valor(5));
+        return f;
+    }
+    return std::nullopt;
+}
+
+bool ReferenciaListada(const std::string& clase, const DatosPagina& pagina,
+                       const BanderasCatalogo& fila) {
+    const bool derivador = !clase.empty() && clase[0] == 'D';
+    const bool catalogo = pagina.Modo == "P" && clase != "TE" && (clase.empty() || clase[0] != 'R');
+    if (catalogo) {
+        if (derivador) return !(pagina.Tipo == "I" && fila.MATV && fila.Retorno && !fila.Fi);
+        struct Banderas {
+            bool fi, retorno, matv;
+        };
+        Banderas b{};
+        if (pagina.Tipo == "F")
+            b = {true, false, true};
+        else if (pagina.Tipo == "M")
+            b = {false, false, true};
+        else if (pagina.Tipo == "S")
+            b = {false, true, true};
+        else if (pagina.Tipo == "I")
+            b = {true, true, true};
+        else
+            return false;
+        return fila.Fi == b.fi && fila.Retorno == b.retorno && fila.MATV == b.matv;
+    }
+    if (derivador) return true;
+    if (pagina.Tipo == "F") return fila.MATV && fila.Fi;
+    if (pagina.Tipo == "M") return fila.MATV;
+    if (pagina.Tipo == "S") return fila.MATV && fila.Retorno && (!pagina.Exterior || fila.Exterior);
+    if (pagina.Tipo == "I") return fila.MATV && fila.Fi && fila.Retorno;
+    return false;
+}
+
+std::vector<std::string> ReferenciasCatalogo(plataforma::datos::Conexion& bd,
+                                             const std::string& clase, const DatosPagina& pagina) {
+    Consulta q(bd, "SELECT \"Ref\", \"FI\", \"Retorno\", \"MATV\", \"Exterior\" FROM "
+                   "\"Acabados\" WHERE \"Activo\" AND \"Clase\" = ? ORDER BY \"Ref\"");
+    q.param(1, Valor(clase));
+    std::vector<std::string> refs;
+    while (q.siguiente()) {
+        const BanderasCatalogo b{Logico(q.valor(1)), Logico(q.valor(2)), Logico(q.valor(3)),
+                                 Logico(q.valor(4))};
+        if (ReferenciaListada(clase, pagina, b)) refs.push_back(Texto(q.valor(0)));
+    }
+    return refs;
+}
+
+bool HayResultados(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id) {
+    Consulta q(bd, "SELECT 1 FROM \"Resultado\" WHERE trim(\"Esquema\") = ? AND \"ID\" = ? "
+                   "LIMIT 1");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(id));
+    return q.siguiente();
+}
+
+void GuardarFilaElemento(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                         std::int32_t id, const std::string& descr, const std::string& ref,
+                         bool autoM) {
+    Consulta q(bd, "UPDATE \"Elementos\" SET \"Descr\" = ?, \"Ref\" = ?, \"AutoM\" = ? WHERE "
+                   "trim(\"Esquema\") = ? AND \"ID\" = ?");
+    q.param(1, Valor(descr))
+        .param(2, Valor(ref))
+        .param(3, Valor(autoM))
+        .param(4, Valor(codigo.Texto()))
+        .param(5, Valor(id));
+    q.ejecutar();
+}
+
+void BorrarElementoConCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                             const CodigoEsquema& codigo, std::int32_t id, std::int32_t handle) {
+    esquema.ConexionesCambiadas(); // also when it fails half-way
+    std::vector<std::int32_t> simbolos;
+    plataforma::datos::Transaccion t(bd);
+    // The cables tied to the element that have both their rows.
+    Consulta cables(bd, "SELECT DISTINCT e.\"ID\", e.\"IDOCX\", e.\"Pagina\" FROM \"CabElems\" "
+                        "ce JOIN \"Elementos\" e ON trim(e.\"Esquema\") = trim(ce.\"Esquema\") "
+                        "AND e.\"ID\" = ce.\"IDCable\" WHERE trim(ce.\"Esquema\") = ? AND "
+                        "ce.\"IDElem\" = ? AND EXISTS (SELECT 1 FROM \"Cable\" c WHERE "
+                        "trim(c.\"Esquema\") = ? AND c.\"ID\" = ce.\"IDCable\") ORDER BY 1");
+    cables.param(1, Valor(codigo.Texto())).param(2, Valor(id)).param(3, Valor(codigo.Texto()));
+    std::vector<std::int32_t> idsCable;
+    while (cables.siguiente()) {
+        idsCable.push_back(static_cast<std::int32_t>(cables.valor(0).comoEntero()));
+        if (cables.valor(2).comoEntero() == esquema.PaginaActual)
+            simbolos.push_back(compartido::HexAEntero(Texto(cables.valor(1))));
+    }
+    for (std::int32_t cable : idsCable) {
+        for (const char* sql :
+             {"DELETE FROM \"Elementos\" WHERE trim(\"Esquema\") = ? AND "
+              "\"ID\" = ?",
+              "DELETE FROM \"Cable\" WHERE trim(\"Esquema\") = ? AND \"ID\" = ?"}) {
+            Consulta q(bd, sql);
+            q.param(1, Valor(codigo.Texto())).param(2, Valor(cable)).ejecutar();
+        }
+        BorrarFilasQueNombran(bd, codigo, cable);
+    }
+    Consulta e(bd, "DELETE FROM \"Elementos\" WHERE trim(\"Esquema\") = ? AND \"ID\" = ?");
+    e.param(1, Valor(codigo.Texto())).param(2, Valor(id)).ejecutar();
+    BorrarFilasQueNombran(bd, codigo, id);
+    t.confirmar();
+    simbolos.push_back(handle);
+    for (std::int32_t h : simbolos) BorrarEntidad(esquema, h);
+}
+
+} // namespace vorn

@@ -1,0 +1,348 @@
+#include "comun/ImpresoraPdf.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/informe/ImpresoraSesion.h"
+#include "plataforma/informe/Informe.h"
+#include "plataforma/informe/ProgresoImpresion.h"
+#include "plataforma/informe/VentanaPrevia.h"
+#include "plataforma/informe/VistaInforme.h"
+#include "plataforma/ui/Aplicacion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace plataforma::informe;
+
+Banda BandaTexto(double alto, const QString& texto) {
+    Banda b(alto);
+    b << Texto(50, 2, texto);
+    return b;
+}
+
+// A report with every kind of band and as many 100-unit body bands as asked.
+Informe InformeDePrueba(int lineas, bool cabeceraDesdeSegunda = false) {
+    Informe inf;
+    inf.PonerMargenes(0, 0);
+    inf.PonerTitulo(BandaTexto(200, "TITULO"));
+    inf.PonerCabeceraPagina(BandaTexto(50, "CABECERA"), cabeceraDesdeSegunda);
+    inf.PonerCabeceraColumnas(BandaTexto(30, "COLUMNAS"));
+    Banda pie(40);
+    Elemento numero = Texto(300, 10, "Página ");
+    numero.conNumeroPagina = true;
+    pie << numero;
+    inf.PonerPiePagina(pie);
+    for (int i = 1; i <= lineas; ++i) inf.Anadir(BandaTexto(100, "L" + QString::number(i)));
+    return inf;
+}
+
+// The body of an A4 portrait page holds 1122.5 - 50 - 30 - 40 units: 10 lines of 100,
+// and 8 on the first page, whose title takes 200.
+TEST(InformeTest, MaquetaBandasPorPaginaSinPartirlas) {
+    const auto paginas = InformeDePrueba(20).Maquetar();
+    ASSERT_EQ(paginas.size(), 3u);
+    QStringList esperadas = {"CABECERA", "TITULO", "COLUMNAS"};
+    for (int i = 1; i <= 8; ++i) esperadas << "L" + QString::number(i);
+    esperadas << "Página 1";
+    EXPECT_EQ(paginas[0].Textos(), esperadas);
+    esperadas = {"CABECERA", "COLUMNAS"};
+    for (int i = 9; i <= 18; ++i) esperadas << "L" + QString::number(i);
+    esperadas << "Página 2";
+    EXPECT_EQ(paginas[1].Textos(), esperadas);
+    EXPECT_EQ(paginas[2].Textos(), (QStringList{"CABECERA", "COLUMNAS", "L19", "L20", "Página 3"}));
+}
+
+TEST(InformeTest, PieAlFinalDeCadaPaginaYBandasApiladas) {
+    const auto paginas = InformeDePrueba(1).Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    const auto& el = paginas[0].elementos;
+    ASSERT_EQ(el.size(), 5u);
+    EXPECT_DOUBLE_EQ(el[0].caja.top(), 2);        // page header
+    EXPECT_DOUBLE_EQ(el[1].caja.top(), 52);       // title under it
+    EXPECT_DOUBLE_EQ(el[2].caja.top(), 252);      // column header
+    EXPECT_DOUBLE_EQ(el[3].caja.top(), 282);      // first body band
+    const double pie = 297 * kUnidadesPorMm - 40; // footer band at the foot
+    EXPECT_DOUBLE_EQ(el[4].caja.top(), pie + 10);
+}
+
+TEST(InformeTest, CabeceraDesdeLaSegundaPagina) {
+    const auto paginas = InformeDePrueba(12, true).Maquetar();
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_FALSE(paginas[0].Textos().contains("CABECERA"));
+    EXPECT_EQ(paginas[1].Textos().first(), "CABECERA");
+}
+
+TEST(InformeTest, BandaMasAltaQueLaPaginaVaSola) {
+    Informe inf;
+    inf.Anadir(BandaTexto(100, "A"));
+    inf.Anadir(BandaTexto(5000, "ENORME"));
+    inf.Anadir(BandaTexto(100, "B"));
+    const auto paginas = inf.Maquetar();
+    ASSERT_EQ(paginas.size(), 3u);
+    EXPECT_EQ(paginas[0].Textos(), QStringList{"A"});
+    EXPECT_EQ(paginas[1].Textos(), QStringList{"ENORME"});
+    EXPECT_EQ(paginas[2].Textos(), QStringList{"B"});
+}
+
+TEST(InformeTest, InformeVacioDaUnaPagina) {
+    Informe inf;
+    inf.PonerPiePagina(BandaTexto(20, "PIE"));
+    const auto paginas = inf.Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0].Textos(), QStringList{"PIE"});
+    EXPECT_TRUE(inf.Vacio());
+}
+
+TEST(InformeTest, ApaisadoGiraElTamano) {
+    Informe inf(Informe::Orientacion::Apaisada);
+    EXPECT_GT(inf.TamanoPagina().width(), inf.TamanoPagina().height());
+    EXPECT_NEAR(inf.TamanoPagina().width(), 1122.5, 0.1);
+}
+
+// Colours and alignment reach the picture where the layout puts them.
+TEST(InformeTest, RenderizaRellenosYTextoAlineadoALaDerecha) {
+    Informe inf;
+    inf.PonerMargenes(0, 0);
+    Banda b(100);
+    b << Relleno(QRectF(10, 10, 20, 20), Qt::black);
+    Fuente grande;
+    grande.pixeles = 30;
+    b << TextoDerecha(400, 40, "WWWW", grande);
+    inf.Anadir(b);
+    const auto paginas = inf.Maquetar();
+    const QImage img = RenderizarPagina(inf, paginas[0], 2.0);
+    EXPECT_EQ(img.pixelColor(40, 40), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::white));
+    int derecha = -1, izquierda = img.width();
+    for (int y = 80; y < 160; ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (qGray(img.pixel(x, y)) < 128) {
+                derecha = std::max(derecha, x);
+                izquierda = std::min(izquierda, x);
+            }
+        }
+    }
+    ASSERT_GE(derecha, 0) << "the text was not drawn";
+    EXPECT_LE(derecha, 800);
+    EXPECT_GT(derecha, 740);   // ends at its right edge
+    EXPECT_GT(izquierda, 500); // and runs to the left of it
+}
+
+TEST(InformeTest, PdfLlevaLosTextosDeCadaPagina) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("informe.pdf");
+    GuardarPdf(InformeDePrueba(12), ruta, "Prueba");
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", ruta, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("TITULO"));
+    EXPECT_TRUE(texto.contains("L12"));
+    EXPECT_TRUE(texto.contains("Página 2"));
+    EXPECT_EQ(texto.count('\f'), 2); // one form feed per page
+}
+
+TEST(InformeTest, PdfEnCarpetaInexistenteDaErrorEnEspanol) {
+    try {
+        GuardarPdf(InformeDePrueba(1), "/nonexistent-folder/x.pdf");
+        FAIL() << "no error";
+    } catch (const plataforma::ErrorFichero& e) {
+        EXPECT_EQ(e.mensaje(), "No se ha podido escribir el fichero /nonexistent-folder/x.pdf.");
+    }
+}
+
+TEST(VistaInformeTest, PaginasZoomYAjustes) {
+    VistaInforme vista;
+    vista.resize(500, 400);
+    vista.PonerInforme(InformeDePrueba(20));
+    EXPECT_EQ(vista.NumPaginas(), 3);
+    vista.MostrarPagina(7);
+    EXPECT_EQ(vista.PaginaActual(), 3);
+    vista.MostrarPagina(0);
+    EXPECT_EQ(vista.PaginaActual(), 1);
+    vista.PonerZoom(50);
+    EXPECT_EQ(vista.widget()->width(), 397);
+    const int ancho = vista.ZoomAncho();
+    const int hoja = vista.ZoomHoja();
+    EXPECT_LT(hoja, ancho); // a portrait page is limited by the height
+    EXPECT_NEAR(ancho, 100.0 * (vista.viewport()->width() - 2) / 793.7, 1.0);
+}
+
+TEST(VentanaPreviaTest, PasaPaginasConSusBotones) {
+    VentanaPrevia ventana(InformeDePrueba(20));
+    EXPECT_EQ(ventana.windowTitle(), "Vista preliminar");
+    EXPECT_EQ(ventana.LbPagina->text(), "Página 1 de 3");
+    EXPECT_FALSE(ventana.BtAnterior->isEnabled());
+    ventana.BtUltima->click();
+    EXPECT_EQ(ventana.Vista->PaginaActual(), 3);
+    EXPECT_FALSE(ventana.BtSiguiente->isEnabled());
+    ventana.BtAnterior->click();
+    EXPECT_EQ(ventana.LbPagina->text(), "Página 2 de 3");
+    ventana.BtZoom100->click();
+    EXPECT_EQ(ventana.Vista->Zoom(), 100);
+}
+
+TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
+    plataforma::ui::GuionInstalado guion;
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("previa.pdf");
+    ImpresoraDeSesion().Olvidar();
+    VentanaPrevia ventana(InformeDePrueba(20));
+    guion->manejarUnaVez("DlgImprimir", [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(ventana.Imprimir());
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_FALSE(ImpresoraDeSesion().HayEleccion());
+    pruebas::ElegirPdf(*guion, ruta);
+    EXPECT_TRUE(ventana.Imprimir());
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {ruta, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
+}
+
+// The ways a report reaches the session's printer; a print dialog on the way is answered with
+// the PDF file `ruta`.
+struct FormaDeImprimir {
+    const char* nombre;
+    std::function<void(plataforma::ui::ServiciosUIGuion&, const QString& ruta)> imprimir;
+};
+
+const FormaDeImprimir kFormasDeImprimir[] = {
+    {"ConDialogo",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
+         pruebas::ElegirPdf(guion, ruta);
+         EXPECT_TRUE(ImprimirConDialogo(InformeDePrueba(20), nullptr));
+     }},
+    {"SinDialogo",
+     [](plataforma::ui::ServiciosUIGuion&, const QString&) {
+         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr));
+     }},
+    {"VentanaPrevia",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
+         VentanaPrevia ventana(InformeDePrueba(20));
+         pruebas::ElegirPdf(guion, ruta);
+         EXPECT_TRUE(ventana.Imprimir());
+     }},
+    {"ConProgreso",
+     [](plataforma::ui::ServiciosUIGuion& guion, const QString&) {
+         guion.manejarUnaVez("ProgresoImpresion", [](QDialog& d) {
+             static_cast<ProgresoImpresion&>(d).Imprimir();
+             return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+         });
+         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr, {}, "Informe"));
+     }},
+};
+
+class ImpresoraSesionTest : public ::testing::TestWithParam<FormaDeImprimir> {};
+
+// A printer whose start failed must not stay unusable: the same session prints to the next
+// file chosen.
+TEST_P(ImpresoraSesionTest, TrasUnFalloImprimeEnElPdfElegido) {
+    plataforma::ui::GuionInstalado guion;
+    QTemporaryDir dir;
+    const QString mala = dir.filePath("no-existe/informe.pdf");
+    const QString buena = dir.filePath("informe.pdf");
+    pruebas::ElegirPdf(*guion, mala);
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
+    EXPECT_THROW(GetParam().imprimir(*guion, mala), plataforma::ErrorFichero);
+    pruebas::ElegirPdf(*guion, buena);
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
+    GetParam().imprimir(*guion, buena);
+    EXPECT_EQ(guion->respuestasPendientes(), 0);
+    EXPECT_EQ(pruebas::TextoPdf(buena).count('\f'), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaForma, ImpresoraSesionTest, ::testing::ValuesIn(kFormasDeImprimir),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(ImpresoraSesionTest, SinImpresoraNiEleccionPreguntaAntesDeImprimir) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the system has a printer";
+    plataforma::ui::GuionInstalado guion;
+    ImpresoraDeSesion().Olvidar();
+    guion->manejarUnaVez("DlgImprimir", [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(ImprimirSinDialogo(InformeDePrueba(1), nullptr));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("primera.pdf");
+    pruebas::ElegirPdf(*guion, ruta);
+    EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(1), nullptr));
+    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_EQ(guion->respuestasPendientes(), 0);
+}
+
+// Prints a 3-page report to a PDF file through the progress window; while it prints, a timer
+// notes each text the window shows and asks whether to press "&Cancelar".
+bool ImprimirVigilando(const QString& ruta, QStringList& vistos,
+                       const std::function<bool(const ProgresoImpresion&)>& cancelarSi) {
+    plataforma::ui::GuionInstalado guion;
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    guion->manejarUnaVez("ProgresoImpresion", [&](QDialog& d) {
+        auto& ventana = static_cast<ProgresoImpresion&>(d);
+        EXPECT_EQ(ventana.windowTitle(), "Impresión de prueba");
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (vistos.isEmpty() || vistos.back() != ventana.LbPagina->text())
+                vistos << ventana.LbPagina->text();
+            if (!cancelarSi(ventana)) return;
+            ventana.BtCancelar->click();
+            vistos << ventana.LbPagina->text();
+        });
+        vigia.start(0);
+        ventana.Imprimir();
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    return ImprimirConProgreso(InformeDePrueba(20), impresora, "Impresión de prueba");
+}
+
+TEST(ProgresoImpresionTest, MuestraCadaPaginaEnSuTurno) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("progreso.pdf");
+    QStringList vistos;
+    EXPECT_TRUE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion&) { return false; }));
+    EXPECT_EQ(vistos, (QStringList{"Imprimiendo página 1 de 3", "Imprimiendo página 2 de 3",
+                                   "Imprimiendo página 3 de 3"}));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {ruta, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
+}
+
+TEST(ProgresoImpresionTest, CancelarParaAntesDeLaSiguientePaginaYNoDejaFichero) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("cancelado.pdf");
+    QStringList vistos;
+    EXPECT_FALSE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion& v) {
+        return v.LbPagina->text() == "Imprimiendo página 2 de 3";
+    }));
+    EXPECT_EQ(vistos.last(), "Cancelando la impresión...");
+    EXPECT_FALSE(vistos.contains("Imprimiendo página 3 de 3"));
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST(ProgresoImpresionTest, ErrorDeLaImpresoraLlegaAlQueImprime) {
+    QStringList vistos;
+    EXPECT_THROW(ImprimirVigilando("/nonexistent-folder/x.pdf", vistos,
+                                   [](const ProgresoImpresion&) { return false; }),
+                 plataforma::ErrorFichero);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataforma::ui::Aplicacion app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

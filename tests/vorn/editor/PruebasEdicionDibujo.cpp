@@ -1,0 +1,644 @@
+// Editing from the drawing through the main window: clicks, the selection window, the pick
+// list and the block commands, with scripted points and answers.
+#include "vorn/editor/EdicionDibujo.h"
+
+#include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
+#include "compartido/ClavesRegistro.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/EntradaPuntos.h"
+#include "plataforma/cadvista/VistaCad.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/registro/Registro.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/ComandoResolver.h"
+#include "vorn/editor/ComandosPagina.h"
+#include "vorn/editor/HerramientasElemento.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogos/TFmAjusteFino.h"
+#include "vorn/editor/dialogos/TFmSelEsquema.h"
+#include "vorn/editor/dialogos/TFmSelItem.h"
+#include "vorn/modelo/Bloques.h"
+#include "vorn/modelo/CatalogoEsquemas.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/Esquema.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace vorn;
+using plataforma::cadvista::FuenteGuion;
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class EdicionDibujoPrueba : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
+        InstalarHerramientasElemento(*mVentana);
+        InstalarEdicionDibujo(*mVentana);
+        mVentana->CrearDocumento();
+        mVentana->HabilitarMenus(true);
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1", "Edificio Sol");
+        ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
+        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        Consulta(Bd(), "DELETE FROM \"Bloque\"").ejecutar();
+        mVentana->HabilitarMenus(false);
+        mGuion->olvidar();
+    }
+    void TearDown() override { mVentana.reset(); }
+
+    TEsquema& E() { return *mVentana->Esquema(); }
+    plataforma::datos::Conexion& Bd() { return E().Tablas(); }
+    std::int64_t Numero(const std::string& sql) {
+        return Consulta(Bd(), sql).escalar().comoEntero();
+    }
+    bool Habilitado(const char* accion) {
+        return mVentana->Accion(QString::fromLatin1(accion))->isEnabled();
+    }
+    void Clic(int boton, double x, double y) {
+        Q_EMIT mVentana->OCXDbCAD()->OnGrClick(boton, x, y);
+    }
+
+    // Ten splitters in a row at y = 150, each joined to the next by a cable.
+    std::vector<ElementoCreado> Fila() {
+        bool conectado = false;
+        const CodigoEsquema codigo("ESQ1");
+        std::vector<ElementoCreado> r;
+        for (int i = 0; i < 10; ++i)
+            r.push_back(CrearElemento(E(), Bd(), codigo, 0, TClaseElemento::R2, "R201",
+                                      "R" + std::to_string(i + 1), 0, 20 + 15 * i, 150, conectado));
+        for (int i = 0; i < 9; ++i) {
+            const int x1 = 24 + 15 * i, x2 = 31 + 15 * i;
+            const std::string h = DibujarTramoCable(*E().Dibujo, "", x1, 150, x2, 150);
+            const std::int32_t id =
+                CrearCable(E(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150, conectado);
+            Consulta q(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
+                             "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, 2, 1), "
+                             "('ESQ1', ?, ?, 1, 2)");
+            q.param(1, Valor(r[i].id)).param(2, Valor(id));
+            q.param(3, Valor(r[i + 1].id)).param(4, Valor(id)).ejecutar();
+        }
+        return r;
+    }
+    void Seleccionar(double x0, double y0, double x1, double y1) {
+        mPuntos->Punto(x1, y1);
+        Clic(plataforma::cadvista::BotonIzquierdo, x0, y0);
+        ASSERT_TRUE(E().HayBloque);
+    }
+    void ComprobarSinHuerfanos() {
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = ce.\"IDElem\") OR NOT EXISTS (SELECT "
+                         "1 FROM \"Elementos\" e WHERE e.\"ID\" = ce.\"IDCable\")"),
+                  0);
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\" c WHERE NOT EXISTS (SELECT 1 FROM "
+                         "\"Elementos\" e WHERE e.\"ID\" = c.\"ID\")"),
+                  0);
+        Consulta q(Bd(), "SELECT \"IDOCX\" FROM \"Elementos\"");
+        while (q.siguiente())
+            EXPECT_TRUE(E().Dibujo->Seek("E" + q.valor(0).comoTexto())) << q.valor(0).comoTexto();
+    }
+
+    // Every row of the schematic, table by table, each as text in a fixed order. The archives
+    // have no null: an empty number reads as 0, as the program reads it.
+    std::vector<std::string> Filas() {
+        std::vector<std::string> tablas;
+        Consulta lista(Bd(), "SELECT \"name\" FROM sqlite_master WHERE \"type\" = 'table' "
+                             "ORDER BY \"name\"");
+        while (lista.siguiente()) tablas.push_back(lista.valor(0).comoTexto());
+        std::vector<std::string> filas;
+        for (const std::string& t : tablas) {
+            std::vector<std::string> columnas;
+            std::vector<bool> numericas;
+            Consulta info(Bd(), "SELECT \"name\", upper(\"type\") FROM pragma_table_info(?)");
+            info.param(1, Valor(t));
+            while (info.siguiente()) {
+                columnas.push_back(info.valor(0).comoTexto());
+                const std::string tipo = info.valor(1).comoTexto();
+                numericas.push_back(tipo.find("CHAR") == std::string::npos &&
+                                    tipo.find("TEXT") == std::string::npos &&
+                                    tipo.find("MEMO") == std::string::npos);
+            }
+            const bool esquemas = t == "Esquemas";
+            const char* clave = esquemas ? "Cod" : "Esquema";
+            if (std::find(columnas.begin(), columnas.end(), clave) == columnas.end()) continue;
+            std::string orden;
+            for (std::size_t i = 1; i <= columnas.size(); ++i)
+                orden += (i > 1 ? ", " : "") + std::to_string(i);
+            Consulta q(Bd(), "SELECT * FROM \"" + t + "\" WHERE trim(\"" + clave +
+                                 "\") = 'ESQ1' ORDER BY " + orden);
+            while (q.siguiente()) {
+                std::string f = t + ":";
+                for (int i = 0; i < q.columnas(); ++i) {
+                    const Valor v = q.valor(i);
+                    f += " " + (v.esNulo() && numericas[std::size_t(i)] ? "0" : v.comoTexto());
+                }
+                filas.push_back(f);
+            }
+        }
+        return filas;
+    }
+    // The live records of a page drawing as its files hold them.
+    std::vector<std::string> Registros(const std::string& pagina = "00") {
+        plataforma::cad::Dibujo d;
+        d.OpenDrawing(mEntorno.datos() + "ESQ1" + pagina);
+        std::vector<std::string> r;
+        for (const auto& x : d.Registros()) {
+            if (x.borrado) continue;
+            std::ostringstream o;
+            o << x.id << '|' << x.descr << '|' << x.texto << '|' << x.vx1 << ' ' << x.vy1 << ' '
+              << x.vx2 << ' ' << x.vy2 << ' ' << x.rad << '|' << d.Capas().at(x.capa).nombre;
+            r.push_back(o.str());
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+TEST_F(EdicionDibujoPrueba, ClicEnVacioAbreUnaVentanaYOtroLaQuita) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 140, 170, 160}));
+    EXPECT_TRUE(Habilitado("imCopiar"));
+    EXPECT_TRUE(Habilitado("imCortar"));
+    EXPECT_TRUE(Habilitado("imBorrar"));
+    Clic(plataforma::cadvista::BotonDerecho, 190, 30);
+    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Habilitado("imCopiar"));
+    EXPECT_FALSE(Habilitado("imBorrar"));
+}
+
+TEST_F(EdicionDibujoPrueba, BloqueDeDiezCopiadoYPegadoTomaIdsNuevosYSusEnlaces) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    EXPECT_TRUE(Habilitado("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
+    mPuntos->Punto(90, 250);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 38);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 250"), 10);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\" WHERE \"Pos1Y\" = 250"), 9);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce JOIN \"Elementos\" e ON e.\"ID\" = "
+                     "ce.\"IDElem\" WHERE e.\"PosY\" = 250"),
+              18);
+    EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"Descr\") FROM \"Elementos\" WHERE \"Clase\" = "
+                     "'R2'"),
+              20);
+    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoPrueba, PegarEnSuSitioYBorrarDejaSoloLaOtraCopia) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    mPuntos->Punto(90, 250);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    mPuntos->Punto(90, 150);
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 20);
+    ComprobarSinHuerfanos();
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Habilitado("imBorrar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 19);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 0);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\""), 18);
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoPrueba, CortarPasaElBloqueAlPortapapelesYLoQuitaDeLaPagina) {
+    Fila();
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 145, "CM", 2, 0, 0, "Portal");
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCortar"));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 0);
+    // A cut is a copy and a delete: the free texts go too.
+    const auto& registros = E().Dibujo->Registros();
+    EXPECT_TRUE(std::none_of(registros.begin(), registros.end(),
+                             [](const auto& r) { return !r.borrado && r.texto == "Portal"; }));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
+    EXPECT_TRUE(Habilitado("imPegar"));
+    EXPECT_FALSE(Habilitado("imCopiar"));
+}
+
+TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    bool cerrar = true, deshacer = true;
+    QString aviso;
+    mPuntos->Accion([&] {
+        cerrar = Habilitado("imCerrar");
+        deshacer = Habilitado("imDeshacer");
+        aviso = mVentana->Mensaje();
+    });
+    mPuntos->Anular();
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    EXPECT_FALSE(cerrar);
+    EXPECT_FALSE(deshacer);
+    EXPECT_EQ(aviso, QString::fromUtf8(EdicionDibujo::kPosicioneBloque));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 19);
+    EXPECT_TRUE(Habilitado("imCerrar"));
+}
+
+TEST_F(EdicionDibujoPrueba, UnaSegundaCabeceraSeRechazaConSuMensaje) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200,
+                  conectado);
+    Seleccionar(80, 180, 120, 220);
+    mVentana->Ejecutar(QStringLiteral("imCopiar"));
+    mVentana->Ejecutar(QStringLiteral("imPegar"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(kCabeceraPegada));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8(kTituloCabeceraPegada));
+    EXPECT_EQ(mPuntos->Entradas(), 1); // only the window's corner was asked for
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 1);
+}
+
+TEST_F(EdicionDibujoPrueba, BorrarSinVentanaLoDice) {
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(kSinBloque));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8(kTituloSinBloque));
+    EXPECT_EQ(mGuion->mensajes()[0].icono, plataforma::ui::Icono::Informacion);
+}
+
+TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDialogo) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
+                  100, conectado);
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    QStringList lineas;
+    mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [&](QDialog& d) {
+        auto& lista = static_cast<TFmSelItem&>(d);
+        for (int i = 0; i < lista.LbItems->count(); ++i) lineas << lista.LbItems->item(i)->text();
+        for (int i = 0; i < lista.LbItems->count(); ++i)
+            if (lista.LbItems->item(i)->text().endsWith(QStringLiteral("Portal")))
+                lista.LbItems->setCurrentRow(i);
+        lista.BtAceptar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"),
+                          [](QDialog&) { return int(QDialog::Rejected); });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 100);
+    ASSERT_EQ(lineas.size(), 2);
+    for (const QString& l : lineas) EXPECT_EQ(l.left(30).size(), 30);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("Etiqueta de Texto").leftJustified(30) +
+                                QStringLiteral("Portal")))
+        << lineas.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(mGuion->dialogos(),
+              (QStringList{QStringLiteral("FmSelItem"), QStringLiteral("FmEtiqueta")}));
+}
+
+TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
+    bool conectado = false;
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
+                  100, conectado);
+    E().Dibujo->SetLayer("OBJECTS");
+    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [](QDialog& d) {
+        static_cast<TFmSelItem&>(d).BtCancelar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 100);
+    EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmSelItem")});
+    EXPECT_FALSE(E().HayBloque);
+}
+
+TEST_F(EdicionDibujoPrueba, ClicDerechoEnUnCableAbreElDialogoDelCable) {
+    bool conectado = false;
+    const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
+    CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50, conectado);
+    mGuion->manejarUnaVez(QStringLiteral("FmCable"),
+                          [](QDialog&) { return int(QDialog::Rejected); });
+    Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+    EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmCable")});
+}
+
+TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnLaVentanaMueveTodoElBloque) {
+    Fila();
+    Seleccionar(10, 140, 170, 160); // centre (90, 150)
+    QString aviso;
+    mPuntos->Accion([&] { aviso = mVentana->Mensaje(); }).Punto(90, 100);
+    Clic(plataforma::cadvista::BotonIzquierdo, 10, 150); // on the window's left side
+    EXPECT_EQ(aviso, QString::fromUtf8(EdicionDibujo::kPosicioneElemento));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
+                     "100"),
+              10);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 90, 170, 110}));
+    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(Habilitado("imCerrar"));
+    ComprobarSinHuerfanos();
+}
+
+TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnUnElementoLoMueveConSusCables) {
+    const auto fila = Fila();
+    mPuntos->Punto(20, 120);
+    Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+    EXPECT_EQ(
+        Numero("SELECT \"PosY\" FROM \"Elementos\" WHERE \"ID\" = " + std::to_string(fila[0].id)),
+        120);
+}
+
+TEST_F(EdicionDibujoPrueba, AjusteFinoEnLaVentanaMueveElBloqueElPaso) {
+    Fila();
+    Seleccionar(10, 140, 170, 160);
+    mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+        auto& pad = static_cast<TFmAjusteFino&>(d);
+        pad.SEPaso->setValue(3);
+        pad.SbLeft->click();
+        pad.SbUpRight->click();
+        pad.SbOK->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
+                     "153 AND \"PosX\" = 20"),
+              1);
+    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 143, 170, 163}));
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+}
+
+TEST_F(EdicionDibujoPrueba, AjusteFinoDelDialogoDeElementoMueveSoloEseElemento) {
+    const auto fila = Fila();
+    mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("BtAjuste"))->click();
+        return int(QDialog::Rejected);
+    });
+    mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+        auto& pad = static_cast<TFmAjusteFino&>(d);
+        EXPECT_FALSE(pad.ModoBloque());
+        pad.SEPaso->setValue(3);
+        pad.SbLeft->click();
+        return int(QDialog::Accepted);
+    });
+    Clic(plataforma::cadvista::BotonDerecho, 65, 150); // the fourth splitter
+    EXPECT_EQ(
+        Numero("SELECT \"PosX\" FROM \"Elementos\" WHERE \"ID\" = " + std::to_string(fila[3].id)),
+        62);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosX\" = "
+                     "65"),
+              0);
+}
+
+} // namespace
+
+namespace {
+
+// A schematic drawn, saved, then edited (an element moved with its cables, a block deleted):
+// "Deshacer" gives back the saved rows and drawing.
+TEST_F(EdicionDibujoPrueba, DeshacerDevuelveLasFilasYElDibujoGuardados) {
+    const auto fila = Fila();
+    mGuion->responder(plataforma::ui::BtSi);
+    mVentana->Ejecutar(QStringLiteral("imGuardar"));
+    E().Dibujo->Guardar();
+    const auto filas = Filas();
+    const auto dibujo = Registros();
+
+    mPuntos->Punto(20, 120);
+    Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+    Seleccionar(80, 140, 170, 160);
+    mVentana->Ejecutar(QStringLiteral("imBorrar"));
+    E().Dibujo->Guardar();
+    ASSERT_NE(Filas(), filas);
+    ASSERT_NE(Registros(), dibujo);
+
+    mVentana->Ejecutar(QStringLiteral("imDeshacer"));
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(Registros(), dibujo);
+    EXPECT_EQ(E().Codigo, "ESQ1");
+}
+
+// Closed, exported, deleted and imported: the same rows and the same drawing.
+TEST_F(EdicionDibujoPrueba, ExportarEImportarDanLasMismasFilasYDibujo) {
+    Fila();
+    mGuion->responder(plataforma::ui::BtSi);
+    mVentana->Ejecutar(QStringLiteral("imCerrar"));
+    ASSERT_TRUE(E().Codigo.empty());
+    const auto filas = Filas();
+    const auto dibujo = Registros();
+    ASSERT_FALSE(dibujo.empty());
+
+    {
+        plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios,
+                                         mEntorno.ctx.FicheroRegistro);
+        r.abrirClave(compartido::claves::Principal, true);
+        r.escribirTexto("ClaveExportacion", "q");
+    }
+    const std::string archivo = mEntorno.dir().toStdString() + "/copia.VRN";
+    {
+        TFmSelEsquema seleccion(Bd(), mEntorno.ctx);
+        seleccion.Exportar("ESQ1", archivo, false);
+    }
+    BorrarEsquema(Bd(), CodigoEsquema("ESQ1"));
+    ASSERT_TRUE(Filas().empty());
+    {
+        TFmSelEsquema seleccion(Bd(), mEntorno.ctx);
+        ASSERT_TRUE(seleccion.Importar(archivo, false));
+    }
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(Registros(), dibujo);
+}
+
+} // namespace
+
+namespace {
+
+// Every change that may break a connection leaves the schematic "not connected": the next
+// solve walks the elements again instead of trusting the flag of the last one. A headend
+// without a cable (planted while the flag says "connected") makes that walk fail, so a path
+// that forgets the flag shows "Conexiones correctas" instead of the disconnection message.
+enum class Cambio {
+    EliminarElemento,
+    EliminarAmplificador,
+    EliminarAmplificadorDosSalidas,
+    EliminarCable,
+    BorrarBloque,
+    Cortar,
+    Pegar,
+    MoverElemento,
+    GirarElemento,
+    MoverBloque,
+    AjusteFinoDelBloque,
+    BorrarPagina,
+    ColocarElemento,
+    Deshacer,
+};
+
+struct CasoDesconexion {
+    const char* nombre;
+    Cambio cambio;
+};
+
+class DesconexionPrueba : public EdicionDibujoPrueba,
+                          public ::testing::WithParamInterface<CasoDesconexion> {
+protected:
+    void SetUp() override {
+        EdicionDibujoPrueba::SetUp();
+        auto& ciclo = *mVentana->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
+        InstalarComandosPagina(*mVentana, ciclo);
+        InstalarResolver(*mVentana, mEntorno.ctx, ciclo);
+        Fila();
+        Consulta(Bd(), "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
+                       "\"Ref\", \"Pagina\") VALUES ('ESQ1', 900, 'CB1', 'CB', '2401', 1)")
+            .ejecutar();
+        mGuion->manejar(QStringLiteral("TfmNivelMinimo"), [](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("buAceptar"))->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+    void Eliminar(const char* dialogo, const char* boton) {
+        mGuion->manejarUnaVez(QString::fromLatin1(dialogo), [boton](QDialog& d) {
+            d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+    void Amplificador(TClaseElemento clase, const char* dialogo) {
+        bool conectado = false;
+        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250,
+                      conectado);
+        mVentana->Contexto().EsquemaConectado = true;
+        Eliminar(dialogo, "buEliminar");
+        Clic(plataforma::cadvista::BotonDerecho, 100, 250);
+    }
+    void Cambiar(Cambio cambio) {
+        switch (cambio) {
+        case Cambio::EliminarElemento:
+            Eliminar("FmElemento", "BtEliminar");
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::EliminarAmplificador:
+            Amplificador(TClaseElemento::AM, "fmAmplificador");
+            break;
+        case Cambio::EliminarAmplificadorDosSalidas:
+            Amplificador(TClaseElemento::A2, "fmAmplificador2");
+            break;
+        case Cambio::EliminarCable: {
+            bool conectado = false;
+            const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
+            CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50,
+                       conectado);
+            mVentana->Contexto().EsquemaConectado = true;
+            Eliminar("FmCable", "BtEliminar");
+            Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+            break;
+        }
+        case Cambio::BorrarBloque:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imBorrar"));
+            break;
+        case Cambio::Cortar:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imCortar"));
+            break;
+        case Cambio::Pegar:
+            Seleccionar(10, 140, 170, 160);
+            mVentana->Ejecutar(QStringLiteral("imCopiar"));
+            mPuntos->Punto(90, 250);
+            mVentana->Ejecutar(QStringLiteral("imPegar"));
+            break;
+        case Cambio::MoverElemento:
+            mPuntos->Punto(20, 120);
+            Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+            break;
+        case Cambio::GirarElemento:
+            Eliminar("FmElemento", "BtRotar");
+            mGuion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("EdAng"))->setText(QStringLiteral("90"));
+                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::MoverBloque:
+            Seleccionar(10, 140, 170, 160);
+            mPuntos->Punto(90, 100);
+            Clic(plataforma::cadvista::BotonIzquierdo, 10, 150);
+            break;
+        case Cambio::AjusteFinoDelBloque:
+            Seleccionar(10, 140, 170, 160);
+            mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
+                auto& pad = static_cast<TFmAjusteFino&>(d);
+                pad.SbLeft->click();
+                pad.SbOK->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+            break;
+        case Cambio::BorrarPagina: // the last page is refused, and still the flag goes
+            mVentana->Ejecutar(QStringLiteral("imBorrarPg"));
+            break;
+        case Cambio::ColocarElemento:
+            mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            mPuntos->Punto(100, 250).Anular();
+            mVentana->Ejecutar(QStringLiteral("imRepart2"));
+            break;
+        case Cambio::Deshacer:
+            mVentana->Contexto().EsquemaConectado = false;
+            mGuion->responder(plataforma::ui::BtSi);
+            mVentana->Ejecutar(QStringLiteral("imGuardar"));
+            mVentana->Contexto().EsquemaConectado = true;
+            mVentana->Ejecutar(QStringLiteral("imDeshacer"));
+            break;
+        }
+    }
+};
+
+TEST_P(DesconexionPrueba, ElSiguienteResolverRecorreLosElementosYLoDice) {
+    mVentana->Contexto().EsquemaConectado = true;
+    Cambiar(GetParam().cambio);
+    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+    mGuion->olvidar();
+    mVentana->Ejecutar(QStringLiteral("imResolver"));
+    ASSERT_FALSE(mGuion->mensajes().empty());
+    EXPECT_EQ(mGuion->mensajes().back().texto,
+              "No puede resolverse el esquema porque los elementos no están bien conectados.");
+    EXPECT_FALSE(mGuion->dialogos().contains(QStringLiteral("TFmConexOK")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaCambio, DesconexionPrueba,
+    ::testing::Values(CasoDesconexion{"EliminarElemento", Cambio::EliminarElemento},
+                      CasoDesconexion{"EliminarAmplificador", Cambio::EliminarAmplificador},
+                      CasoDesconexion{"EliminarAmplificadorDosSalidas",
+                                      Cambio::EliminarAmplificadorDosSalidas},
+                      CasoDesconexion{"EliminarCable", Cambio::EliminarCable},
+                      CasoDesconexion{"BorrarBloque", Cambio::BorrarBloque},
+                      CasoDesconexion{"Cortar", Cambio::Cortar},
+                      CasoDesconexion{"Pegar", Cambio::Pegar},
+                      CasoDesconexion{"MoverElemento", Cambio::MoverElemento},
+                      CasoDesconexion{"GirarElemento", Cambio::GirarElemento},
+                      CasoDesconexion{"MoverBloque", Cambio::MoverBloque},
+                      CasoDesconexion{"AjusteFinoDelBloque", Cambio::AjusteFinoDelBloque},
+                      CasoDesconexion{"BorrarPagina", Cambio::BorrarPagina},
+                      CasoDesconexion{"ColocarElemento", Cambio::ColocarElemento},
+                      CasoDesconexion{"Deshacer", Cambio::Deshacer}),
+    [](const ::testing::TestParamInfo<CasoDesconexion>& i) { return std::string(i.param.nombre); });
+
+} // namespace

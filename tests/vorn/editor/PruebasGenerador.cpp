@@ -1,0 +1,232 @@
+// New with the wizard: the definition dialog's "A&sistente" opens the wizard, the answers
+// generate the schematic, which opens on page 1; cancelling the wizard leaves no schematic.
+
+#include "vorn/editor/EntornoPrueba.h"
+
+#include "compartido/catalogo/CargaCatalogo.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/ComandoGenerador.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogos/TFmAsistente.h"
+#include "vorn/editor/dialogos/TFmEdEsquema.h"
+#include "vorn/editor/dialogos/TfmCPasoNorFin.h"
+#include "vorn/generador/Generador.h"
+#include "vorn/modelo/Esquema.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+// The wizard's controls, by name.
+template <typename T>
+T* Hijo(QWidget& w, const char* nombre) {
+    T* hijo = w.findChild<T*>(QString::fromLatin1(nombre));
+    EXPECT_NE(hijo, nullptr) << nombre;
+    return hijo;
+}
+void Pulsar(QWidget& w, const char* nombre) {
+    Hijo<QAbstractButton>(w, nombre)->click();
+}
+// The first indoor cable of the catalogue.
+void ElegirCable(QWidget& w) {
+    Hijo<QComboBox>(w, "CBCable")->setCurrentIndex(0);
+}
+
+class GeneradorPrueba : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> w;
+    CicloEsquemaVentana* ciclo = nullptr;
+    GeneradorVentana* generador = nullptr;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        {
+            plataforma::datos::Conexion bd(mEntorno.datos());
+            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
+            for (const char* t : {"Acabados", "PuntosConexion"})
+                compartido::catalogo::ConstruirTablaDesdeCsv(
+                    bd, *compartido::tablas::DefinicionCatalogo(t),
+                    catalogo / (std::string(t) + ".csv"));
+        }
+        w = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        ciclo = &InstalarCicloEsquema(*w, mEntorno.ctx);
+        generador = &InstalarGenerador(*w, mEntorno.ctx, *ciclo);
+        w->CrearDocumento();
+        w->HabilitarMenus(true);
+    }
+
+    // New through the wizard button; `asistente` drives the wizard.
+    void Nuevo(const char* codigo, std::function<void(TFmAsistente&)> asistente) {
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QString::fromLatin1(codigo));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            EXPECT_TRUE(f.BuAsistente->isEnabled());
+            f.BuAsistente->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mGuion->manejarUnaVez(QStringLiteral("TFmAsistente"), [asistente](QDialog& d) {
+            asistente(static_cast<TFmAsistente&>(d));
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mGuion->manejar(QStringLiteral("TfmCPasoNorFin"), [this](QDialog& d) {
+            ++preguntas;
+            static_cast<TfmCPasoNorFin&>(d).btNormales->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        w->Ejecutar(QStringLiteral("imNuevo"));
+    }
+    int preguntas = 0;
+    int Filas(const std::string& sql) {
+        plataforma::datos::Conexion bd(mEntorno.datos());
+        return static_cast<int>(plataforma::datos::Consulta(bd, sql).escalar().comoEntero());
+    }
+};
+
+TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) {
+    std::vector<QString> titulos;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        titulos.push_back(a.windowTitle());
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbICT");
+        Pulsar(a, "BtSiguiente");
+        ElegirCable(a);
+        auto* repartidor = Hijo<QComboBox>(a, "CbRepart");
+        repartidor->setCurrentIndex(1);
+        repartidor->activated(1);
+        Hijo<QSpinBox>(a, "SpBajantes")->setValue(2);
+        for (int i = 0; i < 7 && a.isVisible(); ++i) {
+            titulos.push_back(a.windowTitle());
+            Pulsar(a, "BtSiguiente");
+        }
+    });
+    // The pass-box question, once per riser.
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(titulos.front(), QStringLiteral("Generación de Esquemas. Página 1 de 10"));
+    ASSERT_EQ(w->Esquema()->Codigo, "GEN");
+    EXPECT_EQ(w->Esquema()->NumPaginas, 2);
+    EXPECT_EQ(w->Esquema()->PaginaActual, 1);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Paginas WHERE Esquema = 'GEN' AND Tipo = 'I'"), 2);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Elementos WHERE Esquema = 'GEN' AND Clase = 'CM'"), 4);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Cable WHERE Esquema = 'GEN'") * 2,
+              Filas("SELECT COUNT(*) FROM CabElems WHERE Esquema = 'GEN'"));
+    EXPECT_TRUE(w->Contexto().EsquemaConectado);
+    bool anunciado = false;
+    for (const auto& m : mGuion->mensajes())
+        anunciado |= m.texto == QString::fromUtf8(kGeneradoCorrectamente);
+    EXPECT_TRUE(anunciado);
+}
+
+TEST_F(GeneradorPrueba, AsistenteCanceladoNoDejaEsquema) {
+    Nuevo("GEN", [](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbMATV");
+        Pulsar(a, "BtCancelar");
+    });
+    EXPECT_TRUE(w->Esquema()->Codigo.empty());
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
+    EXPECT_FALSE(std::filesystem::exists(mEntorno.datos() + "GEN00.DBF"));
+}
+
+TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
+    bool quieto = false;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbMATV");
+        Pulsar(a, "BtSiguiente");
+        ElegirCable(a);
+        Pulsar(a, "BtSiguiente"); // page 3
+        Hijo<QTableWidget>(a, "SgBajante")->item(0, 0)->setText(QStringLiteral("x"));
+        Pulsar(a, "BtSiguiente");
+        quieto = a.windowTitle() == QStringLiteral("Generación de Esquemas. Página 4 de 10");
+        Pulsar(a, "BtCancelar");
+    });
+    EXPECT_TRUE(quieto);
+    int avisos = 0;
+    for (const auto& m : mGuion->mensajes())
+        avisos += m.texto ==
+                  QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos");
+    EXPECT_GE(avisos, 1);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
+}
+
+TEST_F(GeneradorPrueba, F1AbreLaAyudaDelAsistente) {
+    Nuevo("GEN", [](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(Hijo<QRadioButton>(a, "RbMATV"), &f1);
+        Pulsar(a, "BtCancelar");
+    });
+    const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+    ASSERT_EQ(ayuda.size(), 1u);
+    EXPECT_EQ(ayuda[0].detalle, QStringLiteral("AYUDADIBUJO.HLP"));
+    EXPECT_EQ(ayuda[0].numero, 200);
+}
+
+// Every grid's headings fit their columns, four risers shown.
+TEST_F(GeneradorPrueba, LasCabecerasDeLasRejillasSeVenEnteras) {
+    std::vector<QString> cortadas;
+    int rejillas = 0;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbICT");
+        auto* repartidor = Hijo<QComboBox>(a, "CbRepart");
+        repartidor->setCurrentIndex(3);
+        repartidor->activated(3);
+        Hijo<QSpinBox>(a, "SpBajantes")->setValue(4);
+        for (QTableWidget* t : a.findChildren<QTableWidget*>()) {
+            ++rejillas;
+            QHeaderView* h = t->horizontalHeader();
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (h->sectionSize(c) < h->sectionSizeHint(c))
+                    cortadas.push_back(t->objectName() + QLatin1Char(' ') +
+                                       t->horizontalHeaderItem(c)->text());
+        }
+        Pulsar(a, "BtCancelar");
+    });
+    EXPECT_EQ(rejillas, 19);
+    EXPECT_TRUE(cortadas.empty()) << cortadas.front().toStdString();
+}
+
+// The editor links the generator with every other layer: the cable report keeps its own text.
+TEST_F(GeneradorPrueba, CableNoLocalizadoSeNombraEnteroEnElPrograma) {
+    InformeGeneracion informe;
+    informe.NoLocalizados = {5, 12};
+    MostrarResultadoGeneracion(informe);
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("No localizado 5\nNo localizado 12"));
+}
+
+TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
+    TfmCPasoNorFin pregunta;
+    mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
+        d.reject();
+        pregunta.btBajaP->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    EXPECT_FALSE(pregunta.Preguntar());
+    EXPECT_EQ(pregunta.Tag(), 2);
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Pulse un botón para salir"));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// "&Resolver Esquema" through the main window with scripted answers: the outlet level window,
+// the headend test, the connectivity question and its confirmation box, the solve.
+#include "vorn/editor/ComandoResolver.h"
+
+#include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
+#include "compartido/catalogo/CargaCatalogo.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/dialogos/TFmConexOK.h"
+#include "vorn/editor/dialogos/TfmNivelMinimo.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::ui::BtNo;
+using plataforma::ui::BtSi;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class ResolverPrueba : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> w;
+    CicloEsquemaVentana* ciclo = nullptr;
+    ResolverVentana* resolver = nullptr;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        LimitesPorDefecto(mEntorno.ctx); // I-V 45..70, FM 40..70, IF 47..77, return 45..65
+        {
+            plataforma::datos::Conexion bd(mEntorno.datos());
+            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
+            for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
+                compartido::catalogo::ConstruirTablaDesdeCsv(
+                    bd, *compartido::tablas::DefinicionCatalogo(t),
+                    catalogo / (std::string(t) + ".csv"));
+        }
+        w = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        ciclo = &InstalarCicloEsquema(*w, mEntorno.ctx);
+        resolver = &InstalarResolver(*w, mEntorno.ctx, *ciclo);
+        w->CrearDocumento();
+        w->HabilitarMenus(true);
+        pruebas::NuevoEsquema(*w, mGuion, "EJ1");
+        mGuion->olvidar();
+    }
+
+    void Sql(const std::string& sql) {
+        plataforma::datos::Conexion bd(mEntorno.datos());
+        bd.ejecutar(sql);
+    }
+    int Filas(const std::string& tabla) {
+        plataforma::datos::Conexion bd(mEntorno.datos());
+        return static_cast<int>(plataforma::datos::Consulta(bd, "SELECT COUNT(*) FROM \"" + tabla +
+                                                                    "\" WHERE \"Esquema\" = 'EJ1'")
+                                    .escalar()
+                                    .comoEntero());
+    }
+    // A headend feeding an outlet through 10 m of cable.
+    void Red() {
+        Sql("INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina, Longitud, Color) "
+            "VALUES ('EJ1', 1, 'CB1', 'CB', '2401', 1, 0, 5), "
+            "('EJ1', 2, 'T1', 'T', '4143', 1, 0, 5), ('EJ1', 3, 'K1', 'CC', '5101', 1, 10, -1);"
+            "INSERT INTO CabElems (Esquema, IDElem, IDCable, Toma, PuntaCable) VALUES "
+            "('EJ1', 1, 3, 1, 1), ('EJ1', 2, 3, 1, 2)");
+    }
+    // The outlet level window: the row of bands I-V set to (minimo, maximo) and accepted.
+    void Ventana(int minimo, int maximo, bool aceptar = true) {
+        mGuion->manejarUnaVez(QStringLiteral("TfmNivelMinimo"), [=](QDialog& d) {
+            auto& f = static_cast<TfmNivelMinimo&>(d);
+            f.spI_VMin->setValue(minimo);
+            f.spI_VMax->setValue(maximo);
+            (aceptar ? f.buAceptar : f.BtCancelar)->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+    void ConexOK() {
+        mGuion->manejarUnaVez(QStringLiteral("TFmConexOK"), [](QDialog& d) {
+            static_cast<TFmConexOK&>(d).BtOK->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
+    Red();
+    Ventana(47, 68);
+    ConexOK();
+    mGuion->responder(BtNo); // keep the stored headend levels?
+    w->Ejecutar(QStringLiteral("imResolver"));
+    // Only the question whether to keep the stored headend levels: nothing is at fault.
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(ResolverVentana::kPreguntaMantener));
+    EXPECT_EQ(mGuion->dialogos(), QStringList({"TfmNivelMinimo", "TFmConexOK"}));
+    EXPECT_EQ(Filas("Conexiones"), 3);
+    EXPECT_EQ(Filas("Resultado"), 3 * 5); // headend, cable and outlet on a MATV page
+    const LimitesBanda min{45, 47, 40, 47, 47, 47, 47, 47};
+    const LimitesBanda max{65, 68, 70, 68, 68, 68, 77, 77};
+    EXPECT_EQ(w->Contexto().NivelTomaMin, min);
+    EXPECT_EQ(w->Contexto().NivelTomaMax, max);
+    EXPECT_EQ(w->Mensaje(), QString());
+    EXPECT_EQ(mGuion->nivelCursor(), 0);
+    // The colours of the last solve are gone; the only outlet is both the best and the worst.
+    plataforma::datos::Conexion bd(mEntorno.datos());
+    plataforma::datos::Consulta q(bd, "SELECT ID, Color, MaxMin FROM Elementos WHERE Color <> -1");
+    ASSERT_TRUE(q.siguiente());
+    EXPECT_EQ(q.valor(0).comoEntero(), 2);
+    EXPECT_EQ(q.valor(1).comoEntero(), 8);
+    EXPECT_EQ(q.valor(2).comoTexto(), "+");
+    EXPECT_FALSE(q.siguiente());
+    // The computed headend levels were stored: the outlet sits at the minimum of band V.
+    EXPECT_DOUBLE_EQ(
+        plataforma::datos::Consulta(bd, "SELECT B5 FROM Esquemas").escalar().comoReal(), 49.95);
+}
+
+TEST_F(ResolverPrueba, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {
+    Red();
+    Ventana(47, 68);
+    ConexOK();
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    mGuion->olvidar();
+    Sql("DELETE FROM Resultado");
+    Ventana(47, 68);
+    mGuion->responder(BtNo);
+    mGuion->responder(BtSi); // keep the levels of the first solve
+    w->Ejecutar(QStringLiteral("imResolver"));
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, "Confirm");
+    EXPECT_EQ(mGuion->mensajes()[0].texto,
+              QString::fromUtf8(ResolverVentana::kPreguntaConectividad));
+    EXPECT_EQ(mGuion->dialogos(), QStringList({"TfmNivelMinimo"}));
+    EXPECT_EQ(Filas("Resultado"), 15);
+}
+
+TEST_F(ResolverPrueba, ConElGrafoGuardadoSiLoRehaceConLaMismaCaja) {
+    Red();
+    Ventana(47, 68);
+    ConexOK();
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    TFmConexOK* primera = resolver->ConexOK();
+    ASSERT_NE(primera, nullptr);
+    Ventana(47, 68);
+    mGuion->responder(BtSi);
+    mGuion->responder(BtNo);
+    ConexOK();
+    w->Ejecutar(QStringLiteral("imResolver"));
+    EXPECT_EQ(resolver->ConexOK(), primera);
+    EXPECT_EQ(mGuion->respuestasPendientes(), 0);
+}
+
+TEST_F(ResolverPrueba, SinCabeceraAvisaYNoTocaNada) {
+    Sql("INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina, Color) VALUES "
+        "('EJ1', 2, 'T1', 'T', '4143', 1, 5)");
+    Ventana(47, 68);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, QString::fromUtf8(ResolverVentana::kSinCabecera));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, "ERROR");
+    EXPECT_EQ(Filas("Conexiones"), 0);
+    plataforma::datos::Conexion bd(mEntorno.datos());
+    EXPECT_EQ(plataforma::datos::Consulta(bd, "SELECT Color FROM Elementos WHERE ID = 2")
+                  .escalar()
+                  .comoEntero(),
+              5);
+    EXPECT_EQ(mGuion->nivelCursor(), 0);
+}
+
+TEST_F(ResolverPrueba, CancelarNoCambiaNada) {
+    Red();
+    const LimitesBanda antes = w->Contexto().NivelTomaMin;
+    Ventana(50, 60, false);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    EXPECT_EQ(w->Contexto().NivelTomaMin, antes);
+    EXPECT_TRUE(mGuion->mensajes().empty());
+    EXPECT_EQ(Filas("Conexiones"), 0);
+    EXPECT_EQ(Filas("Resultado"), 0);
+    EXPECT_TRUE(w->Accion(QStringLiteral("imResolver"))->isEnabled());
+}
+
+TEST_F(ResolverPrueba, LaVentanaSeAbreConLosNivelesEnVigor) {
+    Red();
+    Ventana(47, 68);
+    ConexOK();
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    int minimo = 0, maximo = 0;
+    mGuion->manejarUnaVez(QStringLiteral("TfmNivelMinimo"), [&](QDialog& d) {
+        auto& f = static_cast<TfmNivelMinimo&>(d);
+        minimo = f.spI_VMin->value();
+        maximo = f.spI_VMax->value();
+        f.BtCancelar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    w->Ejecutar(QStringLiteral("imResolver"));
+    EXPECT_EQ(minimo, 47);
+    EXPECT_EQ(maximo, 68);
+}
+
+TEST_F(ResolverPrueba, DesconectadoParaYDejaElEsquemaSinGrafo) {
+    Red();
+    Sql("INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina) VALUES "
+        "('EJ1', 4, 'R9', 'R2', '3102', 1)");
+    Ventana(47, 68);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, "El elemento R9 esta desconectado");
+    EXPECT_EQ(Filas("Conexiones"), 0);
+    EXPECT_EQ(Filas("Resultado"), 0);
+    EXPECT_EQ(w->Mensaje(), QString());
+}
+
+TEST(TfmNivelMinimo, FilasABandasYCajasAcotadas) {
+    const LimitesBanda limMin{45, 45, 40, 45, 45, 45, 47, 47};
+    const LimitesBanda limMax{65, 70, 70, 70, 70, 70, 77, 77};
+    const LimitesBanda enVigor{30, 84, 50, 84, 84, 84, 60, 60}; // outside the ranges: held
+    TfmNivelMinimo f(limMin, limMax, enVigor, enVigor);
+    EXPECT_EQ(f.spRetornoMin->value(), 45);
+    EXPECT_EQ(f.spI_VMin->value(), 70);
+    EXPECT_EQ(f.spFMMin->value(), 50);
+    f.spRetornoMin->setValue(60);
+    f.spRetornoMax->setValue(62);
+    f.spI_VMin->setValue(47);
+    f.spI_VMax->setValue(66);
+    TfmNivelMinimo::Niveles n{};
+    EXPECT_TRUE(f.LeerNiveles(n));
+    LimitesBanda min{}, max{};
+    AplicarNiveles(n, min, max);
+    EXPECT_EQ(min, (LimitesBanda{60, 47, 50, 47, 47, 47, 60, 60}));
+    EXPECT_EQ(max, (LimitesBanda{62, 66, 50, 66, 66, 66, 60, 60}));
+}
+
+TEST(TfmNivelMinimo, CancelarYEscapeQuitanLaAceptacionPeroCerrarNo) {
+    const LimitesBanda l{40, 40, 40, 40, 40, 40, 40, 40};
+    const LimitesBanda h{80, 80, 80, 80, 80, 80, 80, 80};
+    TfmNivelMinimo::Niveles n{};
+    {
+        TfmNivelMinimo f(l, h, l, h);
+        f.show();
+        f.close();
+        EXPECT_TRUE(f.LeerNiveles(n));
+    }
+    {
+        TfmNivelMinimo f(l, h, l, h);
+        f.BtCancelar->click();
+        EXPECT_FALSE(f.LeerNiveles(n));
+    }
+    {
+        TfmNivelMinimo f(l, h, l, h);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &esc);
+        EXPECT_FALSE(f.LeerNiveles(n));
+    }
+}

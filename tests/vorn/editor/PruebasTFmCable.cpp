@@ -1,0 +1,232 @@
+// The cable tools and the cable dialog, through the main window with scripted points.
+#include "vorn/editor/dialogos/TFmCable.h"
+
+#include "EntornoPrueba.h"
+#include "NuevoEsquemaPrueba.h"
+#include "compartido/Numeros.h"
+#include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/EntradaPuntos.h"
+#include "plataforma/cadvista/VistaCad.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUIGuion.h"
+#include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/HerramientasElemento.h"
+#include "vorn/editor/TFmPrincipal.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/modelo/ConsultasEntidad.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using plataforma::cadvista::FuenteGuion;
+using plataforma::datos::Consulta;
+using plataforma::ui::ServiciosUIGuion;
+
+namespace {
+
+class CablePrueba : public ::testing::Test {
+protected:
+    pruebas::EntornoVorn mEntorno;
+    plataforma::ui::GuionInstalado mGuion;
+    std::unique_ptr<TFmPrincipal> mVentana;
+    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
+    bool mConectado = false;
+    std::string mAmplificador, mRepartidor;
+
+    void SetUp() override {
+        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
+        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
+        InstalarHerramientasElemento(*mVentana);
+        mVentana->CrearDocumento();
+        mVentana->HabilitarMenus(true);
+        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
+        ASSERT_EQ(Esquema().Codigo, "ESQ1");
+        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        Bd().ejecutar("INSERT INTO \"PuntosConexion\" (\"Num\", \"Clase\", \"Tipo\", \"DespX\", "
+                      "\"DespY\") VALUES (1, 'AM', 0, 0, 4), (3, 'AM', 1, 0, -4), "
+                      "(1, 'R2', 0, 0, 4), (2, 'R2', 1, 4, 0);"
+                      "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"Exterior\") "
+                      "VALUES ('C100', 1, 'CC', 0), ('C200', 1, 'CC', 1), ('C150', 1, 'CC', 0)");
+        // What Iniciar loads at start-up.
+        CargarPuntosConexion(Bd(),
+                             const_cast<TTablaPuntosConexion&>(mVentana->TablaPuntosConexion()));
+        mAmplificador = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM,
+                                      "?", "A1", 0, 100, 100, mConectado)
+                            .handle;
+        mRepartidor = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2,
+                                    "?", "R1", 0, 100, 140, mConectado)
+                          .handle;
+        mGuion->olvidar();
+    }
+    void TearDown() override { mVentana.reset(); }
+
+    TEsquema& Esquema() { return *mVentana->Esquema(); }
+    plataforma::datos::Conexion& Bd() { return Esquema().Tablas(); }
+    int Contar(const std::string& sql) { return int(Consulta(Bd(), sql).escalar().comoEntero()); }
+    std::string Texto(const std::string& sql) { return Consulta(Bd(), sql).escalar().comoTexto(); }
+    // One cable from the amplifier's output to the splitter's input, its dialog answered.
+    void DibujarUno(const char* comando, std::function<void(TFmCable&)> dialogo) {
+        mGuion->manejarUnaVez(QStringLiteral("FmCable"), [dialogo](QDialog& d) {
+            dialogo(static_cast<TFmCable&>(d));
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        mPuntos->Punto(100, 96).Punto(101, 143).Anular().Anular();
+        mVentana->Ejecutar(QString::fromLatin1(comando));
+    }
+};
+
+TEST_F(CablePrueba, ElCableDibujadoTieneSusFilasEnlacesYReferenciaInterior) {
+    bool soloAceptar = false;
+    QStringList lista;
+    DibujarUno("imCable", [&](TFmCable& f) {
+        soloAceptar = !f.BtCancelar->isEnabled() && !f.BtEliminar->isEnabled();
+        for (int i = 0; i < f.CbCable->count(); ++i) lista << f.CbCable->itemText(i);
+        f.EdLong->setText(QStringLiteral("12.5"));
+        f.BtAceptar->click();
+    });
+    EXPECT_TRUE(soloAceptar);
+    EXPECT_EQ(lista, (QStringList{"C100", "C150", "C200"}));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CC' AND \"ID\" = 3 "
+                     "AND \"Ref\" = 'C100' AND \"Longitud\" = 12.5 AND \"PosX\" = 0"),
+              1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\" WHERE \"ID\" = 3 AND \"Pos1Y\" = 96 AND "
+                     "\"Pos2Y\" = 144"),
+              1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\" WHERE \"IDCable\" = 3"), 2);
+    const auto handle = Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"ID\" = 3");
+    EXPECT_EQ(TipoEntidad(Esquema(), compartido::HexAEntero(handle)), 'C');
+    EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
+    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+}
+
+TEST_F(CablePrueba, ElCableEnPaginaExteriorTomaLaReferenciaExterior) {
+    Bd().ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1");
+    QStringList lista;
+    DibujarUno("imCableR", [&](TFmCable& f) {
+        for (int i = 0; i < f.CbCable->count(); ++i) lista << f.CbCable->itemText(i);
+        f.BtAceptar->click();
+    });
+    EXPECT_EQ(lista, QStringList{QStringLiteral("C200")});
+    EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "C200");
+}
+
+TEST_F(CablePrueba, LaUnionRechazadaMuestraSuMensajeYNoEscribeNada) {
+    mPuntos->Punto(100, 96).Punto(104, 140).Anular();
+    mVentana->Ejecutar(QStringLiteral("imCable"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto,
+              QStringLiteral("No se pueden unir dos tomas de salida."));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QStringLiteral("¡¡¡ Atención !!!"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\""), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\""), 0);
+}
+
+TEST_F(CablePrueba, LaLongitudDebeSerUnNumeroPositivo) {
+    QStringList vacio;
+    DibujarUno("imCable", [&](TFmCable& f) {
+        f.EdLong->setText(QString());
+        f.BtAceptar->click();
+        vacio << f.EdLong->text();
+        f.EdLong->setText(QStringLiteral("-"));
+        f.BtAceptar->click();
+        f.EdLong->setText(QStringLiteral("-3"));
+        f.BtAceptar->click();
+        f.EdLong->setText(QStringLiteral("7"));
+        f.BtAceptar->click();
+    });
+    EXPECT_EQ(vacio, QStringList{QStringLiteral("0")});
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto,
+              QStringLiteral("La longitud del cable deberá constar exclusivamente de dígitos"));
+    EXPECT_EQ(mGuion->mensajes()[1].texto, QStringLiteral("La longitud debe ser positiva"));
+    EXPECT_EQ(mGuion->mensajes()[1].titulo, QStringLiteral("Valor no valido"));
+    EXPECT_EQ(Texto("SELECT \"Longitud\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "7");
+}
+
+void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &pulsada);
+}
+
+TEST_F(CablePrueba, LaLongitudSeCompruebaAlTeclearla) {
+    QStringList avisos;
+    DibujarUno("imCable", [&](TFmCable& f) {
+        f.EdLong->setFocus();
+        f.EdLong->selectAll();
+        for (const char* c : {"-", "3"}) {
+            Tecla(f.EdLong, 0, QString::fromLatin1(c));
+            avisos << (mGuion->mensajes().empty() ? QString() : mGuion->mensajes().back().texto);
+        }
+        f.EdLong->setText(QStringLiteral("3"));
+        f.BtAceptar->click();
+    });
+    EXPECT_EQ(avisos,
+              (QStringList{QStringLiteral("La longitud del cable deberá constar exclusivamente "
+                                          "de dígitos"),
+                           QStringLiteral("La longitud debe ser positiva")}));
+    EXPECT_EQ(Texto("SELECT \"Longitud\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "3");
+}
+
+TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) {
+    const std::pair<const char*, std::function<void(TFmCable&)>> salidas[] = {
+        {"Esc", [](TFmCable& f) { Tecla(f.EdLong, Qt::Key_Escape); }},
+        {"cierre", [](TFmCable& f) { f.close(); }},
+    };
+    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    const auto handle =
+        compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
+    for (const auto& [nombre, salir] : salidas) {
+        mGuion->olvidar();
+        bool abierto = false;
+        mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
+            auto& f = static_cast<TFmCable&>(d);
+            f.EdLong->setText(QStringLiteral("4"));
+            salir(f);
+            abierto = f.isVisible();
+            Tecla(f.EdLong, Qt::Key_F1);
+            if (abierto) f.BtAceptar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmCable dialogo(mVentana.get());
+        dialogo.EditarNuevo(handle, Esquema());
+        EXPECT_TRUE(abierto) << nombre;
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CC' AND "
+                         "\"Longitud\" = 4"),
+                  1)
+            << nombre;
+        const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+        ASSERT_EQ(ayuda.size(), 1u) << nombre;
+        EXPECT_EQ(ayuda[0].numero, 130);
+        Bd().ejecutar("UPDATE \"Elementos\" SET \"Longitud\" = 0");
+    }
+}
+
+TEST_F(CablePrueba, BorrarUnCableQuitaSusFilasEnlacesYDibujo) {
+    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    const auto handle =
+        compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
+    mGuion->manejarUnaVez(QStringLiteral("FmCable"), [](QDialog& d) {
+        static_cast<TFmCable&>(d).BtEliminar->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    TFmCable dialogo(mVentana.get());
+    EXPECT_EQ(dialogo.Editar(handle, Esquema()), ' ');
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\""), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\""), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\""), 0);
+    EXPECT_EQ(TipoEntidad(Esquema(), handle), ' ');
+    TFmCable otro(mVentana.get());
+    EXPECT_EQ(otro.Editar(handle, Esquema()), '\0');
+    EXPECT_EQ(mGuion->mensajes().back().texto,
+              QStringLiteral("---> Ese elemento no está registrado"));
+}
+
+} // namespace
