@@ -1,5 +1,6 @@
 #include "presupuestos/InformesPresupuestos.h"
 
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/informe/ImpresoraSesion.h"
@@ -23,23 +24,17 @@
 
 namespace presupuestos {
 
+using plataforma::TextoQt;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using namespace plataforma::informe;
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 Fuente Letra(const char* familia, double pixeles, bool negrita = false, bool cursiva = false,
              bool subrayada = false) {
     Fuente f;
-    f.familia = Q(familia);
+    f.familia = TextoQt(familia);
     f.pixeles = pixeles;
     f.negrita = negrita;
     f.cursiva = cursiva;
@@ -97,7 +92,7 @@ void Celda(Banda& b, double x, double ancho, double alto, const QString& texto,
 // Texts of several lines: a band tall enough for them.
 Banda BandaTexto(double x, double arriba, const std::string& texto, const Fuente& fuente,
                  double altoMinimo) {
-    const QString t = Q(texto);
+    const QString t = TextoQt(texto);
     const int lineas = static_cast<int>(t.count(QLatin1Char('\n'))) + 1;
     const double alto = std::max(altoMinimo, arriba + lineas * (fuente.pixeles + 4) + 8);
     Banda b(alto);
@@ -108,16 +103,16 @@ Banda BandaTexto(double x, double arriba, const std::string& texto, const Fuente
 // A group's footer: caption, a dotted leader and the amount ending near 705.
 Banda PieGrupo(const char* titulo, Pesetas importe) {
     Banda b(24);
-    b << Texto(52, 5, Q(titulo), kPieGrupo);
+    b << Texto(52, 5, TextoQt(titulo), kPieGrupo);
     b << TextoEn(QRectF(300, 5, 320, 14), QString(70, QLatin1Char('.')), kNormal,
                  Alineacion::Derecha);
-    b << TextoDerecha(705, 5, Q(FormatoPesetas(importe)), kValorPresupuesto);
+    b << TextoDerecha(705, 5, TextoQt(FormatoPesetas(importe)), kValorPresupuesto);
     return b;
 }
 
 QImage CargarImagen(const std::string& ruta) {
-    if (ruta.empty() || !QFileInfo::exists(Q(ruta))) return {};
-    return QImage(Q(ruta));
+    if (ruta.empty() || !QFileInfo::exists(TextoQt(ruta))) return {};
+    return QImage(TextoQt(ruta));
 }
 
 struct LineaImpresa {
@@ -191,10 +186,10 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
                 LineaImpresa l;
                 const std::int32_t ref = Entero0(q.valor(0));
                 const auto a = catalogo.Acabado(TextoReferencia(ref));
-                l.ref = Q(TextoReferencia(ref));
-                l.descripcion = a ? Q(a->denominacion) : QString();
-                l.canal1 = Q(q.valor(1).comoTexto());
-                l.canal2 = Q(q.valor(2).comoTexto());
+                l.ref = TextoQt(TextoReferencia(ref));
+                l.descripcion = a ? TextoQt(a->denominacion) : QString();
+                l.canal1 = TextoQt(q.valor(1).comoTexto());
+                l.canal2 = TextoQt(q.valor(2).comoTexto());
                 l.cantidad = Entero0(q.valor(3));
                 l.dto = RealOpc(q.valor(4));
                 l.pvp = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
@@ -210,10 +205,10 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         q.param("n", numero);
         while (q.siguiente()) {
             LineaImpresa l;
-            l.ref = Q(q.valor(0).comoTexto());
-            l.descripcion = Q(q.valor(1).comoTexto());
-            l.canal1 = Q(q.valor(2).comoTexto());
-            l.canal2 = Q(q.valor(3).comoTexto());
+            l.ref = TextoQt(q.valor(0).comoTexto());
+            l.descripcion = TextoQt(q.valor(1).comoTexto());
+            l.canal1 = TextoQt(q.valor(2).comoTexto());
+            l.canal2 = TextoQt(q.valor(3).comoTexto());
             l.cantidad = Entero0(q.valor(4));
             l.dto = RealOpc(q.valor(5));
             l.pvp = Entero0(q.valor(6));
@@ -233,7 +228,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
                                  " WHERE \"Numero\" = :n ORDER BY \"Linea\"");
         q.param("n", numero);
         while (q.siguiente())
-            manoObra.push_back({Q(q.valor(0).comoTexto()),
+            manoObra.push_back({TextoQt(q.valor(0).comoTexto()),
                                 q.valor(1).esNulo() ? 0.0 : q.valor(1).comoReal(),
                                 Entero0(q.valor(2)), Entero0(q.valor(3))});
     }
@@ -273,15 +268,15 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         c.param("c", cab.valor(0));
         if (c.siguiente()) {
             titulo << Texto(52, 128, QStringLiteral("Datos del Cliente :"), kTituloCursivo);
-            titulo << Texto(61, 153, Q(c.valor(0).comoTexto()), kNormal);
-            titulo << Texto(61, 165, Q(c.valor(1).comoTexto()), kNormal);
-            const QString cp = Q(c.valor(4).comoTexto());
+            titulo << Texto(61, 153, TextoQt(c.valor(0).comoTexto()), kNormal);
+            titulo << Texto(61, 165, TextoQt(c.valor(1).comoTexto()), kNormal);
+            const QString cp = TextoQt(c.valor(4).comoTexto());
             if (!cp.isEmpty()) titulo << Texto(61, 180, QStringLiteral("C.P. :"), kTitulo);
             titulo << Texto(91, 180, cp, kNormal);
-            titulo << Texto(143, 180, Q(c.valor(2).comoTexto()), kNormal);
-            titulo << Texto(61, 195, Q(c.valor(3).comoTexto()), kNormal);
-            const QString tel = Q(c.valor(5).comoTexto());
-            const QString fax = Q(c.valor(6).comoTexto());
+            titulo << Texto(143, 180, TextoQt(c.valor(2).comoTexto()), kNormal);
+            titulo << Texto(61, 195, TextoQt(c.valor(3).comoTexto()), kNormal);
+            const QString tel = TextoQt(c.valor(5).comoTexto());
+            const QString fax = TextoQt(c.valor(6).comoTexto());
             if (!tel.isEmpty())
                 titulo << Texto(61, 210, QStringLiteral("Telef :"), kTitulo)
                        << Texto(116, 210, tel, kNormal);
@@ -307,7 +302,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         m << Texto(52, 8, QStringLiteral("MATERIALES"), kTituloSubrayado);
         m << Relleno(QRectF(52, 29, 664, 25), QColor(192, 192, 192));
         auto cabecera = [&m](double x, double w, const char* texto) {
-            Celda(m, x, w, 17, Q(texto), kTitulo, Alineacion::Centro, 34);
+            Celda(m, x, w, 17, TextoQt(texto), kTitulo, Alineacion::Centro, 34);
         };
         if (conReferencias) cabecera(56, 73, "Referencia");
         cabecera(xDescr, anchoDescr - 1, "Descripción");
@@ -328,11 +323,12 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         b << TextoEn(QRectF(320, 5, 36, 14), l.canal1, kValorPresupuesto, Alineacion::Centro);
         b << TextoEn(QRectF(358, 5, 36, 14), l.canal2, kValorPresupuesto, Alineacion::Centro);
         Celda(b, 402, 65, 22, QString::number(l.cantidad), kValorPresupuesto, Alineacion::Derecha);
-        Celda(b, 471, 84, 22, Q(FormatoPesetas(l.pvp)), kValorPresupuesto, Alineacion::Derecha);
+        Celda(b, 471, 84, 22, TextoQt(FormatoPesetas(l.pvp)), kValorPresupuesto,
+              Alineacion::Derecha);
         if (conDescuento)
-            Celda(b, 558, 62, 22, l.dto ? Q(FormatoDescuento(*l.dto)) : QString(),
+            Celda(b, 558, 62, 22, l.dto ? TextoQt(FormatoDescuento(*l.dto)) : QString(),
                   kValorPresupuesto, Alineacion::Derecha);
-        Celda(b, 624, 85, 22, Q(FormatoPesetas(l.subtotal)), kValorPresupuesto,
+        Celda(b, 624, 85, 22, TextoQt(FormatoPesetas(l.subtotal)), kValorPresupuesto,
               Alineacion::Derecha);
         return b;
     };
@@ -344,7 +340,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
     for (std::size_t g = 0; g < grupos.size(); ++g) {
         if (!grupos[g].empty()) {
             Banda h(24);
-            h << Texto(53, 6, Q(titulos[g]), kTituloSubrayado);
+            h << Texto(53, 6, TextoQt(titulos[g]), kTituloSubrayado);
             informe.Anadir(std::move(h));
             for (const LineaImpresa& l : grupos[g]) informe.Anadir(lineaMaterial(l));
             informe.Anadir(PieGrupo(pies[g], importes[g]));
@@ -367,11 +363,11 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         for (const LineaMO& l : manoObra) {
             Banda b(22);
             Celda(b, 52, 265, 22, l.descripcion, kValorPresupuesto, Alineacion::Izquierda);
-            Celda(b, 332, 113, 22, Q(FormatoEuros(l.horas)), kValorPresupuesto,
+            Celda(b, 332, 113, 22, TextoQt(FormatoEuros(l.horas)), kValorPresupuesto,
                   Alineacion::Derecha);
-            Celda(b, 454, 144, 22, Q(FormatoPesetas(l.ptasHora)), kValorPresupuesto,
+            Celda(b, 454, 144, 22, TextoQt(FormatoPesetas(l.ptasHora)), kValorPresupuesto,
                   Alineacion::Derecha);
-            Celda(b, 602, 105, 22, Q(FormatoPesetas(l.total)), kValorPresupuesto,
+            Celda(b, 602, 105, 22, TextoQt(FormatoPesetas(l.total)), kValorPresupuesto,
                   Alineacion::Derecha);
             informe.Anadir(std::move(b));
         }
@@ -390,27 +386,27 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
         double y = 44;
         auto fila = [&](const QString& titulo, Pesetas importe) {
             r << Texto(61, y, titulo, kTitulo);
-            r << TextoDerecha(691, y, Q(FormatoPesetas(importe)), kValorPresupuesto);
+            r << TextoDerecha(691, y, TextoQt(FormatoPesetas(importe)), kValorPresupuesto);
             y += 18;
         };
         fila(QStringLiteral("TOTAL MATERIALES :"), t.subtotalMateriales);
         fila(QStringLiteral("MANO DE OBRA :"), sumas.manoObra);
         fila(QStringLiteral("BASE IMPONIBLE :"), t.base);
         if (conDtoGlobal) {
-            r << TextoDerecha(257 + 60, y, Q(FormatoDescuento(dtoGlobal)), kValorPresupuesto);
+            r << TextoDerecha(257 + 60, y, TextoQt(FormatoDescuento(dtoGlobal)), kValorPresupuesto);
             r << Texto(323, y, QStringLiteral("%"), kValorPresupuesto);
             fila(QStringLiteral("DESCUENTO GLOBAL :"), t.descuento);
             fila(QStringLiteral("SUBTOTAL :"), t.subtotal);
         }
-        r << Texto(134, y, Q(TextoTipoImpuesto(config)), kTitulo);
-        fila(Q(EtiquetaImpuesto(config)), t.impuesto);
+        r << Texto(134, y, TextoQt(TextoTipoImpuesto(config)), kTitulo);
+        fila(TextoQt(EtiquetaImpuesto(config)), t.impuesto);
         r << Marco(QRectF(52, y + 4, 662, 23));
         r << Texto(61, y + 9, QStringLiteral("TOTAL : "), kTitulo);
-        r << TextoDerecha(691, y + 9, Q(FormatoPesetas(t.total)), kValorPresupuesto);
+        r << TextoDerecha(691, y + 9, TextoQt(FormatoPesetas(t.total)), kValorPresupuesto);
         y += 30;
         if (euros) {
             r << Texto(61, y + 4, QStringLiteral("TOTAL EN EUROS : "), kTitulo);
-            r << TextoDerecha(691, y + 4, Q(FormatoEuros(*euros)), kValorPresupuesto);
+            r << TextoDerecha(691, y + 4, TextoQt(FormatoEuros(*euros)), kValorPresupuesto);
         }
         informe.Anadir(std::move(r));
     }
@@ -450,15 +446,15 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     Banda titulo(352);
     // The supplier's name as its logo, over its postal and contact blocks.
     titulo << Marco(QRectF(72, 8, 489, 73), 2);
-    titulo << TextoEn(QRectF(72, 30, 489, 30), Q(kProveedor.nombre), Letra("Arial", 22, true, true),
-                      Alineacion::Centro);
+    titulo << TextoEn(QRectF(72, 30, 489, 30), TextoQt(kProveedor.nombre),
+                      Letra("Arial", 22, true, true), Alineacion::Centro);
     const Fuente arial = Letra("Arial", 9);
     const char* postal[] = {kProveedor.nombre, kProveedor.apartado, kProveedor.calle,
                             kProveedor.poblacion, kProveedor.pais};
     const char* contacto[] = {kProveedor.telefono, kProveedor.fax, kProveedor.web,
                               kProveedor.correo};
-    for (int i = 0; i < 5; ++i) titulo << Texto(112, 88 + 12 * i, Q(postal[i]), arial);
-    for (int i = 0; i < 4; ++i) titulo << Texto(320, 88 + 12 * i, Q(contacto[i]), arial);
+    for (int i = 0; i < 5; ++i) titulo << Texto(112, 88 + 12 * i, TextoQt(postal[i]), arial);
+    for (int i = 0; i < 4; ++i) titulo << Texto(320, 88 + 12 * i, TextoQt(contacto[i]), arial);
     const struct {
         const char* titulo;
         double y;
@@ -476,19 +472,20 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
          NombreModoEnvio(cab.valor(2).esNulo() ? 0 : static_cast<int>(cab.valor(2).comoEntero())),
          176}};
     for (const auto& c : izquierda)
-        titulo << Texto(72, c.y, Q(c.titulo), kTitulo)
-               << Texto(DespuesDe(72, Q(c.titulo), kTitulo, c.x), c.y, Q(c.valor), kNormal);
+        titulo << Texto(72, c.y, TextoQt(c.titulo), kTitulo)
+               << Texto(DespuesDe(72, TextoQt(c.titulo), kTitulo, c.x), c.y, TextoQt(c.valor),
+                        kNormal);
     const QString cp = QStringLiteral("C.P. :");
     titulo << Texto(280, 240, cp, kTitulo)
-           << Texto(DespuesDe(280, cp, kTitulo, 320), 240, Q(config.cp), kNormal);
+           << Texto(DespuesDe(280, cp, kTitulo, 320), 240, TextoQt(config.cp), kNormal);
     titulo << Texto(528, 208, QStringLiteral("Nº de pedido :"), kTitulo)
-           << TextoDerecha(727, 208, Q(numeroPedido), kNormal);
+           << TextoDerecha(727, 208, TextoQt(numeroPedido), kNormal);
     titulo << Texto(528, 224, QStringLiteral("Nº de presupuesto :"), kNormal)
-           << TextoDerecha(727, 224, Q(cab.valor(0).comoTexto()), kNormal);
+           << TextoDerecha(727, 224, TextoQt(cab.valor(0).comoTexto()), kNormal);
     titulo << Texto(528, 240, QStringLiteral("Fecha :"), kTitulo)
            << Texto(584, 240, TextoFecha(cab.valor(1)), kNormal);
     titulo << Texto(528, 256, QStringLiteral("Nº Cliente :"), kTitulo)
-           << TextoDerecha(727, 256, Q(config.cliente), kNormal);
+           << TextoDerecha(727, 256, TextoQt(config.cliente), kNormal);
     informe.PonerTitulo(std::move(titulo));
 
     // The lines' heading, repeated on every page.
@@ -503,7 +500,7 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
                      {466, 69, "Tarifa"},      {538, 65, "Cantidad"},   {606, 57, "Dto."},
                      {666, 77, "Subtotal"}};
     for (const auto& c : cabeceras)
-        Celda(columnas, c.x, c.w, 21, Q(c.texto), cursiva, Alineacion::Centro, 34);
+        Celda(columnas, c.x, c.w, 21, TextoQt(c.texto), cursiva, Alineacion::Centro, 34);
     informe.PonerCabeceraColumnas(std::move(columnas));
 
     Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Unidades a pedir\", "
@@ -523,19 +520,20 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
         const Pesetas subtotal = SubtotalLineaPedido(tarifa, dto, unidades);
         base += subtotal;
         Banda b(24);
-        Celda(b, 42, 251, 20, a ? Q(a->denominacion) : QString(), kValorPedido,
+        Celda(b, 42, 251, 20, a ? TextoQt(a->denominacion) : QString(), kValorPedido,
               Alineacion::Izquierda, 3);
-        Celda(b, 296, 81, 20, Q(TextoReferencia(ref)), kValorPedido, Alineacion::Centro, 3);
+        Celda(b, 296, 81, 20, TextoQt(TextoReferencia(ref)), kValorPedido, Alineacion::Centro, 3);
         b << Marco(QRectF(380, 3, 83, 20));
-        b << TextoEn(QRectF(383, 6, 36, 14), Q(q.valor(1).comoTexto()), kValorPedido,
+        b << TextoEn(QRectF(383, 6, 36, 14), TextoQt(q.valor(1).comoTexto()), kValorPedido,
                      Alineacion::Centro);
-        b << TextoEn(QRectF(420, 6, 36, 14), Q(q.valor(2).comoTexto()), kValorPedido,
+        b << TextoEn(QRectF(420, 6, 36, 14), TextoQt(q.valor(2).comoTexto()), kValorPedido,
                      Alineacion::Centro);
-        Celda(b, 466, 69, 20, Q(FormatoPesetas(tarifa)), kValorPedido, Alineacion::Centro, 3);
+        Celda(b, 466, 69, 20, TextoQt(FormatoPesetas(tarifa)), kValorPedido, Alineacion::Centro, 3);
         Celda(b, 538, 65, 20, QString::number(unidades), kValorPedido, Alineacion::Centro, 3);
         Celda(b, 606, 57, 20, QString::number(dto.value_or(0)), kValorPedido, Alineacion::Centro,
               3);
-        Celda(b, 666, 77, 20, Q(FormatoPesetas(subtotal)), kValorPedido, Alineacion::Centro, 3);
+        Celda(b, 666, 77, 20, TextoQt(FormatoPesetas(subtotal)), kValorPedido, Alineacion::Centro,
+              3);
         informe.Anadir(std::move(b));
     }
 
@@ -545,15 +543,15 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     const Fuente grande = Letra("MS Sans Serif", 13, true);
     totales << Relleno(QRectF(64, 8, 683, 5), Qt::black);
     totales << Texto(549, 22, QStringLiteral("BASE IMPONIBLE:"), grande)
-            << TextoDerecha(747, 22, Q(FormatoPesetas(t.base)), kValorPedido);
-    totales << Texto(549, 54, Q(EtiquetaImpuesto(config)), grande)
-            << Texto(608, 54, Q(TextoTipoImpuesto(config)), kValorPedido)
-            << TextoDerecha(747, 52, Q(FormatoPesetas(t.impuesto)), kValorPedido);
+            << TextoDerecha(747, 22, TextoQt(FormatoPesetas(t.base)), kValorPedido);
+    totales << Texto(549, 54, TextoQt(EtiquetaImpuesto(config)), grande)
+            << Texto(608, 54, TextoQt(TextoTipoImpuesto(config)), kValorPedido)
+            << TextoDerecha(747, 52, TextoQt(FormatoPesetas(t.impuesto)), kValorPedido);
     totales << Texto(612, 88, QStringLiteral("TOTAL:"), grande)
-            << TextoDerecha(747, 88, Q(FormatoPesetas(t.total)), kValorPedido);
+            << TextoDerecha(747, 88, TextoQt(FormatoPesetas(t.total)), kValorPedido);
     if (euros)
         totales << Texto(549, 112, QStringLiteral("TOTAL EUROS:"), grande)
-                << TextoDerecha(747, 112, Q(FormatoEuros(*euros)), kValorPedido);
+                << TextoDerecha(747, 112, TextoQt(FormatoEuros(*euros)), kValorPedido);
     informe.Anadir(std::move(totales));
 
     Banda obs = BandaTexto(72, 24, cab.valor(3).comoTexto(), Letra("Comic Sans MS", 13, true), 60);
@@ -575,7 +573,7 @@ bool ImprimirDirecto(const Informe& informe, const QString& titulo, QWidget* pad
 
 bool PreguntarReferencias() {
     return plataforma::ui::mostrarMensaje(
-               Q(textos::kConReferencias.texto), Q(textos::kConReferencias.titulo),
+               TextoQt(textos::kConReferencias.texto), TextoQt(textos::kConReferencias.titulo),
                plataforma::ui::Icono::Pregunta,
                plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
 }
@@ -624,10 +622,10 @@ TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre)
     mZoom->setKeyboardTracking(false);
     arriba->addWidget(mZoom);
     auto boton = [&](const char* nombre, const char* texto, const char* hint) {
-        auto* b = new QPushButton(Q(texto), this);
+        auto* b = new QPushButton(TextoQt(texto), this);
         b->setObjectName(nombre);
         b->setAutoDefault(false);
-        if (hint) PonerHint(b, Q(hint));
+        if (hint) PonerHint(b, TextoQt(hint));
         arriba->addWidget(b);
         return b;
     };

@@ -2,6 +2,7 @@
 #include "presupuestos/ConvenioHint.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/ErroresDatos.h"
@@ -29,6 +30,7 @@
 
 namespace presupuestos {
 
+using plataforma::TextoQt;
 using plataforma::datos::Consulta;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
@@ -38,10 +40,6 @@ using plataforma::ui::BtSi;
 using plataforma::ui::Icono;
 
 namespace {
-
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The finish's name of each template line.
 void ConDescripcion(Tabla& lineas, const ConsultaCatalogo& catalogo) {
@@ -135,7 +133,7 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
         rejilla->installEventFilter(this);
         mRejillas[static_cast<std::size_t>(i)] = rejilla;
         v->addWidget(rejilla, 1);
-        pcSecciones->addTab(p, Q(pestanas[i]));
+        pcSecciones->addTab(p, TextoQt(pestanas[i]));
     }
     raiz->addWidget(pcSecciones, 1);
     mBarra = new QStatusBar(this);

@@ -1,5 +1,6 @@
 #include "presupuestos/TfmConfiguracion.h"
 
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/TfmDescuentos.h"
 
@@ -20,14 +21,12 @@
 
 namespace presupuestos {
 
+using plataforma::TextoQt;
 using plataforma::ui::Icono;
 using plataforma::ui::mostrarMensaje;
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string S(const QLineEdit* e) {
     return e->text().toStdString();
 }
@@ -178,24 +177,24 @@ void TfmConfiguracion::FormCreate() {
     const LecturaConfig l = LeerConfigPresupuestosTolerante();
     mConfig = l.config;
     mFaltaEuro = l.faltaEuro;
-    edNombre->setText(Q(mConfig.nombre));
-    edDireccion->setText(Q(mConfig.direccion));
-    edCiudad->setText(Q(mConfig.ciudad));
-    edCP->setText(Q(mConfig.cp));
-    edProvincia->setText(Q(mConfig.prov));
-    edTelefono->setText(Q(mConfig.telef));
-    edFax->setText(Q(mConfig.fax));
-    edContacto->setText(Q(mConfig.contacto));
-    edCliente->setText(Q(mConfig.cliente));
+    edNombre->setText(TextoQt(mConfig.nombre));
+    edDireccion->setText(TextoQt(mConfig.direccion));
+    edCiudad->setText(TextoQt(mConfig.ciudad));
+    edCP->setText(TextoQt(mConfig.cp));
+    edProvincia->setText(TextoQt(mConfig.prov));
+    edTelefono->setText(TextoQt(mConfig.telef));
+    edFax->setText(TextoQt(mConfig.fax));
+    edContacto->setText(TextoQt(mConfig.contacto));
+    edCliente->setText(TextoQt(mConfig.cliente));
     // A value missing from the registry shows empty, for the user to enter.
-    edIgic->setText(l.faltaIgic ? QString() : Q(TextoTasa(mConfig.igic)));
-    edIva->setText(l.faltaIva ? QString() : Q(TextoTasa(mConfig.iva)));
+    edIgic->setText(l.faltaIgic ? QString() : TextoQt(TextoTasa(mConfig.igic)));
+    edIva->setText(l.faltaIva ? QString() : TextoQt(TextoTasa(mConfig.iva)));
     if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0)) b->setChecked(true);
-    edTipo->setText(l.faltaEuro ? QString() : Q(TextoTasa(mConfig.euro)));
+    edTipo->setText(l.faltaEuro ? QString() : TextoQt(TextoTasa(mConfig.euro)));
     // A missing euro rate is entered here; a rate in force is shown, not edited.
     edTipo->setReadOnly(!l.faltaEuro);
     edTipo->setEnabled(l.faltaEuro);
-    edFichero->setText(Q(mConfig.logotipo));
+    edFichero->setText(TextoQt(mConfig.logotipo));
 }
 
 void TfmConfiguracion::ComprobarTasa(QLineEdit* edit) {
@@ -221,7 +220,7 @@ void TfmConfiguracion::edFicheroExit() {
         mComprobando = true;
         mostrarMensaje(QStringLiteral("El fichero no existe"), QStringLiteral("ATENCIÓN"),
                        Icono::Aviso);
-        edFichero->setText(Q(mConfig.logotipo));
+        edFichero->setText(TextoQt(mConfig.logotipo));
         mComprobando = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "presupuestos/TfmPedidos.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/EdicionPedido.h"
@@ -30,6 +31,7 @@
 
 namespace presupuestos {
 
+using plataforma::TextoQt;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
@@ -39,15 +41,8 @@ using plataforma::ui::Icono;
 
 namespace {
 
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QLineEdit* SoloLectura(QWidget* padre, const char* nombre, const std::string& texto = {}) {
-    auto* e = new QLineEdit(Q(texto), padre);
+    auto* e = new QLineEdit(TextoQt(texto), padre);
     e->setObjectName(nombre);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -158,14 +153,14 @@ QWidget* TfmPedidos::CrearCabecera() {
     f->addRow(QStringLiteral("Teléfono :"), SoloLectura(p, "edTelefono", c.telef));
     f->addRow(QStringLiteral("Fax :"), SoloLectura(p, "edFax", c.fax));
     f->addRow(QStringLiteral("C.P. :"), SoloLectura(p, "edCP", c.cp));
-    edContacto = new QLineEdit(Q(c.contacto), p);
+    edContacto = new QLineEdit(TextoQt(c.contacto), p);
     edContacto->setObjectName("edContacto");
     f->addRow(QStringLiteral("Persona de contacto :"), edContacto);
     edPresupuesto = SoloLectura(p, "edPresupuesto");
     f->addRow(QStringLiteral("Nº de presupuesto :"), edPresupuesto);
     cbModoEnvio = new QComboBox(p);
     cbModoEnvio->setObjectName("cbModoEnvio");
-    for (const char* m : textos::kModosEnvio) cbModoEnvio->addItem(Q(m));
+    for (const char* m : textos::kModosEnvio) cbModoEnvio->addItem(TextoQt(m));
     cbModoEnvio->setCurrentIndex(-1);
     f->addRow(QStringLiteral("Modo de envío :"), cbModoEnvio);
     edFecha = new QLineEdit(p);
@@ -261,7 +256,7 @@ QWidget* TfmPedidos::CrearObservaciones() {
         QPushButton* b = Boton(p, e.nombre, e.texto, e.hint);
         connect(b, &QPushButton::clicked, meObservaciones, e.accion);
         botones->addWidget(b);
-        auto* a = new QAction(Q(e.texto), meObservaciones);
+        auto* a = new QAction(TextoQt(e.texto), meObservaciones);
         a->setShortcut(atajos[i++]);
         a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, meObservaciones, e.accion);
@@ -281,15 +276,15 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
         buEditar->setEnabled(false);
         buEliminar->setEnabled(false);
     } else {
-        edNumeroPedido->setText(Q(numeroPedido));
+        edNumeroPedido->setText(TextoQt(numeroPedido));
         edNumeroPedido->setReadOnly(true);
         edNumeroPedido->setFocusPolicy(Qt::NoFocus);
         const Valor modo = cab.campo("ModoEnvio");
         cbModoEnvio->setCurrentIndex(modo.esNulo() ? -1 : static_cast<int>(modo.comoEntero()) - 1);
-        meObservaciones->setPlainText(Q(cab.campo("Observaciones").comoTexto()));
+        meObservaciones->setPlainText(TextoQt(cab.campo("Observaciones").comoTexto()));
     }
     if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
-    edNombreCliente->setText(Q(mEdicion->NombreCliente()));
+    edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
     edFecha->setText(TextoFecha(cab.campo("Fecha")));
     EstadoBotones();
     plataforma::ui::servicios().ejecutar(*this);
@@ -585,8 +580,8 @@ void TfmSelecPed::buEditarClick() {
 
 void TfmSelecPed::buBorrarClick() {
     if (mPedidos.vacia()) return;
-    if (plataforma::ui::mostrarMensaje(Q(textos::kBorrarPedido.texto),
-                                       Q(textos::kBorrarPedido.titulo), Icono::Pregunta,
+    if (plataforma::ui::mostrarMensaje(TextoQt(textos::kBorrarPedido.texto),
+                                       TextoQt(textos::kBorrarPedido.titulo), Icono::Pregunta,
                                        BtSi | BtNo) == BtSi)
         BorrarPedido(mConexion, mPedidos.campo("NumeroPedido").comoTexto());
     Releer();

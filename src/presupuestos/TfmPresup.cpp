@@ -1,6 +1,7 @@
 #include "presupuestos/TfmPresup.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
@@ -41,6 +42,7 @@
 
 namespace presupuestos {
 
+using plataforma::TextoQt;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 
@@ -60,13 +62,6 @@ public:
     }
 };
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 constexpr int kPaginaDatos = 0;
 constexpr int kPaginaManoObraOtros = 5;
 constexpr int kPaginaResumen = 8;
@@ -85,7 +80,7 @@ QLineEdit* SoloLectura(QWidget* padre, const char* nombre) {
 
 TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QDialog(padre) {
     setObjectName("fmPresup");
-    setWindowTitle(Q(textos::kTitulo));
+    setWindowTitle(TextoQt(textos::kTitulo));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(634 + 120, 438 + 60);
@@ -120,7 +115,7 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
             pagina = CrearManoObraOtros();
         else
             pagina = CrearResumen();
-        pgPresupuestos->addTab(pagina, Q(textos::kPaginas[static_cast<std::size_t>(i)]));
+        pgPresupuestos->addTab(pagina, TextoQt(textos::kPaginas[static_cast<std::size_t>(i)]));
     }
     raiz->addWidget(pgPresupuestos, 1);
 
@@ -184,7 +179,7 @@ void TfmPresup::CrearCabecera() {
     edNombre->setObjectName("edNombre");
     edNombre->setReadOnly(true);
     edNombre->installEventFilter(this);
-    PonerHint(edNombre, Q(textos::kHintCliente));
+    PonerHint(edNombre, TextoQt(textos::kHintCliente));
 }
 
 QWidget* TfmPresup::CrearDatosGenerales() {
@@ -199,7 +194,7 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     rejilla->addWidget(new QLabel(QStringLiteral("Estado :"), p), 1, 0);
     cbEstado = new QComboBox(p);
     cbEstado->setObjectName("cbEstado");
-    for (const char* e : textos::kEstados) cbEstado->addItem(Q(e));
+    for (const char* e : textos::kEstados) cbEstado->addItem(TextoQt(e));
     cbEstado->setCurrentIndex(-1);
     rejilla->addWidget(cbEstado, 1, 1);
     rejilla->addWidget(new QLabel(QStringLiteral("Descuento global :"), p), 2, 0);
@@ -221,7 +216,7 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     buDialogo = new QToolButton(p);
     buDialogo->setObjectName("buDialogo");
     buDialogo->setText(QStringLiteral("..."));
-    PonerHint(buDialogo, Q(textos::kHintLogotipo));
+    PonerHint(buDialogo, TextoQt(textos::kHintLogotipo));
     logo->addWidget(buDialogo);
     rejilla->addLayout(logo, 3, 1, 1, 3);
 
@@ -235,7 +230,7 @@ QWidget* TfmPresup::CrearDatosGenerales() {
                                                                      {"Fax :", "edFax"}}};
     for (std::size_t i = 0; i < campos.size(); ++i) {
         const int fila = static_cast<int>(i / 2), col = static_cast<int>(i % 2) * 2;
-        cliente->addWidget(new QLabel(Q(campos[i].first), grupo), fila, col);
+        cliente->addWidget(new QLabel(TextoQt(campos[i].first), grupo), fila, col);
         mCliente[i] = SoloLectura(grupo, campos[i].second);
         cliente->addWidget(mCliente[i], fila, col + 1);
     }
@@ -255,7 +250,7 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
     static const std::array<const char*, 3> sufijo{"Cab", "Obs", "Pie"};
     static const std::array<const char*, 3> letra{"cbLetraCabecera", "cbLetraObs", "cbLetraPie"};
     const std::size_t i = static_cast<std::size_t>(pagina);
-    const QString s = Q(sufijo[i]);
+    const QString s = TextoQt(sufijo[i]);
     auto* p = new QWidget(pgPresupuestos);
     auto* raiz = new QVBoxLayout(p);
     auto* panel = new QHBoxLayout();
@@ -283,14 +278,14 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
         "Negrita Ctrl+N|pone en negrita el texto seleccionado",
         "Negrita Ctrl+N|Pone en negrita el texto seleccionado"};
     const std::array<std::pair<const char*, QString>, 3> estilos{
-        {{"n", Q(hintNegrita[i])},
+        {{"n", TextoQt(hintNegrita[i])},
          {"k", QStringLiteral("Cursiva o itálica Ctrl+K|Pone el texto seleccionado en cursiva")},
          {"s", QStringLiteral("Subrayado Ctrl+S|Subraya el texto seleccionado")}}};
     static const std::array<const char*, 3> prefijo{"buNeg", "buIta", "buSub"};
     for (std::size_t k = 0; k < 3; ++k) {
         auto* b = new QToolButton(p);
-        b->setObjectName(Q(prefijo[k]) + s);
-        b->setText(Q(estilos[k].first));
+        b->setObjectName(TextoQt(prefijo[k]) + s);
+        b->setText(TextoQt(estilos[k].first));
         b->setCheckable(true);
         QFont f(QStringLiteral("Times New Roman"));
         f.setPixelSize(19);
@@ -396,7 +391,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     elementos->setObjectName(QStringLiteral("buElementos%1").arg(seccion));
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
-    PonerHint(elementos, Q(textos::kHintElementos));
+    PonerHint(elementos, TextoQt(textos::kHintElementos));
     connect(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
     arriba->addWidget(elementos);
     arriba->addStretch();
@@ -451,7 +446,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     auto* cabeceras = new QPushButton(QStringLiteral("Ca&beceras"), p);
     cabeceras->setObjectName(QStringLiteral("buCabeceras%1").arg(seccion));
     cabeceras->setAutoDefault(false);
-    PonerHint(cabeceras, Q(textos::kHintCabeceras));
+    PonerHint(cabeceras, TextoQt(textos::kHintCabeceras));
     connect(cabeceras, &QPushButton::clicked, this, &TfmPresup::buCabecerasClick);
     pie->addWidget(cabeceras);
     raiz->addLayout(pie);
@@ -536,7 +531,7 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     elementos->setObjectName("buElementosOtros");
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
-    PonerHint(elementos, Q(textos::kHintElementos));
+    PonerHint(elementos, TextoQt(textos::kHintElementos));
     connect(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
     subOt->addWidget(elementos);
     subOt->addStretch();
@@ -613,7 +608,7 @@ void TfmPresup::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     pgPresupuestos->setCurrentIndex(kPaginaDatos);
     CargarFuentes();
-    edLogotipo->setText(Q(mEdicion->Config().logotipo));
+    edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
     buAceptarManoObra->setEnabled(false);
     buBorrarManoObra->setEnabled(false);
     buOtrosAceptar->setEnabled(false);
@@ -635,17 +630,17 @@ void TfmPresup::EditarPresupuesto(int numero) {
     if (numero < 0) {
         mEdicion->Nuevo();
         edPresupuesto->setFocus();
-        buPedido->setText(Q(textos::kCrearPedido));
-        PonerHint(buPedido, Q(textos::kHintCrearPedidoNuevo));
+        buPedido->setText(TextoQt(textos::kCrearPedido));
+        PonerHint(buPedido, TextoQt(textos::kHintCrearPedidoNuevo));
     } else {
         if (!mEdicion->Abrir(numero)) return;
         edPresupuesto->setText(QString::number(numero));
         edPresupuesto->setReadOnly(true);
         Tabla& cab = mEdicion->Cabecera();
-        edLogotipo->setText(Q(cab.campo("Logotipo").comoTexto()));
+        edLogotipo->setText(TextoQt(cab.campo("Logotipo").comoTexto()));
         const bool pedido = mEdicion->TienePedido();
-        buPedido->setText(Q(pedido ? textos::kEditarPedido : textos::kCrearPedido));
-        PonerHint(buPedido, Q(pedido ? textos::kHintEditarPedido : textos::kHintCrearPedido));
+        buPedido->setText(TextoQt(pedido ? textos::kEditarPedido : textos::kCrearPedido));
+        PonerHint(buPedido, TextoQt(pedido ? textos::kHintEditarPedido : textos::kHintCrearPedido));
         edPresupuesto->setFocusPolicy(Qt::NoFocus);
         // Out of the tab order, but a click still opens the customer window to change it.
         edNombre->setFocusPolicy(Qt::ClickFocus);
@@ -656,10 +651,10 @@ void TfmPresup::EditarPresupuesto(int numero) {
                                  .arg(static_cast<unsigned>(f->day()))
                                  .arg(static_cast<unsigned>(f->month()))
                                  .arg(static_cast<int>(f->year())));
-        edDtoGlobal->setText(Q(mEdicion->TextoDtoGlobal()));
-        mTextos[0].caja->setPlainText(Q(cab.campo("TextoCab").comoTexto()));
-        mTextos[1].caja->setPlainText(Q(cab.campo("TextoObs").comoTexto()));
-        mTextos[2].caja->setPlainText(Q(cab.campo("TextoPie").comoTexto()));
+        edDtoGlobal->setText(TextoQt(mEdicion->TextoDtoGlobal()));
+        mTextos[0].caja->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
+        mTextos[1].caja->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));
+        mTextos[2].caja->setPlainText(TextoQt(cab.campo("TextoPie").comoTexto()));
         MostrarCliente();
     }
     const QString logo = edLogotipo->text();
@@ -672,7 +667,9 @@ void TfmPresup::MostrarCliente() {
     Tabla& c = mEdicion->Clientes();
     const bool hay = c.abierta() && !mEdicion->Cabecera().campo("CodCli").esNulo() &&
                      c.campo("CodCli") == mEdicion->Cabecera().campo("CodCli");
-    auto texto = [&](const char* campo) { return hay ? Q(c.campo(campo).comoTexto()) : QString(); };
+    auto texto = [&](const char* campo) {
+        return hay ? TextoQt(c.campo(campo).comoTexto()) : QString();
+    };
     edNombre->setText(texto("Nombre"));
     const std::array<const char*, 6> campos{"Direccion", "Codigo Postal", "Ciudad",
                                             "Provincia", "Telefono",      "Fax"};
@@ -690,12 +687,12 @@ void TfmPresup::MostrarTotales() {
                 if (f == 0 || c == 0) item->setBackground(palette().button());
                 sgResumen->setItem(f, c, item);
             }
-            item->setText(Q(t));
+            item->setText(TextoQt(t));
         }
     for (int s = 1; s <= 3; ++s)
-        mSubtotales[static_cast<std::size_t>(s - 1)]->setText(Q(mEdicion->TextoSubtotal(s)));
-    edSubtotalManoObra->setText(Q(mEdicion->TextoSubtotal(4)));
-    edSubtotalOtros->setText(Q(mEdicion->TextoSubtotal(5)));
+        mSubtotales[static_cast<std::size_t>(s - 1)]->setText(TextoQt(mEdicion->TextoSubtotal(s)));
+    edSubtotalManoObra->setText(TextoQt(mEdicion->TextoSubtotal(4)));
+    edSubtotalOtros->setText(TextoQt(mEdicion->TextoSubtotal(5)));
 }
 
 void TfmPresup::CargarLogotipo(const QString& ruta) {
@@ -770,7 +767,7 @@ void TfmPresup::edLogotipoExit() {
     if (mSaliendo) return;
     const QString ruta = edLogotipo->text();
     if (ruta.isEmpty()) {
-        edLogotipo->setText(Q(mEdicion->Config().logotipo));
+        edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
         return;
     }
     if (QFileInfo::exists(ruta)) {
@@ -809,7 +806,7 @@ bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
     if (edLogotipo->hasFocus()) {
         const QString ruta = edLogotipo->text();
         if (ruta.isEmpty())
-            edLogotipo->setText(Q(mEdicion->Config().logotipo));
+            edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
         else if (QFileInfo::exists(ruta))
             CargarLogotipo(ruta);
         else
@@ -867,14 +864,14 @@ void TfmPresup::buPedidoClick() {
         } else {
             pedidos.Edicion().RedondearEmbalaje =
                 plataforma::ui::mostrarMensaje(
-                    Q(textos::kAjusteEmbalaje.texto), Q(textos::kAjusteEmbalaje.titulo),
+                    TextoQt(textos::kAjusteEmbalaje.texto), TextoQt(textos::kAjusteEmbalaje.titulo),
                     plataforma::ui::Icono::Pregunta,
                     plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtNo;
             pedidos.PedidoNuevo = true;
             pedidos.EditarPedido("-1", *numero);
         }
     }
-    if (PedidoDePresupuesto(conexion, *numero)) buPedido->setText(Q(textos::kEditarPedido));
+    if (PedidoDePresupuesto(conexion, *numero)) buPedido->setText(TextoQt(textos::kEditarPedido));
 }
 
 void TfmPresup::Imprimir(bool vista) {

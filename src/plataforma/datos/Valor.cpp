@@ -93,6 +93,16 @@ bool Valor::comoLogico() const {
     return false;
 }
 
+std::optional<std::int64_t> Valor::comoEnteroOpcional() const {
+    if (esNulo()) return std::nullopt;
+    return comoEntero();
+}
+
+std::optional<double> Valor::comoRealOpcional() const {
+    if (esNulo()) return std::nullopt;
+    return comoReal();
+}
+
 std::optional<std::chrono::year_month_day> Valor::comoFecha() const {
     if (esNulo()) return std::nullopt;
     std::string t(Recortar(comoTexto()));

@@ -43,6 +43,9 @@ public:
     double comoReal() const;
     std::string comoTexto() const; // reals without trailing zeros, "." as decimal separator
     bool comoLogico() const;       // non-zero number, or the texts "1", "T", "True", "S"
+    // The same readings where NULL is "no value" rather than 0: a field left empty.
+    std::optional<std::int64_t> comoEnteroOpcional() const;
+    std::optional<double> comoRealOpcional() const;
     // NULL or an empty text gives no date; a malformed text raises ErrorConversion.
     std::optional<std::chrono::year_month_day> comoFecha() const;
 

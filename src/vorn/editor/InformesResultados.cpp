@@ -1,6 +1,7 @@
 #include "vorn/editor/InformesResultados.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/TextoQt.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace vorn {
+
+using plataforma::TextoQt;
 
 namespace inf = plataforma::informe;
 
@@ -49,10 +52,6 @@ inf::Fuente FuenteTabla(bool negrita) {
     return f;
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 // The title and the schematic code after it.
 void Encabezado(inf::Banda& banda, const std::string& codigo, ModoInforme modo, double y) {
     const QString titulo = modo == ModoInforme::Niveles
@@ -64,8 +63,8 @@ void Encabezado(inf::Banda& banda, const std::string& codigo, ModoInforme modo, 
     q.setBold(true);
     q.setItalic(true);
     banda << inf::Texto(kIzquierda, y, titulo, fTitulo)
-          << inf::Texto(kIzquierda + QFontMetricsF(q).horizontalAdvance(titulo) + 4, y, Q(codigo),
-                        FuenteTitulo(false));
+          << inf::Texto(kIzquierda + QFontMetricsF(q).horizontalAdvance(titulo) + 4, y,
+                        TextoQt(codigo), FuenteTitulo(false));
 }
 
 // A box with its text: left-aligned and centred texts keep 2 units from the box's edges.
@@ -92,7 +91,7 @@ inf::Banda Pie(ModoInforme modo) {
 
 QString Valor(double nivelCabecera, const std::optional<double>& atenuacion, ModoInforme modo) {
     if (!atenuacion) return {};
-    return Q(compartido::TextoDosDecimales(
+    return TextoQt(compartido::TextoDosDecimales(
         modo == ModoInforme::Niveles ? nivelCabecera - *atenuacion : *atenuacion));
 }
 
@@ -119,8 +118,8 @@ inf::Informe InformeResultados(const ResultadosEsquema& resultados, const std::s
     for (const FilaResultados* f : resultados.PorID()) {
         inf::Banda linea(19);
         const bool cabeceraRed = f->Clase == "CB";
-        Celda(linea, 80, 0, 81, Q(f->Descr), FuenteTabla(true), inf::Alineacion::Izquierda);
-        Celda(linea, 160, 0, 57, Q(f->Ref), FuenteTabla(false), inf::Alineacion::Centro);
+        Celda(linea, 80, 0, 81, TextoQt(f->Descr), FuenteTabla(true), inf::Alineacion::Izquierda);
+        Celda(linea, 160, 0, 57, TextoQt(f->Ref), FuenteTabla(false), inf::Alineacion::Centro);
         Celda(linea, 216, 0, 57,
               f->Erroneo ? (cabeceraRed ? QStringLiteral("ERROR") : QStringLiteral("SI"))
                          : QString(),
@@ -156,9 +155,9 @@ inf::Informe InformeResultadosElemento(const ResultadosElemento& r, const std::s
     Encabezado(cabecera, codigo, modo, 20);
     inf::Fuente negrita = FuenteTabla(true);
     cabecera << inf::Texto(128, 52, QStringLiteral("Elemento :"), negrita)
-             << inf::Texto(210, 52, Q(r.Descr), FuenteTabla(false))
+             << inf::Texto(210, 52, TextoQt(r.Descr), FuenteTabla(false))
              << inf::Texto(128, 72, QStringLiteral("Referencia :"), negrita)
-             << inf::Texto(210, 72, Q(r.Ref), FuenteTabla(false));
+             << inf::Texto(210, 72, TextoQt(r.Ref), FuenteTabla(false));
     informe.PonerCabeceraPagina(std::move(cabecera));
 
     inf::Banda titulos(41);
@@ -169,9 +168,9 @@ inf::Informe InformeResultadosElemento(const ResultadosElemento& r, const std::s
 
     for (const auto& fila : r.Filas) {
         inf::Banda linea(27);
-        Celda(linea, 128, 0, 105, Q(fila.Nombre), negrita, inf::Alineacion::Izquierda);
+        Celda(linea, 128, 0, 105, TextoQt(fila.Nombre), negrita, inf::Alineacion::Izquierda);
         for (int b = 0; b < bandas; ++b)
-            Celda(linea, 230 + 56 * b, 0, 57, Q(TextoResultado(r, fila, b, modo)),
+            Celda(linea, 230 + 56 * b, 0, 57, TextoQt(TextoResultado(r, fila, b, modo)),
                   FuenteTabla(false), inf::Alineacion::Derecha);
         informe.Anadir(std::move(linea));
     }

@@ -1,6 +1,7 @@
 #include "vorn/editor/TfmResolucion.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/ComandoImprimir.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 namespace vorn {
+
+using plataforma::TextoQt;
 
 namespace ui = plataforma::ui;
 
@@ -51,10 +54,6 @@ void Poner(QTableWidget* t, int fila, int columna, const QString& texto) {
     auto* item = new QTableWidgetItem(texto);
     if (columna >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t->setItem(fila, columna, item);
-}
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 } // namespace
@@ -135,8 +134,8 @@ void TfmResolucion::Mostrar(plataforma::datos::Conexion& bd, const std::string& 
     const auto& bandas = mResultados.Bandas;
     auto escribir = [&](int fila, const FilaResultados& f, const QString& marca) {
         for (QTableWidget* t : {sgNiveles, sgAtenuaciones}) {
-            Poner(t, fila, 0, Q(f.Descr));
-            Poner(t, fila, 1, f.Clase == "CB" ? QString() : Q(f.Ref));
+            Poner(t, fila, 0, TextoQt(f.Descr));
+            Poner(t, fila, 1, f.Clase == "CB" ? QString() : TextoQt(f.Ref));
             Poner(t, fila, 2, f.Erroneo ? marca : QString());
         }
         for (std::size_t i = 0; i < bandas.size(); ++i) {
@@ -144,10 +143,11 @@ void TfmResolucion::Mostrar(plataforma::datos::Conexion& bd, const std::string& 
             const int columna = 3 + static_cast<int>(i);
             if (!f.Atenuacion[b]) continue;
             Poner(sgAtenuaciones, fila, columna,
-                  Q(compartido::TextoDosDecimales(*f.Atenuacion[b])));
-            const QString nivel = Q(compartido::TextoDosDecimales(mResultados.Nivel(f, bandas[i])));
+                  TextoQt(compartido::TextoDosDecimales(*f.Atenuacion[b])));
+            const QString nivel =
+                TextoQt(compartido::TextoDosDecimales(mResultados.Nivel(f, bandas[i])));
             Poner(sgNiveles, fila, columna, nivel);
-            if (CeldaEnRojo(nivel, bandas[i], Q(f.Descr), minimo, maximo))
+            if (CeldaEnRojo(nivel, bandas[i], TextoQt(f.Descr), minimo, maximo))
                 sgNiveles->item(fila, columna)->setForeground(QBrush(Qt::red));
         }
     };

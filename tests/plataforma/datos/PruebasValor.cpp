@@ -21,6 +21,12 @@ TEST(Valor, NuloSeDistingueDeCeroYTextoVacio) {
     EXPECT_EQ(Valor().comoTexto(), "");
     EXPECT_FALSE(Valor().comoLogico());
     EXPECT_FALSE(Valor().comoFecha().has_value());
+    // Optional readings keep NULL apart from 0.
+    EXPECT_FALSE(Valor().comoEnteroOpcional().has_value());
+    EXPECT_FALSE(Valor().comoRealOpcional().has_value());
+    EXPECT_EQ(Valor(0).comoEnteroOpcional(), 0);
+    EXPECT_EQ(Valor("2.5").comoRealOpcional(), 2.5);
+    EXPECT_EQ(Valor(2.6).comoEnteroOpcional(), 3);
 }
 
 TEST(Valor, Conversiones) {

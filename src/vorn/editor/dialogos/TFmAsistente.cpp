@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmAsistente.h"
 
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/generador/CatalogoAsistente.h"
@@ -32,6 +33,8 @@
 
 namespace vorn {
 
+using plataforma::TextoQt;
+
 namespace ui = plataforma::ui;
 using Control = ModeloAsistente::Control;
 
@@ -40,7 +43,7 @@ namespace {
 constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 constexpr int kAnchoColumna = 64;
 
-QString Q(const std::string& s) {
+QString TextoQt(const std::string& s) {
     return QString::fromUtf8(s.c_str());
 }
 
@@ -84,7 +87,7 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     setMinimumSize(466, 332);
     mModelo = std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ListarTerminadores(bd));
     mModelo->MostrarTipoInstalacion = [this](const std::string& t) {
-        if (MostrarTipoInstalacion) MostrarTipoInstalacion(Q(t));
+        if (MostrarTipoInstalacion) MostrarTipoInstalacion(TextoQt(t));
     };
 
     Paginas = new QStackedWidget(this);
@@ -168,10 +171,10 @@ void TFmAsistente::CrearPaginaCable() {
     CBCable = new QComboBox(w);
     CBCable->setObjectName(QStringLiteral("CBCable"));
     CBCable->setEditable(true);
-    for (const auto& c : mModelo->Cables) CBCable->addItem(Q(c));
+    for (const auto& c : mModelo->Cables) CBCable->addItem(TextoQt(c));
     CbRepart = new QComboBox(w);
     CbRepart->setObjectName(QStringLiteral("CbRepart"));
-    for (const auto& r : ModeloAsistente::kRepartidores) CbRepart->addItem(Q(r));
+    for (const auto& r : ModeloAsistente::kRepartidores) CbRepart->addItem(TextoQt(r));
     SpBajantes = new QSpinBox(w);
     SpBajantes->setObjectName(QStringLiteral("SpBajantes"));
     auto* lbNum = new QLabel(QStringLiteral("Número de Bajantes: "), w);
@@ -433,10 +436,10 @@ void TFmAsistente::Mostrar() {
 // Caption, page, buttons, choices and the rows each choice shows.
 void TFmAsistente::MostrarControles() {
     const ModeloAsistente& m = *mModelo;
-    setWindowTitle(Q(m.Titulo));
+    setWindowTitle(TextoQt(m.Titulo));
     Paginas->setCurrentIndex(m.Pagina);
     BtAtras->setEnabled(m.AtrasHabilitado);
-    BtSiguiente->setText(Q(m.Boton));
+    BtSiguiente->setText(TextoQt(m.Boton));
 
     RbFI->setChecked(m.Tipo == kInstalacionSMATV);
     RbMATV->setChecked(m.Tipo == kInstalacionMATV);
@@ -444,7 +447,7 @@ void TFmAsistente::MostrarControles() {
     RgICT->setEnabled(m.ICTHabilitado);
     for (int i = 0; i < 4; ++i) GrupoICT->button(i)->setChecked(i == m.ItemICT);
 
-    if (CBCable->currentText() != Q(m.Cable)) CBCable->setEditText(Q(m.Cable));
+    if (CBCable->currentText() != TextoQt(m.Cable)) CBCable->setEditText(TextoQt(m.Cable));
     CbRepart->setCurrentIndex(m.ItemRepartidor);
     SpBajantes->setRange(1, m.MaxBajantes);
     SpBajantes->setValue(m.Bajantes);
@@ -452,10 +455,10 @@ void TFmAsistente::MostrarControles() {
     mLbNumBajantes->setEnabled(m.BajantesHabilitado);
     SgBajante->setVisible(m.BajantesHabilitado);
     mLbBajante->setVisible(m.BajantesHabilitado);
-    if (EdCabRep->text() != Q(m.EdCabRep)) EdCabRep->setText(Q(m.EdCabRep));
+    if (EdCabRep->text() != TextoQt(m.EdCabRep)) EdCabRep->setText(TextoQt(m.EdCabRep));
 
     cbRepartPaut->clear();
-    for (const auto& i : m.ItemsRepartidorPaut) cbRepartPaut->addItem(Q(i));
+    for (const auto& i : m.ItemsRepartidorPaut) cbRepartPaut->addItem(TextoQt(i));
     cbRepartPaut->setCurrentIndex(m.ItemRepartidorPaut);
     mLbMetrosPaut->setVisible(m.FilasRepartidorPaut > 0);
     for (int j = 1; j <= 4; ++j)
@@ -465,7 +468,7 @@ void TFmAsistente::MostrarControles() {
         for (QWidget* w : mFilasBaj[k]) w->setVisible(k <= m.Bajantes);
     for (QWidget* w : mFilaDerivRegusr) w->setVisible(m.DerivRegusrVisible);
     for (QWidget* w : mFilaConmutador) w->setVisible(m.SalidasConmutadorVisible);
-    LbTomasSerie->setText(Q(m.LbTomasSerie));
+    LbTomasSerie->setText(TextoQt(m.LbTomasSerie));
 }
 
 // Every grid: its columns, headings and cells.
@@ -497,7 +500,7 @@ void TFmAsistente::MostrarRejillas() {
         for (int c = 0; c < columnas; ++c)
             cabecera->resizeSection(c, std::max(kAnchoColumna, cabecera->sectionSizeHint(c)));
         for (int c = 0; c < columnas; ++c) {
-            const QString texto = Q(r->celdas[c + 1]);
+            const QString texto = TextoQt(r->celdas[c + 1]);
             QTableWidgetItem* item = t->item(0, c);
             if (!item)
                 t->setItem(0, c, new QTableWidgetItem(texto));
@@ -514,7 +517,7 @@ void TFmAsistente::MostrarTerminadores() {
     for (int k = 1; k <= 4; ++k) {
         const auto& lista = m.Terminadores[k];
         cbRefT[k]->clear();
-        for (const auto& i : lista.Items) cbRefT[k]->addItem(Q(i));
+        for (const auto& i : lista.Items) cbRefT[k]->addItem(TextoQt(i));
         cbRefT[k]->setCurrentIndex(lista.Indice);
         cbRefT[k]->setEnabled(lista.Habilitada);
     }

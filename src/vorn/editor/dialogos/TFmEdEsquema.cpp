@@ -9,6 +9,7 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -26,6 +27,7 @@
 
 namespace vorn {
 
+using plataforma::TextoQt;
 using plataforma::datos::Valor;
 namespace ui = plataforma::ui;
 
@@ -35,9 +37,6 @@ const QString kAtencion = QStringLiteral("¡¡¡ Atención !!!");
 const QString kSinNombre = QStringLiteral("Deberá introducir un nombre de esquema");
 const QString kErrorRegistro = QStringLiteral("Error de registro");
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string S(const QString& s) {
     return plataforma::Recortado(s.toStdString());
 }
@@ -215,8 +214,8 @@ std::string TFmEdEsquema::Definir(ModoDefinicion modo) {
     } else {
         ui::protegido([this] {
             const TConfig config = LeerConfiguracion(mCtx);
-            DEdFolio->setText(Q(config.Fondo.Folio));
-            DEdFolio1->setText(Q(config.Fondo.Folio1));
+            DEdFolio->setText(TextoQt(config.Fondo.Folio));
+            DEdFolio1->setText(TextoQt(config.Fondo.Folio1));
         });
     }
     RbNormal->setChecked(!mApaisado);
@@ -231,8 +230,10 @@ bool TFmEdEsquema::FicheroConvertir(std::string& fichero) const {
 }
 
 void TFmEdEsquema::CargarRegistro() {
-    const auto texto = [this](const char* campo) { return Q(mTabla->campo(campo).comoTexto()); };
-    DEdCod->setText(Q(plataforma::Recortado(mTabla->campo("Cod").comoTexto())));
+    const auto texto = [this](const char* campo) {
+        return TextoQt(mTabla->campo(campo).comoTexto());
+    };
+    DEdCod->setText(TextoQt(plataforma::Recortado(mTabla->campo("Cod").comoTexto())));
     DEdDescr->setText(texto("Descr"));
     DEdAutor->setText(texto("Autor"));
     DEdRevisor->setText(texto("Revisor"));
@@ -264,8 +265,8 @@ bool TFmEdEsquema::FondosCorrectos() {
     for (QLineEdit* e : {DEdFolio1, DEdFolio})
         if (mAceptado && !S(e->text()).empty()) mAceptado = ComprobarFondo(S(e->text()), mApaisado);
     if (mAceptado) return true;
-    ui::mostrarMensaje(Q(MensajeFondoIncorrecto(mApaisado)), QStringLiteral("Fondo Incorrecto"),
-                       ui::Icono::Error);
+    ui::mostrarMensaje(TextoQt(MensajeFondoIncorrecto(mApaisado)),
+                       QStringLiteral("Fondo Incorrecto"), ui::Icono::Error);
     return false;
 }
 
@@ -284,7 +285,7 @@ bool TFmEdEsquema::CodigoValido() {
         mCodigo = CodigoEsquema(texto).Texto();
         return true;
     } catch (const plataforma::ErrorConversion& e) {
-        ui::mostrarMensaje(Q(e.mensaje()), QStringLiteral("Error"), ui::Icono::Error);
+        ui::mostrarMensaje(TextoQt(e.mensaje()), QStringLiteral("Error"), ui::Icono::Error);
         EnfocarCodigo();
         return false;
     }
