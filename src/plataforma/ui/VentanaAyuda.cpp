@@ -50,7 +50,7 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
     });
 }
 
-void VentanaAyuda::Mostrar(const QString& pagina) {
+void VentanaAyuda::mostrar(const QString& pagina) {
     Navegador->setSource(QUrl::fromLocalFile(pagina));
     show();
     raise();
@@ -78,7 +78,7 @@ VentanaAyuda& MostrarAyuda(const QString& pagina) {
         ventana = new VentanaAyuda(modal);
         if (modal == nullptr) ventana->setAttribute(Qt::WA_QuitOnClose, false);
     }
-    ventana->Mostrar(pagina);
+    ventana->mostrar(pagina);
     return *ventana;
 }
 

@@ -17,7 +17,7 @@ public:
     explicit VentanaAyuda(QWidget* padre = nullptr);
 
     // Loads the page (a file path), shows the window and brings it to the front.
-    void Mostrar(const QString& pagina);
+    void mostrar(const QString& pagina);
 
     QTextBrowser* Navegador;
     QPushButton* BtAtras;
