@@ -13,8 +13,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -31,6 +33,8 @@ using plataforma::ui::Icono;
 const QString TfmMain::kDireccionWeb = QStringLiteral("http://www.quorlan.es/");
 
 namespace {
+
+constexpr char kPropiedadContexto[] = "contextoAyuda";
 
 // The background picture, drawn to fill the whole client area.
 class Fondo : public QWidget {
@@ -85,20 +89,21 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
         QStyle::StandardPixmap icono;
         const char* hintBoton;
         void (TfmMain::*manejador)();
+        int contextoAyuda; // the topic F1 opens while the menu item is highlighted
     };
     const Orden ordenes[] = {
         {"&Presupuestos", "Activa la edición de presupuestos", "buPresupuestos", "Presupuestos",
          QStyle::SP_FileDialogDetailedView, "Presupuestos|Permite la edición de Presupuestos",
-         &TfmMain::buPresupuestosClick},
+         &TfmMain::buPresupuestosClick, 1010},
         {"Pe&didos", "Activa la edición de pedidos", "buPedidos", "Pedidos",
          QStyle::SP_FileDialogListView, "Pedidos|Permite la edición de Pedidos",
-         &TfmMain::buPedidosClick},
+         &TfmMain::buPedidosClick, 2010},
         {"Ca&beceras", "Da paso a la edición de cabeceras", "buCabeceras", "Cabeceras",
          QStyle::SP_DriveNetIcon, "Cabeceras|Permite la edición de Cabeceras",
-         &TfmMain::buCabecerasClick},
+         &TfmMain::buCabecerasClick, 3000},
         {"&Configuración", "Activa la pantalla de configuración", "buConfigurar", "Configuración",
          QStyle::SP_FileDialogInfoView, "Configuración|Permite editar la configuración",
-         &TfmMain::buConfiguracionClick},
+         &TfmMain::buConfiguracionClick, 500},
     };
 
     auto accion = [this](QMenu* menu, const QString& texto, const QString& hint,
@@ -115,8 +120,11 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
     QMenu* proceso = menuBar()->addMenu(QStringLiteral("&Proceso"));
     for (const Orden& o : ordenes) {
         if (o.manejador == &TfmMain::buConfiguracionClick) proceso->addSeparator();
-        accion(proceso, QString::fromUtf8(o.item), QString::fromUtf8(o.hintItem), o.manejador);
+        QAction* a =
+            accion(proceso, QString::fromUtf8(o.item), QString::fromUtf8(o.hintItem), o.manejador);
+        a->setProperty(kPropiedadContexto, o.contextoAyuda);
     }
+    proceso->installEventFilter(this);
     proceso->addSeparator();
     accion(proceso, QStringLiteral("&Salir"), QStringLiteral("Permite salir de la ejecución"),
            &TfmMain::buCerrarClick, QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -220,6 +228,22 @@ void TfmMain::buCerrarClick() {
 }
 void TfmMain::SpeedButton1Click() {
     close();
+}
+
+bool TfmMain::eventFilter(QObject* objeto, QEvent* evento) {
+    // F1 on a highlighted menu item: that command's help topic.
+    auto* menu = qobject_cast<QMenu*>(objeto);
+    if (menu != nullptr && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        const QAction* activa = menu->activeAction();
+        const int contexto = activa != nullptr ? activa->property(kPropiedadContexto).toInt() : 0;
+        if (contexto != 0) {
+            menu->close();
+            plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contexto);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TfmMain::imTemasdeAyudaClick() {

@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -100,6 +103,42 @@ TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {
     const int antes = static_cast<int>(ui->dialogos().size());
     Accion(w, "&Acerca de Vorn")->trigger();
     EXPECT_EQ(static_cast<int>(ui->dialogos().size()), antes + 1);
+}
+
+// F1 while a command of "&Proceso" is highlighted opens that command's topic; on an item without
+// one (Salir) the key does nothing.
+TEST_F(VentanaPrincipal, F1EnUnItemDelMenuAbreSuTema) {
+    TfmMain w;
+    w.show();
+    QMenu* proceso = w.menuBar()->actions().front()->menu();
+    ASSERT_NE(proceso, nullptr);
+    const struct {
+        const char* item;
+        int contexto;
+    } casos[] = {{"&Presupuestos", 1010},
+                 {"Pe&didos", 2010},
+                 {"Ca&beceras", 3000},
+                 {"&Configuración", 500},
+                 {"&Salir", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        ui->olvidar();
+        proceso->popup(w.mapToGlobal(QPoint(0, 0)));
+        proceso->setActiveAction(Accion(w, c.item));
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(proceso, &f1);
+        const auto ayuda = ui->llamadas("ayuda");
+        if (c.contexto == 0) {
+            EXPECT_TRUE(ayuda.empty());
+            proceso->close();
+            continue;
+        }
+        ASSERT_EQ(ayuda.size(), 1u);
+        EXPECT_EQ(ayuda[0].detalle.toUpper(), "AYUDAPRESPED.HLP");
+        EXPECT_EQ(ayuda[0].numero, c.contexto);
+        EXPECT_FALSE(proceso->isVisible());
+    }
+    EXPECT_TRUE(ui->dialogos().empty()); // F1 opens no command's window
 }
 
 TEST_F(VentanaPrincipal, ValoresRegionalesSoloEnElRegistro) {
