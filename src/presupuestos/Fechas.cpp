@@ -33,4 +33,11 @@ std::optional<std::chrono::year_month_day> LeerFecha(std::string_view texto) {
     return f;
 }
 
+std::string TextoFecha(std::optional<std::chrono::year_month_day> fecha) {
+    if (!fecha) return {};
+    return std::to_string(static_cast<unsigned>(fecha->day())) + "/" +
+           std::to_string(static_cast<unsigned>(fecha->month())) + "/" +
+           std::to_string(static_cast<int>(fecha->year()));
+}
+
 } // namespace presupuestos

@@ -5,11 +5,15 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace presupuestos {
 
 // The date of a text (blanks around it ignored); nullopt when it is not a valid date so written.
 std::optional<std::chrono::year_month_day> LeerFecha(std::string_view texto);
+
+// A date as the program shows it, day and month without leading zeros ("5/3/2024"); "" for none.
+std::string TextoFecha(std::optional<std::chrono::year_month_day> fecha);
 
 } // namespace presupuestos

@@ -1,12 +1,12 @@
 #include "presupuestos/InformesPresupuestos.h"
 
 #include "plataforma/base/TextoQt.h"
-#include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/Consulta.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/VistaInforme.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/DatosInformes.h"
 #include "presupuestos/Dinero.h"
+#include "presupuestos/Fechas.h"
 #include "presupuestos/TablasPresupuestos.h"
 #include "presupuestos/TextosPedidos.h"
 
@@ -25,8 +25,6 @@
 namespace presupuestos {
 
 using plataforma::TextoQt;
-using plataforma::datos::Consulta;
-using plataforma::datos::Valor;
 using namespace plataforma::informe;
 
 namespace {
@@ -63,23 +61,6 @@ double DespuesDe(double xTitulo, const QString& titulo, const Fuente& fuente, do
     return std::max(xValor, std::ceil(fin + fuente.pixeles / 2));
 }
 
-std::optional<double> RealOpc(const Valor& v) {
-    if (v.esNulo()) return std::nullopt;
-    return v.comoReal();
-}
-std::int32_t Entero0(const Valor& v) {
-    return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());
-}
-
-QString TextoFecha(const Valor& v) {
-    const auto f = v.comoFecha();
-    if (!f) return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(static_cast<unsigned>(f->day()))
-        .arg(static_cast<unsigned>(f->month()))
-        .arg(static_cast<int>(f->year()));
-}
-
 // A framed cell of a line: the frame, and the value inside it.
 void Celda(Banda& b, double x, double ancho, double alto, const QString& texto,
            const Fuente& fuente, Alineacion alineacion, double arriba = 0) {
@@ -114,14 +95,6 @@ QImage CargarImagen(const std::string& ruta) {
     if (ruta.empty() || !QFileInfo::exists(TextoQt(ruta))) return {};
     return QImage(TextoQt(ruta));
 }
-
-struct LineaImpresa {
-    QString ref, descripcion, canal1, canal2;
-    std::int32_t cantidad = 0;
-    Pesetas pvp = 0;
-    std::optional<double> dto;
-    Pesetas subtotal = 0;
-};
 
 // The supplier of the printed order: its postal and contact blocks.
 struct Proveedor {
@@ -161,259 +134,180 @@ std::string TextoTipoImpuesto(const TConfig& config) {
 
 // ------------------------------------------------------------------ printed quote
 
-std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion,
-                                           const TConfig& config, const ConsultaCatalogo& catalogo,
-                                           int numero, bool conReferencias,
-                                           const LetrasTextos& letras) {
-    Consulta cab(conexion, "SELECT \"CodCli\", \"Fecha\", \"TextoCab\", \"TextoObs\", "
-                           "\"TextoPie\", \"DtoGlobal\", \"Logotipo\" FROM " +
-                               conexion.tabla("Presupuestos").nombreCalificado() +
-                               " WHERE \"Numero\" = :n");
-    cab.param("n", numero);
-    const bool existe = cab.siguiente();
+namespace {
 
-    // The lines of the three sections and the other lines, with their amounts.
-    std::array<std::vector<LineaImpresa>, 4> grupos;
-    if (existe) {
-        for (int s = 1; s <= 3; ++s) {
-            Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Cantidad\", "
-                                 "\"DtoVenta\" FROM " +
-                                     conexion.tabla("PresupDet").nombreCalificado() +
-                                     " WHERE \"Numero\" = :n AND \"Seccion\" = :s ORDER BY "
-                                     "\"Ref\", \"Canal1\", \"Canal2\"");
-            q.param("n", numero).param("s", s);
-            while (q.siguiente()) {
-                LineaImpresa l;
-                const std::int32_t ref = Entero0(q.valor(0));
-                const auto a = catalogo.Acabado(TextoReferencia(ref));
-                l.ref = TextoQt(TextoReferencia(ref));
-                l.descripcion = a ? TextoQt(a->denominacion) : QString();
-                l.canal1 = TextoQt(q.valor(1).comoTexto());
-                l.canal2 = TextoQt(q.valor(2).comoTexto());
-                l.cantidad = Entero0(q.valor(3));
-                l.dto = RealOpc(q.valor(4));
-                l.pvp = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
-                l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
-                grupos[static_cast<std::size_t>(s - 1)].push_back(std::move(l));
-            }
-        }
-        Consulta q(conexion, "SELECT \"Ref\", \"Descr\", \"Canal1\", \"Canal2\", \"Cantidad\", "
-                             "\"DtoVenta\", \"Tarifa\" FROM " +
-                                 conexion.tabla("PresupOtros").nombreCalificado() +
-                                 " WHERE \"Numero\" = :n ORDER BY \"Ref\", \"Descr\", "
-                                 "\"Canal1\", \"Canal2\"");
-        q.param("n", numero);
-        while (q.siguiente()) {
-            LineaImpresa l;
-            l.ref = TextoQt(q.valor(0).comoTexto());
-            l.descripcion = TextoQt(q.valor(1).comoTexto());
-            l.canal1 = TextoQt(q.valor(2).comoTexto());
-            l.canal2 = TextoQt(q.valor(3).comoTexto());
-            l.cantidad = Entero0(q.valor(4));
-            l.dto = RealOpc(q.valor(5));
-            l.pvp = Entero0(q.valor(6));
-            l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
-            grupos[3].push_back(std::move(l));
-        }
-    }
-    struct LineaMO {
-        QString descripcion;
-        double horas;
-        Pesetas ptasHora, total;
-    };
-    std::vector<LineaMO> manoObra;
-    if (existe) {
-        Consulta q(conexion, "SELECT \"Descripcion\", \"Horas\", \"PtasHora\", \"Total\" FROM " +
-                                 conexion.tabla("ManoObra").nombreCalificado() +
-                                 " WHERE \"Numero\" = :n ORDER BY \"Linea\"");
-        q.param("n", numero);
-        while (q.siguiente())
-            manoObra.push_back({TextoQt(q.valor(0).comoTexto()),
-                                q.valor(1).esNulo() ? 0.0 : q.valor(1).comoReal(),
-                                Entero0(q.valor(2)), Entero0(q.valor(3))});
-    }
-    const bool hayMateriales =
-        !grupos[0].empty() || !grupos[1].empty() || !grupos[2].empty() || !grupos[3].empty();
-    if (!hayMateriales && manoObra.empty()) {
-        MostrarAviso(textos::kSinLineasParaImprimir);
-        return std::nullopt;
-    }
-
-    SumasPresupuesto sumas;
-    std::array<Pesetas*, 4> destino{&sumas.captacion, &sumas.cabecera, &sumas.distribucion,
-                                    &sumas.otros};
-    bool conDescuento = false;
-    for (std::size_t g = 0; g < grupos.size(); ++g)
-        for (const LineaImpresa& l : grupos[g]) {
-            *destino[g] += l.subtotal;
-            // An empty discount is no discount: only a stored one other than 0 shows the column.
-            if (l.dto && *l.dto != 0) conDescuento = true;
-        }
-    for (const LineaMO& l : manoObra) sumas.manoObra += l.total;
-    const double dtoGlobal = cab.valor(5).esNulo() ? 0.0 : cab.valor(5).comoReal();
-    const TotalesImpresos t = CalcularTotalesImpresos(sumas, dtoGlobal, config.TipoImpuesto());
-
-    Informe informe;
-    // Title: logo, customer and the quote's number and date.
+// Title: logo, customer and the quote's number and date.
+Banda TituloPresupuesto(const PresupuestoImpreso& p, const TConfig& config, int numero) {
     Banda titulo(249);
-    std::string logo = cab.valor(6).comoTexto();
-    if (logo.empty()) logo = config.logotipo;
+    const std::string& logo = p.logotipo.empty() ? config.logotipo : p.logotipo;
     if (QImage imagen = CargarImagen(logo); !imagen.isNull())
         titulo << Imagen(QRectF(76, 8, 170, 98), imagen);
-    if (!cab.valor(0).esNulo()) {
-        Consulta c(conexion, "SELECT \"Nombre\", \"Direccion\", \"Ciudad\", \"Provincia\", "
-                             "\"Codigo Postal\", \"Telefono\", \"Fax\" FROM " +
-                                 conexion.tabla("Clientes").nombreCalificado() +
-                                 " WHERE \"CodCli\" = :c");
-        c.param("c", cab.valor(0));
-        if (c.siguiente()) {
-            titulo << Texto(52, 128, QStringLiteral("Datos del Cliente :"), kTituloCursivo);
-            titulo << Texto(61, 153, TextoQt(c.valor(0).comoTexto()), kNormal);
-            titulo << Texto(61, 165, TextoQt(c.valor(1).comoTexto()), kNormal);
-            const QString cp = TextoQt(c.valor(4).comoTexto());
-            if (!cp.isEmpty()) titulo << Texto(61, 180, QStringLiteral("C.P. :"), kTitulo);
-            titulo << Texto(91, 180, cp, kNormal);
-            titulo << Texto(143, 180, TextoQt(c.valor(2).comoTexto()), kNormal);
-            titulo << Texto(61, 195, TextoQt(c.valor(3).comoTexto()), kNormal);
-            const QString tel = TextoQt(c.valor(5).comoTexto());
-            const QString fax = TextoQt(c.valor(6).comoTexto());
-            if (!tel.isEmpty())
-                titulo << Texto(61, 210, QStringLiteral("Telef :"), kTitulo)
-                       << Texto(116, 210, tel, kNormal);
-            if (!fax.isEmpty())
-                titulo << Texto(61, 225, QStringLiteral("Fax :"), kTitulo)
-                       << Texto(116, 225, fax, kNormal);
-        }
+    if (const auto& c = p.cliente) {
+        titulo << Texto(52, 128, QStringLiteral("Datos del Cliente :"), kTituloCursivo);
+        titulo << Texto(61, 153, TextoQt(c->nombre), kNormal);
+        titulo << Texto(61, 165, TextoQt(c->direccion), kNormal);
+        if (!c->codigoPostal.empty()) titulo << Texto(61, 180, QStringLiteral("C.P. :"), kTitulo);
+        titulo << Texto(91, 180, TextoQt(c->codigoPostal), kNormal);
+        titulo << Texto(143, 180, TextoQt(c->ciudad), kNormal);
+        titulo << Texto(61, 195, TextoQt(c->provincia), kNormal);
+        if (!c->telefono.empty())
+            titulo << Texto(61, 210, QStringLiteral("Telef :"), kTitulo)
+                   << Texto(116, 210, TextoQt(c->telefono), kNormal);
+        if (!c->fax.empty())
+            titulo << Texto(61, 225, QStringLiteral("Fax :"), kTitulo)
+                   << Texto(116, 225, TextoQt(c->fax), kNormal);
     }
     titulo << Texto(533, 128, QStringLiteral("Presupuesto nº :"), kTitulo)
            << Texto(645, 128, QString::number(numero), kNormal);
     titulo << Texto(533, 143, QStringLiteral("Fecha :"), kTitulo)
-           << Texto(594, 143, TextoFecha(cab.valor(1)), kNormal);
-    informe.PonerTitulo(std::move(titulo));
+           << Texto(594, 143, TextoQt(TextoFecha(p.fecha)), kNormal);
+    return titulo;
+}
 
-    if (const std::string texto = cab.valor(2).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(52, 8, texto, letras.cabecera, 54));
-
-    // Column positions: the reference column is left out without references.
-    const double xDescr = conReferencias ? 134 : 56;
-    const double anchoDescr = conReferencias ? 180 : 258;
-    if (hayMateriales) {
-        Banda m(65);
-        m << Texto(52, 8, QStringLiteral("MATERIALES"), kTituloSubrayado);
-        m << Relleno(QRectF(52, 29, 664, 25), QColor(192, 192, 192));
-        auto cabecera = [&m](double x, double w, const char* texto) {
-            Celda(m, x, w, 17, TextoQt(texto), kTitulo, Alineacion::Centro, 34);
-        };
-        if (conReferencias) cabecera(56, 73, "Referencia");
-        cabecera(xDescr, anchoDescr - 1, "Descripción");
-        cabecera(317, 80, "Canales ");
-        cabecera(402, 65, "Cantidad");
-        cabecera(471, 84, "Pvp./Un.");
-        if (conDescuento) cabecera(558, 62, "Dto.");
-        cabecera(624, 85, "Subtotal");
-        informe.Anadir(std::move(m));
-    }
-
-    auto lineaMaterial = [&](const LineaImpresa& l) {
-        Banda b(22);
-        if (conReferencias) Celda(b, 52, 77, 22, l.ref, kValorPresupuesto, Alineacion::Centro);
-        Celda(b, conReferencias ? 134 : 56, conReferencias ? 180 : 258, 22, l.descripcion,
-              kValorPresupuesto, Alineacion::Izquierda);
-        b << Marco(QRectF(317, 0, 80, 22));
-        b << TextoEn(QRectF(320, 5, 36, 14), l.canal1, kValorPresupuesto, Alineacion::Centro);
-        b << TextoEn(QRectF(358, 5, 36, 14), l.canal2, kValorPresupuesto, Alineacion::Centro);
-        Celda(b, 402, 65, 22, QString::number(l.cantidad), kValorPresupuesto, Alineacion::Derecha);
-        Celda(b, 471, 84, 22, TextoQt(FormatoPesetas(l.pvp)), kValorPresupuesto,
-              Alineacion::Derecha);
-        if (conDescuento)
-            Celda(b, 558, 62, 22, l.dto ? TextoQt(FormatoDescuento(*l.dto)) : QString(),
-                  kValorPresupuesto, Alineacion::Derecha);
-        Celda(b, 624, 85, 22, TextoQt(FormatoPesetas(l.subtotal)), kValorPresupuesto,
-              Alineacion::Derecha);
-        return b;
+// The materials' heading; the reference column is left out without references.
+Banda CabeceraMateriales(bool conReferencias, bool conDescuento) {
+    Banda m(65);
+    m << Texto(52, 8, QStringLiteral("MATERIALES"), kTituloSubrayado);
+    m << Relleno(QRectF(52, 29, 664, 25), QColor(192, 192, 192));
+    auto cabecera = [&m](double x, double w, const char* texto) {
+        Celda(m, x, w, 17, TextoQt(texto), kTitulo, Alineacion::Centro, 34);
     };
+    if (conReferencias) cabecera(56, 73, "Referencia");
+    cabecera(conReferencias ? 134 : 56, (conReferencias ? 180 : 258) - 1, "Descripción");
+    cabecera(317, 80, "Canales ");
+    cabecera(402, 65, "Cantidad");
+    cabecera(471, 84, "Pvp./Un.");
+    if (conDescuento) cabecera(558, 62, "Dto.");
+    cabecera(624, 85, "Subtotal");
+    return m;
+}
+
+Banda LineaMaterial(const LineaImpresa& l, bool conReferencias, bool conDescuento) {
+    Banda b(22);
+    if (conReferencias) Celda(b, 52, 77, 22, TextoQt(l.ref), kValorPresupuesto, Alineacion::Centro);
+    Celda(b, conReferencias ? 134 : 56, conReferencias ? 180 : 258, 22, TextoQt(l.descripcion),
+          kValorPresupuesto, Alineacion::Izquierda);
+    b << Marco(QRectF(317, 0, 80, 22));
+    b << TextoEn(QRectF(320, 5, 36, 14), TextoQt(l.canal1), kValorPresupuesto, Alineacion::Centro);
+    b << TextoEn(QRectF(358, 5, 36, 14), TextoQt(l.canal2), kValorPresupuesto, Alineacion::Centro);
+    Celda(b, 402, 65, 22, QString::number(l.cantidad), kValorPresupuesto, Alineacion::Derecha);
+    Celda(b, 471, 84, 22, TextoQt(FormatoPesetas(l.pvp)), kValorPresupuesto, Alineacion::Derecha);
+    if (conDescuento)
+        Celda(b, 558, 62, 22, l.dto ? TextoQt(FormatoDescuento(*l.dto)) : QString(),
+              kValorPresupuesto, Alineacion::Derecha);
+    Celda(b, 624, 85, 22, TextoQt(FormatoPesetas(l.subtotal)), kValorPresupuesto,
+          Alineacion::Derecha);
+    return b;
+}
+
+// The heading when there are materials, then each group with lines under its title and over its
+// footer; the other lines' footer and the materials' subtotal always close the materials.
+void AnadirMateriales(Informe& informe, const PresupuestoImpreso& p, const SumasPresupuesto& sumas,
+                      Pesetas subtotalMateriales, bool conReferencias) {
+    const bool conDescuento = p.ConDescuento();
+    if (p.HayMateriales()) informe.Anadir(CabeceraMateriales(conReferencias, conDescuento));
     const char* titulos[] = {"Elementos de Captación:", "Elementos de Cabecera:",
                              "Elementos de Distribución:", "Otros elementos:"};
     const char* pies[] = {"SUBTOTAL E. CAPTACIÓN", "SUBTOTAL E. CABECERA",
                           "SUBTOTAL E. DISTRIBUCIÓN", "SUBTOTAL OTROS E."};
     const Pesetas importes[] = {sumas.captacion, sumas.cabecera, sumas.distribucion, sumas.otros};
-    for (std::size_t g = 0; g < grupos.size(); ++g) {
-        if (!grupos[g].empty()) {
-            Banda h(24);
-            h << Texto(53, 6, TextoQt(titulos[g]), kTituloSubrayado);
-            informe.Anadir(std::move(h));
-            for (const LineaImpresa& l : grupos[g]) informe.Anadir(lineaMaterial(l));
-            informe.Anadir(PieGrupo(pies[g], importes[g]));
-        }
-        if (g == 3) {
-            // The other lines' footer closes the materials, even without other lines.
-            if (grupos[g].empty()) informe.Anadir(PieGrupo(pies[g], importes[g]));
-            informe.Anadir(PieGrupo("SUBTOTAL MATERIALES", t.subtotalMateriales));
-        }
-    }
-    if (!manoObra.empty()) {
-        Banda h(50);
-        h << Texto(53, 6, QStringLiteral("MANO DE OBRA"), kTituloSubrayado);
-        h << Relleno(QRectF(52, 24, 656, 24), QColor(192, 192, 192));
-        Celda(h, 52, 265, 17, QStringLiteral("Descripción"), kTitulo, Alineacion::Centro, 28);
-        Celda(h, 332, 113, 17, QStringLiteral("Nº Horas"), kTitulo, Alineacion::Centro, 28);
-        Celda(h, 454, 144, 17, QStringLiteral("Ptas./Hora"), kTitulo, Alineacion::Centro, 28);
-        Celda(h, 602, 105, 17, QStringLiteral("Subtotal"), kTitulo, Alineacion::Centro, 28);
+    for (std::size_t g = 0; g < p.grupos.size(); ++g) {
+        if (p.grupos[g].empty()) continue;
+        Banda h(24);
+        h << Texto(53, 6, TextoQt(titulos[g]), kTituloSubrayado);
         informe.Anadir(std::move(h));
-        for (const LineaMO& l : manoObra) {
-            Banda b(22);
-            Celda(b, 52, 265, 22, l.descripcion, kValorPresupuesto, Alineacion::Izquierda);
-            Celda(b, 332, 113, 22, TextoQt(FormatoEuros(l.horas)), kValorPresupuesto,
-                  Alineacion::Derecha);
-            Celda(b, 454, 144, 22, TextoQt(FormatoPesetas(l.ptasHora)), kValorPresupuesto,
-                  Alineacion::Derecha);
-            Celda(b, 602, 105, 22, TextoQt(FormatoPesetas(l.total)), kValorPresupuesto,
-                  Alineacion::Derecha);
-            informe.Anadir(std::move(b));
-        }
-        informe.Anadir(PieGrupo("SUBTOTAL MANO DE OBRA", sumas.manoObra));
+        for (const LineaImpresa& l : p.grupos[g])
+            informe.Anadir(LineaMaterial(l, conReferencias, conDescuento));
+        informe.Anadir(PieGrupo(pies[g], importes[g]));
     }
+    if (p.grupos[3].empty()) informe.Anadir(PieGrupo(pies[3], importes[3]));
+    informe.Anadir(PieGrupo("SUBTOTAL MATERIALES", subtotalMateriales));
+}
 
-    // The summary, kept together on one page.
-    {
-        // A fractional global discount is applied to the total, so it is shown too.
-        const bool conDtoGlobal = dtoGlobal != 0;
-        const auto euros = AEuros(t.totalSinRedondear, config.euro);
-        const double alto = 44 + 18 * (conDtoGlobal ? 6 : 4) + 30 + (euros ? 22 : 0);
-        Banda r(alto);
-        r << Linea(QPointF(52, 14), QPointF(714, 14));
-        r << Texto(91, 22, QStringLiteral("RESUMEN"), kTituloCursivo);
-        double y = 44;
-        auto fila = [&](const QString& titulo, Pesetas importe) {
-            r << Texto(61, y, titulo, kTitulo);
-            r << TextoDerecha(691, y, TextoQt(FormatoPesetas(importe)), kValorPresupuesto);
-            y += 18;
-        };
-        fila(QStringLiteral("TOTAL MATERIALES :"), t.subtotalMateriales);
-        fila(QStringLiteral("MANO DE OBRA :"), sumas.manoObra);
-        fila(QStringLiteral("BASE IMPONIBLE :"), t.base);
-        if (conDtoGlobal) {
-            r << TextoDerecha(257 + 60, y, TextoQt(FormatoDescuento(dtoGlobal)), kValorPresupuesto);
-            r << Texto(323, y, QStringLiteral("%"), kValorPresupuesto);
-            fila(QStringLiteral("DESCUENTO GLOBAL :"), t.descuento);
-            fila(QStringLiteral("SUBTOTAL :"), t.subtotal);
-        }
-        r << Texto(134, y, TextoQt(TextoTipoImpuesto(config)), kTitulo);
-        fila(TextoQt(EtiquetaImpuesto(config)), t.impuesto);
-        r << Marco(QRectF(52, y + 4, 662, 23));
-        r << Texto(61, y + 9, QStringLiteral("TOTAL : "), kTitulo);
-        r << TextoDerecha(691, y + 9, TextoQt(FormatoPesetas(t.total)), kValorPresupuesto);
-        y += 30;
-        if (euros) {
-            r << Texto(61, y + 4, QStringLiteral("TOTAL EN EUROS : "), kTitulo);
-            r << TextoDerecha(691, y + 4, TextoQt(FormatoEuros(*euros)), kValorPresupuesto);
-        }
-        informe.Anadir(std::move(r));
+void AnadirManoObra(Informe& informe, const std::vector<LineaManoObraImpresa>& manoObra,
+                    Pesetas total) {
+    Banda h(50);
+    h << Texto(53, 6, QStringLiteral("MANO DE OBRA"), kTituloSubrayado);
+    h << Relleno(QRectF(52, 24, 656, 24), QColor(192, 192, 192));
+    Celda(h, 52, 265, 17, QStringLiteral("Descripción"), kTitulo, Alineacion::Centro, 28);
+    Celda(h, 332, 113, 17, QStringLiteral("Nº Horas"), kTitulo, Alineacion::Centro, 28);
+    Celda(h, 454, 144, 17, QStringLiteral("Ptas./Hora"), kTitulo, Alineacion::Centro, 28);
+    Celda(h, 602, 105, 17, QStringLiteral("Subtotal"), kTitulo, Alineacion::Centro, 28);
+    informe.Anadir(std::move(h));
+    for (const LineaManoObraImpresa& l : manoObra) {
+        Banda b(22);
+        Celda(b, 52, 265, 22, TextoQt(l.descripcion), kValorPresupuesto, Alineacion::Izquierda);
+        Celda(b, 332, 113, 22, TextoQt(FormatoEuros(l.horas)), kValorPresupuesto,
+              Alineacion::Derecha);
+        Celda(b, 454, 144, 22, TextoQt(FormatoPesetas(l.ptasHora)), kValorPresupuesto,
+              Alineacion::Derecha);
+        Celda(b, 602, 105, 22, TextoQt(FormatoPesetas(l.total)), kValorPresupuesto,
+              Alineacion::Derecha);
+        informe.Anadir(std::move(b));
     }
-    if (const std::string texto = cab.valor(3).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(61, 15, texto, letras.observaciones, 40));
-    if (const std::string texto = cab.valor(4).comoTexto(); !texto.empty())
-        informe.Anadir(BandaTexto(61, 15, texto, letras.pie, 40));
+    informe.Anadir(PieGrupo("SUBTOTAL MANO DE OBRA", total));
+}
+
+// The summary, kept together on one page.
+Banda Resumen(const TotalesImpresos& t, Pesetas manoObra, double dtoGlobal, const TConfig& config) {
+    // A fractional global discount is applied to the total, so it is shown too.
+    const bool conDtoGlobal = dtoGlobal != 0;
+    const auto euros = AEuros(t.totalSinRedondear, config.euro);
+    const double alto = 44 + 18 * (conDtoGlobal ? 6 : 4) + 30 + (euros ? 22 : 0);
+    Banda r(alto);
+    r << Linea(QPointF(52, 14), QPointF(714, 14));
+    r << Texto(91, 22, QStringLiteral("RESUMEN"), kTituloCursivo);
+    double y = 44;
+    auto fila = [&](const QString& titulo, Pesetas importe) {
+        r << Texto(61, y, titulo, kTitulo);
+        r << TextoDerecha(691, y, TextoQt(FormatoPesetas(importe)), kValorPresupuesto);
+        y += 18;
+    };
+    fila(QStringLiteral("TOTAL MATERIALES :"), t.subtotalMateriales);
+    fila(QStringLiteral("MANO DE OBRA :"), manoObra);
+    fila(QStringLiteral("BASE IMPONIBLE :"), t.base);
+    if (conDtoGlobal) {
+        r << TextoDerecha(257 + 60, y, TextoQt(FormatoDescuento(dtoGlobal)), kValorPresupuesto);
+        r << Texto(323, y, QStringLiteral("%"), kValorPresupuesto);
+        fila(QStringLiteral("DESCUENTO GLOBAL :"), t.descuento);
+        fila(QStringLiteral("SUBTOTAL :"), t.subtotal);
+    }
+    r << Texto(134, y, TextoQt(TextoTipoImpuesto(config)), kTitulo);
+    fila(TextoQt(EtiquetaImpuesto(config)), t.impuesto);
+    r << Marco(QRectF(52, y + 4, 662, 23));
+    r << Texto(61, y + 9, QStringLiteral("TOTAL : "), kTitulo);
+    r << TextoDerecha(691, y + 9, TextoQt(FormatoPesetas(t.total)), kValorPresupuesto);
+    y += 30;
+    if (euros) {
+        r << Texto(61, y + 4, QStringLiteral("TOTAL EN EUROS : "), kTitulo);
+        r << TextoDerecha(691, y + 4, TextoQt(FormatoEuros(*euros)), kValorPresupuesto);
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion,
+                                           const TConfig& config, const ConsultaCatalogo& catalogo,
+                                           int numero, bool conReferencias,
+                                           const LetrasTextos& letras) {
+    const auto p = LeerPresupuestoImpreso(conexion, catalogo, numero);
+    if (!p || (!p->HayMateriales() && p->manoObra.empty())) {
+        MostrarAviso(textos::kSinLineasParaImprimir);
+        return std::nullopt;
+    }
+    const SumasPresupuesto sumas = p->Sumas();
+    const TotalesImpresos t = CalcularTotalesImpresos(sumas, p->dtoGlobal, config.TipoImpuesto());
+
+    Informe informe;
+    informe.PonerTitulo(TituloPresupuesto(*p, config, numero));
+    if (!p->textoCab.empty()) informe.Anadir(BandaTexto(52, 8, p->textoCab, letras.cabecera, 54));
+    AnadirMateriales(informe, *p, sumas, t.subtotalMateriales, conReferencias);
+    if (!p->manoObra.empty()) AnadirManoObra(informe, p->manoObra, sumas.manoObra);
+    informe.Anadir(Resumen(t, sumas.manoObra, p->dtoGlobal, config));
+    if (!p->textoObs.empty())
+        informe.Anadir(BandaTexto(61, 15, p->textoObs, letras.observaciones, 40));
+    if (!p->textoPie.empty()) informe.Anadir(BandaTexto(61, 15, p->textoPie, letras.pie, 40));
 
     Banda pie(36);
     pie << Texto(298, 18, QStringLiteral("Presupuesto realizado con VORN 2.0"), kPie);
@@ -423,28 +317,12 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
 
 // ------------------------------------------------------------------ printed order
 
-std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
-                                      const ConsultaCatalogo& catalogo,
-                                      const std::string& numeroPedido) {
-    Consulta cab(conexion, "SELECT \"NumeroPresupuesto\", \"Fecha\", \"ModoEnvio\", "
-                           "\"Observaciones\" FROM " +
-                               conexion.tabla("Pedidos").nombreCalificado() +
-                               " WHERE \"NumeroPedido\" = :n");
-    cab.param("n", numeroPedido);
-    if (!cab.siguiente()) {
-        MostrarAviso(textos::kPedidoNoImprimible);
-        return std::nullopt;
-    }
+namespace {
 
-    Informe informe;
-    Banda paginas(22);
-    Elemento pagina = Texto(616, 4, QStringLiteral("Página : "), kTitulo);
-    pagina.conNumeroPagina = true;
-    paginas << pagina;
-    informe.PonerCabeceraPagina(std::move(paginas), true);
-
+// The supplier's name as its logo over its postal and contact blocks, the installer's data and
+// the order's number, quote, date and customer number.
+Banda TituloPedido(const PedidoImpreso& p, const TConfig& config, const std::string& numeroPedido) {
     Banda titulo(352);
-    // The supplier's name as its logo, over its postal and contact blocks.
     titulo << Marco(QRectF(72, 8, 489, 73), 2);
     titulo << TextoEn(QRectF(72, 30, 489, 30), TextoQt(kProveedor.nombre),
                       Letra("Arial", 22, true, true), Alineacion::Centro);
@@ -460,17 +338,14 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
         double y;
         std::string valor;
         double x;
-    } izquierda[] = {
-        {"Cliente :", 208, config.nombre, 152},
-        {"Domicilio :", 224, config.direccion, 152},
-        {"Ciudad :", 240, config.ciudad, 152},
-        {"Provincia :", 256, config.prov, 152},
-        {"Teléfono :", 272, config.telef, 152},
-        {"Fax :", 288, config.fax, 152},
-        {"Persona de Contacto :", 304, config.contacto, 208},
-        {"Modo de Envío :", 320,
-         NombreModoEnvio(cab.valor(2).esNulo() ? 0 : static_cast<int>(cab.valor(2).comoEntero())),
-         176}};
+    } izquierda[] = {{"Cliente :", 208, config.nombre, 152},
+                     {"Domicilio :", 224, config.direccion, 152},
+                     {"Ciudad :", 240, config.ciudad, 152},
+                     {"Provincia :", 256, config.prov, 152},
+                     {"Teléfono :", 272, config.telef, 152},
+                     {"Fax :", 288, config.fax, 152},
+                     {"Persona de Contacto :", 304, config.contacto, 208},
+                     {"Modo de Envío :", 320, NombreModoEnvio(p.modoEnvio), 176}};
     for (const auto& c : izquierda)
         titulo << Texto(72, c.y, TextoQt(c.titulo), kTitulo)
                << Texto(DespuesDe(72, TextoQt(c.titulo), kTitulo, c.x), c.y, TextoQt(c.valor),
@@ -481,14 +356,16 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     titulo << Texto(528, 208, QStringLiteral("Nº de pedido :"), kTitulo)
            << TextoDerecha(727, 208, TextoQt(numeroPedido), kNormal);
     titulo << Texto(528, 224, QStringLiteral("Nº de presupuesto :"), kNormal)
-           << TextoDerecha(727, 224, TextoQt(cab.valor(0).comoTexto()), kNormal);
+           << TextoDerecha(727, 224, TextoQt(p.numeroPresupuesto), kNormal);
     titulo << Texto(528, 240, QStringLiteral("Fecha :"), kTitulo)
-           << Texto(584, 240, TextoFecha(cab.valor(1)), kNormal);
+           << Texto(584, 240, TextoQt(TextoFecha(p.fecha)), kNormal);
     titulo << Texto(528, 256, QStringLiteral("Nº Cliente :"), kTitulo)
            << TextoDerecha(727, 256, TextoQt(config.cliente), kNormal);
-    informe.PonerTitulo(std::move(titulo));
+    return titulo;
+}
 
-    // The lines' heading, repeated on every page.
+// The lines' heading, repeated on every page.
+Banda ColumnasPedido() {
     Banda columnas(62);
     columnas << Texto(48, 10, QStringLiteral("PEDIDO :"), kTituloCursivo);
     columnas << Relleno(QRectF(36, 30, 711, 28), QColor(192, 192, 192));
@@ -501,42 +378,24 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
                      {666, 77, "Subtotal"}};
     for (const auto& c : cabeceras)
         Celda(columnas, c.x, c.w, 21, TextoQt(c.texto), cursiva, Alineacion::Centro, 34);
-    informe.PonerCabeceraColumnas(std::move(columnas));
+    return columnas;
+}
 
-    Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Unidades a pedir\", "
-                         "\"DtoCompra\" FROM " +
-                             conexion.tabla("PediDet").nombreCalificado() +
-                             " WHERE \"NumeroPedido\" = :n ORDER BY \"Ref\", \"Canal1\", "
-                             "\"Canal2\"");
-    q.param("n", numeroPedido);
-    Pesetas base = 0;
-    while (q.siguiente()) {
-        const std::int32_t ref = Entero0(q.valor(0));
-        const auto a = catalogo.Acabado(TextoReferencia(ref));
-        const Pesetas tarifa = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
-        const auto dto = q.valor(4).esNulo() ? std::optional<std::int32_t>()
-                                             : static_cast<std::int32_t>(q.valor(4).comoEntero());
-        const std::int32_t unidades = Entero0(q.valor(3));
-        const Pesetas subtotal = SubtotalLineaPedido(tarifa, dto, unidades);
-        base += subtotal;
-        Banda b(24);
-        Celda(b, 42, 251, 20, a ? TextoQt(a->denominacion) : QString(), kValorPedido,
-              Alineacion::Izquierda, 3);
-        Celda(b, 296, 81, 20, TextoQt(TextoReferencia(ref)), kValorPedido, Alineacion::Centro, 3);
-        b << Marco(QRectF(380, 3, 83, 20));
-        b << TextoEn(QRectF(383, 6, 36, 14), TextoQt(q.valor(1).comoTexto()), kValorPedido,
-                     Alineacion::Centro);
-        b << TextoEn(QRectF(420, 6, 36, 14), TextoQt(q.valor(2).comoTexto()), kValorPedido,
-                     Alineacion::Centro);
-        Celda(b, 466, 69, 20, TextoQt(FormatoPesetas(tarifa)), kValorPedido, Alineacion::Centro, 3);
-        Celda(b, 538, 65, 20, QString::number(unidades), kValorPedido, Alineacion::Centro, 3);
-        Celda(b, 606, 57, 20, QString::number(dto.value_or(0)), kValorPedido, Alineacion::Centro,
-              3);
-        Celda(b, 666, 77, 20, TextoQt(FormatoPesetas(subtotal)), kValorPedido, Alineacion::Centro,
-              3);
-        informe.Anadir(std::move(b));
-    }
+Banda BandaLineaPedido(const LineaPedidoImpresa& l) {
+    Banda b(24);
+    Celda(b, 42, 251, 20, TextoQt(l.descripcion), kValorPedido, Alineacion::Izquierda, 3);
+    Celda(b, 296, 81, 20, TextoQt(l.ref), kValorPedido, Alineacion::Centro, 3);
+    b << Marco(QRectF(380, 3, 83, 20));
+    b << TextoEn(QRectF(383, 6, 36, 14), TextoQt(l.canal1), kValorPedido, Alineacion::Centro);
+    b << TextoEn(QRectF(420, 6, 36, 14), TextoQt(l.canal2), kValorPedido, Alineacion::Centro);
+    Celda(b, 466, 69, 20, TextoQt(FormatoPesetas(l.tarifa)), kValorPedido, Alineacion::Centro, 3);
+    Celda(b, 538, 65, 20, QString::number(l.unidades), kValorPedido, Alineacion::Centro, 3);
+    Celda(b, 606, 57, 20, QString::number(l.dto.value_or(0)), kValorPedido, Alineacion::Centro, 3);
+    Celda(b, 666, 77, 20, TextoQt(FormatoPesetas(l.subtotal)), kValorPedido, Alineacion::Centro, 3);
+    return b;
+}
 
+Banda TotalesDelPedido(Pesetas base, const TConfig& config) {
     const TotalesPedido t = CalcularTotalesPedido(base, config.TipoImpuesto());
     const auto euros = AEuros(static_cast<long double>(t.total), config.euro);
     Banda totales(euros ? 136 : 112);
@@ -552,9 +411,32 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     if (euros)
         totales << Texto(549, 112, QStringLiteral("TOTAL EUROS:"), grande)
                 << TextoDerecha(747, 112, TextoQt(FormatoEuros(*euros)), kValorPedido);
-    informe.Anadir(std::move(totales));
+    return totales;
+}
 
-    Banda obs = BandaTexto(72, 24, cab.valor(3).comoTexto(), Letra("Comic Sans MS", 13, true), 60);
+} // namespace
+
+std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
+                                      const ConsultaCatalogo& catalogo,
+                                      const std::string& numeroPedido) {
+    const auto p = LeerPedidoImpreso(conexion, catalogo, numeroPedido);
+    if (!p) {
+        MostrarAviso(textos::kPedidoNoImprimible);
+        return std::nullopt;
+    }
+
+    Informe informe;
+    Banda paginas(22);
+    Elemento pagina = Texto(616, 4, QStringLiteral("Página : "), kTitulo);
+    pagina.conNumeroPagina = true;
+    paginas << pagina;
+    informe.PonerCabeceraPagina(std::move(paginas), true);
+    informe.PonerTitulo(TituloPedido(*p, config, numeroPedido));
+    informe.PonerCabeceraColumnas(ColumnasPedido());
+    for (const LineaPedidoImpresa& l : p->lineas) informe.Anadir(BandaLineaPedido(l));
+    informe.Anadir(TotalesDelPedido(p->Base(), config));
+
+    Banda obs = BandaTexto(72, 24, p->observaciones, Letra("Comic Sans MS", 13, true), 60);
     obs << Texto(64, 4, QStringLiteral("OBSERVACIONES :"), kTituloCursivo);
     informe.Anadir(std::move(obs));
 

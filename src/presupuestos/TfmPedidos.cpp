@@ -6,6 +6,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/Fechas.h"
 #include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/TextosPedidos.h"
@@ -47,15 +48,6 @@ QLineEdit* SoloLectura(QWidget* padre, const char* nombre, const std::string& te
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
-}
-
-QString TextoFecha(const Valor& v) {
-    const auto f = v.comoFecha();
-    if (!f) return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(static_cast<unsigned>(f->day()))
-        .arg(static_cast<unsigned>(f->month()))
-        .arg(static_cast<int>(f->year()));
 }
 
 constexpr int kPestanaLineas = 1;
@@ -285,7 +277,7 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
     }
     if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
     edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
-    edFecha->setText(TextoFecha(cab.campo("Fecha")));
+    edFecha->setText(TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
     EstadoBotones();
     plataforma::ui::servicios().ejecutar(*this);
 }

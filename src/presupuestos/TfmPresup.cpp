@@ -8,6 +8,7 @@
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/EleccionAcabado.h"
+#include "presupuestos/Fechas.h"
 #include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
@@ -646,11 +647,7 @@ void TfmPresup::EditarPresupuesto(int numero) {
         edNombre->setFocusPolicy(Qt::ClickFocus);
         const Valor estado = cab.campo("Estado");
         cbEstado->setCurrentIndex(estado.esNulo() ? -1 : static_cast<int>(estado.comoEntero()) - 1);
-        if (const auto f = cab.campo("Fecha").comoFecha())
-            edFecha->setText(QStringLiteral("%1/%2/%3")
-                                 .arg(static_cast<unsigned>(f->day()))
-                                 .arg(static_cast<unsigned>(f->month()))
-                                 .arg(static_cast<int>(f->year())));
+        if (const auto f = cab.campo("Fecha").comoFecha()) edFecha->setText(TextoQt(TextoFecha(f)));
         edDtoGlobal->setText(TextoQt(mEdicion->TextoDtoGlobal()));
         mTextos[0].caja->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
         mTextos[1].caja->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));

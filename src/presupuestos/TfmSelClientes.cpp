@@ -2,8 +2,8 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/Clientes.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
 
@@ -138,15 +138,10 @@ void TfmSelClientes::Pulsar(BotonNavegador boton) {
 }
 
 void TfmSelClientes::AntesDeBorrar() {
-    const Valor codigo = mClientes.campo("CodCli");
-    plataforma::datos::Consulta q(
-        mConexion, "SELECT \"Numero\" FROM " + mConexion.tabla("Presupuestos").nombreCalificado() +
-                       " WHERE \"CodCli\" = :c ORDER BY \"Numero\"");
-    q.param("c", codigo);
-    if (q.siguiente()) {
+    if (const auto numero = PresupuestoDeCliente(mConexion, mClientes.campo("CodCli"))) {
         plataforma::ui::mostrarMensaje(
             QStringLiteral("No puede borrar este cliente porque tiene asociado el presupuesto ") +
-                QString::fromStdString(q.valor(0).comoTexto()),
+                QString::number(*numero),
             QStringLiteral("ATENCIÓN"), Icono::Aviso);
         throw plataforma::Abortado();
     }

@@ -1,9 +1,9 @@
 #include "presupuestos/TfmSelecPres.h"
 
 #include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/Clientes.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/InformesPresupuestos.h"
 #include "presupuestos/RejillaTabla.h"
@@ -120,12 +120,7 @@ TfmSelecPres::~TfmSelecPres() {
 Valor TfmSelecPres::NombreCliente(const Valor& codCli) {
     const std::uint64_t version = mConexion.versionTabla("Clientes");
     if (!mNombresLeidos || version != mVersionClientes || mConexion.epoca() != mEpocaClientes) {
-        mNombres.clear();
-        plataforma::datos::Consulta q(mConexion,
-                                      "SELECT \"CodCli\", \"Nombre\" FROM " +
-                                          mConexion.tabla("Clientes").nombreCalificado() +
-                                          " WHERE \"CodCli\" IS NOT NULL");
-        while (q.siguiente()) mNombres[q.valor(0).comoEntero()] = q.valor(1);
+        mNombres = NombresClientes(mConexion);
         mNombresLeidos = true;
         mVersionClientes = version;
         mEpocaClientes = mConexion.epoca();
