@@ -3,7 +3,9 @@
 // small catalogue and the quote tables, and scripted user-interface services.
 
 #include "CatalogoDePrueba.h"
+#include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
+#include "presupuestos/ConfigPresupuestos.h"
 #include "presupuestos/TablasPresupuestos.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,24 @@ protected:
     }
 
     plataforma::datos::Conexion& Bd() { return *mDatos.bd; }
+
+    // The settings the windows need to open: 16 % tax and 166.386 pesetas to the euro.
+    static TConfig ConfigDePrueba() {
+        TConfig c;
+        c.iva = 16;
+        c.euro = 166.386;
+        return c;
+    }
+    void GrabarConfigDePrueba(const TConfig& c = ConfigDePrueba()) { GrabarConfigPresupuestos(c); }
+
+    // A customer with its code and name, the other fields empty.
+    void Cliente(int codigo, const std::string& nombre) {
+        plataforma::datos::Consulta(Bd(), "INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") "
+                                          "VALUES (:c, :n)")
+            .param("c", codigo)
+            .param("n", nombre)
+            .ejecutar();
+    }
 
     // The texts of the messages shown, in order.
     std::vector<std::string> Textos() const {

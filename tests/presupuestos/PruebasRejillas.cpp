@@ -75,11 +75,8 @@ class Rejillas : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
-        TConfig c;
-        c.iva = 16;
-        c.euro = 166.386;
-        GrabarConfigPresupuestos(c);
-        Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (1, 'Ana')");
+        GrabarConfigDePrueba();
+        Cliente(1, "Ana");
         Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (7, 1)");
         Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Seccion\", \"Ref\", \"Canal1\", "
                       "\"Canal2\", \"Cantidad\") VALUES (7, 1, 1101, '', '', 2)");

@@ -28,13 +28,11 @@ protected:
         return e;
     }
     TConfig Completa() {
-        TConfig c;
+        TConfig c = ConfigDePrueba();
         c.nombre = "Antenas Sol";
         c.telef = "976123456";
-        c.iva = 16;
         c.igic = 4.5;
         c.tipo = 0;
-        c.euro = 166.386;
         return c;
     }
 };

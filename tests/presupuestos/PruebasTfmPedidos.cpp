@@ -26,12 +26,10 @@ class VentanasDePedidos : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
-        TConfig c;
-        c.iva = 16;
-        c.euro = 166.386;
+        TConfig c = ConfigDePrueba();
         c.nombre = "Antenas Sur";
-        GrabarConfigPresupuestos(c);
-        Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (1, 'Ana')");
+        GrabarConfigDePrueba(c);
+        Cliente(1, "Ana");
         Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (7, 1)");
         Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Seccion\", \"Ref\", \"Canal1\", "
                       "\"Canal2\", \"Cantidad\") VALUES (7, 1, 1101, '', '', 3), "

@@ -35,10 +35,7 @@ class EditorDePresupuestos : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
-        TConfig c;
-        c.iva = 16;
-        c.euro = 166.386;
-        GrabarConfigPresupuestos(c);
+        GrabarConfigDePrueba();
     }
     template <class T>
     static T* Hijo(QWidget& w, const char* nombre) {
@@ -116,8 +113,8 @@ TEST_F(EditorDePresupuestos, UnPresupuestoExistenteCalculaSusTotalesAlCambiarDeP
 }
 
 TEST_F(EditorDePresupuestos, ElClienteDeUnPresupuestoExistenteSePuedeCambiar) {
-    Bd().ejecutar(
-        "INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (1, 'Ana'), (2, 'Berta')");
+    Cliente(1, "Ana");
+    Cliente(2, "Berta");
     Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (3, 1)");
     TfmPresup f(Bd());
     int mostrado = 0;

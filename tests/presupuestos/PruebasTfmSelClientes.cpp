@@ -21,10 +21,6 @@ using plataforma::ui::ServiciosUIGuion;
 
 class Clientes : public prueba::EntornoFormas {
 protected:
-    void Cliente(int codigo, const char* nombre) {
-        Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (" +
-                      std::to_string(codigo) + ", '" + nombre + "')");
-    }
     Valor Escalar(const std::string& sql) { return Consulta(Bd(), sql).escalar(); }
     // Shows the window, lets `guion` work in it, then closes it with the button named.
     int Elegir(TfmSelClientes& f, int codCli, std::function<void(TfmSelClientes&)> guion,
@@ -112,10 +108,7 @@ TEST_F(Clientes, UnClienteConPresupuestoNoSeBorra) {
 }
 
 TEST_F(Clientes, ElEditorDePresupuestosEligeElCliente) {
-    TConfig c;
-    c.iva = 16;
-    c.euro = 166.386;
-    GrabarConfigPresupuestos(c);
+    GrabarConfigDePrueba();
     Cliente(1, "Ana");
     Cliente(2, "Luis");
     Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (5, 1)");

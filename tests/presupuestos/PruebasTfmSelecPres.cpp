@@ -3,11 +3,15 @@
 #include "EntornoFormas.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/ConfigPresupuestos.h"
+#include "presupuestos/TfmPedidos.h"
 #include "presupuestos/TfmPresup.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
+#include <functional>
 
 namespace presupuestos {
 namespace {
@@ -22,12 +26,9 @@ class ListaDePresupuestos : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
-        TConfig c;
-        c.iva = 16;
-        c.euro = 166.386;
-        GrabarConfigPresupuestos(c);
+        GrabarConfigDePrueba();
         // Quote 4 with three labour rows, two other lines, a catalogue line and an order.
-        Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (1, 'Ana')");
+        Cliente(1, "Ana");
         Bd().ejecutar(
             "INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (4, 1), (5, 1)");
         Bd().ejecutar("INSERT INTO \"ManoObra\" (\"Numero\", \"Linea\", \"Total\") VALUES "
@@ -79,7 +80,7 @@ TEST_F(ListaDePresupuestos, ElClienteDeCadaPresupuestoSigueAlFicheroDeClientes) 
     EXPECT_EQ(cliente(7), Valor()); // a code without a customer
     // A customer renamed and one added are shown when the list is read again.
     Bd().ejecutar("UPDATE \"Clientes\" SET \"Nombre\" = 'Ana Ruiz' WHERE \"CodCli\" = 1");
-    Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (2, 'Luis')");
+    Cliente(2, "Luis");
     f.Presupuestos().refrescar();
     EXPECT_EQ(cliente(4), Valor("Ana Ruiz"));
     EXPECT_EQ(cliente(5), Valor("Ana Ruiz"));
@@ -119,6 +120,94 @@ TEST_F(ListaDePresupuestos, ElBorrarDelMenuAbreElPresupuesto) {
     borrar->trigger();
     EXPECT_TRUE(ui->dialogos().contains("fmPresup"));
     EXPECT_EQ(Filas("Presupuestos"), 2);
+}
+
+// The quote and order lists as a user sees them: title, columns, buttons and their hints, the
+// help topic of "&Ayuda", and the commands an empty list leaves enabled.
+struct CasoLista {
+    const char* ventana;
+    std::function<std::unique_ptr<QDialog>(plataforma::datos::Conexion&)> crear;
+    const char* alta; // a row for the list
+    QString titulo;
+    Qt::WindowFlags banderas;
+    const char* rejilla;
+    QStringList columnas;
+    // Name, caption, tool tip and status tip of each button, top to bottom.
+    std::vector<std::array<QString, 4>> botones;
+    int ayuda;
+};
+
+class ListasDeSeleccion : public prueba::EntornoFormas {};
+
+TEST_F(ListasDeSeleccion, TextosColumnasBotonesYAyudaDeCadaLista) {
+    const CasoLista casos[] = {
+        {"TfmSelecPres",
+         [](plataforma::datos::Conexion& bd) { return std::make_unique<TfmSelecPres>(bd); },
+         "INSERT INTO \"Presupuestos\" (\"Numero\") VALUES (1)",
+         "Selección de Presupuesto",
+         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+         "dbgPresupuestos",
+         {"Nº presup", "Cliente"},
+         {{"buCerrar", "Cerra&r", "", "Cierra  la pantalla"},
+          {"buCrear", "&Crear", "", "Crear un presupuesto nuevo"},
+          {"buEditar", "&Editar", "", "Edita el presupuesto seleccionado"},
+          {"buBorrar", "&Borrar", "", "Borra el presupuesto seleccionado"},
+          {"buVistaPreliminar", "&Vista preliminar", "Imprimir", "Imprimir"},
+          {"buAyuda", "&Ayuda", "", ""}},
+         100},
+        {"TfmSelecPed",
+         [](plataforma::datos::Conexion& bd) { return std::make_unique<TfmSelecPed>(bd); },
+         "INSERT INTO \"Pedidos\" (\"NumeroPedido\") VALUES ('P-1')",
+         "Selección de Pedido",
+         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+         "dbgPedidos",
+         {"Nº Pedido", "Nº Presupuesto"},
+         {{"buCerrar", "Cerra&r", "Cerrrar la pantalla", "Cerrrar la pantalla"},
+          {"buCrear", "&Crear", "Crear un pedido nuevo", "Crear un pedido nuevo"},
+          {"buEditar", "&Editar", "Editar el pedido seleccionado", "Editar el pedido seleccionado"},
+          {"buBorrar", "&Borrar", "Borrar el  pedido seleccionado",
+           "Borrar el  pedido seleccionado"},
+          {"buVistaPreliminar", "&Vista preliminar", "Vista preliminar del pedido",
+           "Vista preliminar del pedido"},
+          {"buAyuda", "&Ayuda", "Ayuda", "Ayuda"}},
+         2006},
+    };
+    for (const CasoLista& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        {
+            const auto vacia = c.crear(Bd());
+            EXPECT_EQ(vacia->windowTitle(), c.titulo);
+            EXPECT_EQ(vacia->windowFlags(), c.banderas);
+            auto* rejilla = vacia->findChild<QAbstractItemView*>(c.rejilla);
+            ASSERT_NE(rejilla, nullptr);
+            QStringList columnas;
+            for (int i = 0; i < rejilla->model()->columnCount(); ++i)
+                columnas << rejilla->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_EQ(columnas, c.columnas);
+            const auto botones = vacia->findChildren<QPushButton*>();
+            ASSERT_EQ(botones.size(), c.botones.size());
+            for (std::size_t i = 0; i < c.botones.size(); ++i) {
+                const auto& [nombre, texto, tip, barra] = c.botones[i];
+                const QPushButton* b = botones[static_cast<qsizetype>(i)];
+                EXPECT_EQ(b->objectName(), nombre);
+                EXPECT_EQ(b->text(), texto);
+                EXPECT_EQ(b->toolTip(), tip);
+                EXPECT_EQ(b->statusTip(), barra);
+                const bool necesitaFila = i >= 2 && i <= 4;
+                EXPECT_EQ(b->isEnabled(), !necesitaFila) << nombre.toStdString();
+            }
+            EXPECT_TRUE(botones[2]->isDefault());
+            botones[5]->click();
+            const auto ayuda = ui->llamadas("ayuda");
+            ASSERT_EQ(ayuda.size(), 1u);
+            EXPECT_EQ(ayuda[0].numero, c.ayuda);
+        }
+        Bd().ejecutar(c.alta);
+        const auto llena = c.crear(Bd());
+        for (const char* nombre : {"buEditar", "buBorrar", "buVistaPreliminar"})
+            EXPECT_TRUE(llena->findChild<QPushButton*>(nombre)->isEnabled()) << nombre;
+        ui->olvidar();
+    }
 }
 
 } // namespace
