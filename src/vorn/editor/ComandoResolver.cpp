@@ -1,7 +1,6 @@
 #include "vorn/editor/ComandoResolver.h"
 
 #include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -10,6 +9,7 @@
 #include "vorn/editor/dialogos/TFmConexOK.h"
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/PreparacionCalculo.h"
 #include "vorn/solver/Conectividad.h"
 
 #include <QProgressBar>
@@ -20,7 +20,6 @@
 namespace vorn {
 
 namespace ui = plataforma::ui;
-using plataforma::datos::Consulta;
 
 namespace {
 
@@ -89,16 +88,10 @@ void ResolverVentana::imResolverClick() {
                            ui::Icono::Error);
         return;
     }
-    Consulta(Bd(), "UPDATE \"Elementos\" SET \"Color\" = -1 WHERE \"Esquema\" = :Esquema")
-        .param("Esquema", codigo)
-        .ejecutar();
+    QuitarColoresElementos(Bd(), codigo);
     esquema->Refrescar();
 
-    const bool hayGrafo = Consulta(Bd(), "SELECT COUNT(*) FROM \"Conexiones\" WHERE "
-                                         "\"Esquema\" = :Esquema")
-                              .param("Esquema", codigo)
-                              .escalar()
-                              .comoEntero() > 0;
+    const bool hayGrafo = TieneGrafoConexiones(Bd(), codigo);
     const bool reconstruir =
         !hayGrafo ||
         ui::mostrarMensaje(QString::fromUtf8(kPreguntaConectividad), QStringLiteral("Confirm"),
