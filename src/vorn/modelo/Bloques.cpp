@@ -9,6 +9,7 @@
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Movimientos.h"
 #include "vorn/modelo/Operacion.h"
 #include "vorn/modelo/Paleta.h"
@@ -48,13 +49,6 @@ double AjustarPegado(double v, std::int32_t ancla, std::int32_t paso) noexcept {
     if (r < h) return a + q * paso;
     if (r > h) return a + (q + 1) * paso;
     return v;
-}
-
-std::string Texto(const Valor& v) {
-    return v.esNulo() ? std::string() : v.comoTexto();
-}
-std::int32_t Entero(const Valor& v) {
-    return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());
 }
 
 // An entity of the block: its handle and what kind of record stands for it.
@@ -103,9 +97,10 @@ FilasPagina LeerFilasPagina(TEsquema& esquema, const CodigoEsquema& codigo) {
                                  "trim(\"Esquema\") = ? AND \"Pagina\" = ? ORDER BY \"ID\"");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(static_cast<int>(esquema.PaginaActual)));
     while (q.siguiente()) {
-        const std::string idocx = Texto(q.valor(2));
+        const std::string idocx = q.valor(2).comoTexto();
         if (idocx.empty()) continue;
-        FilaPagina fila{Entero(q.valor(0)), Texto(q.valor(1)), compartido::HexAEntero(idocx)};
+        FilaPagina fila{Entero32(q.valor(0)), q.valor(1).comoTexto(),
+                        compartido::HexAEntero(idocx)};
         f.handleDeId[fila.id] = fila.handle;
         f.porHandle[fila.handle].push_back(std::move(fila));
     }
@@ -216,7 +211,7 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
                        "trim(\"Esquema\") = ? AND \"Pagina\" = ?");
         q.param(1, Valor(codigo.Texto())).param(2, Valor(static_cast<int>(esquema.PaginaActual)));
         while (q.siguiente()) {
-            auto& c = columnas[Entero(q.valor(0))];
+            auto& c = columnas[Entero32(q.valor(0))];
             for (int i = 0; i < kColumnas; ++i) c[static_cast<std::size_t>(i)] = q.valor(i + 1);
         }
     }
@@ -229,8 +224,8 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
                        "\"CabElems\" WHERE trim(\"Esquema\") = ? ORDER BY rowid");
         q.param(1, Valor(codigo.Texto()));
         while (q.siguiente())
-            enlaces[Entero(q.valor(0))].push_back(
-                {Entero(q.valor(1)), Entero(q.valor(2)), Entero(q.valor(3))});
+            enlaces[Entero32(q.valor(0))].push_back(
+                {Entero32(q.valor(1)), Entero32(q.valor(2)), Entero32(q.valor(3))});
     }
     std::unordered_map<std::int32_t, std::array<std::int32_t, 4>> extremos;
     {
@@ -238,9 +233,10 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
                        "\"Cable\" WHERE trim(\"Esquema\") = ? ORDER BY rowid");
         q.param(1, Valor(codigo.Texto()));
         while (q.siguiente())
-            extremos.try_emplace(Entero(q.valor(0)), std::array<std::int32_t, 4>{
-                                                         Entero(q.valor(1)), Entero(q.valor(2)),
-                                                         Entero(q.valor(3)), Entero(q.valor(4))});
+            extremos.try_emplace(
+                Entero32(q.valor(0)),
+                std::array<std::int32_t, 4>{Entero32(q.valor(1)), Entero32(q.valor(2)),
+                                            Entero32(q.valor(3)), Entero32(q.valor(4))});
     }
     struct Linea {
         double x1, y1, x2, y2;
@@ -317,8 +313,8 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
                         geometria(f.id, "M", ++sec, Redondear(s.x1 - cx), Redondear(s.y1 - cy),
                                   Redondear(s.x2 - cx), Redondear(s.y2 - cy));
             } else {
-                posX = Entero(v[4]) - cx;
-                posY = Entero(v[5]) - cy;
+                posX = Entero32(v[4]) - cx;
+                posY = Entero32(v[5]) - cy;
             }
             bloque.reiniciar();
             bloque.param(1, Valor(f.id));
@@ -366,9 +362,9 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
         Consulta q(bd, "SELECT \"ID\", \"Tipo\", \"Pos1X\", \"Pos1Y\", \"Pos2X\", \"Pos2Y\" FROM "
                        "\"Bloque2\" ORDER BY \"ID\", \"Sec\", rowid");
         while (q.siguiente())
-            tramos[Entero(q.valor(0))].push_back({Texto(q.valor(1)), Entero(q.valor(2)),
-                                                  Entero(q.valor(3)), Entero(q.valor(4)),
-                                                  Entero(q.valor(5))});
+            tramos[Entero32(q.valor(0))].push_back({q.valor(1).comoTexto(), Entero32(q.valor(2)),
+                                                    Entero32(q.valor(3)), Entero32(q.valor(4)),
+                                                    Entero32(q.valor(5))});
     }
 
     Operacion operacion(bd, &d);
@@ -403,13 +399,13 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
     int paso = 0;
     while (filas.siguiente()) {
         Avanzar(progreso, maximo, ++paso);
-        const std::int32_t idViejo = Entero(filas.valor(0));
-        const std::string claseTexto = Texto(filas.valor(2));
+        const std::int32_t idViejo = Entero32(filas.valor(0));
+        const std::string claseTexto = filas.valor(2).comoTexto();
         const TClaseElemento clase = ClaseDeCodigo(claseTexto);
         const bool esCable = claseTexto == "CC";
-        const std::int32_t posX = esCable ? 0 : Entero(filas.valor(5)) + px;
-        const std::int32_t posY = esCable ? 0 : Entero(filas.valor(6)) + py;
-        const int angulo = Entero(filas.valor(7));
+        const std::int32_t posX = esCable ? 0 : Entero32(filas.valor(5)) + px;
+        const std::int32_t posY = esCable ? 0 : Entero32(filas.valor(6)) + py;
+        const int angulo = Entero32(filas.valor(7));
         std::string etiqueta;
         std::string handle;
         if (!esCable) {
@@ -427,7 +423,7 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
             const std::string valores =
                 clase == TClaseElemento::CB
                     ? std::string("Cabecera")
-                    : PrimerosCaracteres(Texto(filas.valor(4)) + "|" + etiqueta, 8);
+                    : PrimerosCaracteres(filas.valor(4).comoTexto() + "|" + etiqueta, 8);
             d.SetColor(IndicesColor[kColorColocando]);
             d.SetLineType(plataforma::cad::kTipoLineaPorCapa);
             d.InsertBlock("", claseTexto, posX, posY, 1, 1, angulo, valores);
@@ -529,7 +525,7 @@ bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, const ProgresoBloqu
                 enlaces.reiniciar();
                 enlaces.param(1, Valor(codigo.Texto())).param(2, Valor(f.id));
                 while (enlaces.siguiente())
-                    if (borrados.contains(Entero(enlaces.valor(0)))) atado = true;
+                    if (borrados.contains(Entero32(enlaces.valor(0)))) atado = true;
                 if (atado) {
                     ids.push_back(f.id);
                     entidades.push_back(e.handle);

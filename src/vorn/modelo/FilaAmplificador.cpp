@@ -3,25 +3,12 @@
 #include "compartido/Numeros.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
+#include "vorn/modelo/LecturaValor.h"
 
 namespace vorn {
 
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
-
-namespace {
-
-std::string Texto(const Valor& v) {
-    return v.esNulo() ? std::string() : v.comoTexto();
-}
-int Entero(const Valor& v) {
-    return v.esNulo() ? 0 : static_cast<int>(v.comoEntero());
-}
-bool Logico(const Valor& v) {
-    return !v.esNulo() && v.comoLogico();
-}
-
-} // namespace
 
 std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion& bd,
                                                      const CodigoEsquema& codigo,
@@ -33,23 +20,23 @@ std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion
                    "trim(\"Esquema\") = ? AND \"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     while (q.siguiente()) {
-        if (compartido::HexAEntero(Texto(q.valor(15))) != handle) continue;
+        if (compartido::HexAEntero(q.valor(15).comoTexto()) != handle) continue;
         FilaAmplificador f;
-        f.ID = Entero(q.valor(0));
-        f.Descr = Texto(q.valor(1));
-        f.Clase = Texto(q.valor(2));
-        f.Ref = Texto(q.valor(3));
-        f.Ref2 = Texto(q.valor(4));
-        f.Aten = Entero(q.valor(5));
-        f.AtenRet = Entero(q.valor(6));
-        f.AtenFI = Entero(q.valor(7));
-        f.Ecual = Entero(q.valor(8));
-        f.EcualFI = Entero(q.valor(9));
-        f.Preac = Entero(q.valor(10));
-        f.AtenInsert = Texto(q.valor(11));
-        f.EcualInsert = Texto(q.valor(12));
-        f.ModGan = Logico(q.valor(13));
-        f.AutoM = Logico(q.valor(14));
+        f.ID = Entero32(q.valor(0));
+        f.Descr = q.valor(1).comoTexto();
+        f.Clase = q.valor(2).comoTexto();
+        f.Ref = q.valor(3).comoTexto();
+        f.Ref2 = q.valor(4).comoTexto();
+        f.Aten = Entero32(q.valor(5));
+        f.AtenRet = Entero32(q.valor(6));
+        f.AtenFI = Entero32(q.valor(7));
+        f.Ecual = Entero32(q.valor(8));
+        f.EcualFI = Entero32(q.valor(9));
+        f.Preac = Entero32(q.valor(10));
+        f.AtenInsert = q.valor(11).comoTexto();
+        f.EcualInsert = q.valor(12).comoTexto();
+        f.ModGan = q.valor(13).comoLogico();
+        f.AutoM = q.valor(14).comoLogico();
         return f;
     }
     return std::nullopt;
@@ -88,21 +75,21 @@ std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::
     q.param(1, Valor(ref));
     if (!q.siguiente()) return std::nullopt;
     compartido::catalogo::Amplificador a;
-    a.ref = Texto(q.valor(0));
-    a.vout = Entero(q.valor(1));
-    a.gRet = Entero(q.valor(2));
-    a.gScatv = Entero(q.valor(3));
-    a.gScatv1 = Entero(q.valor(4));
-    a.gModGan = Entero(q.valor(5));
-    a.gFi1 = Entero(q.valor(6));
-    a.gFi11 = Entero(q.valor(7));
-    a.gFi2 = Entero(q.valor(8));
-    a.gFi21 = Entero(q.valor(9));
-    a.aten = Entero(q.valor(10));
-    a.ecual = Entero(q.valor(11));
-    a.preac = Entero(q.valor(12));
-    a.ecualFi = Entero(q.valor(13));
-    a.anulaPreac = Logico(q.valor(14));
+    a.ref = q.valor(0).comoTexto();
+    a.vout = Entero32(q.valor(1));
+    a.gRet = Entero32(q.valor(2));
+    a.gScatv = Entero32(q.valor(3));
+    a.gScatv1 = Entero32(q.valor(4));
+    a.gModGan = Entero32(q.valor(5));
+    a.gFi1 = Entero32(q.valor(6));
+    a.gFi11 = Entero32(q.valor(7));
+    a.gFi2 = Entero32(q.valor(8));
+    a.gFi21 = Entero32(q.valor(9));
+    a.aten = Entero32(q.valor(10));
+    a.ecual = Entero32(q.valor(11));
+    a.preac = Entero32(q.valor(12));
+    a.ecualFi = Entero32(q.valor(13));
+    a.anulaPreac = q.valor(14).comoLogico();
     return a;
 }
 
@@ -112,7 +99,7 @@ std::vector<ModuloCatalogo> ModulosDeClase(plataforma::datos::Conexion& bd,
                    "ORDER BY \"Ref\"");
     q.param(1, Valor(clase));
     std::vector<ModuloCatalogo> r;
-    while (q.siguiente()) r.push_back({Texto(q.valor(0)), Logico(q.valor(1))});
+    while (q.siguiente()) r.push_back({q.valor(0).comoTexto(), q.valor(1).comoLogico()});
     return r;
 }
 

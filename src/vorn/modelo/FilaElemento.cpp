@@ -6,6 +6,7 @@
 #include "plataforma/datos/Transaccion.h"
 #include "vorn/modelo/ConsultasEntidad.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/LecturaValor.h"
 
 namespace vorn {
 
@@ -13,13 +14,6 @@ using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 
 namespace {
-
-std::string Texto(const Valor& v) {
-    return v.esNulo() ? std::string() : v.comoTexto();
-}
-bool Logico(const Valor& v) {
-    return !v.esNulo() && v.comoLogico();
-}
 
 // Rows naming an element or cable, which the solver and the cable links keep by ID.
 void BorrarFilasQueNombran(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
@@ -44,9 +38,9 @@ DatosPagina LeerDatosPagina(plataforma::datos::Conexion& bd, const CodigoEsquema
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     DatosPagina d;
     if (q.siguiente()) {
-        d.Tipo = Texto(q.valor(0));
-        d.Modo = Texto(q.valor(1));
-        d.Exterior = Logico(q.valor(2));
+        d.Tipo = q.valor(0).comoTexto();
+        d.Modo = q.valor(1).comoTexto();
+        d.Exterior = q.valor(2).comoLogico();
     }
     return d;
 }
@@ -61,14 +55,14 @@ std::optional<FilaElemento> LocalizarFila(plataforma::datos::Conexion& bd,
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     while (q.siguiente()) {
         // IDOCX is hexadecimal text; compared as the number it names.
-        if (compartido::HexAEntero(Texto(q.valor(6))) != handle) continue;
+        if (compartido::HexAEntero(q.valor(6).comoTexto()) != handle) continue;
         FilaElemento f;
-        f.ID = static_cast<std::int32_t>(q.valor(0).comoEntero());
-        f.Descr = Texto(q.valor(1));
-        f.Clase = Texto(q.valor(2));
-        f.Ref = Texto(q.valor(3));
-        f.Ref2 = Texto(q.valor(4));
-        f.AutoM = Logico(q.valor(5));
+        f.ID = Entero32(q.valor(0));
+        f.Descr = q.valor(1).comoTexto();
+        f.Clase = q.valor(2).comoTexto();
+        f.Ref = q.valor(3).comoTexto();
+        f.Ref2 = q.valor(4).comoTexto();
+        f.AutoM = q.valor(5).comoLogico();
         return f;
     }
     return std::nullopt;
@@ -111,9 +105,9 @@ std::vector<std::string> ReferenciasCatalogo(plataforma::datos::Conexion& bd,
     q.param(1, Valor(clase));
     std::vector<std::string> refs;
     while (q.siguiente()) {
-        const BanderasCatalogo b{Logico(q.valor(1)), Logico(q.valor(2)), Logico(q.valor(3)),
-                                 Logico(q.valor(4))};
-        if (ReferenciaListada(clase, pagina, b)) refs.push_back(Texto(q.valor(0)));
+        const BanderasCatalogo b{q.valor(1).comoLogico(), q.valor(2).comoLogico(),
+                                 q.valor(3).comoLogico(), q.valor(4).comoLogico()};
+        if (ReferenciaListada(clase, pagina, b)) refs.push_back(q.valor(0).comoTexto());
     }
     return refs;
 }
@@ -152,9 +146,9 @@ void BorrarElementoConCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
     cables.param(1, Valor(codigo.Texto())).param(2, Valor(id)).param(3, Valor(codigo.Texto()));
     std::vector<std::int32_t> idsCable;
     while (cables.siguiente()) {
-        idsCable.push_back(static_cast<std::int32_t>(cables.valor(0).comoEntero()));
+        idsCable.push_back(Entero32(cables.valor(0)));
         if (cables.valor(2).comoEntero() == esquema.PaginaActual)
-            simbolos.push_back(compartido::HexAEntero(Texto(cables.valor(1))));
+            simbolos.push_back(compartido::HexAEntero(cables.valor(1).comoTexto()));
     }
     for (std::int32_t cable : idsCable) {
         for (const char* sql :

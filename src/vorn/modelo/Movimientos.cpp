@@ -8,6 +8,7 @@
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Operacion.h"
 #include "vorn/modelo/Paleta.h"
 #include "vorn/modelo/Simbolos.h"
@@ -30,10 +31,6 @@ using plataforma::datos::Valor;
 namespace {
 
 constexpr char kCapaObjetos[] = "OBJECTS";
-
-std::int32_t Entero(const Valor& v) {
-    return static_cast<std::int32_t>(v.comoEntero());
-}
 
 std::string Numero(std::int32_t v) {
     return std::to_string(v);
@@ -62,8 +59,8 @@ std::optional<Situacion> LeerSituacion(plataforma::datos::Conexion& bd, const Co
                    "WHERE trim(\"Esquema\") = ? AND \"ID\" = ? ORDER BY rowid LIMIT 1");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(id));
     if (!q.siguiente()) return std::nullopt;
-    return Situacion{q.valor(0).comoEntero(), q.valor(1).comoTexto(), Entero(q.valor(2)),
-                     Entero(q.valor(3)), Entero(q.valor(4))};
+    return Situacion{q.valor(0).comoEntero(), q.valor(1).comoTexto(), Entero32(q.valor(2)),
+                     Entero32(q.valor(3)), Entero32(q.valor(4))};
 }
 
 // The canonical text of a stored handle ("" when it is not one).
@@ -106,13 +103,13 @@ std::unordered_map<std::int32_t, std::vector<Enlace>> LeerEnlaces(plataforma::da
     std::unordered_map<std::int32_t, std::vector<Enlace>> r;
     while (q.siguiente()) {
         Enlace e;
-        e.idCable = Entero(q.valor(1));
-        e.toma = Entero(q.valor(2));
-        e.punta = Entero(q.valor(3));
+        e.idCable = Entero32(q.valor(1));
+        e.toma = Entero32(q.valor(2));
+        e.punta = Entero32(q.valor(3));
         e.handle = HandleCanonico(q.valor(4).comoTexto());
-        e.pagina = Entero(q.valor(5));
+        e.pagina = Entero32(q.valor(5));
         e.rowidCable = q.valor(6).comoEntero();
-        r[Entero(q.valor(0))].push_back(std::move(e));
+        r[Entero32(q.valor(0))].push_back(std::move(e));
     }
     return r;
 }
@@ -289,7 +286,7 @@ std::int32_t IdDeEntidad(plataforma::datos::Conexion& bd, const CodigoEsquema& c
                    "\"Pagina\" = ? ORDER BY \"Esquema\", \"ID\"");
     q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
     while (q.siguiente())
-        if (compartido::HexAEntero(q.valor(1).comoTexto()) == handle) return Entero(q.valor(0));
+        if (compartido::HexAEntero(q.valor(1).comoTexto()) == handle) return Entero32(q.valor(0));
     return -1;
 }
 
@@ -341,10 +338,10 @@ DesplazamientoCables::DesplazamientoCables(TEsquema& esquema, plataforma::datos:
     q.param(1, Valor(codigo.Texto()));
     while (q.siguiente()) {
         const std::int64_t rowid = q.valor(0).comoEntero();
-        const std::int32_t id = Entero(q.valor(1));
+        const std::int32_t id = Entero32(q.valor(1));
         d.filas[id].push_back(rowid);
-        d.situaciones.try_emplace(id, Situacion{rowid, q.valor(2).comoTexto(), Entero(q.valor(3)),
-                                                Entero(q.valor(4)), Entero(q.valor(5))});
+        d.situaciones.try_emplace(id, Situacion{rowid, q.valor(2).comoTexto(), Entero32(q.valor(3)),
+                                                Entero32(q.valor(4)), Entero32(q.valor(5))});
     }
     d.enlaces = LeerEnlaces(bd, codigo, std::nullopt);
     Consulta m(bd, "SELECT trim(\"IDOCX\") FROM \"idstemp\"");
@@ -541,9 +538,9 @@ int AjustarARejilla(TEsquema& esquema, plataforma::datos::Conexion& bd, const Co
         q.param(1, Valor(codigo.Texto())).param(2, Valor(static_cast<int>(esquema.PaginaActual)));
         while (q.siguiente()) {
             Fila f;
-            f.situacion = {q.valor(0).comoEntero(), q.valor(1).comoTexto(), Entero(q.valor(2)),
-                           Entero(q.valor(3)), Entero(q.valor(4))};
-            f.id = Entero(q.valor(5));
+            f.situacion = {q.valor(0).comoEntero(), q.valor(1).comoTexto(), Entero32(q.valor(2)),
+                           Entero32(q.valor(3)), Entero32(q.valor(4))};
+            f.id = Entero32(q.valor(5));
             f.hex = HandleCanonico(q.valor(6).comoTexto());
             filas.push_back(std::move(f));
         }
