@@ -1,6 +1,7 @@
 #include "vorn/generador/ModeloAsistente.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/Texto.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QString>
@@ -36,17 +37,11 @@ void Aviso(const std::string& texto) {
                        QString::fromUtf8(ModeloAsistente::kNoValido), ui::Icono::Aviso);
 }
 
-std::string Recortado(const std::string& t) {
-    const auto a = t.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
-}
-
 // A whole number typed as digits (a leading minus allowed); false for anything else. Values
 // beyond nine digits read as one more than kMaxMetros (or its opposite), which every range
 // refuses.
 bool Entero(const std::string& texto, long long& valor) {
-    const std::string t = Recortado(texto);
+    const std::string t = plataforma::Recortado(texto);
     const std::size_t inicio = !t.empty() && t[0] == '-' ? 1 : 0;
     if (t.size() == inicio) return false;
     long long v = 0;
@@ -81,7 +76,7 @@ bool Celdas(std::string* celdas, int primera, int ultima, const char* vacia, int
             const char* grande = nullptr) {
     for (int i = primera; i <= ultima; ++i) {
         std::string& c = celdas[i];
-        if (Recortado(c).empty()) c = std::string(vacia);
+        if (plataforma::Recortado(c).empty()) c = std::string(vacia);
         long long v = 0;
         if (!Entero(c, v)) {
             Aviso(digitos);
@@ -342,7 +337,7 @@ void ModeloAsistente::HabilitarTerminadores() {
 
 void ModeloAsistente::EntrarPagina7() {
     bool tres = false;
-    for (int k = 1; k <= kMaxBajantes; ++k) tres |= Recortado(SgSalidas[k]) == "3";
+    for (int k = 1; k <= kMaxBajantes; ++k) tres |= plataforma::Recortado(SgSalidas[k]) == "3";
     if (!tres) {
         Terminadores[1].Habilitada = false;
         HabilitarTerminadores();
@@ -351,7 +346,7 @@ void ModeloAsistente::EntrarPagina7() {
     TerminadoresVisibles = true;
     for (int k = 1; k <= kMaxBajantes; ++k) {
         Llenar(k);
-        if (Recortado(SgSalidas[k]) == "3" || (k > 1 && Terminadores[k].Habilitada))
+        if (plataforma::Recortado(SgSalidas[k]) == "3" || (k > 1 && Terminadores[k].Habilitada))
             Seleccionar(k);
         else
             Terminadores[k].Habilitada = false;
@@ -406,7 +401,7 @@ bool ModeloAsistente::Validar(Control c, int n) {
 bool ModeloAsistente::Comprobar(Control c, int n) {
     switch (c) {
     case Control::EdCabRep: {
-        if (Recortado(EdCabRep).empty()) EdCabRep = std::string("0");
+        if (plataforma::Recortado(EdCabRep).empty()) EdCabRep = std::string("0");
         double v = 0;
         try {
             v = compartido::TextoAReal(EdCabRep);
@@ -449,7 +444,8 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
     case Control::SgBaj: {
         for (int j = 1; j <= kMaxBajantes; ++j) {
             std::string& celda = SgBaj[n][j];
-            if (Recortado(celda).empty() || Recortado(celda) == "0") celda = std::string("1");
+            if (plataforma::Recortado(celda).empty() || plataforma::Recortado(celda) == "0")
+                celda = std::string("1");
         }
         const int maximo = MaxTomas();
         return Celdas(
@@ -461,14 +457,14 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
 }
 
 bool ModeloAsistente::ComprobarCable() {
-    const std::string texto = Recortado(Cable);
+    const std::string texto = plataforma::Recortado(Cable);
     if (texto.empty()) {
         ui::mostrarMensaje(QString::fromUtf8(kSinCable), QString::fromUtf8(kAtencion));
         return false;
     }
-    const std::string ref = Recortado(texto.substr(0, 4));
+    const std::string ref = plataforma::Recortado(texto.substr(0, 4));
     for (const auto& c : Cables)
-        if (Recortado(Recortado(c).substr(0, 4)) == ref) return true;
+        if (plataforma::Recortado(plataforma::Recortado(c).substr(0, 4)) == ref) return true;
     Aviso(kCableFueraCatalogo);
     return false;
 }
@@ -526,7 +522,7 @@ bool ModeloAsistente::Copiar() {
                                             kICTTomasDobles};
     q.TipoInstalacion = static_cast<std::uint8_t>(Tipo);
     q.TipoICT = Tipo == kInstalacionICT && ItemICT >= 0 && ItemICT <= 3 ? kICT[ItemICT] : 0;
-    q.CableRef = Recortado(Recortado(Cable).substr(0, 4));
+    q.CableRef = plataforma::Recortado(plataforma::Recortado(Cable).substr(0, 4));
     q.Repartidor = ClaseRepartidor(ItemRepartidor);
     q.RepartidorPaut = ClaseRepartidor(ItemRepartidorPaut);
     q.NumBajantes = static_cast<std::uint8_t>(Bajantes);

@@ -1,6 +1,7 @@
 #include "vorn/modelo/Conversion12.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
 #include "plataforma/datos/Consulta.h"
 #include "vorn/modelo/CodigoEsquema.h"
 #include "vorn/modelo/Colocacion.h"
@@ -68,12 +69,6 @@ std::string TextoCorto(std::string_view b, std::size_t i, std::size_t maximo) {
     return DesdeWindows1252(b.substr(i + 1, n));
 }
 
-std::string Recortar(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // Removes the control bytes (below 32, and 127) of a UTF-8 text; true when there were any.
 bool QuitarControl(std::string& s) {
     const auto n = s.size();
@@ -96,7 +91,7 @@ TextosElemento PrepararTextos(const Registro12& r, std::vector<Sustitucion12>& s
     if (QuitarControl(etiqueta)) cambios.push_back("caracteres de control quitados de la etiqueta");
     std::string ref = r.ref;
     if (QuitarControl(ref)) cambios.push_back("caracteres de control quitados de la referencia");
-    ref = Recortar(ref);
+    ref = plataforma::Recortado(ref); // no control bytes are left: blanks only
     // A reference longer than the column is no catalogue reference.
     if (ref.size() > kAnchoRef) {
         cambios.push_back("referencia \"" + ref + "\" sustituida por \"?\"");

@@ -2,9 +2,11 @@
 #include "vorn/modelo/ResultadosEsquema.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
+#include "vorn/modelo/LecturaValor.h"
 
 #include <algorithm>
 #include <map>
@@ -14,23 +16,11 @@ namespace vorn {
 
 using plataforma::datos::Consulta;
 using plataforma::datos::Transaccion;
-using plataforma::datos::Valor;
 
 namespace {
 
 bool EsBandaValida(std::int64_t banda) {
     return banda >= 0 && banda < 8;
-}
-
-std::string Recortado(const Valor& v) {
-    std::string s = v.esNulo() ? std::string() : v.comoTexto();
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-double Real(const Valor& v) {
-    return v.esNulo() ? 0.0 : v.comoReal();
 }
 
 NivelesBanda NivelesGuardados(plataforma::datos::Conexion& bd, const std::string& codigo) {
@@ -90,18 +80,18 @@ ResultadosEsquema LeerResultadosEsquema(plataforma::datos::Conexion& bd, const s
                            filtro + " ORDER BY R.\"ID\", R.\"Banda\", R.\"Num\"");
         q.param("Esquema", codigo);
         while (q.siguiente()) {
-            const auto id = static_cast<std::int32_t>(q.valor(0).comoEntero());
+            const auto id = Entero32(q.valor(0));
             if (filas.empty() || filas.back().ID != id) {
                 FilaResultados f;
                 f.ID = id;
-                f.Descr = Recortado(q.valor(3));
-                f.Ref = Recortado(q.valor(4));
-                f.Clase = Recortado(q.valor(5));
+                f.Descr = plataforma::Recortado(q.valor(3).comoTexto());
+                f.Ref = plataforma::Recortado(q.valor(4).comoTexto());
+                f.Clase = plataforma::Recortado(q.valor(5).comoTexto());
                 filas.push_back(std::move(f));
             }
             const auto banda = q.valor(1).comoEntero();
             if (!EsBandaValida(banda)) continue;
-            const double atenuacion = Real(q.valor(2));
+            const double atenuacion = q.valor(2).comoReal();
             auto& f = filas.back();
             f.Atenuacion[static_cast<std::size_t>(banda)] = atenuacion;
             const double nivel = compartido::RedondearDosDecimales(
@@ -146,9 +136,9 @@ std::optional<ResultadosElemento> LeerResultadosElemento(plataforma::datos::Cone
                        "\"Esquema\" = :Esquema AND \"ID\" = :ID");
         q.param("Esquema", codigo).param("ID", id);
         if (!q.siguiente()) return std::nullopt;
-        r.Clase = Recortado(q.valor(0));
-        r.Descr = Recortado(q.valor(1));
-        r.Ref = Recortado(q.valor(2));
+        r.Clase = plataforma::Recortado(q.valor(0).comoTexto());
+        r.Descr = plataforma::Recortado(q.valor(1).comoTexto());
+        r.Ref = plataforma::Recortado(q.valor(2).comoTexto());
     }
     if (r.EsCabecera()) return r;
     r.NivelCabecera = NivelesGuardados(bd, codigo);
@@ -160,9 +150,10 @@ std::optional<ResultadosElemento> LeerResultadosElemento(plataforma::datos::Cone
                        "\"Esquema\" = :Esquema AND \"ID\" = :ID ORDER BY \"Num\", \"Banda\"");
         q.param("Esquema", codigo).param("ID", elemento);
         while (q.siguiente()) {
-            auto& valores = puertos[static_cast<int>(q.valor(0).comoEntero())];
+            auto& valores = puertos[Entero32(q.valor(0))];
             const auto banda = q.valor(1).comoEntero();
-            if (EsBandaValida(banda)) valores[static_cast<std::size_t>(banda)] = Real(q.valor(2));
+            if (EsBandaValida(banda))
+                valores[static_cast<std::size_t>(banda)] = q.valor(2).comoReal();
         }
         return puertos;
     };
@@ -183,7 +174,7 @@ std::optional<ResultadosElemento> LeerResultadosElemento(plataforma::datos::Cone
                        "trim(\"Clase\") = 'PO' AND trim(\"Descr\") = :Descr ORDER BY \"ID\" "
                        "LIMIT 1");
         q.param("Esquema", codigo).param("Descr", r.Descr);
-        if (q.siguiente()) alimentadores.emplace_back(q.valor(0).comoEntero(), 0);
+        if (q.siguiente()) alimentadores.emplace_back(Entero32(q.valor(0)), 0);
     } else {
         Consulta q(bd, std::string("SELECT \"Toma\", MIN(\"IDCable\") FROM \"CabElems\" WHERE "
                                    "\"Esquema\" = :Esquema AND \"IDElem\" = :ID AND \"Toma\" ") +
@@ -191,8 +182,7 @@ std::optional<ResultadosElemento> LeerResultadosElemento(plataforma::datos::Cone
                            " GROUP BY \"Toma\" ORDER BY \"Toma\"");
         q.param("Esquema", codigo).param("ID", id);
         while (q.siguiente())
-            alimentadores.emplace_back(static_cast<std::int32_t>(q.valor(1).comoEntero()),
-                                       static_cast<int>(q.valor(0).comoEntero()));
+            alimentadores.emplace_back(Entero32(q.valor(1)), Entero32(q.valor(0)));
     }
 
     const bool entradaUnica = alimentadores.size() == 1 || r.Clase == "C" || r.Clase == "B";

@@ -442,6 +442,45 @@ TEST_F(Asistente, ElLimiteDeTresTomasCaeAlCambiarLaInstalacion) {
     }
 }
 
+// Blanks, tabs and line ends around a typed value are not part of it: the answers are those of
+// the bare values.
+TEST_F(Asistente, LosBordesEnBlancoDeUnValorNoCambianLasRespuestas) {
+    for (const std::string borde : {"", " ", "\t", "\r\n", " \t\n"}) {
+        const auto con = [&borde](const std::string& v) { return borde + v + borde; };
+        Nuevo();
+        m->ElegirTipo(kInstalacionICT);
+        m->ElegirICT(1);
+        m->Cable = con("CX2 cable interior");
+        m->ElegirRepartidor(3);
+        m->ElegirBajantes(3);
+        m->EdCabRep = con("4");
+        const char* salidas[] = {"", "3", "4", "2", "2"};
+        for (int k = 1; k <= 4; ++k) {
+            m->SgSalidas[k] = con(salidas[k]);
+            m->SgPlantas[k] = con("3");
+            m->SgBajante[k] = con(std::to_string(10 + k));
+            m->SgCable[k] = con(std::to_string(20 + k));
+            m->SgCableTomas[k] = con(std::to_string(30 + k));
+            m->sgDerivRegusr[2 * k - 1] = con("1");
+            m->sgDerivRegusr[2 * k] = con("2");
+            m->SgSalidasConmutador[k] = con("2");
+            for (int j = 1; j <= 4; ++j) {
+                m->SgBaj[k][j] = con("1");
+                m->cableSalConm[j][k] = con("5");
+            }
+        }
+        for (int i = 0; i < 20 && !m->Finalizado; ++i) m->Siguiente();
+        const std::string caso = QByteArray::fromStdString(borde).toHex().toStdString();
+        ASSERT_TRUE(m->Finalizado)
+            << caso << ": " << (Mensajes().empty() ? "" : Mensajes()[0].toStdString());
+        EXPECT_EQ(p.CableRef, "CX2") << caso;
+        EXPECT_EQ(p.MetrosCabecera, 4) << caso;
+        EXPECT_EQ(p.SalidasDerivador[1], 3) << caso;
+        EXPECT_EQ(p.SalidasDerivador[2], 4) << caso;
+        EXPECT_EQ(p.Plantas[2], 3) << caso;
+    }
+}
+
 // Every field is checked on its own page: "Siguiente >" stays there and says why; nothing of
 // the block changes.
 TEST_F(Asistente, CadaCampoSeCompruebaEnSuPagina) {

@@ -94,10 +94,6 @@ private:
     int mColumnaOrden = ColCodigo;
 };
 
-std::string Recortado(const Valor& v) {
-    return plataforma::Recortado(v.comoTexto());
-}
-
 } // namespace
 
 TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracion& ctx,
@@ -224,7 +220,7 @@ void TFmSelEsquema::PonerOrden(int orden) {
 
 std::string TFmSelEsquema::CodigoActual() const {
     if (mTabla->vacia()) return {};
-    return Recortado(mTabla->campo("Cod"));
+    return plataforma::Recortado(mTabla->campo("Cod").comoTexto());
 }
 
 void TFmSelEsquema::Refrescar() {
@@ -239,7 +235,7 @@ void TFmSelEsquema::AceptarClick() {
     mTabla->editar();
     mTabla->ponerCampo("FechaModificacion", FechaHoy());
     mTabla->grabar();
-    mCodigo = Recortado(mTabla->campo("Cod"));
+    mCodigo = plataforma::Recortado(mTabla->campo("Cod").comoTexto());
     accept();
 }
 
