@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -330,46 +331,227 @@ void CopiarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
 
 // ---- Paste --------------------------------------------------------------------------------
 
-ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
-                            const ProgresoBloque& progreso) {
-    auto& bd = esquema.Tablas();
-    const CodigoEsquema codigo(esquema.Codigo);
+namespace {
+
+// The cable geometry of the clipboard, by old ID in Sec order: "F" the ends of the Cable row,
+// "M" one drawn line. Offsets from the block's centre.
+struct Tramo {
+    std::string tipo;
+    std::int32_t x1, y1, x2, y2;
+};
+using TramosBloque = std::unordered_map<std::int32_t, std::vector<Tramo>>;
+
+// True when the schematic and the clipboard both hold a headend.
+bool CabeceraRepetida(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
+    Consulta q(bd, "SELECT EXISTS (SELECT 1 FROM \"Elementos\" WHERE trim(\"Esquema\") = ? "
+                   "AND \"Clase\" = 'CB') AND EXISTS (SELECT 1 FROM \"Bloque\" WHERE "
+                   "\"Clase\" = 'CB')");
+    q.param(1, Valor(codigo.Texto()));
+    return q.escalar().comoEntero() != 0;
+}
+
+// The picked paste point, snapped when "Alinear a grid" is checked and rounded once, so that
+// every element and cable end keeps its distance to the others; nothing when the input ended
+// with any key but Enter.
+std::optional<std::array<std::int32_t, 2>> PuntoPegado(TEsquema& esquema) {
     const PasosGrid grid = LeerPasosGrid(esquema);
-    {
-        Consulta q(bd, "SELECT EXISTS (SELECT 1 FROM \"Elementos\" WHERE trim(\"Esquema\") = ? "
-                       "AND \"Clase\" = 'CB') AND EXISTS (SELECT 1 FROM \"Bloque\" WHERE "
-                       "\"Clase\" = 'CB')");
-        q.param(1, Valor(codigo.Texto()));
-        if (q.escalar().comoEntero() != 0) return ResultadoPegado::CabeceraRepetida;
-    }
-    Dibujo& d = *esquema.Dibujo;
     double x = 0, y = 0;
-    if (d.GetPoint("", x, y) != 13) return ResultadoPegado::Anulado;
+    if (esquema.Dibujo->GetPoint("", x, y) != 13) return std::nullopt;
     if (esquema.Opciones() != nullptr && esquema.Opciones()->AlinearAGrid) {
         x = AjustarPegadoX(x, grid.x);
         y = AjustarPegadoY(y, grid.y);
     }
-    // Rounded once, so that every element and cable end keeps its distance to the others.
-    const std::int32_t px = Redondear(x), py = Redondear(y);
+    return std::array<std::int32_t, 2>{Redondear(x), Redondear(y)};
+}
 
-    // The cable geometry of the clipboard, by old ID in Sec order.
-    struct Tramo {
-        std::string tipo;
-        std::int32_t x1, y1, x2, y2;
-    };
-    std::unordered_map<std::int32_t, std::vector<Tramo>> tramos;
-    {
-        Consulta q(bd, "SELECT \"ID\", \"Tipo\", \"Pos1X\", \"Pos1Y\", \"Pos2X\", \"Pos2Y\" FROM "
-                       "\"Bloque2\" ORDER BY \"ID\", \"Sec\", rowid");
-        while (q.siguiente())
-            tramos[Entero32(q.valor(0))].push_back({q.valor(1).comoTexto(), Entero32(q.valor(2)),
-                                                    Entero32(q.valor(3)), Entero32(q.valor(4)),
-                                                    Entero32(q.valor(5))});
+TramosBloque LeerTramos(plataforma::datos::Conexion& bd) {
+    TramosBloque tramos;
+    Consulta q(bd, "SELECT \"ID\", \"Tipo\", \"Pos1X\", \"Pos1Y\", \"Pos2X\", \"Pos2Y\" FROM "
+                   "\"Bloque2\" ORDER BY \"ID\", \"Sec\", rowid");
+    while (q.siguiente())
+        tramos[Entero32(q.valor(0))].push_back({q.valor(1).comoTexto(), Entero32(q.valor(2)),
+                                                Entero32(q.valor(3)), Entero32(q.valor(4)),
+                                                Entero32(q.valor(5))});
+    return tramos;
+}
+
+// One paste in progress: the clipboard rows become rows and entities of the current page at
+// (px, py), with new IDs after the schematic's highest and new labels, and the old-to-new ID
+// pairs are kept for the cable links. Runs inside the caller's operation.
+class Pegado {
+public:
+    Pegado(TEsquema& esquema, const CodigoEsquema& codigo, std::int32_t px, std::int32_t py,
+           TramosBloque tramos)
+        : mEsquema(esquema), mBd(esquema.Tablas()), mCodigo(codigo), mD(*esquema.Dibujo), mPx(px),
+          mPy(py), mTramos(std::move(tramos)), mSiguienteId(MaximoID(mBd, codigo)),
+          mElemento(mBd, "INSERT INTO \"Elementos\" (\"Esquema\", \"Pagina\", \"ID\", "
+                         "\"Descr\", \"Clase\", \"AutoM\", \"Ref\", \"PosX\", \"PosY\", "
+                         "\"IDOCX\", \"Angulo\", \"Longitud\", \"Ref2\", \"Aten\", \"AtenRet\", "
+                         "\"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\", \"Conectado\", "
+                         "\"Color\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, 0, -1)"),
+          mCable(mBd, "INSERT INTO \"Cable\" (\"Esquema\", \"Pagina\", \"ID\", \"Pos1X\", "
+                      "\"Pos1Y\", \"Pos2X\", \"Pos2Y\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+          mCorresp(mBd, "INSERT INTO \"CorrespEls\" (\"IdOld\", \"IdNew\") VALUES (?, ?)"),
+          mCorrespCab(mBd, "INSERT INTO \"CorrespCabs\" (\"IdOld\", \"IdNew\") VALUES (?, ?)") {}
+
+    // Pastes one Bloque row (ID, Descr, Clase, AutoM, Ref, PosX, PosY, Angulo, then the
+    // columns copied as they are, Longitud to Preac); a cable with no drawn line is left out,
+    // so that no row stands without its entity.
+    void PegarFila(const Consulta& fila);
+
+private:
+    std::string Etiqueta(TClaseElemento clase);
+    std::string DibujarElemento(const Consulta& fila, TClaseElemento clase,
+                                const std::string& claseTexto, const std::string& etiqueta,
+                                std::int32_t x, std::int32_t y);
+    std::string DibujarCable(std::int32_t idViejo) const;
+    void EscribirFila(const Consulta& fila, std::int32_t id, const std::string& claseTexto,
+                      const std::string& etiqueta, std::int32_t x, std::int32_t y,
+                      const std::string& handle);
+    void EscribirCable(std::int32_t idViejo, std::int32_t id);
+
+    TEsquema& mEsquema;
+    plataforma::datos::Conexion& mBd;
+    const CodigoEsquema& mCodigo;
+    Dibujo& mD;
+    const std::int32_t mPx, mPy;
+    const TramosBloque mTramos;
+    std::int32_t mSiguienteId;
+    // The next label of each family: the first one from the schematic's labels, then counting
+    // on, as if each were computed after the previous row was written.
+    std::map<char, std::int64_t> mEtiquetas;
+    Consulta mElemento, mCable, mCorresp, mCorrespCab;
+};
+
+std::string Pegado::Etiqueta(TClaseElemento clase) {
+    const char familia = FamiliaClase(clase);
+    auto it = mEtiquetas.find(familia);
+    if (it == mEtiquetas.end()) {
+        const std::string primera = NombreNuevoElemento(mBd, mCodigo, clase);
+        it = mEtiquetas.emplace(familia, std::stoll(primera.substr(1))).first;
+    } else {
+        ++it->second;
     }
+    return std::string(1, familia) + std::to_string(it->second);
+}
 
+std::string Pegado::DibujarElemento(const Consulta& fila, TClaseElemento clase,
+                                    const std::string& claseTexto, const std::string& etiqueta,
+                                    std::int32_t x, std::int32_t y) {
+    const int angulo = Entero32(fila.valor(7));
+    const std::string valores =
+        clase == TClaseElemento::CB
+            ? std::string("Cabecera")
+            : PrimerosCaracteres(fila.valor(4).comoTexto() + "|" + etiqueta, 8);
+    mD.SetColor(IndicesColor[kColorColocando]);
+    mD.SetLineType(plataforma::cad::kTipoLineaPorCapa);
+    mD.InsertBlock("", claseTexto, x, y, 1, 1, angulo, valores);
+    const std::string handle = mD.GetHandle();
+    DibujarContorno(mD, handle, angulo, x, y, clase);
+    mD.SetColor(IndicesColor[kColorRestaurado]);
+    return handle;
+}
+
+std::string Pegado::DibujarCable(std::int32_t idViejo) const {
+    std::string handle;
+    const auto it = mTramos.find(idViejo);
+    if (it == mTramos.end()) return handle;
+    for (const Tramo& s : it->second)
+        if (s.tipo == "M")
+            handle = DibujarTramoCable(mD, handle, s.x1 + mPx, s.y1 + mPy, s.x2 + mPx, s.y2 + mPy);
+    return handle;
+}
+
+void Pegado::EscribirFila(const Consulta& fila, std::int32_t id, const std::string& claseTexto,
+                          const std::string& etiqueta, std::int32_t x, std::int32_t y,
+                          const std::string& handle) {
+    mElemento.reiniciar();
+    mElemento.param(1, Valor(mCodigo.Texto()))
+        .param(2, Valor(static_cast<int>(mEsquema.PaginaActual)))
+        .param(3, Valor(id))
+        .param(4, Valor(etiqueta))
+        .param(5, Valor(claseTexto))
+        .param(6, fila.valor(3))
+        .param(7, fila.valor(4))
+        .param(8, Valor(x))
+        .param(9, Valor(y))
+        .param(10, Valor(handle));
+    for (int c = 7; c <= 15; ++c) mElemento.param(c + 4, fila.valor(c));
+    mElemento.ejecutar();
+}
+
+// The Cable row of a pasted cable: the first "F" segment of the clipboard.
+void Pegado::EscribirCable(std::int32_t idViejo, std::int32_t id) {
+    const auto it = mTramos.find(idViejo);
+    if (it == mTramos.end()) return;
+    for (const Tramo& s : it->second) {
+        if (s.tipo != "F") continue;
+        mCable.reiniciar();
+        mCable.param(1, Valor(mCodigo.Texto()))
+            .param(2, Valor(static_cast<int>(mEsquema.PaginaActual)))
+            .param(3, Valor(id))
+            .param(4, Valor(s.x1 + mPx))
+            .param(5, Valor(s.y1 + mPy))
+            .param(6, Valor(s.x2 + mPx))
+            .param(7, Valor(s.y2 + mPy))
+            .ejecutar();
+        return;
+    }
+}
+
+void Pegado::PegarFila(const Consulta& fila) {
+    const std::int32_t idViejo = Entero32(fila.valor(0));
+    const std::string claseTexto = fila.valor(2).comoTexto();
+    const TClaseElemento clase = ClaseDeCodigo(claseTexto);
+    const bool esCable = claseTexto == "CC";
+    const std::int32_t x = esCable ? 0 : Entero32(fila.valor(5)) + mPx;
+    const std::int32_t y = esCable ? 0 : Entero32(fila.valor(6)) + mPy;
+    std::string etiqueta;
+    std::string handle;
+    if (esCable) {
+        handle = DibujarCable(idViejo);
+        if (handle.empty()) return; // nothing drawn: no row without its entity
+    } else {
+        if (clase != TClaseElemento::CB) etiqueta = Etiqueta(clase);
+        handle = DibujarElemento(fila, clase, claseTexto, etiqueta, x, y);
+    }
+    const std::int32_t id = ++mSiguienteId;
+    EscribirFila(fila, id, claseTexto, etiqueta, x, y, handle);
+    Consulta& correspondencia = esCable ? mCorrespCab : mCorresp;
+    correspondencia.reiniciar();
+    correspondencia.param(1, Valor(idViejo)).param(2, Valor(id)).ejecutar();
+    if (esCable) EscribirCable(idViejo, id);
+}
+
+// Ties the pasted cables to the pasted elements as the clipboard ties the old ones.
+void EnlazarPegados(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
+    Consulta q(bd, "INSERT INTO \"Bloque4\" (\"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
+                   "\"PuntaCable\") SELECT ?, ce.\"IdNew\", cc.\"IdNew\", b.\"Toma\", "
+                   "b.\"PuntaCable\" FROM \"Bloque3\" b JOIN \"CorrespEls\" ce ON "
+                   "ce.\"IdOld\" = b.\"IDElem\" JOIN \"CorrespCabs\" cc ON cc.\"IdOld\" = "
+                   "b.\"IDCable\" ORDER BY b.rowid");
+    q.param(1, Valor(codigo.Texto())).ejecutar();
+    bd.ejecutar("INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
+                "\"PuntaCable\") SELECT \"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
+                "\"PuntaCable\" FROM \"Bloque4\" ORDER BY rowid");
+}
+
+} // namespace
+
+ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
+                            const ProgresoBloque& progreso) {
+    auto& bd = esquema.Tablas();
+    const CodigoEsquema codigo(esquema.Codigo);
+    if (CabeceraRepetida(bd, codigo)) return ResultadoPegado::CabeceraRepetida;
+    const auto punto = PuntoPegado(esquema);
+    if (!punto) return ResultadoPegado::Anulado;
+    TramosBloque tramos = LeerTramos(bd);
+
+    Dibujo& d = *esquema.Dibujo;
     Operacion operacion(bd, &d);
     Desconectar(esquemaConectado);
-    std::int32_t siguienteId = MaximoID(bd, codigo);
+    Pegado pegado(esquema, codigo, (*punto)[0], (*punto)[1], std::move(tramos));
     for (const char* tabla : {"Bloque4", "CorrespEls", "CorrespCabs"})
         bd.ejecutar(std::string("DELETE FROM \"") + tabla + "\"");
     d.Purge();
@@ -380,109 +562,15 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
                        "\"PosY\", \"Angulo\", \"Longitud\", \"Ref2\", \"Aten\", \"AtenRet\", "
                        "\"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\" FROM \"Bloque\" ORDER BY "
                        "rowid");
-    Consulta elemento(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"Pagina\", \"ID\", "
-                          "\"Descr\", \"Clase\", \"AutoM\", \"Ref\", \"PosX\", \"PosY\", "
-                          "\"IDOCX\", \"Angulo\", \"Longitud\", \"Ref2\", \"Aten\", \"AtenRet\", "
-                          "\"AtenFI\", \"Ecual\", \"EcualFI\", \"Preac\", \"Conectado\", "
-                          "\"Color\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                          "?, ?, 0, -1)");
-    Consulta cable(bd, "INSERT INTO \"Cable\" (\"Esquema\", \"Pagina\", \"ID\", \"Pos1X\", "
-                       "\"Pos1Y\", \"Pos2X\", \"Pos2Y\") VALUES (?, ?, ?, ?, ?, ?, ?)");
-    Consulta corresp(bd, "INSERT INTO \"CorrespEls\" (\"IdOld\", \"IdNew\") VALUES (?, ?)");
-    Consulta correspCab(bd, "INSERT INTO \"CorrespCabs\" (\"IdOld\", \"IdNew\") VALUES (?, ?)");
     const int maximo =
         static_cast<int>(Consulta(bd, "SELECT COUNT(*) FROM \"Bloque\"").escalar().comoEntero());
     Avanzar(progreso, maximo, 0);
-    // The next label of each family: the first one from the schematic's labels, then counting
-    // on, as if each were computed after the previous row was written.
-    std::map<char, std::int64_t> etiquetas;
     int paso = 0;
     while (filas.siguiente()) {
         Avanzar(progreso, maximo, ++paso);
-        const std::int32_t idViejo = Entero32(filas.valor(0));
-        const std::string claseTexto = filas.valor(2).comoTexto();
-        const TClaseElemento clase = ClaseDeCodigo(claseTexto);
-        const bool esCable = claseTexto == "CC";
-        const std::int32_t posX = esCable ? 0 : Entero32(filas.valor(5)) + px;
-        const std::int32_t posY = esCable ? 0 : Entero32(filas.valor(6)) + py;
-        const int angulo = Entero32(filas.valor(7));
-        std::string etiqueta;
-        std::string handle;
-        if (!esCable) {
-            if (clase != TClaseElemento::CB) {
-                const char familia = FamiliaClase(clase);
-                auto it = etiquetas.find(familia);
-                if (it == etiquetas.end()) {
-                    const std::string primera = NombreNuevoElemento(bd, codigo, clase);
-                    it = etiquetas.emplace(familia, std::stoll(primera.substr(1))).first;
-                } else {
-                    ++it->second;
-                }
-                etiqueta = std::string(1, familia) + std::to_string(it->second);
-            }
-            const std::string valores =
-                clase == TClaseElemento::CB
-                    ? std::string("Cabecera")
-                    : PrimerosCaracteres(filas.valor(4).comoTexto() + "|" + etiqueta, 8);
-            d.SetColor(IndicesColor[kColorColocando]);
-            d.SetLineType(plataforma::cad::kTipoLineaPorCapa);
-            d.InsertBlock("", claseTexto, posX, posY, 1, 1, angulo, valores);
-            handle = d.GetHandle();
-            DibujarContorno(d, handle, angulo, posX, posY, clase);
-            d.SetColor(IndicesColor[kColorRestaurado]);
-        } else {
-            const auto it = tramos.find(idViejo);
-            if (it == tramos.end()) continue;
-            for (const Tramo& s : it->second)
-                if (s.tipo == "M")
-                    handle =
-                        DibujarTramoCable(d, handle, s.x1 + px, s.y1 + py, s.x2 + px, s.y2 + py);
-            if (handle.empty()) continue; // nothing drawn: no row without its entity
-        }
-        const std::int32_t id = ++siguienteId;
-        elemento.reiniciar();
-        elemento.param(1, Valor(codigo.Texto()))
-            .param(2, Valor(static_cast<int>(esquema.PaginaActual)))
-            .param(3, Valor(id))
-            .param(4, Valor(etiqueta))
-            .param(5, Valor(claseTexto))
-            .param(6, filas.valor(3))
-            .param(7, filas.valor(4))
-            .param(8, Valor(posX))
-            .param(9, Valor(posY))
-            .param(10, Valor(handle));
-        for (int c = 7; c <= 15; ++c) elemento.param(c + 4, filas.valor(c));
-        elemento.ejecutar();
-        Consulta& correspondencia = esCable ? correspCab : corresp;
-        correspondencia.reiniciar();
-        correspondencia.param(1, Valor(idViejo)).param(2, Valor(id)).ejecutar();
-        if (esCable) {
-            for (const Tramo& s : tramos[idViejo]) {
-                if (s.tipo != "F") continue;
-                cable.reiniciar();
-                cable.param(1, Valor(codigo.Texto()))
-                    .param(2, Valor(static_cast<int>(esquema.PaginaActual)))
-                    .param(3, Valor(id))
-                    .param(4, Valor(s.x1 + px))
-                    .param(5, Valor(s.y1 + py))
-                    .param(6, Valor(s.x2 + px))
-                    .param(7, Valor(s.y2 + py))
-                    .ejecutar();
-                break;
-            }
-        }
+        pegado.PegarFila(filas);
     }
-    {
-        Consulta q(bd, "INSERT INTO \"Bloque4\" (\"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
-                       "\"PuntaCable\") SELECT ?, ce.\"IdNew\", cc.\"IdNew\", b.\"Toma\", "
-                       "b.\"PuntaCable\" FROM \"Bloque3\" b JOIN \"CorrespEls\" ce ON "
-                       "ce.\"IdOld\" = b.\"IDElem\" JOIN \"CorrespCabs\" cc ON cc.\"IdOld\" = "
-                       "b.\"IDCable\" ORDER BY b.rowid");
-        q.param(1, Valor(codigo.Texto())).ejecutar();
-        bd.ejecutar("INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
-                    "\"PuntaCable\") SELECT \"Esquema\", \"IDElem\", \"IDCable\", \"Toma\", "
-                    "\"PuntaCable\" FROM \"Bloque4\" ORDER BY rowid");
-    }
+    EnlazarPegados(bd, codigo);
     operacion.Confirmar();
     esquema.Refrescar();
     Avanzar(progreso, maximo, 0);
