@@ -3,6 +3,7 @@
 #include "compartido/Numeros.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/AyudaDialogo.h"
+#include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/Esquema.h"
@@ -31,18 +32,13 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     CbCable->setObjectName(QStringLiteral("CbCable"));
     CbCable->setEditable(true);
     CbCable->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
-    const auto boton = [this](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        return b;
-    };
-    BtAceptar = boton("BtAceptar", "&Aceptar");
-    BtAceptar->setDefault(true);
-    BtCancelar = boton("BtCancelar", "&Cancelar");
-    BtAyuda = boton("BtAyuda", "A&yuda");
-    BtMover = boton("BtMover", "&Mover");
+    const BotonesEdicion botones = CrearBotonesEdicion(*this, 510);
+    BtAceptar = botones.aceptar;
+    BtCancelar = botones.cancelar;
+    BtAyuda = botones.ayuda;
+    BtMover = botones.mover;
     BtMover->hide();
-    BtEliminar = boton("BtEliminar", "&Eliminar");
+    BtEliminar = botones.eliminar;
 
     auto* rejilla = new QGridLayout;
     rejilla->addWidget(new QLabel(QStringLiteral("Longitud"), this), 0, 0);
@@ -50,19 +46,13 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     rejilla->addWidget(new QLabel(QStringLiteral("m."), this), 0, 2);
     rejilla->addWidget(new QLabel(QStringLiteral("Ref. Cable:"), this), 1, 0);
     rejilla->addWidget(CbCable, 1, 1);
-    auto* derecha = new QVBoxLayout;
-    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtEliminar}) derecha->addWidget(b);
-    derecha->addStretch();
     auto* fila = new QHBoxLayout(this);
     fila->addLayout(rejilla, 1);
-    fila->addLayout(derecha);
+    fila->addLayout(botones.columna);
 
     connect(BtAceptar, &QPushButton::clicked, this, [this] {
         if (Guardar()) accept();
     });
-    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 510); });
     AyudaConF1(*this, 130);
     connect(BtMover, &QPushButton::clicked, this, [this] {
         if (!Guardar()) return;

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TFmElemento.h"
 
 #include "vorn/editor/dialogos/AyudaDialogo.h"
+#include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/EliminacionElemento.h"
 #include "vorn/editor/dialogos/TFmAjusteFino.h"
 
@@ -55,21 +56,16 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     CBAutomatico->setObjectName(QStringLiteral("CBAutomatico"));
     CBAutomatico->setChecked(true);
 
-    const auto boton = [this](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        return b;
-    };
-    BtAceptar = boton("BtAceptar", "&Aceptar");
-    BtAceptar->setDefault(true);
-    BtCancelar = boton("BtCancelar", "&Cancelar");
-    BtAyuda = boton("BtAyuda", "A&yuda");
-    BtMover = boton("BtMover", "&Mover");
-    BtRotar = boton("BtRotar", "&Rotar");
-    BtEliminar = boton("BtEliminar", "&Eliminar");
-    BtResultados = boton("BtResultados", "&Ver Valores");
-    BtNiveles = boton("BtNiveles", "Editar &Niveles");
-    BtAjuste = boton("BtAjuste", "Ajuste &Fino");
+    const BotonesEdicion botones = CrearBotonesEdicion(*this, 220, true);
+    BtAceptar = botones.aceptar;
+    BtCancelar = botones.cancelar;
+    BtAyuda = botones.ayuda;
+    BtMover = botones.mover;
+    BtRotar = botones.rotar;
+    BtEliminar = botones.eliminar;
+    BtResultados = BotonDialogo(*this, "BtResultados", "&Ver Valores");
+    BtNiveles = BotonDialogo(*this, "BtNiveles", "Editar &Niveles");
+    BtAjuste = BotonDialogo(*this, "BtAjuste", "Ajuste &Fino");
     // The element results wait for a solve; the fine adjustment needs the main window (its
     // connection points and connected flag).
     BtResultados->setEnabled(false);
@@ -96,13 +92,9 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     col->addWidget(EdDescr);
     col->addWidget(CBAutomatico);
     col->addStretch();
-    auto* derecha = new QVBoxLayout;
-    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtRotar, BtEliminar})
-        derecha->addWidget(b);
-    derecha->addStretch();
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(grupo, 1);
-    arriba->addLayout(derecha);
+    arriba->addLayout(botones.columna);
     auto* abajo = new QHBoxLayout;
     for (auto* b : {BtResultados, BtNiveles, BtAjuste}) abajo->addWidget(b);
     auto* principal = new QVBoxLayout(this);
@@ -112,9 +104,6 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     connect(BtAceptar, &QPushButton::clicked, this, [this] {
         if (Guardar()) accept();
     });
-    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 220); });
     BtMover->setProperty("contextoAyuda", 250);
     BtRotar->setProperty("contextoAyuda", 240);
     BtEliminar->setProperty("contextoAyuda", 230);

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TFmEtiqueta.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ConsultasEntidad.h"
@@ -65,17 +66,12 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     }
     RgItem->button(kTextoLibre)->setChecked(true);
 
-    const auto boton = [this](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        return b;
-    };
-    BtAceptar = boton("BtAceptar", "&Aceptar");
-    BtAceptar->setDefault(true);
-    BtCancelar = boton("BtCancelar", "&Cancelar");
-    BtAyuda = boton("BtAyuda", "A&yuda");
-    BtMover = boton("BtMover", "&Mover");
-    BtEliminar = boton("BtEliminar", "&Eliminar");
+    const BotonesEdicion botones = CrearBotonesEdicion(*this, 320);
+    BtAceptar = botones.aceptar;
+    BtCancelar = botones.cancelar;
+    BtAyuda = botones.ayuda;
+    BtMover = botones.mover;
+    BtEliminar = botones.eliminar;
     BtMover->hide();
     BtEliminar->hide();
 
@@ -86,17 +82,11 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     grupos->addWidget(grupoTamano);
     grupos->addWidget(grupoItem, 1);
     izquierda->addLayout(grupos);
-    auto* derecha = new QVBoxLayout;
-    for (auto* b : {BtAceptar, BtCancelar, BtAyuda, BtMover, BtEliminar}) derecha->addWidget(b);
-    derecha->addStretch();
     auto* principal = new QHBoxLayout(this);
     principal->addLayout(izquierda, 1);
-    principal->addLayout(derecha);
+    principal->addLayout(botones.columna);
 
     connect(BtAceptar, &QPushButton::clicked, this, &TFmEtiqueta::Aceptar);
-    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtAyuda, &QPushButton::clicked, this,
-            [] { plataforma::ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), 320); });
     connect(BtMover, &QPushButton::clicked, this, [this] {
         mAccion = 'M';
         reject();
