@@ -473,78 +473,23 @@ bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
 // ------------------------------------------------------------------ order list
 
 TfmSelecPed::TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mConexion(conexion), mPedidos(conexion, "Pedidos") {
-    setObjectName("fmSelecPed");
-    setWindowTitle(QStringLiteral("Selección de Pedido"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(284 + 40, 222 + 20);
-    mPedidos.ponerSoloLectura(true);
-    mPedidos.abrir();
-
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 0);
-    auto* fila = new QHBoxLayout();
-    dbgPedidos = new RejillaTabla(
-        mPedidos,
-        {{{"NumeroPedido", QStringLiteral("Nº Pedido"), true}, 60, true, false},
-         {{"NumeroPresupuesto", QStringLiteral("Nº Presupuesto"), true}, 79, true, false}},
-        this);
-    dbgPedidos->setObjectName("dbgPedidos");
-    dbgPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fila->addWidget(dbgPedidos, 1);
-    auto* botones = new QVBoxLayout();
-    auto boton = [&](const char* nombre, const char* texto, const char* hint) {
-        QPushButton* b = Boton(this, nombre, texto, hint);
-        botones->addWidget(b);
-        return b;
-    };
-    buCerrar = boton("buCerrar", "Cerra&r", "Cerrrar la pantalla");
-    buCrear = boton("buCrear", "&Crear", "Crear un pedido nuevo");
-    buEditar = boton("buEditar", "&Editar", "Editar el pedido seleccionado");
-    buBorrar = boton("buBorrar", "&Borrar", "Borrar el  pedido seleccionado");
-    buVistaPreliminar =
-        boton("buVistaPreliminar", "&Vista preliminar", "Vista preliminar del pedido");
-    buAyuda = boton("buAyuda", "&Ayuda", "Ayuda");
-    buEditar->setDefault(true);
-    botones->addStretch();
-    fila->addLayout(botones);
-    raiz->addLayout(fila, 1);
-    mBarra = new QStatusBar(this);
-    mBarra->setSizeGripEnabled(false);
-    raiz->addWidget(mBarra);
-
-    connect(buCerrar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buCrear, &QPushButton::clicked, this, &TfmSelecPed::buCrearClick);
-    connect(buEditar, &QPushButton::clicked, this, &TfmSelecPed::buEditarClick);
-    connect(buBorrar, &QPushButton::clicked, this, &TfmSelecPed::buBorrarClick);
-    connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmSelecPed::buVistaPreliminarClick);
-    connect(buAyuda, &QPushButton::clicked, this, [] {
-        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 2006);
-    });
-    connect(dbgPedidos, &QAbstractItemView::doubleClicked, this, [this] { buEditarClick(); });
-    AyudaConF1(this, 2006);
-    const std::pair<QWidget*, int> contextos[] = {{buCerrar, 2006},
-                                                  {buCrear, 2002},
-                                                  {buEditar, 2003},
-                                                  {buBorrar, 2004},
-                                                  {buVistaPreliminar, 2001}};
-    for (const auto& [control, contexto] : contextos) PonerContextoAyuda(control, contexto);
-    mHint = std::make_unique<HintVentana>(mBarra);
+    : VentanaLista(conexion, "Pedidos", padre) {
+    Montar(
+        {"fmSelecPed",
+         "Selección de Pedido",
+         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+         QSize(284 + 40, 222 + 20),
+         "dbgPedidos",
+         {{{"NumeroPedido", QStringLiteral("Nº Pedido"), true}, 60, true, false},
+          {{"NumeroPresupuesto", QStringLiteral("Nº Presupuesto"), true}, 79, true, false}},
+         {{{"buCerrar", "Cerra&r", "Cerrrar la pantalla", false, 2006},
+           {"buCrear", "&Crear", "Crear un pedido nuevo", false, 2002},
+           {"buEditar", "&Editar", "Editar el pedido seleccionado", false, 2003},
+           {"buBorrar", "&Borrar", "Borrar el  pedido seleccionado", false, 2004},
+           {"buVistaPreliminar", "&Vista preliminar", "Vista preliminar del pedido", false, 2001},
+           {"buAyuda", "&Ayuda", "Ayuda", false, 0}}},
+         2006});
     Releer();
-}
-
-TfmSelecPed::~TfmSelecPed() {
-    if (mHint) mHint->Restaurar();
-    delete dbgPedidos;
-}
-
-void TfmSelecPed::Releer() {
-    mPedidos.refrescar();
-    const bool hay = !mPedidos.vacia();
-    buBorrar->setEnabled(hay);
-    buEditar->setEnabled(hay);
-    buVistaPreliminar->setEnabled(hay);
 }
 
 void TfmSelecPed::buCrearClick() {
@@ -557,39 +502,33 @@ void TfmSelecPed::buCrearClick() {
 }
 
 void TfmSelecPed::buEditarClick() {
-    if (mPedidos.vacia()) return;
-    const Valor numero = mPedidos.campo("NumeroPedido");
-    const Valor presupuesto = mPedidos.campo("NumeroPresupuesto");
+    if (mTabla.vacia()) return;
+    const Valor numero = mTabla.campo("NumeroPedido");
+    const auto presupuesto = mTabla.campo("NumeroPresupuesto").comoEnteroOpcional();
     {
         TfmPedidos editor(mConexion, this);
         editor.PedidoNuevo = false;
-        editor.EditarPedido(numero.comoTexto(),
-                            presupuesto.esNulo() ? -1 : static_cast<int>(presupuesto.comoEntero()));
+        editor.EditarPedido(numero.comoTexto(), presupuesto ? static_cast<int>(*presupuesto) : -1);
     }
     Releer();
-    mPedidos.localizar("NumeroPedido", numero);
+    mTabla.localizar("NumeroPedido", numero);
 }
 
 void TfmSelecPed::buBorrarClick() {
-    if (mPedidos.vacia()) return;
+    if (mTabla.vacia()) return;
     if (plataforma::ui::mostrarMensaje(TextoQt(textos::kBorrarPedido.texto),
                                        TextoQt(textos::kBorrarPedido.titulo), Icono::Pregunta,
                                        BtSi | BtNo) == BtSi)
-        BorrarPedido(mConexion, mPedidos.campo("NumeroPedido").comoTexto());
+        BorrarPedido(mConexion, mTabla.campo("NumeroPedido").comoTexto());
     Releer();
 }
 
 void TfmSelecPed::buVistaPreliminarClick() {
-    if (mPedidos.vacia()) return;
+    if (mTabla.vacia()) return;
     const CatalogoTablas catalogo(mConexion);
     if (const auto informe = ImprimirPedido(mConexion, LeerConfigPresupuestos(), catalogo,
-                                            mPedidos.campo("NumeroPedido").comoTexto()))
+                                            mTabla.campo("NumeroPedido").comoTexto()))
         Ver(*informe, this);
-}
-
-void TfmSelecPed::done(int resultado) {
-    if (mHint) mHint->Restaurar();
-    QDialog::done(resultado);
 }
 
 } // namespace presupuestos

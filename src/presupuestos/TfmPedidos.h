@@ -6,6 +6,7 @@
 
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/ConvenioHint.h"
+#include "presupuestos/VentanaLista.h"
 
 #include "plataforma/datos/Tabla.h"
 
@@ -107,36 +108,17 @@ private:
     std::unique_ptr<HintVentana> mHint;
 };
 
-class TfmSelecPed : public QDialog {
+class TfmSelecPed : public VentanaLista {
     Q_OBJECT
 public:
     explicit TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
-    ~TfmSelecPed() override;
 
-    plataforma::datos::Tabla& Pedidos() { return mPedidos; }
+    plataforma::datos::Tabla& Pedidos() { return mTabla; }
 
-    void buCrearClick();
-    void buEditarClick();
-    void buBorrarClick();
-    void buVistaPreliminarClick();
-
-protected:
-    void done(int resultado) override;
-
-private:
-    void Releer();
-
-    plataforma::datos::Conexion& mConexion;
-    plataforma::datos::Tabla mPedidos;
-    RejillaTabla* dbgPedidos = nullptr;
-    QPushButton* buCerrar = nullptr;
-    QPushButton* buCrear = nullptr;
-    QPushButton* buEditar = nullptr;
-    QPushButton* buBorrar = nullptr;
-    QPushButton* buVistaPreliminar = nullptr;
-    QPushButton* buAyuda = nullptr;
-    QStatusBar* mBarra = nullptr;
-    std::unique_ptr<HintVentana> mHint;
+    void buCrearClick() override;
+    void buEditarClick() override;
+    void buBorrarClick() override;
+    void buVistaPreliminarClick() override;
 };
 
 } // namespace presupuestos
