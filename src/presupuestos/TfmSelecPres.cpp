@@ -42,17 +42,19 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     // The pop-up menu of the grid; its "&Borrar" opens the quote, as "&Editar" does.
     RejillaTabla& rejilla = Rejilla();
     rejilla.setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto accion = [&](const QString& texto, auto manejador) {
+    auto accion = [&](const QString& texto, void (VentanaLista::*comando)()) {
         auto* a = new QAction(texto, &rejilla);
-        connect(a, &QAction::triggered, this, manejador);
+        connect(a, &QAction::triggered, this, [this, comando] { Ejecutar(comando); });
         rejilla.addAction(a);
         return a;
     };
-    accion(QStringLiteral("&Crear"), [this] { buCrearClick(); });
-    accion(QStringLiteral("&Editar"), [this] { buEditarClick(); });
-    accion(QStringLiteral("&Borrar"), [this] { buEditarClick(); });
-    accion(QStringLiteral("Cerra&r"), [this] { reject(); });
-    mImprimir = accion(QStringLiteral("Im&primir"), [this] { buVistaPreliminarClick(); });
+    accion(QStringLiteral("&Crear"), &VentanaLista::buCrearClick);
+    accion(QStringLiteral("&Editar"), &VentanaLista::buEditarClick);
+    accion(QStringLiteral("&Borrar"), &VentanaLista::buEditarClick);
+    auto* cerrar = new QAction(QStringLiteral("Cerra&r"), &rejilla);
+    connect(cerrar, &QAction::triggered, this, &QDialog::reject);
+    rejilla.addAction(cerrar);
+    mImprimir = accion(QStringLiteral("Im&primir"), &VentanaLista::buVistaPreliminarClick);
     EstadoBotones();
 }
 

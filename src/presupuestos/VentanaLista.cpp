@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace presupuestos {
 
@@ -60,15 +61,23 @@ void VentanaLista::Montar(const Forma& forma) {
     raiz->addWidget(mBarra);
 
     connect(mBotones[kCerrar], &QPushButton::clicked, this, &QDialog::reject);
-    connect(mBotones[kCrear], &QPushButton::clicked, this, [this] { buCrearClick(); });
-    connect(mBotones[kEditar], &QPushButton::clicked, this, [this] { buEditarClick(); });
-    connect(mBotones[kBorrar], &QPushButton::clicked, this, [this] { buBorrarClick(); });
-    connect(mBotones[kVistaPreliminar], &QPushButton::clicked, this,
-            [this] { buVistaPreliminarClick(); });
-    connect(mBotones[kAyuda], &QPushButton::clicked, this, &VentanaLista::buAyudaClick);
-    connect(mRejilla, &QAbstractItemView::doubleClicked, this, [this] { buEditarClick(); });
+    const std::pair<PosicionBoton, void (VentanaLista::*)()> comandos[] = {
+        {kCrear, &VentanaLista::buCrearClick},
+        {kEditar, &VentanaLista::buEditarClick},
+        {kBorrar, &VentanaLista::buBorrarClick},
+        {kVistaPreliminar, &VentanaLista::buVistaPreliminarClick},
+        {kAyuda, &VentanaLista::buAyudaClick}};
+    for (const auto& [boton, comando] : comandos)
+        connect(mBotones[boton], &QPushButton::clicked, this,
+                [this, comando = comando] { Ejecutar(comando); });
+    connect(mRejilla, &QAbstractItemView::doubleClicked, this,
+            [this] { Ejecutar(&VentanaLista::buEditarClick); });
     AyudaConF1(this, forma.contextoAyuda);
     mHint = std::make_unique<HintVentana>(mBarra);
+}
+
+void VentanaLista::Ejecutar(void (VentanaLista::*comando)()) {
+    plataforma::ui::protegido([this, comando] { (this->*comando)(); });
 }
 
 void VentanaLista::Releer() {

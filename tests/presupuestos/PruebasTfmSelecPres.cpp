@@ -137,7 +137,13 @@ struct CasoLista {
     int ayuda;
 };
 
-class ListasDeSeleccion : public prueba::EntornoFormas {};
+class ListasDeSeleccion : public prueba::EntornoFormas {
+protected:
+    void SetUp() override {
+        EntornoFormas::SetUp();
+        GrabarConfigDePrueba();
+    }
+};
 
 TEST_F(ListasDeSeleccion, TextosColumnasBotonesYAyudaDeCadaLista) {
     const CasoLista casos[] = {
@@ -207,6 +213,26 @@ TEST_F(ListasDeSeleccion, TextosColumnasBotonesYAyudaDeCadaLista) {
         for (const char* nombre : {"buEditar", "buBorrar", "buVistaPreliminar"})
             EXPECT_TRUE(llena->findChild<QPushButton*>(nombre)->isEnabled()) << nombre;
         ui->olvidar();
+    }
+}
+
+TEST_F(ListasDeSeleccion, UnaOrdenQueFallaLoDiceYLaListaSigue) {
+    // A stored date that is no date: the preview cannot be made, and the list says why.
+    Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"Fecha\") VALUES (1, 'mal')");
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"Fecha\") VALUES ('P-1', 'mal')");
+    const std::pair<std::function<std::unique_ptr<QDialog>()>, bool> casos[] = {
+        {[this] { return std::make_unique<TfmSelecPres>(Bd()); }, true},
+        {[this] { return std::make_unique<TfmSelecPed>(Bd()); }, false}};
+    for (const auto& [crear, preguntaReferencias] : casos) {
+        ui->olvidar();
+        if (preguntaReferencias) ui->responder(BtNo);
+        const auto lista = crear();
+        SCOPED_TRACE(lista->objectName().toStdString());
+        lista->findChild<QPushButton*>("buVistaPreliminar")->click();
+        ASSERT_FALSE(ui->mensajes().empty());
+        EXPECT_EQ(ui->mensajes().back().texto, "'mal' no es una fecha válida");
+        EXPECT_EQ(ui->mensajes().back().icono, plataforma::ui::Icono::Error);
+        EXPECT_FALSE(ui->dialogos().contains("fmVistaPreliminar"));
     }
 }
 
