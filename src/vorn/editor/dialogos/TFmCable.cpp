@@ -32,7 +32,7 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     CbCable->setObjectName(QStringLiteral("CbCable"));
     CbCable->setEditable(true);
     CbCable->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
-    const BotonesEdicion botones = CrearBotonesEdicion(*this, 510);
+    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", 510, false);
     BtAceptar = botones.aceptar;
     BtCancelar = botones.cancelar;
     BtAyuda = botones.ayuda;

@@ -56,7 +56,7 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     CBAutomatico->setObjectName(QStringLiteral("CBAutomatico"));
     CBAutomatico->setChecked(true);
 
-    const BotonesEdicion botones = CrearBotonesEdicion(*this, 220, true);
+    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", 220, true);
     BtAceptar = botones.aceptar;
     BtCancelar = botones.cancelar;
     BtAyuda = botones.ayuda;

@@ -66,7 +66,7 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     }
     RgItem->button(kTextoLibre)->setChecked(true);
 
-    const BotonesEdicion botones = CrearBotonesEdicion(*this, 320);
+    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", 320, false);
     BtAceptar = botones.aceptar;
     BtCancelar = botones.cancelar;
     BtAyuda = botones.ayuda;
