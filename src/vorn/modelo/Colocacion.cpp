@@ -322,6 +322,29 @@ int PedirPunto(TEsquema& esquema, std::int32_t& x, std::int32_t& y) {
     return tecla;
 }
 
+// Runs colocar with the drawing in placing mode: objects layer, the placing colour, the layer's
+// line type, and the schematic marked as placing. Whatever way colocar ends, the colour is
+// restored and the mark cleared; the view is redrawn when it ends normally.
+template <typename F>
+void EnColocacion(TEsquema& esquema, F&& colocar) {
+    auto& control = *esquema.Dibujo;
+    control.SetInputMode(3);
+    esquema.Colocando = true;
+    control.SetLayer(kCapaObjetos);
+    control.SetColor(IndicesColor[kColorColocando]);
+    control.SetLineType(kTipoLineaPorCapa);
+    try {
+        colocar();
+    } catch (...) {
+        esquema.Colocando = false;
+        control.SetColor(IndicesColor[kColorRestaurado]);
+        throw;
+    }
+    control.SetColor(IndicesColor[kColorRestaurado]);
+    control.Regen();
+    esquema.Colocando = false;
+}
+
 } // namespace
 
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
@@ -329,65 +352,39 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
                               const std::function<void()>& antesDeDibujar) {
     PuntoColocado r;
     if (clase == TClaseElemento::Ninguno) return r;
-    auto& control = *esquema.Dibujo;
-    control.SetInputMode(3);
-    esquema.Colocando = true;
-    control.SetLayer(kCapaObjetos);
-    control.SetColor(IndicesColor[kColorColocando]);
-    control.SetLineType(kTipoLineaPorCapa);
     const std::string valores = ValoresColocacion(clase, ref, etiqueta);
-    try {
+    EnColocacion(esquema, [&] {
+        auto& control = *esquema.Dibujo;
         const int tecla = PedirPunto(esquema, r.x, r.y);
-        if (tecla == 13 && esquema.Colocando) {
-            if (antesDeDibujar) antesDeDibujar();
-            Desconectar(esquemaConectado);
-            control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);
-            r.handle = control.GetHandle();
-            try {
-                DibujarContorno(control, r.handle, 0, r.x, r.y, clase);
-            } catch (...) {
-                QuitarSimbolo(control, r.handle);
-                throw;
-            }
+        if (tecla != 13 || !esquema.Colocando) return;
+        if (antesDeDibujar) antesDeDibujar();
+        Desconectar(esquemaConectado);
+        control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);
+        r.handle = control.GetHandle();
+        try {
+            DibujarContorno(control, r.handle, 0, r.x, r.y, clase);
+        } catch (...) {
+            QuitarSimbolo(control, r.handle);
+            throw;
         }
-    } catch (...) {
-        esquema.Colocando = false;
-        control.SetColor(IndicesColor[kColorRestaurado]);
-        throw;
-    }
-    control.SetColor(IndicesColor[kColorRestaurado]);
-    control.Regen();
-    esquema.Colocando = false;
+    });
     return r;
 }
 
 std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto,
                          const std::function<void()>& antesDeDibujar) {
     if (alto < 1) alto = 2;
-    auto& control = *esquema.Dibujo;
-    control.SetInputMode(3);
-    esquema.Colocando = true;
-    control.SetLayer(kCapaObjetos);
-    control.SetColor(IndicesColor[kColorColocando]);
-    control.SetLineType(kTipoLineaPorCapa);
     std::string handle;
-    try {
+    EnColocacion(esquema, [&] {
+        auto& control = *esquema.Dibujo;
         std::int32_t x = 0;
         std::int32_t y = 0;
         const int tecla = PedirPunto(esquema, x, y);
-        if (tecla == 13 && esquema.Colocando) {
-            if (antesDeDibujar) antesDeDibujar();
-            control.AddText("", x, y, "CM", alto, 0, 0, texto);
-            handle = control.GetHandle();
-        }
-    } catch (...) {
-        esquema.Colocando = false;
-        control.SetColor(IndicesColor[kColorRestaurado]);
-        throw;
-    }
-    control.SetColor(IndicesColor[kColorRestaurado]);
-    control.Regen();
-    esquema.Colocando = false;
+        if (tecla != 13 || !esquema.Colocando) return;
+        if (antesDeDibujar) antesDeDibujar();
+        control.AddText("", x, y, "CM", alto, 0, 0, texto);
+        handle = control.GetHandle();
+    });
     return handle;
 }
 
