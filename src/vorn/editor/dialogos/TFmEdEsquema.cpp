@@ -308,6 +308,21 @@ bool TFmEdEsquema::Grabar() {
     }
 }
 
+bool TFmEdEsquema::CodigoLibre() {
+    if (!ExisteCodigo(mCodigo)) return true;
+    ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro, ui::Icono::Error);
+    EnfocarCodigo();
+    mCodigo.clear();
+    return false;
+}
+
+bool TFmEdEsquema::GuardarCampos() {
+    PasarAlRegistro();
+    if (Grabar()) return true;
+    mCodigo.clear();
+    return false;
+}
+
 void TFmEdEsquema::AceptarClick() {
     mCodigo.clear();
     if (!FondosCorrectos() || !CodigoValido()) return;
@@ -319,11 +334,7 @@ void TFmEdEsquema::AceptarClick() {
         mCodigo.clear();
         return;
     }
-    PasarAlRegistro();
-    if (!Grabar()) {
-        mCodigo.clear();
-        return;
-    }
+    if (!GuardarCampos()) return;
     done(QDialog::Accepted);
 }
 
@@ -348,13 +359,7 @@ void TFmEdEsquema::ConvertirClick() {
     mApaisado = false;
     RbNormal->setChecked(true);
     if (!FondosCorrectos() || !CodigoValido()) return;
-    if (ExisteCodigo(mCodigo)) {
-        ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro,
-                           ui::Icono::Error);
-        EnfocarCodigo();
-        mCodigo.clear();
-        return;
-    }
+    if (!CodigoLibre()) return;
     const auto fichero =
         ui::servicios().abrirFichero(QStringLiteral("Conversión VORN 1.2"), QDir::homePath(),
                                      QStringLiteral("Archivos del VORN 1.2 (*.esq *.ESQ)"));
@@ -362,11 +367,7 @@ void TFmEdEsquema::ConvertirClick() {
         mCodigo.clear();
         return;
     }
-    PasarAlRegistro();
-    if (!Grabar()) {
-        mCodigo.clear();
-        return;
-    }
+    if (!GuardarCampos()) return;
     mConvertir = true;
     mFicheroConvertir = fichero->toStdString();
     done(QDialog::Accepted);
@@ -379,18 +380,8 @@ void TFmEdEsquema::AsistenteClick() {
     mApaisado = false;
     RbNormal->setChecked(true);
     if (!EjecutarAsistente || !FondosCorrectos() || !CodigoValido()) return;
-    if (ExisteCodigo(mCodigo)) {
-        ui::mostrarMensaje(QStringLiteral("Ese esquema ya existe"), kErrorRegistro,
-                           ui::Icono::Error);
-        EnfocarCodigo();
-        mCodigo.clear();
-        return;
-    }
-    PasarAlRegistro();
-    if (!Grabar()) {
-        mCodigo.clear();
-        return;
-    }
+    if (!CodigoLibre()) return;
+    if (!GuardarCampos()) return;
     const std::string codigo = mCodigo;
     try {
         mUsaAsistente = EjecutarAsistente(codigo);

@@ -105,8 +105,12 @@ private:
     // The background pictures against the orientation chosen; false after showing why.
     bool FondosCorrectos();
     bool ExisteCodigo(const std::string& codigo);
+    // False, after saying "Ese esquema ya existe", when a schematic has the code accepted.
+    bool CodigoLibre();
     // Stores the row; on a database error shows "Error en la base de datos".
     bool Grabar();
+    // Puts the fields in the row and stores it; false, with the code forgotten, on a failure.
+    bool GuardarCampos();
     void EnfocarCodigo();
 
     plataforma::datos::Conexion& mBd;
