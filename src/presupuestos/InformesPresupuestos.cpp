@@ -291,7 +291,9 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
                                            const TConfig& config, const ConsultaCatalogo& catalogo,
                                            int numero, bool conReferencias,
                                            const LetrasTextos& letras) {
-    const auto p = LeerPresupuestoImpreso(conexion, catalogo, numero);
+    std::optional<PresupuestoImpreso> p;
+    if (!plataforma::ui::protegido([&] { p = LeerPresupuestoImpreso(conexion, catalogo, numero); }))
+        return std::nullopt;
     if (!p || (!p->HayMateriales() && p->manoObra.empty())) {
         MostrarAviso(textos::kSinLineasParaImprimir);
         return std::nullopt;
@@ -419,7 +421,10 @@ Banda TotalesDelPedido(Pesetas base, const TConfig& config) {
 std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
                                       const ConsultaCatalogo& catalogo,
                                       const std::string& numeroPedido) {
-    const auto p = LeerPedidoImpreso(conexion, catalogo, numeroPedido);
+    std::optional<PedidoImpreso> p;
+    if (!plataforma::ui::protegido(
+            [&] { p = LeerPedidoImpreso(conexion, catalogo, numeroPedido); }))
+        return std::nullopt;
     if (!p) {
         MostrarAviso(textos::kPedidoNoImprimible);
         return std::nullopt;

@@ -43,14 +43,15 @@ struct LetrasTextos {
 
 // The printed quote `numero`; without references the reference column is left out. nullopt
 // after "No hay líneas de presupuesto para imprimir." when the quote has no line at all (or
-// does not exist).
+// does not exist), and after the error box when its rows cannot be read.
 std::optional<plataforma::informe::Informe>
 ImprimirPresupuesto(plataforma::datos::Conexion& conexion, const TConfig& config,
                     const ConsultaCatalogo& catalogo, int numero, bool conReferencias,
                     const LetrasTextos& letras = {});
 
 // The printed order `numeroPedido`; nullopt after "El pedido no puede editarse" when it does not
-// exist, and then nothing is previewed or printed.
+// exist, or after the error box when its rows cannot be read; then nothing is previewed or
+// printed.
 std::optional<plataforma::informe::Informe> ImprimirPedido(plataforma::datos::Conexion& conexion,
                                                            const TConfig& config,
                                                            const ConsultaCatalogo& catalogo,

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
+#include <functional>
 
 namespace presupuestos {
 namespace {
@@ -152,6 +153,22 @@ TEST_F(Informes, PresupuestoSinLineasNoSeImprime) {
     Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\") VALUES (9)");
     EXPECT_FALSE(ImprimirPresupuesto(Bd(), mConfig, *catalogo, 9, true).has_value());
     EXPECT_EQ(Textos(), std::vector<std::string>{textos::kSinLineasParaImprimir.texto});
+}
+
+TEST_F(Informes, UnaFechaIlegibleSeMuestraYNoSeImprimeNada) {
+    // Whoever asks for the report (a list, an editor) gets no report and the error is shown.
+    Bd().ejecutar("UPDATE \"Presupuestos\" SET \"Fecha\" = '31/02/2024' WHERE \"Numero\" = 3");
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"Fecha\") VALUES ('P-1', 'x')");
+    const std::pair<std::function<std::optional<Informe>()>, const char*> casos[] = {
+        {[&] { return ImprimirPresupuesto(Bd(), mConfig, *catalogo, 3, true); },
+         "'31/02/2024' no es una fecha válida"},
+        {[&] { return ImprimirPedido(Bd(), mConfig, *catalogo, "P-1"); },
+         "'x' no es una fecha válida"}};
+    for (const auto& [imprimir, mensaje] : casos) {
+        ui->olvidar();
+        EXPECT_FALSE(imprimir().has_value()) << mensaje;
+        EXPECT_EQ(Textos(), std::vector<std::string>{mensaje});
+    }
 }
 
 TEST_F(Informes, PedidoDeVariasPaginasConCabecerasRepetidas) {
