@@ -1,5 +1,6 @@
 #include "presupuestos/ConvenioHint.h"
 
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 namespace presupuestos {
+
+using plataforma::TextoQt;
 
 namespace {
 
@@ -56,12 +59,6 @@ void PonerHint(QWidget* control, const QString& hint) {
     const int barra = hint.indexOf(QLatin1Char('|'));
     control->setToolTip(barra < 0 ? hint : hint.left(barra));
     control->setStatusTip(hint);
-}
-
-bool Preguntar(const textos::Pregunta& pregunta) {
-    using namespace plataforma::ui;
-    return mostrarMensaje(QString::fromUtf8(pregunta.texto), QString::fromUtf8(pregunta.titulo),
-                          Icono::Pregunta, BtSi | BtNo) == BtSi;
 }
 
 QString ParteLargaHint(const QString& hint) {
@@ -116,27 +113,16 @@ void AyudaConF1(QWidget* ventana, int contexto) {
     atajo->setObjectName(QStringLiteral("atajoAyuda"));
     atajo->setContext(Qt::WindowShortcut);
     QObject::connect(atajo, &QShortcut::activated, ventana, [ventana, contexto] {
-        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda),
+        plataforma::ui::servicios().abrirAyuda(TextoQt(kFicheroAyuda),
                                                ContextoAyudaEn(ventana, contexto));
     });
 }
 
-void MostrarAviso(const Aviso& aviso) {
-    using plataforma::ui::Icono;
-    Icono icono = Icono::Aviso;
-    if (aviso.icono == IconoAviso::Error)
-        icono = Icono::Error;
-    else if (aviso.icono == IconoAviso::Informacion)
-        icono = Icono::Informacion;
-    plataforma::ui::mostrarMensaje(QString::fromStdString(aviso.texto),
-                                   QString::fromStdString(aviso.titulo), icono);
-}
-
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
+    auto* b = new QPushButton(TextoQt(texto), padre);
+    b->setObjectName(TextoQt(nombre));
     b->setAutoDefault(false);
-    if (hint) PonerHint(b, QString::fromUtf8(hint));
+    if (hint) PonerHint(b, TextoQt(hint));
     return b;
 }
 

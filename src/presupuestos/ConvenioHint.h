@@ -2,10 +2,9 @@
 // What every window of the quotes program shares: the application's hint handler, which a window
 // saves and replaces with its own when created and puts back when it closes, so the hint of the
 // control under the mouse shows in the status bar of the window on top; the help file and its F1
-// key; and the message boxes of the line rules.
+// key. The message boxes and questions of the rules come with it (Avisos.h).
 
-#include "presupuestos/ReglasLineas.h"
-#include "presupuestos/TextosPresupuesto.h"
+#include "presupuestos/Avisos.h"
 
 #include <QString>
 #include <functional>
@@ -31,8 +30,6 @@ void PonerHint(QWidget* control, const QString& hint);
 // A push button of a window, named for the tests, that never takes Enter as its own; `hint` may
 // be null.
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint);
-// Asks a Yes/No question with the question icon; true on "Sí".
-bool Preguntar(const textos::Pregunta& pregunta);
 // The part of a hint shown in a status bar: the text after "|" when there is one.
 QString ParteLargaHint(const QString& hint);
 
@@ -65,8 +62,5 @@ void AyudaConF1(QWidget* ventana, int contexto);
 void PonerContextoAyuda(QWidget* control, int contexto);
 // The context F1 opens in the window now, as above.
 int ContextoAyudaEn(const QWidget* ventana, int contexto);
-
-// Shows a rule's message box.
-void MostrarAviso(const Aviso& aviso);
 
 } // namespace presupuestos

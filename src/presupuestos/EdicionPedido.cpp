@@ -7,14 +7,13 @@
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Transaccion.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "presupuestos/ConvenioHint.h"
+#include "presupuestos/Avisos.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
 #include "presupuestos/TextosPedidos.h"
 
 #include <QDate>
-#include <QString>
 #include <chrono>
 
 namespace presupuestos {
@@ -33,12 +32,6 @@ std::string Recortado(const std::string& s) {
     const auto i = s.find_first_not_of(" \t");
     if (i == std::string::npos) return {};
     return s.substr(i, s.find_last_not_of(" \t") - i + 1);
-}
-
-bool Preguntar(const char* texto, const char* titulo, plataforma::ui::Icono icono) {
-    using namespace plataforma::ui;
-    return mostrarMensaje(QString::fromUtf8(texto), QString::fromUtf8(titulo), icono,
-                          BtSi | BtNo) == BtSi;
 }
 
 std::optional<std::int32_t> EnteroOpc(const Valor& v) {
@@ -269,8 +262,7 @@ bool EdicionPedido::GrabarLinea() {
             const DecisionEmbalaje d =
                 ComprobarEmbalaje(pack, unidades.necesarias, unidades.aPedir);
             if (d.tipo == DecisionEmbalaje::Tipo::Pregunta) {
-                if (Preguntar(d.texto.c_str(), textos::kTituloEmbalaje,
-                              plataforma::ui::Icono::Pregunta))
+                if (Preguntar({d.texto.c_str(), textos::kTituloEmbalaje}))
                     AsignarSinReglas(mDet, kAPedir, Valor(d.propuesta));
             } else if (d.tipo == DecisionEmbalaje::Tipo::Informacion) {
                 MostrarAviso({d.texto, textos::kTituloEmbalaje, IconoAviso::Informacion});
@@ -459,9 +451,7 @@ bool EdicionPedido::ConsultarCierre(const std::string& observaciones) {
         GrabarObservaciones(observaciones);
         return Preguntar(textos::kAbandonarPedido);
     }
-    if (!Preguntar(textos::kSalirSinNumeroPedido.texto, textos::kSalirSinNumeroPedido.titulo,
-                   plataforma::ui::Icono::Informacion))
-        return false;
+    if (!Preguntar(textos::kSalirSinNumeroPedido, plataforma::ui::Icono::Informacion)) return false;
     if (mPedidos.enEdicion()) mPedidos.cancelar();
     return true;
 }

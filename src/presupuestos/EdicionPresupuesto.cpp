@@ -7,13 +7,12 @@
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Transaccion.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "presupuestos/ConvenioHint.h"
+#include "presupuestos/Avisos.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
 #include "presupuestos/TextosPresupuesto.h"
 
-#include <QString>
 #include <chrono>
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Tabla.h"
-#include "presupuestos/ConvenioHint.h"
+#include "presupuestos/Avisos.h"
 
 #include <optional>
 
