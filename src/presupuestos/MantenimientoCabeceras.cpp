@@ -1,8 +1,38 @@
 #include "presupuestos/MantenimientoCabeceras.h"
 
 #include "plataforma/base/Redondeo.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/datos/Transaccion.h"
 
 namespace presupuestos {
+
+using plataforma::datos::Consulta;
+
+int CodigoCabeceraLibre(plataforma::datos::Conexion& conexion) {
+    Consulta q(conexion, "SELECT \"Codigo\" FROM " +
+                             conexion.tabla("Cabeceras").nombreCalificado() +
+                             " UNION SELECT \"Codigo\" FROM " +
+                             conexion.tabla("CabeceraDet").nombreCalificado() + " ORDER BY 1");
+    int libre = 1;
+    while (q.siguiente()) {
+        const auto c = q.valor(0).comoEntero();
+        if (c < libre) continue;
+        if (c > libre) break;
+        ++libre;
+    }
+    return libre;
+}
+
+void BorrarCabecera(plataforma::datos::Conexion& conexion, int codigo) {
+    plataforma::datos::Transaccion t(conexion);
+    for (const char* tabla : {"CabeceraDet", "Cabeceras"}) {
+        Consulta q(conexion, "DELETE FROM " + conexion.tabla(tabla).nombreCalificado() +
+                                 " WHERE \"Codigo\" = :c");
+        q.param("c", codigo).ejecutar();
+    }
+    t.confirmar();
+}
 
 std::array<int, 4> PosicionesBotonesMantenimiento(int anchoPanel) {
     const int hueco = plataforma::RedondearEntero((anchoPanel - 316) * 0.2);

@@ -4,9 +4,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/ErroresDatos.h"
-#include "plataforma/datos/Transaccion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/MantenimientoCabeceras.h"
@@ -31,7 +29,6 @@
 namespace presupuestos {
 
 using plataforma::TextoQt;
-using plataforma::datos::Consulta;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
@@ -59,11 +56,6 @@ std::vector<RejillaTabla::Columna> ColumnasLineas() {
             {{"Canal1", QStringLiteral("Canal 1"), false}, 56, true, false},
             {{"Canal2", QStringLiteral("Canal 2"), false}, 52, true, false},
             {{"Cantidad", QStringLiteral("Cantidad"), false}, 64, false, false}};
-}
-
-void BorrarDonde(plataforma::datos::Conexion& c, const char* tabla, int codigo) {
-    Consulta q(c, "DELETE FROM " + c.tabla(tabla).nombreCalificado() + " WHERE \"Codigo\" = :c");
-    q.param("c", codigo).ejecutar();
 }
 
 std::string Recortado(const QString& s) {
@@ -156,22 +148,6 @@ TfmCabeceras::~TfmCabeceras() {
     for (RejillaTabla* r : mRejillas) delete r;
 }
 
-int TfmCabeceras::CodigoLibre(plataforma::datos::Conexion& conexion) {
-    // Codes used by a header or left in lines: a new template never adopts stray lines.
-    Consulta q(conexion, "SELECT \"Codigo\" FROM " +
-                             conexion.tabla("Cabeceras").nombreCalificado() +
-                             " UNION SELECT \"Codigo\" FROM " +
-                             conexion.tabla("CabeceraDet").nombreCalificado() + " ORDER BY 1");
-    int libre = 1;
-    while (q.siguiente()) {
-        const auto c = q.valor(0).comoEntero();
-        if (c < libre) continue;
-        if (c > libre) break;
-        ++libre;
-    }
-    return libre;
-}
-
 int TfmCabeceras::SeccionVisible() const {
     const int i = pcSecciones->currentIndex();
     return kSeccionesCabecera[static_cast<std::size_t>(i < 0 ? 0 : i)];
@@ -184,7 +160,7 @@ void TfmCabeceras::EditarCabecera(int codigo) {
     }
     if (codigo <= 0) {
         mNueva = true;
-        CodigoCabecera = CodigoLibre(mConexion);
+        CodigoCabecera = CodigoCabeceraLibre(mConexion);
         mCab.abrir();
         mCab.anadir();
         mCab.ponerCampo("Codigo", Valor(CodigoCabecera));
@@ -344,13 +320,11 @@ void TfmCabeceras::buCancelarClick() {
         CierreConfirmado = false;
         return;
     }
-    CierreConfirmado = true;
     if (mDet.enEdicion()) mDet.cancelar();
     // A cancelled template leaves nothing: its lines go and its header is never stored, so a
     // name already in use cannot keep the editor from closing.
-    plataforma::datos::Transaccion t(mConexion);
-    BorrarDonde(mConexion, "CabeceraDet", CodigoCabecera);
-    t.confirmar();
+    if (!plataforma::ui::protegido([this] { BorrarCabecera(mConexion, CodigoCabecera); })) return;
+    CierreConfirmado = true;
     if (mCab.enEdicion()) mCab.cancelar();
     if (mHint) mHint->Restaurar();
     QDialog::done(QDialog::Rejected);
@@ -527,7 +501,7 @@ void TfmSelCabeceras::buDefinirClick() {
         buBorrar->setEnabled(true);
         buEditar->setEnabled(true);
     } else {
-        BorrarDonde(mConexion, "Cabeceras", codigo);
+        plataforma::ui::protegido([this, codigo] { BorrarCabecera(mConexion, codigo); });
     }
     mCab.refrescar();
     buAceptar->setEnabled(!mCab.vacia());
@@ -552,11 +526,8 @@ void TfmSelCabeceras::buBorrarClick() {
     if (!Preguntar(textos::kBorrarCabecera)) return;
     HacerActual();
     const int codigo = static_cast<int>(mCab.campo("Codigo").comoEntero());
-    plataforma::datos::Transaccion t(mConexion);
-    BorrarDonde(mConexion, "CabeceraDet", codigo);
-    BorrarDonde(mConexion, "Cabeceras", codigo);
-    t.confirmar();
-    Rellenar(0);
+    if (plataforma::ui::protegido([this, codigo] { BorrarCabecera(mConexion, codigo); }))
+        Rellenar(0);
 }
 
 int TfmSelCabeceras::ElegirCabecera() {

@@ -62,10 +62,6 @@ public:
     void buCancelarClick();
     void edNombreEnter();
 
-    // The lowest code no template uses, neither as a header nor in lines, or one more than the
-    // highest.
-    static int CodigoLibre(plataforma::datos::Conexion& conexion);
-
 protected:
     void reject() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

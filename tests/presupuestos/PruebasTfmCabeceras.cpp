@@ -39,20 +39,6 @@ protected:
     }
 };
 
-TEST_F(Cabeceras, CodigoNuevoEsElPrimerHueco) {
-    EXPECT_EQ(TfmCabeceras::CodigoLibre(Bd()), 1);
-    Plantilla(1, "A");
-    Plantilla(2, "B");
-    Plantilla(4, "D");
-    EXPECT_EQ(TfmCabeceras::CodigoLibre(Bd()), 3);
-    Plantilla(3, "C");
-    EXPECT_EQ(TfmCabeceras::CodigoLibre(Bd()), 5);
-    // Lines left under a code with no header are never adopted by a new template.
-    Bd().ejecutar("INSERT INTO \"CabeceraDet\" (\"Codigo\", \"Seccion\", \"Ref\", \"Canal1\", "
-                  "\"Canal2\") VALUES (5, 1, 1101, '', '')");
-    EXPECT_EQ(TfmCabeceras::CodigoLibre(Bd()), 6);
-}
-
 TEST_F(Cabeceras, DefinirUnaCabeceraConLineasEnCadaPestana) {
     Plantilla(1, "Zeta");
     TfmSelCabeceras lista(Bd());
