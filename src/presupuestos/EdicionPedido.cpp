@@ -28,24 +28,9 @@ namespace {
 constexpr char kNecesarias[] = "Unidades necesarias";
 constexpr char kAPedir[] = "Unidades a pedir";
 
-std::string Recortado(const std::string& s) {
-    const auto i = s.find_first_not_of(" \t");
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(" \t") - i + 1);
-}
-
-std::optional<std::int32_t> EnteroOpc(const Valor& v) {
-    if (v.esNulo()) return std::nullopt;
-    return static_cast<std::int32_t>(v.comoEntero());
-}
-
-std::int32_t Entero0(const Valor& v) {
-    return v.esNulo() ? 0 : static_cast<std::int32_t>(v.comoEntero());
-}
-
-std::string Canal(const Tabla& t, const char* campo) {
-    const Valor v = t.campo(campo);
-    return v.esNulo() ? std::string() : v.comoTexto();
+// A count of units: NULL reads as 0.
+std::int32_t Unidades(const Tabla& t, const char* campo) {
+    return static_cast<std::int32_t>(t.campo(campo).comoEntero());
 }
 
 void PonerUnidades(Tabla& t, UnidadesLinea u) {
@@ -54,7 +39,7 @@ void PonerUnidades(Tabla& t, UnidadesLinea u) {
 }
 
 UnidadesLinea Unidades(const Tabla& t) {
-    return {Entero0(t.campo(kNecesarias)), Entero0(t.campo(kAPedir))};
+    return {Unidades(t, kNecesarias), Unidades(t, kAPedir)};
 }
 
 } // namespace
@@ -67,7 +52,7 @@ EdicionPedido::EdicionPedido(plataforma::datos::Conexion& conexion, const TConfi
     // The finish's name of each line, for the grid and the printout.
     mDet.anadirCampoCalculado("Descripcion");
     mDet.alCalcularCampos = [this](Tabla& t) {
-        const auto ref = EnteroOpc(t.campo("Ref"));
+        const auto ref = t.campo("Ref").comoEnteroOpcional();
         t.ponerCampo("Descripcion", ref ? Valor(Denominacion(*ref)) : Valor());
     };
     mDet.ponerIndice("NumeroPedido;Ref;Canal1;Canal2");
@@ -134,7 +119,7 @@ std::string EdicionPedido::NombreCliente() const {
                               mConexion.tabla("Clientes").nombreCalificado() +
                               " c ON c.\"CodCli\" = p.\"CodCli\" WHERE p.\"Numero\" = :n");
     q.param("n", *mPresupuesto);
-    return q.siguiente() && !q.valor(0).esNulo() ? q.valor(0).comoTexto() : std::string();
+    return q.siguiente() ? q.valor(0).comoTexto() : std::string();
 }
 
 void EdicionPedido::EditarFila() {
@@ -144,7 +129,7 @@ void EdicionPedido::EditarFila() {
 bool EdicionPedido::GrabarNumero(const std::string& texto) {
     bool ok = true;
     // The number is fixed once stored, so the order and its lines always share it.
-    if (mNuevo && !mNumero && !Recortado(texto).empty()) {
+    if (mNuevo && !mNumero && !plataforma::EstaEnBlanco(texto)) {
         const std::string numero = texto.substr(0, 10);
         mPedidos.ponerCampo("NumeroPedido", Valor(numero));
         try {
@@ -170,7 +155,7 @@ void EdicionPedido::PonerModoEnvio(int indice) {
 }
 
 bool EdicionPedido::TeclearFecha(const std::string& texto) {
-    const std::string t = Recortado(texto);
+    const std::string t = plataforma::Recortado(texto);
     Valor fecha;
     if (!t.empty()) {
         const auto d = LeerFecha(t);
@@ -233,8 +218,8 @@ bool EdicionPedido::GrabarLinea() {
     AsignarSinReglas(mDet, "NumeroPedido", Valor(*mNumero));
     for (const char* canal : {"Canal1", "Canal2"})
         if (mDet.campo(canal).esNulo()) AsignarSinReglas(mDet, canal, Valor(std::string()));
-    const auto ref = EnteroOpc(mDet.campo("Ref"));
-    LineaPedido linea{ref, Canal(mDet, "Canal1"), Canal(mDet, "Canal2")};
+    const auto ref = mDet.campo("Ref").comoEnteroOpcional();
+    LineaPedido linea{ref, mDet.campo("Canal1").comoTexto(), mDet.campo("Canal2").comoTexto()};
     if (const Veredicto v = AntesDeGrabarLineaPedido(linea, mCatalogo); !v.grabar) {
         if (v.aviso) MostrarAviso(*v.aviso);
         return false;
@@ -311,8 +296,8 @@ bool EdicionPedido::EliminarLinea() {
 
 void EdicionPedido::SalirUnidadesNecesarias() {
     if (!mDet.enEdicion()) return;
-    const auto ref = EnteroOpc(mDet.campo("Ref"));
-    const auto n = EnteroOpc(mDet.campo(kNecesarias));
+    const auto ref = mDet.campo("Ref").comoEnteroOpcional();
+    const auto n = mDet.campo(kNecesarias).comoEnteroOpcional();
     if (!ref || !n || !mCatalogo.Acabado(TextoReferencia(*ref))) return;
     AsignarSinReglas(mDet, kAPedir, Valor(AjustarEmbalaje(Pack(*ref), *n)));
 }
@@ -350,15 +335,15 @@ int EdicionPedido::InsertarCabecera(std::int32_t codigo) {
     int grabadas = 0;
     for (plantilla.primero(); !plantilla.eof(); plantilla.siguiente()) {
         if (mDet.enEdicion()) mDet.cancelar();
-        const auto ref = EnteroOpc(plantilla.campo("Ref"));
+        const auto ref = plantilla.campo("Ref").comoEnteroOpcional();
         if (!ref) continue;
-        const std::int32_t cantidad = Entero0(plantilla.campo("Cantidad"));
-        const std::string c1 = Canal(plantilla, "Canal1");
-        const std::string c2 = Canal(plantilla, "Canal2");
+        const std::int32_t cantidad = Unidades(plantilla, "Cantidad");
+        const std::string c1 = plantilla.campo("Canal1").comoTexto();
+        const std::string c2 = plantilla.campo("Canal2").comoTexto();
         const std::int32_t pack = Pack(*ref);
         if (const auto fila = FilaConClave(*ref, c1, c2); fila && IrAFila(*fila)) {
             mDet.editar();
-            const std::int32_t n = Entero0(mDet.campo(kNecesarias)) + cantidad;
+            const std::int32_t n = Unidades(mDet, kNecesarias) + cantidad;
             PonerUnidades(mDet, {n, AjustarEmbalaje(pack, n)});
         } else {
             mDet.anadir();
@@ -398,17 +383,17 @@ int EdicionPedido::CopiarTabla(const char* tabla, bool soloAcabados) {
                 continue;
             ref = static_cast<std::int32_t>(*n);
         } else {
-            const auto r = EnteroOpc(lineas.campo("Ref"));
+            const auto r = lineas.campo("Ref").comoEnteroOpcional();
             if (!r) continue;
             ref = *r;
         }
-        const std::int32_t cantidad = Entero0(lineas.campo("Cantidad"));
-        const std::string c1 = Recortado(Canal(lineas, "Canal1"));
-        const std::string c2 = Recortado(Canal(lineas, "Canal2"));
+        const std::int32_t cantidad = Unidades(lineas, "Cantidad");
+        const std::string c1 = plataforma::Recortado(lineas.campo("Canal1").comoTexto());
+        const std::string c2 = plataforma::Recortado(lineas.campo("Canal2").comoTexto());
         if (mDet.enEdicion()) mDet.cancelar();
         if (const auto fila = FilaConClave(ref, c1, c2); fila && IrAFila(*fila)) {
             mDet.editar();
-            const std::int32_t n = Entero0(mDet.campo(kNecesarias)) + cantidad;
+            const std::int32_t n = Unidades(mDet, kNecesarias) + cantidad;
             const UnidadesLinea antes = Unidades(mDet);
             PonerUnidades(mDet, {n, RedondearEmbalaje ? AjustarEmbalaje(Pack(ref), n)
                                                       : antes.aPedir + cantidad});

@@ -18,6 +18,8 @@
 
 namespace presupuestos {
 
+using plataforma::EstaEnBlanco;
+using plataforma::Recortado;
 using plataforma::datos::Consulta;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
@@ -25,15 +27,15 @@ using plataforma::datos::Valor;
 
 namespace {
 
-std::string Recortado(const std::string& s) {
-    const auto i = s.find_first_not_of(" \t");
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(" \t") - i + 1);
+// Whether a labour line has both its hours and its price per hour.
+bool ConHorasYPrecio(const Tabla& t) {
+    return !t.campo("Horas").esNulo() && !t.campo("PtasHora").esNulo();
 }
 
-std::optional<double> RealOpc(const Valor& v) {
-    if (v.esNulo()) return std::nullopt;
-    return v.comoReal();
+// The total of a labour line with both; nullopt when it does not fit.
+std::optional<std::int32_t> TotalDeLinea(const Tabla& t) {
+    return TotalManoObra(t.campo("Horas").comoReal(),
+                         static_cast<std::int32_t>(t.campo("PtasHora").comoEntero()));
 }
 
 // "P" right-aligned as the summary pads it: blanks up to 22 characters, none beyond.
@@ -69,7 +71,7 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
         t.ponerCampo("Subtotal",
                      Valor(static_cast<long long>(SubtotalLinea(
                          tarifa, static_cast<std::int32_t>(t.campo("Cantidad").comoEntero()),
-                         RealOpc(t.campo("DtoVenta"))))));
+                         t.campo("DtoVenta").comoRealOpcional()))));
     };
 
     // Other lines: the rules of other lines, owned by the quote.
@@ -84,7 +86,7 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
         t.ponerCampo("Subtotal", Valor(static_cast<long long>(SubtotalLinea(
                                      t.campo("Tarifa").comoEntero(),
                                      static_cast<std::int32_t>(t.campo("Cantidad").comoEntero()),
-                                     RealOpc(t.campo("DtoVenta"))))));
+                                     t.campo("DtoVenta").comoRealOpcional()))));
     };
 
     // Labour lines: hours and price typed, the total of both, the line counter.
@@ -127,11 +129,8 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
         }
     };
     mManoObra.antesDeGrabar = [](Tabla& t) {
-        const Valor horas = t.campo("Horas");
-        const Valor ptas = t.campo("PtasHora");
-        if (horas.esNulo() || ptas.esNulo()) return;
-        const auto total =
-            TotalManoObra(horas.comoReal(), static_cast<std::int32_t>(ptas.comoEntero()));
+        if (!ConHorasYPrecio(t)) return;
+        const auto total = TotalDeLinea(t);
         if (!total) {
             MostrarAviso(textos::kHorasPtasInvalidos);
             t.ponerCampo("Horas", Valor());
@@ -179,8 +178,8 @@ bool EdicionPresupuesto::Abrir(std::int32_t numero) {
     }
     mNumero = numero;
     mTotalesPendientes = true;
-    const Valor dto = mPresup.campo("DtoGlobal");
-    mTextoDtoGlobal = dto.esNulo() ? std::string() : TextoPorcentaje(dto.comoReal());
+    const auto dto = mPresup.campo("DtoGlobal").comoRealOpcional();
+    mTextoDtoGlobal = dto ? TextoPorcentaje(*dto) : std::string();
     if (!mTextoDtoGlobal.empty()) mCeldas[7][0] = "   Dto. Global  ( " + mTextoDtoGlobal + "% )";
     AbrirDetalles();
     mPresup.editar();
@@ -246,7 +245,7 @@ void EdicionPresupuesto::EditarCabecera() {
 
 bool EdicionPresupuesto::TeclearNumero(const std::string& texto) {
     if (mNumero) return true; // fixed once stored
-    if (Recortado(texto).empty()) {
+    if (EstaEnBlanco(texto)) {
         mPresup.ponerCampo("Numero", Valor());
         return true;
     }
@@ -480,7 +479,7 @@ void EdicionPresupuesto::EditarManoObra() {
 bool EdicionPresupuesto::AceptarManoObra() {
     const bool insertando = mManoObra.estado() == EstadoTabla::Insertando;
     const bool editando = mManoObra.estado() == EstadoTabla::Editando;
-    const bool conDatos = !Recortado(mManoObra.campo("Descripcion").comoTexto()).empty() ||
+    const bool conDatos = !EstaEnBlanco(mManoObra.campo("Descripcion").comoTexto()) ||
                           mManoObra.campo("Total").comoEntero() != 0;
     const bool guardar =
         conDatos && (mModoMO != textos::kAnadirMO || insertando) && (insertando || editando);
@@ -496,7 +495,7 @@ bool EdicionPresupuesto::AceptarManoObra() {
             ok = false;
         }
         if (ok) {
-            const bool vacia = Recortado(mManoObra.campo("Descripcion").comoTexto()).empty() &&
+            const bool vacia = EstaEnBlanco(mManoObra.campo("Descripcion").comoTexto()) &&
                                mManoObra.campo("Horas").esNulo() &&
                                mManoObra.campo("PtasHora").esNulo();
             if (vacia) mManoObra.borrar(); // an empty line is not kept
@@ -525,12 +524,8 @@ bool EdicionPresupuesto::BorrarManoObra() {
 }
 
 void EdicionPresupuesto::EntrarTotalManoObra() {
-    if (!mManoObra.enEdicion()) return;
-    const Valor horas = mManoObra.campo("Horas");
-    const Valor ptas = mManoObra.campo("PtasHora");
-    if (horas.esNulo() || ptas.esNulo()) return;
-    const auto total =
-        TotalManoObra(horas.comoReal(), static_cast<std::int32_t>(ptas.comoEntero()));
+    if (!mManoObra.enEdicion() || !ConHorasYPrecio(mManoObra)) return;
+    const auto total = TotalDeLinea(mManoObra);
     if (!total) {
         MostrarAviso(textos::kTotalDesbordado);
         return;
@@ -651,10 +646,9 @@ Pesetas EdicionPresupuesto::SumaSeccion(int seccion) {
     q.param("n", *mNumero).param("s", seccion);
     Pesetas suma = 0;
     while (q.siguiente()) {
-        const Valor tarifa = q.valor(2);
-        suma +=
-            SubtotalLinea(tarifa.esNulo() ? 0 : RedondearPesetas(tarifa.comoReal()),
-                          static_cast<std::int32_t>(q.valor(0).comoEntero()), RealOpc(q.valor(1)));
+        suma += SubtotalLinea(RedondearPesetas(q.valor(2).comoReal()),
+                              static_cast<std::int32_t>(q.valor(0).comoEntero()),
+                              q.valor(1).comoRealOpcional());
     }
     return suma;
 }
@@ -690,7 +684,7 @@ void EdicionPresupuesto::CalcularTotales(int seccion) {
         while (ot.siguiente())
             otros += SubtotalLinea(ot.valor(2).comoEntero(),
                                    static_cast<std::int32_t>(ot.valor(0).comoEntero()),
-                                   RealOpc(ot.valor(1)));
+                                   ot.valor(1).comoRealOpcional());
         mSumas.manoObra = manoObra;
         mSumas.otros = otros;
         mSubtotales[3] = FormatoPesetas(manoObra);

@@ -27,18 +27,6 @@ void Aplicar(const Entrada<T>& e, Valor& valor) {
     valor = e.valor ? Valor(*e.valor) : Valor();
 }
 
-std::optional<std::int32_t> EnteroOpc(const Tabla& t, const char* campo) {
-    const Valor v = t.campo(campo);
-    if (v.esNulo()) return std::nullopt;
-    return static_cast<std::int32_t>(v.comoEntero());
-}
-
-std::optional<double> RealOpc(const Tabla& t, const char* campo) {
-    const Valor v = t.campo(campo);
-    if (v.esNulo()) return std::nullopt;
-    return v.comoReal();
-}
-
 // Assignments made through AsignarSinReglas (nested calls count).
 thread_local int tAsignacionesDirectas = 0;
 
@@ -52,7 +40,7 @@ struct AsignacionDirecta {
 void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
                   const ConsultaCatalogo& catalogo) {
     // Whatever reaches a rule is read as typed text, numbers included (a grid cell or a script).
-    const std::string texto = valor.esNulo() ? std::string() : valor.comoTexto();
+    const std::string texto = valor.comoTexto();
     if (Es(t, campo, "Ref")) {
         if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor);
     } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
@@ -78,8 +66,9 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
     const std::string canal2 = t.campo("Canal2").comoTexto();
     switch (ventana) {
     case VentanaLineas::Presupuesto: {
-        LineaPresupuesto l{EnteroOpc(t, "Ref"), EnteroOpc(t, "Cantidad"), RealOpc(t, "DtoVenta"),
-                           canal1, canal2};
+        LineaPresupuesto l{t.campo("Ref").comoEnteroOpcional(),
+                           t.campo("Cantidad").comoEnteroOpcional(),
+                           t.campo("DtoVenta").comoRealOpcional(), canal1, canal2};
         Veredicto v = AntesDeGrabarLineaPresupuesto(l, catalogo);
         if (l.cantidad) t.ponerCampo("Cantidad", Valor(*l.cantidad));
         if (v.grabar && l.dtoVenta) t.ponerCampo("DtoVenta", Valor(*l.dtoVenta));
@@ -88,18 +77,19 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
     case VentanaLineas::Otros: {
         LineaOtros l{t.campo("Ref").comoTexto(),
                      t.campo("Descr").comoTexto(),
-                     EnteroOpc(t, "Cantidad"),
-                     RealOpc(t, "DtoVenta"),
+                     t.campo("Cantidad").comoEnteroOpcional(),
+                     t.campo("DtoVenta").comoRealOpcional(),
                      canal1,
                      canal2};
         return AntesDeGrabarLineaOtros(l, catalogo);
     }
     case VentanaLineas::Cabecera: {
-        LineaCabecera l{EnteroOpc(t, "Ref"), EnteroOpc(t, "Cantidad"), canal1, canal2};
+        LineaCabecera l{t.campo("Ref").comoEnteroOpcional(),
+                        t.campo("Cantidad").comoEnteroOpcional(), canal1, canal2};
         return AntesDeGrabarLineaCabecera(l, catalogo);
     }
     case VentanaLineas::Pedido: {
-        LineaPedido l{EnteroOpc(t, "Ref"), canal1, canal2};
+        LineaPedido l{t.campo("Ref").comoEnteroOpcional(), canal1, canal2};
         return AntesDeGrabarLineaPedido(l, catalogo);
     }
     }

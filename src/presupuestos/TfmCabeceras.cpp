@@ -2,6 +2,7 @@
 #include "presupuestos/ConvenioHint.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/ErroresDatos.h"
@@ -58,8 +59,9 @@ std::vector<RejillaTabla::Columna> ColumnasLineas() {
             {{"Cantidad", QStringLiteral("Cantidad"), false}, 64, false, false}};
 }
 
-std::string Recortado(const QString& s) {
-    return s.trimmed().toStdString();
+// The template name typed: without the blanks at its ends.
+std::string NombreTecleado(const QLineEdit* nombre) {
+    return plataforma::Recortado(nombre->text().toStdString());
 }
 
 } // namespace
@@ -136,9 +138,8 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     connect(buAceptar, &QPushButton::clicked, this, &TfmCabeceras::buAceptarClick);
     connect(buCancelar, &QPushButton::clicked, this, &TfmCabeceras::buCancelarClick);
     connect(buElementos, &QPushButton::clicked, this, &TfmCabeceras::buElementosClick);
-    connect(buAyuda, &QPushButton::clicked, this, [] {
-        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 3001);
-    });
+    connect(buAyuda, &QPushButton::clicked, this,
+            [] { plataforma::ui::servicios().abrirAyuda(TextoQt(kFicheroAyuda), 3001); });
     AyudaConF1(this, 3001);
     mHint = std::make_unique<HintVentana>(mBarra);
 }
@@ -175,7 +176,7 @@ void TfmCabeceras::EditarCabecera(int codigo) {
     if (mCab.vacia()) {
         MostrarAviso(textos::kCabeceraNoEncontrada);
     } else {
-        edNombre->setText(QString::fromStdString(mCab.campo("Descripcion").comoTexto()));
+        edNombre->setText(TextoQt(mCab.campo("Descripcion").comoTexto()));
         mCab.editar();
     }
     Filtrar();
@@ -226,7 +227,7 @@ void TfmCabeceras::Pulsar(BotonNavegador boton) {
         mDet.ultimo();
         break;
     case BotonNavegador::Anadir:
-        if (edNombre->text().trimmed().isEmpty()) {
+        if (NombreTecleado(edNombre).empty()) {
             MostrarAviso(textos::kNombreCabecera);
             return;
         }
@@ -286,7 +287,7 @@ void TfmCabeceras::edNombreEnter() {
 bool TfmCabeceras::Cerrar() {
     if (!ConfirmarRejillas()) return false;
     if (mCab.enEdicion()) {
-        mCab.ponerCampo("Descripcion", Valor(Recortado(edNombre->text())));
+        mCab.ponerCampo("Descripcion", Valor(NombreTecleado(edNombre)));
         try {
             mCab.grabar();
         } catch (const plataforma::datos::ErrorClaveDuplicada&) {
@@ -302,7 +303,7 @@ bool TfmCabeceras::Cerrar() {
 }
 
 void TfmCabeceras::buAceptarClick() {
-    if (edNombre->text().trimmed().isEmpty()) return;
+    if (NombreTecleado(edNombre).empty()) return;
     if (mDet.estado() == EstadoTabla::Insertando) mDet.cancelar();
     CierreConfirmado = true;
     if (!Cerrar()) {
@@ -451,7 +452,7 @@ void TfmSelCabeceras::Rellenar(int posicion) {
     const QSignalBlocker bloqueo(cbCabeceras);
     cbCabeceras->clear();
     for (mCab.primero(); !mCab.eof(); mCab.siguiente())
-        cbCabeceras->addItem(QString::fromStdString(mCab.campo("Descripcion").comoTexto()));
+        cbCabeceras->addItem(TextoQt(mCab.campo("Descripcion").comoTexto()));
     const bool hay = cbCabeceras->count() > 0;
     buBorrar->setEnabled(hay);
     buEditar->setEnabled(hay);
@@ -493,7 +494,7 @@ void TfmSelCabeceras::buDefinirClick() {
         editor.EditarCabecera(-1);
         aceptado = plataforma::ui::servicios().ejecutar(editor) == QDialog::Accepted;
         codigo = editor.CodigoCabecera;
-        nombre = editor.Nombre()->text().trimmed();
+        nombre = TextoQt(NombreTecleado(editor.Nombre()));
     }
     if (aceptado) {
         cbCabeceras->addItem(nombre);

@@ -6,7 +6,10 @@
 #include "plataforma/datos/Tabla.h"
 #include "plataforma/datos/qt/ModeloTabla.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/EdicionPedido.h"
 #include "presupuestos/TextosPresupuesto.h"
+
+#include <functional>
 
 namespace presupuestos {
 namespace {
@@ -390,6 +393,73 @@ TEST_F(EdicionDePresupuesto, SinTipoDeCambioLosEurosQuedanEnCero) {
     EXPECT_EQ(c[10][2], std::string(25, ' ') + "0");
     EXPECT_EQ(c[7][2], std::string(18, ' ') + "0.00"); // the global discount's zero
     EXPECT_EQ(c[1][1], std::string(21, ' ') + "0");
+}
+
+// Blanks only, tab and line ends included, are an empty field in every editor: the field is
+// emptied without a message, a labour line of a blank description is no line, and no order is
+// stored under a blank number.
+TEST_F(EdicionDePresupuesto, UnCampoEnBlancoEstaVacioEnCadaEditor) {
+    auto presupuesto = Nuevo(20);
+    auto sinNumero = Editor();
+    sinNumero->Nuevo();
+    EdicionPedido pedido(Bd(), mConfig, *catalogo);
+    ASSERT_TRUE(pedido.Abrir("-1", -1));
+    auto& p = *presupuesto;
+    // Each case types a value, then the blanks; true when the field ended empty.
+    struct Caso {
+        const char* campo;
+        std::function<bool(const std::string&)> vaciar;
+    };
+    const std::vector<Caso> casos{
+        {"Numero",
+         [&](const std::string& b) {
+             return sinNumero->TeclearNumero("5") && sinNumero->TeclearNumero(b) &&
+                    sinNumero->Cabecera().campo("Numero").esNulo();
+         }},
+        {"Fecha",
+         [&](const std::string& b) {
+             return p.TeclearFecha("1/2/2026") && p.TeclearFecha(b) &&
+                    p.Cabecera().campo("Fecha").esNulo();
+         }},
+        {"DtoGlobal",
+         [&](const std::string& b) {
+             return p.TeclearDtoGlobal("10") && p.TeclearDtoGlobal(b) &&
+                    p.Resumen().descuento == 0 && p.TextoDtoGlobal().empty();
+         }},
+        {"Horas",
+         [&](const std::string& b) {
+             p.AnadirManoObra();
+             Teclear(p.ManoObra(), "Horas", "2");
+             Teclear(p.ManoObra(), "Horas", b);
+             const bool vacio = p.ManoObra().campo("Horas").esNulo();
+             p.CancelarManoObra();
+             return vacio;
+         }},
+        {"Descripcion",
+         [&](const std::string& b) {
+             p.AnadirManoObra();
+             Teclear(p.ManoObra(), "Descripcion", b);
+             return p.AceptarManoObra() && Escalar("SELECT COUNT(*) FROM \"ManoObra\"") == Valor(0);
+         }},
+        {"NumeroPedido",
+         [&](const std::string& b) {
+             return pedido.GrabarNumero(b) && !pedido.Numero() &&
+                    Escalar("SELECT COUNT(*) FROM \"Pedidos\"") == Valor(0);
+         }},
+        {"Fecha del pedido",
+         [&](const std::string& b) {
+             return pedido.TeclearFecha("3/4/2026") && pedido.TeclearFecha(b) &&
+                    pedido.Cabecera().campo("Fecha").esNulo();
+         }},
+    };
+    for (const char* blancos : {" \t ", "\n", "\r\n", "\t\r\n "}) {
+        for (const Caso& c : casos) {
+            ui->olvidar();
+            EXPECT_TRUE(c.vaciar(blancos)) << c.campo << " [" << blancos << "]";
+            EXPECT_TRUE(ui->mensajes().empty())
+                << c.campo << " [" << blancos << "]: " << Textos().front();
+        }
+    }
 }
 
 } // namespace
