@@ -160,7 +160,7 @@ bool EdicionPedido::TeclearFecha(const std::string& texto) {
     if (!t.empty()) {
         const auto d = LeerFecha(t);
         if (!d) {
-            MostrarAviso(textos::kFechaPedidoNoValida);
+            MostrarAviso(textos::kFechaNoValida);
             return false;
         }
         fecha = Valor::fecha(*d);

@@ -20,7 +20,6 @@ inline const Aviso kFaltaNumeroPedido{"Debe introducir un nº de pedido", "ATENC
                                       IconoAviso::Aviso};
 inline const Aviso kDebeIntroducirReferencia{"Debe introducir una referencia.", "¡¡¡ Error !!!",
                                              IconoAviso::Error};
-inline const Aviso kFechaPedidoNoValida{"Fecha no válida", "ERROR", IconoAviso::Aviso};
 inline const Aviso kPedidoNoImprimible{"El pedido no puede editarse", "ERROR EN LAS TABLAS",
                                        IconoAviso::Aviso};
 
