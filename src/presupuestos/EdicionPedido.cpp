@@ -11,6 +11,7 @@
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
+#include "presupuestos/TablasPresupuestos.h"
 #include "presupuestos/TextosPedidos.h"
 
 #include <QDate>
@@ -443,11 +444,8 @@ bool EdicionPedido::ConsultarCierre(const std::string& observaciones) {
 
 void BorrarPedido(plataforma::datos::Conexion& conexion, const std::string& numeroPedido) {
     plataforma::datos::Transaccion t(conexion);
-    for (const char* tabla : {"PediDet", "Pedidos"}) {
-        Consulta q(conexion, "DELETE FROM " + conexion.tabla(tabla).nombreCalificado() +
-                                 " WHERE \"NumeroPedido\" = :n");
-        q.param("n", numeroPedido).ejecutar();
-    }
+    for (const char* tabla : {"PediDet", "Pedidos"})
+        BorrarFilas(conexion, tabla, "NumeroPedido", Valor(numeroPedido));
     t.confirmar();
 }
 

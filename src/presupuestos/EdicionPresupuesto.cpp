@@ -8,9 +8,11 @@
 #include "plataforma/datos/Transaccion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/Avisos.h"
+#include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/Fechas.h"
 #include "presupuestos/ReglasEnTabla.h"
+#include "presupuestos/TablasPresupuestos.h"
 #include "presupuestos/TextosPresupuesto.h"
 
 #include <chrono>
@@ -215,17 +217,10 @@ std::optional<std::string> PedidoDePresupuesto(plataforma::datos::Conexion& cone
 
 void BorrarPresupuesto(plataforma::datos::Conexion& conexion, std::int32_t numero,
                        bool borrarPedido) {
-    auto borrar = [&](const char* tabla, const char* campo, const Valor& valor) {
-        Consulta q(conexion, "DELETE FROM " + conexion.tabla(tabla).nombreCalificado() +
-                                 " WHERE \"" + campo + "\" = :v");
-        q.param("v", valor).ejecutar();
-    };
     plataforma::datos::Transaccion t(conexion);
     if (borrarPedido) {
-        if (const auto pedido = PedidoDePresupuesto(conexion, numero)) {
-            borrar("PediDet", "NumeroPedido", Valor(*pedido));
-            borrar("Pedidos", "NumeroPedido", Valor(*pedido));
-        }
+        if (const auto pedido = PedidoDePresupuesto(conexion, numero))
+            BorrarPedido(conexion, *pedido);
     }
     // An order kept loses its link to the deleted quote.
     Consulta enlace(conexion, "UPDATE " + conexion.tabla("Pedidos").nombreCalificado() +
@@ -233,7 +228,7 @@ void BorrarPresupuesto(plataforma::datos::Conexion& conexion, std::int32_t numer
                                   "\"NumeroPresupuesto\" = :n");
     enlace.param("n", numero).ejecutar();
     for (const char* tabla : {"PresupDet", "ManoObra", "PresupOtros", "Presupuestos"})
-        borrar(tabla, "Numero", Valor(numero));
+        BorrarFilas(conexion, tabla, "Numero", Valor(numero));
     t.confirmar();
 }
 

@@ -4,6 +4,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
+#include "presupuestos/TablasPresupuestos.h"
 
 namespace presupuestos {
 
@@ -26,11 +27,8 @@ int CodigoCabeceraLibre(plataforma::datos::Conexion& conexion) {
 
 void BorrarCabecera(plataforma::datos::Conexion& conexion, int codigo) {
     plataforma::datos::Transaccion t(conexion);
-    for (const char* tabla : {"CabeceraDet", "Cabeceras"}) {
-        Consulta q(conexion, "DELETE FROM " + conexion.tabla(tabla).nombreCalificado() +
-                                 " WHERE \"Codigo\" = :c");
-        q.param("c", codigo).ejecutar();
-    }
+    for (const char* tabla : {"CabeceraDet", "Cabeceras"})
+        BorrarFilas(conexion, tabla, "Codigo", plataforma::datos::Valor(codigo));
     t.confirmar();
 }
 

@@ -1,6 +1,7 @@
 #include "presupuestos/TablasPresupuestos.h"
 
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/datos/Consulta.h"
 
 #include <array>
 
@@ -131,6 +132,14 @@ const std::vector<DefinicionTabla>& DefinicionesTablasPresupuestos() {
 void CrearTablasPresupuestos(plataforma::datos::Conexion& conexion) {
     for (const DefinicionTabla& d : DefinicionesTablasPresupuestos()) conexion.crearTabla(d);
     for (const TextosClave& t : TextosDeClave()) conexion.ejecutar(SentenciasDisparadores(t));
+}
+
+void BorrarFilas(plataforma::datos::Conexion& conexion, std::string_view tabla,
+                 std::string_view campo, const plataforma::datos::Valor& valor) {
+    plataforma::datos::Consulta q(conexion, "DELETE FROM " +
+                                                conexion.tabla(tabla).nombreCalificado() +
+                                                " WHERE \"" + std::string(campo) + "\" = :v");
+    q.param("v", valor).ejecutar();
 }
 
 std::string NombreEstado(int estado) {

@@ -7,11 +7,13 @@
 #include "plataforma/datos/DefinicionTabla.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plataforma::datos {
 class Conexion;
-}
+class Valor;
+} // namespace plataforma::datos
 
 namespace presupuestos {
 
@@ -22,6 +24,11 @@ const std::vector<plataforma::datos::DefinicionTabla>& DefinicionesTablasPresupu
 // Creates the tables that are missing (an existing table and its rows are left alone) and the
 // triggers that keep empty channels as "".
 void CrearTablasPresupuestos(plataforma::datos::Conexion& conexion);
+
+// Deletes the rows of `tabla` whose field `campo` holds `valor`. A caller deleting in several
+// tables holds one transaction around the deletes.
+void BorrarFilas(plataforma::datos::Conexion& conexion, std::string_view tabla,
+                 std::string_view campo, const plataforma::datos::Valor& valor);
 
 // Quote states, Estado 1 to 7 ("Sin Definir" ... "Finalizado"); "" outside that range.
 std::string NombreEstado(int estado);
