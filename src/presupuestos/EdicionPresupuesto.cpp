@@ -40,6 +40,40 @@ std::optional<std::int32_t> TotalDeLinea(const Tabla& t) {
                          static_cast<std::int32_t>(t.campo("PtasHora").comoEntero()));
 }
 
+// A text typed into a labour line's hours or price per hour: blanks empty the field; anything
+// but a number, a price below 0 or beyond 32 bits included, is refused after its message.
+void TeclearManoObra(Tabla& t, int campo, Valor& valor) {
+    if (valor.tipo() != Valor::Tipo::Texto) return;
+    const std::string texto = Recortado(valor.comoTexto());
+    if (campo == t.indiceCampo("Horas")) {
+        if (texto.empty()) {
+            valor = Valor();
+            return;
+        }
+        const auto horas = plataforma::LeerReal(texto);
+        if (!horas) {
+            MostrarAviso(textos::kHorasNoValidas);
+            throw plataforma::Abortado();
+        }
+        valor = Valor(*horas);
+    } else if (campo == t.indiceCampo("PtasHora")) {
+        if (texto.empty()) {
+            valor = Valor();
+            return;
+        }
+        const auto n = plataforma::LeerEntero(texto);
+        if (n && *n < 0) {
+            MostrarAviso(textos::kPtasHoraNegativo);
+            throw plataforma::Abortado();
+        }
+        if (!n || *n > std::numeric_limits<std::int32_t>::max()) {
+            MostrarAviso(textos::kPtasHoraGrande);
+            throw plataforma::Abortado();
+        }
+        valor = Valor(static_cast<long long>(*n));
+    }
+}
+
 // "P" right-aligned as the summary pads it: blanks up to 22 characters, none beyond.
 std::string Relleno(const std::string& texto) {
     return std::string(texto.size() >= 22 ? 0 : 22 - texto.size(), ' ');
@@ -52,7 +86,16 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
     : mConexion(conexion), mConfig(config), mCatalogo(catalogo), mPresup(conexion, "Presupuestos"),
       mDet(conexion, "PresupDet"), mManoObra(conexion, "ManoObra"), mOtros(conexion, "PresupOtros"),
       mClientes(conexion, "Clientes") {
-    // Catalogue lines: the rules of quote lines, owned by the quote and the section shown.
+    PrepararLineas();
+    PrepararOtros();
+    PrepararManoObra();
+    mClientes.ponerSoloLectura(true);
+    PrepararResumen();
+}
+
+// Catalogue lines: the rules of quote lines, owned by the quote and the section shown; each line
+// shows its finish's name and price and its subtotal.
+void EdicionPresupuesto::PrepararLineas() {
     VincularReglasLineas(mDet, VentanaLineas::Presupuesto, mCatalogo);
     auto reglasDet = mDet.antesDeGrabar;
     mDet.antesDeGrabar = [this, reglasDet](Tabla& t) {
@@ -75,8 +118,10 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
                          tarifa, static_cast<std::int32_t>(t.campo("Cantidad").comoEntero()),
                          t.campo("DtoVenta").comoRealOpcional()))));
     };
+}
 
-    // Other lines: the rules of other lines, owned by the quote.
+// Other lines: the rules of other lines, owned by the quote, and each line's subtotal.
+void EdicionPresupuesto::PrepararOtros() {
     VincularReglasLineas(mOtros, VentanaLineas::Otros, mCatalogo);
     auto reglasOtros = mOtros.antesDeGrabar;
     mOtros.antesDeGrabar = [this, reglasOtros](Tabla& t) {
@@ -90,39 +135,11 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
                                      static_cast<std::int32_t>(t.campo("Cantidad").comoEntero()),
                                      t.campo("DtoVenta").comoRealOpcional()))));
     };
+}
 
-    // Labour lines: hours and price typed, the total of both, the line counter.
-    mManoObra.alPonerCampo = [](Tabla& t, int campo, Valor& valor) {
-        if (valor.tipo() != Valor::Tipo::Texto) return;
-        const std::string texto = Recortado(valor.comoTexto());
-        if (campo == t.indiceCampo("Horas")) {
-            if (texto.empty()) {
-                valor = Valor();
-                return;
-            }
-            const auto horas = plataforma::LeerReal(texto);
-            if (!horas) {
-                MostrarAviso(textos::kHorasNoValidas);
-                throw plataforma::Abortado();
-            }
-            valor = Valor(*horas);
-        } else if (campo == t.indiceCampo("PtasHora")) {
-            if (texto.empty()) {
-                valor = Valor();
-                return;
-            }
-            const auto n = plataforma::LeerEntero(texto);
-            if (n && *n < 0) {
-                MostrarAviso(textos::kPtasHoraNegativo);
-                throw plataforma::Abortado();
-            }
-            if (!n || *n > std::numeric_limits<std::int32_t>::max()) {
-                MostrarAviso(textos::kPtasHoraGrande);
-                throw plataforma::Abortado();
-            }
-            valor = Valor(static_cast<long long>(*n));
-        }
-    };
+// Labour lines: hours and price typed, the total of both, the line counter.
+void EdicionPresupuesto::PrepararManoObra() {
+    mManoObra.alPonerCampo = TeclearManoObra;
     mManoObra.despuesDeInsertar = [this](Tabla& t) {
         if (mNumero) t.ponerCampo("Numero", Valor(*mNumero));
         if (mModoMO == textos::kAnadirMO) {
@@ -141,9 +158,10 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
         }
         if (t.campo("Total") != Valor(*total)) t.ponerCampo("Total", Valor(*total));
     };
+}
 
-    mClientes.ponerSoloLectura(true);
-
+// The summary grid's labels, the tax's with its rate in force.
+void EdicionPresupuesto::PrepararResumen() {
     mCeldas = {};
     for (std::size_t i = 0; i < textos::kFilasResumen.size(); ++i)
         mCeldas[i][0] = textos::kFilasResumen[i];

@@ -152,6 +152,12 @@ private:
     // until the finishes table changes: every reload of the lines reads them for each line.
     const std::optional<DatosAcabado>& AcabadoDeLinea(std::int32_t ref);
 
+    // The constructor's steps: each table's rules and computed fields, the summary's labels.
+    void PrepararLineas();
+    void PrepararOtros();
+    void PrepararManoObra();
+    void PrepararResumen();
+
     void AbrirDetalles();
     void FiltrarLineas(int seccion);
     Pesetas SumaSeccion(int seccion);
