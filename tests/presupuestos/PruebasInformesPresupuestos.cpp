@@ -24,9 +24,8 @@ class Informes : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
-        mConfig.iva = 16;
+        mConfig = ConfigDePrueba();
         mConfig.igic = 4.5;
-        mConfig.euro = 166.386;
         mConfig.nombre = "Antenas Sur";
         mConfig.cliente = "004512";
         catalogo = std::make_unique<CatalogoTablas>(Bd());
