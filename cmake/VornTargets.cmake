@@ -1,6 +1,9 @@
 # Common settings for every target of the project.
 add_library(vorn_comun INTERFACE)
-target_compile_options(vorn_comun INTERFACE -Wall -Wextra)
+# -Wshadow: a local or parameter that hides another name (an outer local, a member, a lambda's
+# enclosing parameter) reads or writes the wrong object without any other sign. The warnings stay
+# warnings, like the rest, and are printed on every build, also when ccache replays a compilation.
+target_compile_options(vorn_comun INTERFACE -Wall -Wextra -Wshadow)
 # GCC 12 reports -Wrestrict on plain std::string concatenation once it is inlined at -O2 (GCC
 # bug 105329, a false positive fixed in GCC 13): silenced for that compiler only.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12

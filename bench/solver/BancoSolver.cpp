@@ -281,7 +281,7 @@ void BM_RecorridoEnMemoria(benchmark::State& state) {
         while (!pila.empty()) {
             auto [nodo, v] = pila.back();
             pila.pop_back();
-            for (int b = 0; b < 8; ++b) v[b] += perdida[nodo][b];
+            for (int banda = 0; banda < 8; ++banda) v[banda] += perdida[nodo][banda];
             resultado[nodo] = v;
             for (int h : hijos[nodo]) pila.emplace_back(h, v);
         }

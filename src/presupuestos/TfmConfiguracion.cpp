@@ -162,9 +162,10 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     const std::pair<QLineEdit*, const char*> pequenos[] = {
         {edCP, "000000"},  {edTelefono, "000000000"}, {edFax, "000000000"},  {edCliente, "000000"},
         {edIva, "00.000"}, {edIgic, "00.000"},        {edTipo, "000.000000"}};
-    for (const auto& [edit, muestra] : pequenos) {
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(muestra)) +
-                              2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
+    for (const auto& [campo, muestra] : pequenos) {
+        campo->setMinimumWidth(
+            campo->fontMetrics().horizontalAdvance(QString::fromLatin1(muestra)) +
+            2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
     }
 
     FormCreate();

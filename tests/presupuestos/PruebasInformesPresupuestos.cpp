@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Impresion{"PresupuestoDesdeLaVista", false, true, "Validez: un mes"},
                       Impresion{"Pedido", true, false, "Entregar en obra"},
                       Impresion{"PedidoDesdeLaVista", true, true, "Entregar en obra"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 } // namespace
 } // namespace presupuestos

@@ -428,9 +428,9 @@ void reemplazarFichero(const std::filesystem::path& fichero, const std::string& 
         throw fallo(textoError(e));
     }
     if (::rename(temporal.c_str(), fichero.c_str()) != 0) {
-        int e = errno;
+        int codigo = errno;
         ::unlink(temporal.c_str());
-        throw fallo(textoError(e));
+        throw fallo(textoError(codigo));
     }
     std::filesystem::path carpeta = fichero.parent_path().empty() ? "." : fichero.parent_path();
     int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

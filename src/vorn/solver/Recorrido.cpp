@@ -11,9 +11,10 @@ namespace vorn::calculo {
 
 using compartido::catalogo::Amplificador;
 
-Recorrido::Recorrido(Modelo& m, const TTablaPuntosConexion& puntos, const EtapasCalculo& etapas,
-                     const ContextoCalculo& ctx, InformeCalculo& informe)
-    : m(m), puntos(puntos), etapas(etapas), ctx(ctx), informe(informe) {
+Recorrido::Recorrido(Modelo& modelo, const TTablaPuntosConexion& tabla,
+                     const EtapasCalculo& etapasCalculo, const ContextoCalculo& contexto,
+                     InformeCalculo& informeCalculo)
+    : m(modelo), puntos(tabla), etapas(etapasCalculo), ctx(contexto), informe(informeCalculo) {
     limiteVisitas = 64 * (m.elementos.size() + m.numAristas) + 4096;
 }
 

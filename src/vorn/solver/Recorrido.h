@@ -17,8 +17,8 @@ class Recorrido : public FilasRecorrido {
 public:
     // Revisits are legitimate (two-input elements, switches fed twice), but a schematic that
     // needs more visits than a bound proportional to its size is cascading them without end.
-    Recorrido(Modelo& m, const TTablaPuntosConexion& puntos, const EtapasCalculo& etapas,
-              const ContextoCalculo& ctx, InformeCalculo& informe);
+    Recorrido(Modelo& modelo, const TTablaPuntosConexion& tabla, const EtapasCalculo& etapasCalculo,
+              const ContextoCalculo& contexto, InformeCalculo& informeCalculo);
 
     // Walks every output of the headend with the zero vector and these flags. An assisted
     // walk chooses its taps as it goes and hands automatic pages over behind their connector.

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ClaseSinPuntos",
             [](Catalogo& c) { std::erase_if(c.puntos, [](auto& p) { return p.clase == "PO"; }); },
             "la clase PO no tiene puntos"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(ComprobacionCatalogo, ElementoDeCaptacionSinPuntosEsValido) {
     Catalogo c = Muestra();

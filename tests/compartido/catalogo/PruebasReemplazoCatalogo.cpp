@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAcabados{"denominacion binaria", "VALUES ('1001',1,3,X'4142',10)",
                      "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"AB\", que "
                      "no es un texto"}),
-    [](const auto& info) {
-        std::string n = info.param.nombre;
+    [](const auto& caso) {
+        std::string n = caso.param.nombre;
         for (char& c : n)
             if (c == ' ') c = '_';
         return n;

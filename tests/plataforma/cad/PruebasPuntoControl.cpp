@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       Cambio{"Descartado",
                              [](Dibujo& d, auto&, auto&, auto&) { d.DescartarDibujo(); }}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(PuntoControlPrueba, ConfirmadoConservaLosCambiosSinDejarEnlacesOcultos) {
     d.AbrirPuntoControl();

@@ -182,11 +182,11 @@ TEST(PinturaCad, LaJustificacionColocaElTextoRespectoASuPunto) {
     auto anchoTinta = [](double factor) {
         PaginaPrueba t;
         t.dibujo.AddText("", 20, 150, "BL", 4, factor, 0, "REFERENCIA");
-        const QImage imagen = PintarHoja(t.dibujo);
-        int izquierda = imagen.width(), derecha = -1;
+        const QImage hoja = PintarHoja(t.dibujo);
+        int izquierda = hoja.width(), derecha = -1;
         for (int y = PixelDe(0, 156).y(); y <= PixelDe(0, 148).y(); ++y)
-            for (int x = 0; x < imagen.width(); ++x)
-                if (imagen.pixelColor(x, y).lightness() < 128) {
+            for (int x = 0; x < hoja.width(); ++x)
+                if (hoja.pixelColor(x, y).lightness() < 128) {
                     izquierda = std::min(izquierda, x);
                     derecha = std::max(derecha, x);
                 }

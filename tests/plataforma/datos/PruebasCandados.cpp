@@ -57,7 +57,7 @@ TEST_P(CandadosPrueba, OtroProgramaEscribiendoNoHacePerderNada) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datos, CandadosPrueba, ::testing::Values("propio", "ajeno"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& caso) { return std::string(caso.param); });
 
 using CandadosSinFugas = EntornoDatos;
 

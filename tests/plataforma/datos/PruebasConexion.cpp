@@ -234,7 +234,9 @@ TEST_F(Conexion_, ElRegistroDeFilasDaLasEscritasOPideLeerDeNuevo) {
 
 TEST(ConexionAnexos, UnAnexoSeGuardaPorClaveYMuereConLaConexion) {
     struct Anexo : Conexion::Anexo {
-        Anexo(Conexion& bd, bool& vivo) : consulta(bd, "SELECT 1"), vivo(vivo) { vivo = true; }
+        Anexo(Conexion& bd, bool& bandera) : consulta(bd, "SELECT 1"), vivo(bandera) {
+            vivo = true;
+        }
         ~Anexo() override {
             EXPECT_EQ(consulta.escalar().comoEntero(), 1); // the connection is still open
             vivo = false;

@@ -264,7 +264,7 @@ TEST_P(ImpresoraSesionTest, TrasUnFalloImprimeEnElPdfElegido) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaForma, ImpresoraSesionTest, ::testing::ValuesIn(kFormasDeImprimir),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(ImpresoraSesionTest, SinImpresoraNiEleccionPreguntaAntesDeImprimir) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the system has a printer";

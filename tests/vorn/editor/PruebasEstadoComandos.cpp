@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"imGuardar", "SbCerrar", "imResolver", "SbResolver", "imCapturar", "Afichero1",
               "SbTerminador", "tsCAD"},
              {"Alportapapeles1", "imTerminador", "imCerrar", "SbImprimir"}}),
-    [](const auto& info) { return "caso" + std::to_string(info.index); });
+    [](const auto& caso) { return "caso" + std::to_string(caso.index); });
 
 TEST(EstadoComandos, UnItemSoloSeHabilitaConSuMenu) {
     // Whatever the flags, an item enabled inside a disabled menu would still fire its shortcut.

@@ -363,7 +363,7 @@ const CasoRechazo kRechazos[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoImportacion, ::testing::ValuesIn(kRechazos),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(PruebaImportacion, MensajesDeRechazoSonLosTextosDelPrograma) {
     Exportar();
