@@ -174,6 +174,46 @@ TEST_F(Cabeceras, RenombrarMantieneLaPosicionYBorrarLaUltimaDesactiva) {
     EXPECT_EQ(lista.ElegirCabecera(), 0);
 }
 
+// A template delete the database refuses is shown, never thrown through the window, and leaves
+// the template as it was: from the list, and from cancelling a new template, which stays open.
+TEST_F(Cabeceras, UnBorradoRechazadoSeMuestraYNoCambiaNada) {
+    Plantilla(1, "Uno", {{1, 1101}});
+    const auto rechazar = [&] {
+        Bd().ejecutar("CREATE TRIGGER rechazo BEFORE DELETE ON \"CabeceraDet\" BEGIN SELECT "
+                      "RAISE(ABORT, 'disco lleno'); END");
+    };
+    TfmSelCabeceras lista(Bd());
+    rechazar();
+    ui->responder(BtSi);
+    EXPECT_NO_THROW(lista.buBorrarClick());
+    EXPECT_EQ(ui->mensajes().back().icono, plataforma::ui::Icono::Error);
+    EXPECT_EQ(Filas("FROM \"Cabeceras\""), 1);
+    EXPECT_EQ(Filas("FROM \"CabeceraDet\""), 1);
+    EXPECT_EQ(lista.Lista()->count(), 1);
+    Bd().ejecutar("DROP TRIGGER rechazo");
+
+    ui->manejarUnaVez("fmCabeceras", [&](QDialog& d) {
+        auto& e = static_cast<TfmCabeceras&>(d);
+        e.Nombre()->setText(QStringLiteral("Dos"));
+        EXPECT_TRUE(e.AnadirEleccion("1102      "));
+        rechazar();
+        ui->olvidar();
+        ui->responder(BtSi);
+        EXPECT_NO_THROW(e.buCancelarClick());
+        EXPECT_EQ(ui->mensajes().back().icono, plataforma::ui::Icono::Error);
+        EXPECT_FALSE(e.CierreConfirmado);
+        EXPECT_EQ(e.result(), 0);
+        EXPECT_EQ(Filas("FROM \"CabeceraDet\" WHERE \"Codigo\" = 2"), 1);
+        Bd().ejecutar("DROP TRIGGER rechazo");
+        ui->responder(BtSi);
+        e.buCancelarClick();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    lista.buDefinirClick();
+    EXPECT_EQ(Filas("FROM \"Cabeceras\""), 1);
+    EXPECT_EQ(Filas("FROM \"CabeceraDet\""), 1);
+}
+
 TEST_F(Cabeceras, MantenimientoRepartoDeBotones) {
     TfmSelCabeceras lista(Bd());
     lista.PrepararMantenimiento();
