@@ -209,6 +209,34 @@ TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) 
     }
 }
 
+// A store or a delete that fails is shown; the dialog stays open and the rows stay as they were.
+TEST_F(CablePrueba, UnFalloAlGuardarOBorrarSeMuestraYElDialogoSigueAbierto) {
+    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    const auto handle =
+        compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
+    Bd().ejecutar("CREATE TRIGGER falla BEFORE UPDATE ON \"Elementos\" BEGIN SELECT "
+                  "RAISE(ABORT, 'falla'); END; CREATE TRIGGER falla2 BEFORE DELETE ON \"Cable\" "
+                  "BEGIN SELECT RAISE(ABORT, 'falla'); END");
+    for (const char* boton : {"BtAceptar", "BtMover", "BtEliminar"}) {
+        mGuion->olvidar();
+        bool abierto = false;
+        mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
+            auto& f = static_cast<TFmCable&>(d);
+            f.EdLong->setText(QStringLiteral("7"));
+            f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            abierto = f.isVisible();
+            f.BtCancelar->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmCable dialogo(mVentana.get());
+        EXPECT_EQ(dialogo.Editar(handle, Esquema()), ' ') << boton;
+        EXPECT_TRUE(abierto) << boton;
+        EXPECT_EQ(mGuion->mensajes().size(), 1u) << boton;
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Longitud\" = 7"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\""), 1) << boton;
+    }
+}
+
 TEST_F(CablePrueba, BorrarUnCableQuitaSusFilasEnlacesYDibujo) {
     DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
     const auto handle =

@@ -127,32 +127,38 @@ void TFmCable::reject() {
     QDialog::reject();
 }
 
+std::optional<std::int32_t> TFmCable::IdCable() {
+    const auto fila = LeerFilaCable(mEsquema->Tablas(), CodigoEsquema(mEsquema->Codigo),
+                                    mEsquema->PaginaActual, mHandle);
+    if (fila) return fila->ID;
+    ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
+                       ui::Icono::Error);
+    return std::nullopt;
+}
+
 bool TFmCable::Guardar() {
     const auto longitud = Longitud();
     if (!longitud) return false;
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
-                           ui::Icono::Error);
-        return false;
-    }
-    GuardarFilaCable(bd, codigo, fila->ID, CbCable->currentText().toStdString(), *longitud);
-    return true;
+    bool guardado = false;
+    ui::protegido([&] {
+        const auto id = IdCable();
+        if (!id) return;
+        GuardarFilaCable(mEsquema->Tablas(), CodigoEsquema(mEsquema->Codigo), *id,
+                         CbCable->currentText().toStdString(), *longitud);
+        guardado = true;
+    });
+    return guardado;
 }
 
 void TFmCable::Eliminar() {
-    auto& bd = mEsquema->Tablas();
-    const CodigoEsquema codigo(mEsquema->Codigo);
-    const auto fila = LeerFilaCable(bd, codigo, mEsquema->PaginaActual, mHandle);
-    if (!fila) {
-        ui::mostrarMensaje(QString::fromUtf8(kErrorBd), QStringLiteral("No puedo borrar ese cable"),
-                           ui::Icono::Error);
-        return;
-    }
-    if (ui::protegido([&] { BorrarCable(*mEsquema, bd, codigo, fila->ID, mHandle); }))
-        QDialog::reject();
+    bool borrado = false;
+    ui::protegido([&] {
+        const auto id = IdCable();
+        if (!id) return;
+        BorrarCable(*mEsquema, mEsquema->Tablas(), CodigoEsquema(mEsquema->Codigo), *id, mHandle);
+        borrado = true;
+    });
+    if (borrado) QDialog::reject();
 }
 
 } // namespace vorn

@@ -36,6 +36,9 @@ public:
 private:
     // The length typed, after its warning when it is not a positive number.
     std::optional<double> Longitud();
+    // The cable's ID from its row; nothing, after saying so, when it has no row.
+    std::optional<std::int32_t> IdCable();
+    // Each shows what a failure throws and returns false.
     bool Guardar();
     void Eliminar();
 
