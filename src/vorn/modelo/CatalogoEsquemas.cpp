@@ -67,6 +67,14 @@ ErrorCopia::ErrorCopia(MotivoCopia motivo, std::string mensaje, std::string titu
     : plataforma::ErrorFichero(std::move(mensaje), std::move(contexto)), mMotivo(motivo),
       mTitulo(std::move(titulo)) {}
 
+void MarcarAbierto(plataforma::datos::Conexion& bd, const std::string& cod,
+                   std::chrono::year_month_day fecha) {
+    Operacion operacion(bd);
+    Consulta q(bd, "UPDATE \"Esquemas\" SET \"FechaModificacion\" = ? WHERE \"Cod\" = ?");
+    q.param(1, Valor::fecha(fecha)).param(2, Valor(cod)).ejecutar();
+    operacion.Confirmar();
+}
+
 bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {
     Operacion operacion(bd);
     const bool encontrado = ExisteFila(bd, codigo);

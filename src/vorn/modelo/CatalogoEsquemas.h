@@ -1,11 +1,13 @@
 #pragma once
 // Deleting and copying a whole schematic: its rows in every schematic table and its page
-// drawing files in the data folder of the connection. Both land whole or not at all.
+// drawing files in the data folder of the connection. Both land whole or not at all. Also the
+// date stamp of a schematic chosen to be opened.
 
 #include "vorn/modelo/CodigoEsquema.h"
 
 #include "plataforma/base/Error.h"
 
+#include <chrono>
 #include <string>
 
 namespace plataforma::datos {
@@ -19,6 +21,11 @@ namespace vorn {
 // no row of that code ("No puedo localizar el Esquema"); the rows of the other tables are
 // deleted all the same, and no drawing file is.
 bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
+
+// Stamps the Esquemas row whose Cod is cod, exactly as stored, with the date it is opened
+// (FechaModificacion), in the caller's operation or its own.
+void MarcarAbierto(plataforma::datos::Conexion& bd, const std::string& cod,
+                   std::chrono::year_month_day fecha);
 
 // Why a copy was refused; mensaje() and Titulo() are the box to show (error icon).
 enum class MotivoCopia {

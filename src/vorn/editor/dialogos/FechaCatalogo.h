@@ -15,11 +15,15 @@ inline QString FechaCorta(const plataforma::datos::Valor& valor) {
     return d.isValid() ? d.toString(QStringLiteral("d/M/yyyy")) : QString();
 }
 
-inline plataforma::datos::Valor FechaHoy() {
+inline std::chrono::year_month_day Hoy() {
     const QDate hoy = QDate::currentDate();
-    return plataforma::datos::Valor::fecha(std::chrono::year_month_day{
-        std::chrono::year{hoy.year()}, std::chrono::month{static_cast<unsigned>(hoy.month())},
-        std::chrono::day{static_cast<unsigned>(hoy.day())}});
+    return std::chrono::year_month_day{std::chrono::year{hoy.year()},
+                                       std::chrono::month{static_cast<unsigned>(hoy.month())},
+                                       std::chrono::day{static_cast<unsigned>(hoy.day())}};
+}
+
+inline plataforma::datos::Valor FechaHoy() {
+    return plataforma::datos::Valor::fecha(Hoy());
 }
 
 } // namespace vorn

@@ -231,11 +231,10 @@ void TFmSelEsquema::Refrescar() {
 
 void TFmSelEsquema::AceptarClick() {
     if (mTabla->vacia()) return;
+    const std::string cod = mTabla->campo("Cod").comoTexto();
+    MarcarAbierto(mBd, cod, Hoy());
     mConectado = mTabla->campo("Conectado").comoLogico();
-    mTabla->editar();
-    mTabla->ponerCampo("FechaModificacion", FechaHoy());
-    mTabla->grabar();
-    mCodigo = plataforma::Recortado(mTabla->campo("Cod").comoTexto());
+    mCodigo = plataforma::Recortado(cod);
     accept();
 }
 

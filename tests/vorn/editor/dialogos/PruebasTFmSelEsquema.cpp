@@ -115,6 +115,27 @@ TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
     EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
 }
 
+// A date stamp that cannot be stored is shown; the dialog stays open and opens nothing.
+TEST_F(SeleccionEsquema, AceptarQueNoPuedeGuardarLaFechaAvisaYNoAbre) {
+    Esquema("A1", "Uno", "2025-01-01", "2025-01-02");
+    bd->ejecutar("CREATE TRIGGER falla BEFORE UPDATE ON \"Esquemas\" BEGIN SELECT "
+                 "RAISE(ABORT, 'falla'); END");
+    TFmSelEsquema d(*bd, entorno.ctx);
+    bool abierto = false;
+    EXPECT_EQ(Elegir(d,
+                     [&] {
+                         ElegirFila(d, "A1");
+                         Pulsar(d.BuAceptar);
+                         abierto = d.isVisible();
+                         Pulsar(d.BuCancelar);
+                     }),
+              "");
+    EXPECT_TRUE(abierto);
+    ASSERT_EQ(guion->mensajes().size(), 1u);
+    EXPECT_EQ(guion->mensajes()[0].icono, Icono::Error);
+    EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
+}
+
 TEST_F(SeleccionEsquema, DobleClicAbreYAyudaConSuContexto) {
     Esquema("A1", "Uno", "2025-01-01", "2025-01-02");
     Esquema("B2", "Dos", "2025-01-01", "2025-01-02");
