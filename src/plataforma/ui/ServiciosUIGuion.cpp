@@ -65,6 +65,7 @@ Boton ServiciosUIGuion::mensaje(const Mensaje& m) {
         visto.botones = BtAceptar;
     }
     mMensajes.push_back(visto);
+    if (mAlMostrarMensaje) mAlMostrarMensaje(visto);
     if (!mRespuestas.empty()) {
         const Boton r = mRespuestas.front();
         mRespuestas.pop_front();

@@ -59,6 +59,11 @@ public:
     void manejarUnaVez(const QString& clave, Manejador m) {
         mUnaVez[clave].push_back(std::move(m));
     }
+    // Runs on every message as it is shown, before it is answered: a test acts while the
+    // message waits for the user.
+    void alMostrarMensaje(std::function<void(const Mensaje&)> accion) {
+        mAlMostrarMensaje = std::move(accion);
+    }
     // Whether starting a program reports success (default true).
     void ponerResultadoPrograma(bool ok) { mResultadoPrograma = ok; }
 
@@ -116,6 +121,7 @@ private:
     std::deque<std::optional<QColor>> mColores;
     QHash<QString, Manejador> mManejadores;
     QHash<QString, std::deque<Manejador>> mUnaVez;
+    std::function<void(const Mensaje&)> mAlMostrarMensaje;
     bool mResultadoPrograma = true;
     bool mTolerarAjenos = false;
     QStringList mAjenos;

@@ -61,7 +61,7 @@ CicloEsquemaVentana::CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfigur
     : QObject(&ventana), mVentana(ventana), mCtx(ctx) {
     setObjectName(QStringLiteral("CicloEsquema"));
     ConvertirFichero12 = [this](TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
-        Convertir12(e, c, fichero);
+        return Convertir12(e, c, fichero);
     };
 }
 
@@ -221,8 +221,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     VentanaPorDefecto();
     const auto codigo = CodigoEsquema::Validar(texto);
     if (!codigo) return;
+    // The generation's questions wait for the user before anything is held.
+    if (asistente && GenerarEsquema && PreguntasGeneracion) PreguntasGeneracion();
 
-    mAvisoNuevo = nullptr;
+    // The outcome of a conversion or a generation, told once the operation has committed.
+    Aviso aviso;
     try {
         // Its first page, what the wizard or the conversion draws and the drawing files land
         // whole or not at all; the schematic's own row, written by the dialog, goes with
@@ -242,11 +245,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
 
         if (convertir) {
             EscribirPrimeraPagina(Bd(), *codigo, "M");
-            if (ConvertirFichero12) ConvertirFichero12(e, mVentana.Contexto(), fichero);
+            if (ConvertirFichero12) aviso = ConvertirFichero12(e, mVentana.Contexto(), fichero);
         } else if (asistente) {
             EscribirPrimeraPagina(Bd(), *codigo,
                                   TipoAsistente ? TipoAsistente() : std::string("M"));
-            if (GenerarEsquema) GenerarEsquema(e, mVentana.Contexto());
+            if (GenerarEsquema) aviso = GenerarEsquema(e, mVentana.Contexto());
         } else if (dialogoPagina) {
             while (!EditarPrimeraPagina(mVentana)) {
                 ui::mostrarMensaje(QStringLiteral("Deberá definir la primera página"),
@@ -270,14 +273,14 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         // Nothing of the user's is in it yet: the half-made schematic goes, and so does its
         // marker. What cannot be undone here is left to the next start-up's recovery, which
         // deletes a marked schematic that has no save point.
-        mAvisoNuevo = nullptr;
         DeshacerNuevo(*codigo);
         throw;
     }
-    if (const auto aviso = std::exchange(mAvisoNuevo, nullptr)) aviso();
+    if (aviso) aviso();
 }
 
-void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
+CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c,
+                                                            const std::string& fichero) {
     using Fallo = ResultadoConversion12::Fallo;
     auto& vista = *mVentana.OCXDbCAD();
     const auto ponerZoom = [&] {
@@ -293,27 +296,27 @@ void CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c, const std
     e.Regenerar();
     vista.ZoomCommand(100);
     ponerZoom();
-    const auto avisar = [this](QString texto, QString titulo, ui::Icono icono) {
-        mAvisoNuevo = [=] { ui::mostrarMensaje(texto, titulo, icono); };
+    const auto avisar = [](QString texto, QString titulo, ui::Icono icono) -> Aviso {
+        return [=] { ui::mostrarMensaje(texto, titulo, icono); };
     };
     if (r.fallo == Fallo::NoSeAbre) {
-        avisar(QStringLiteral("El fichero no existe o no se puede abrir"), QStringLiteral("ERROR"),
-               ui::Icono::Error);
-    } else if (r.fallo == Fallo::Incorrecto) {
-        avisar(QStringLiteral("Fichero de datos incorrecto"), QStringLiteral("ERROR"),
-               ui::Icono::Error);
-    } else {
-        QString texto = QStringLiteral("El esquema ha sido generado correctamente");
-        // What was left out is told, not passed off as converted.
-        if (r.omitidos > 0)
-            texto += QStringLiteral("\nNo se han convertido %1 elementos o cables del fichero.")
-                         .arg(r.omitidos);
-        if (r.truncado)
-            texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
-                                    "convertido hasta el último completo.");
-        texto += QString::fromStdString(TextoSustituciones12(r));
-        avisar(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
+        return avisar(QStringLiteral("El fichero no existe o no se puede abrir"),
+                      QStringLiteral("ERROR"), ui::Icono::Error);
     }
+    if (r.fallo == Fallo::Incorrecto) {
+        return avisar(QStringLiteral("Fichero de datos incorrecto"), QStringLiteral("ERROR"),
+                      ui::Icono::Error);
+    }
+    QString texto = QStringLiteral("El esquema ha sido generado correctamente");
+    // What was left out is told, not passed off as converted.
+    if (r.omitidos > 0)
+        texto += QStringLiteral("\nNo se han convertido %1 elementos o cables del fichero.")
+                     .arg(r.omitidos);
+    if (r.truncado)
+        texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
+                                "convertido hasta el último completo.");
+    texto += QString::fromStdString(TextoSustituciones12(r));
+    return avisar(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
 }
 
 void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {

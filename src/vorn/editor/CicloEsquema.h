@@ -62,17 +62,25 @@ public:
     // point that cannot be read is set aside and the schematic kept as it stands.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
 
+    // What New tells once its operation has committed (none when empty): a message waits for
+    // the user, and no lock is held meanwhile.
+    using Aviso = std::function<void()>;
+
     // Steps that belong to other commands, set by them.
     // The page dialog for page 1 of a new schematic: true when accepted. Without it page 1 gets
     // the row of an automatic MATV page.
     std::function<bool(TFmPrincipal&)> EditarPrimeraPagina;
-    // Conversion of an old data file into the new schematic (page 1's row is written first).
-    std::function<void(TEsquema&, ContextoEsquema&, const std::string& fichero)> ConvertirFichero12;
+    // Conversion of an old data file into the new schematic (page 1's row is written first);
+    // returns its outcome's message.
+    std::function<Aviso(TEsquema&, ContextoEsquema&, const std::string& fichero)>
+        ConvertirFichero12;
     // The wizard for a stored new schematic (true when it finished; cancelled, it deleted the
-    // schematic), its installation type ("F", "M" or "I") and the generator.
+    // schematic), its installation type ("F", "M" or "I"), the questions the generation asks,
+    // put before New's operation opens, and the generator, which returns its outcome's message.
     std::function<bool(plataforma::datos::Conexion&, const std::string& codigo)> EjecutarAsistente;
     std::function<std::string()> TipoAsistente;
-    std::function<void(TEsquema&, ContextoEsquema&)> GenerarEsquema;
+    std::function<void()> PreguntasGeneracion;
+    std::function<Aviso(TEsquema&, ContextoEsquema&)> GenerarEsquema;
 
 private:
     // Each command is one function whose steps stop at the first failure; Comando runs it and
@@ -80,9 +88,8 @@ private:
     bool Comando(const std::function<void()>& pasos);
     void Nuevo(TEsquema& e);
     void DeshacerNuevo(const CodigoEsquema& codigo);
-    // Converts an old data file onto page 1 of the new schematic; its outcome is told once New
-    // has committed (mAvisoNuevo).
-    void Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero);
+    // Converts an old data file onto page 1 of the new schematic; returns its outcome's message.
+    Aviso Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero);
     void Abrir(TEsquema& e);
     void CerrarConservando(TEsquema& e);
     void CerrarDescartando(TEsquema& e);
@@ -109,8 +116,6 @@ private:
     std::unique_ptr<plataforma::datos::Conexion> mBd;
     std::string mPrefijoBd;
     bool mPuntoGuardado = false; // a save point of the open schematic was written
-    // What New tells once its operation has committed (no lock is held while it is read).
-    std::function<void()> mAvisoNuevo;
 };
 
 // What the start-up tells when the save point of the schematic left open cannot be read.

@@ -11,6 +11,8 @@
 
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <utility>
+
 namespace vorn {
 
 GeneradorVentana::GeneradorVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx)
@@ -45,11 +47,27 @@ std::string GeneradorVentana::TipoPrimeraPagina() const {
     }
 }
 
-void GeneradorVentana::Generar(TEsquema& e, ContextoEsquema& ctx) {
-    ServiciosGeneracion servicios;
-    servicios.PreguntarCajaPaso = [this] {
+void GeneradorVentana::PreguntarCajasPaso() {
+    mCajasPaso.clear();
+    for (int k = 1; k <= mParametros->NumBajantes; ++k) {
         TfmCPasoNorFin pregunta(&mVentana);
-        return pregunta.Preguntar();
+        mCajasPaso.push_back(pregunta.Preguntar());
+    }
+}
+
+std::function<void()> GeneradorVentana::Generar(TEsquema& e, ContextoEsquema& ctx) {
+    // The answers serve this generation only, whether it ends well or not.
+    std::deque<bool> respuestas = std::exchange(mCajasPaso, {});
+    ServiciosGeneracion servicios;
+    servicios.PreguntarCajaPaso = [this, &respuestas] {
+        // A generation run without the questions asked first asks them as it goes.
+        if (respuestas.empty()) {
+            TfmCPasoNorFin pregunta(&mVentana);
+            return pregunta.Preguntar();
+        }
+        const bool normales = respuestas.front();
+        respuestas.pop_front();
+        return normales;
     };
     servicios.PaginaGenerada = [this](int pagina) {
         TFmPrincipal::MostrarPaginaGenerada(mVentana, pagina);
@@ -58,7 +76,7 @@ void GeneradorVentana::Generar(TEsquema& e, ContextoEsquema& ctx) {
     TTablaPuntosConexion puntos;
     CargarPuntosConexion(e.Tablas(), puntos);
     const InformeGeneracion informe = GenerarEsquema(e, ctx, *mParametros, puntos, servicios);
-    MostrarResultadoGeneracion(informe);
+    return [informe] { MostrarResultadoGeneracion(informe); };
 }
 
 GeneradorVentana& InstalarGenerador(TFmPrincipal& ventana, ContextoConfiguracion& ctx,
@@ -69,8 +87,9 @@ GeneradorVentana& InstalarGenerador(TFmPrincipal& ventana, ContextoConfiguracion
         return generador->EjecutarAsistente(bd, codigo);
     };
     ciclo.TipoAsistente = [generador] { return generador->TipoPrimeraPagina(); };
+    ciclo.PreguntasGeneracion = [generador] { generador->PreguntarCajasPaso(); };
     ciclo.GenerarEsquema = [generador](TEsquema& e, ContextoEsquema& c) {
-        generador->Generar(e, c);
+        return generador->Generar(e, c);
     };
     return *generador;
 }

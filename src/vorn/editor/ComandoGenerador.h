@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,8 +34,12 @@ public:
     bool EjecutarAsistente(plataforma::datos::Conexion& bd, const std::string& codigo);
     // The page type of the installation chosen ("F", "M" or "I").
     std::string TipoPrimeraPagina() const;
-    // Generates into the new schematic open in e and shows how it ended.
-    void Generar(TEsquema& e, ContextoEsquema& ctx);
+    // Asks, for each riser of the wizard's answers, whether its pass-through boxes are normal
+    // or low-loss; the generation takes these answers in order. Asked before New's operation
+    // opens, so that nothing is held while the user decides.
+    void PreguntarCajasPaso();
+    // Generates into the new schematic open in e; returns the message that tells how it ended.
+    std::function<void()> Generar(TEsquema& e, ContextoEsquema& ctx);
 
     ParametrosGeneracion& Parametros() { return *mParametros; }
 
@@ -41,6 +47,7 @@ private:
     TFmPrincipal& mVentana;
     ContextoConfiguracion& mCtx;
     std::unique_ptr<ParametrosGeneracion> mParametros;
+    std::deque<bool> mCajasPaso; // PreguntarCajasPaso's answers not yet taken: true "Normales"
 };
 
 // Creates the generation as a child of the window, runs the block's start-up reset and plugs

@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -90,12 +91,42 @@ protected:
         });
         mGuion->manejar(QStringLiteral("TfmCPasoNorFin"), [this](QDialog& d) {
             ++preguntas;
+            if (alPreguntar) alPreguntar();
             static_cast<TfmCPasoNorFin&>(d).btNormales->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imNuevo"));
     }
     int preguntas = 0;
+    std::function<void()> alPreguntar; // runs while each pass-box question waits
+
+    // New through the conversion of an old data file holding `bytes` (none: no such file).
+    void NuevoConvertido(const char* codigo, const char* bytes) {
+        const std::string fichero = mEntorno.datos() + "../viejo.esq";
+        if (bytes != nullptr) std::ofstream(fichero, std::ios::binary) << bytes;
+        mGuion->responderFichero(QString::fromStdString(fichero));
+        mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
+            auto& f = static_cast<TFmEdEsquema&>(d);
+            f.DEdCod->setText(QString::fromLatin1(codigo));
+            f.DEdFolio->clear();
+            f.DEdFolio1->clear();
+            f.buVORN->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        w->Ejecutar(QStringLiteral("imNuevo"));
+    }
+    // Why another program cannot write to the data folder now; empty when it can.
+    std::string FalloDeOtroEscritor() {
+        try {
+            plataforma::datos::Conexion otra(mEntorno.datos());
+            otra.ejecutar("PRAGMA busy_timeout = 0");
+            otra.ejecutar("BEGIN IMMEDIATE");
+            otra.ejecutar("COMMIT");
+            return {};
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
     int Filas(const std::string& sql) {
         plataforma::datos::Conexion bd(mEntorno.datos());
         return static_cast<int>(plataforma::datos::Consulta(bd, sql).escalar().comoEntero());
@@ -228,5 +259,66 @@ TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Pulse un botón para salir"));
 }
+
+// An ICT installation of two risers: one pass-box question each.
+void AsistenteICTDosBajantes(TFmAsistente& a) {
+    Pulsar(a, "BtSiguiente");
+    Pulsar(a, "RbICT");
+    Pulsar(a, "BtSiguiente");
+    ElegirCable(a);
+    auto* repartidor = Hijo<QComboBox>(a, "CbRepart");
+    repartidor->setCurrentIndex(1);
+    repartidor->activated(1);
+    Hijo<QSpinBox>(a, "SpBajantes")->setValue(2);
+    for (int i = 0; i < 7 && a.isVisible(); ++i) Pulsar(a, "BtSiguiente");
+}
+
+// Every path of New that ends with a message or asks on the way: the generation (its
+// pass-box questions and its closing message) and the conversion (each of its outcomes).
+struct CasoEspera {
+    const char* nombre;
+    bool asistente;      // else the conversion
+    const char* fichero; // the old data file's bytes; nullptr: no such file
+    const char* aviso;   // New's last message
+    int preguntas;
+};
+
+class EsperaNuevoPrueba : public GeneradorPrueba,
+                          public ::testing::WithParamInterface<CasoEspera> {};
+
+// While the user reads a message or answers a question, nothing is held: another program (the
+// quotes program) can write to the data folder.
+TEST_P(EsperaNuevoPrueba, OtroProgramaPuedeEscribirMientrasElUsuarioDecide) {
+    const CasoEspera& caso = GetParam();
+    int esperas = 0;
+    std::vector<std::string> bloqueos;
+    alPreguntar = [&] {
+        ++esperas;
+        if (std::string fallo = FalloDeOtroEscritor(); !fallo.empty()) bloqueos.push_back(fallo);
+    };
+    mGuion->alMostrarMensaje([&](const plataforma::ui::Mensaje&) { alPreguntar(); });
+    if (caso.asistente)
+        Nuevo("GEN", AsistenteICTDosBajantes);
+    else
+        NuevoConvertido("GEN", caso.fichero);
+    ASSERT_EQ(w->Esquema()->Codigo, "GEN");
+    EXPECT_EQ(preguntas, caso.preguntas);
+    ASSERT_FALSE(mGuion->mensajes().empty());
+    EXPECT_EQ(mGuion->mensajes().back().texto, QString::fromUtf8(caso.aviso));
+    EXPECT_EQ(esperas, caso.preguntas + static_cast<int>(mGuion->mensajes().size()));
+    EXPECT_TRUE(bloqueos.empty()) << bloqueos.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuevo, EsperaNuevoPrueba,
+    ::testing::Values(CasoEspera{"Asistente", true, nullptr, kGeneradoCorrectamente, 2},
+                      CasoEspera{"Conversion", false, "VORN Data File ver 1.2\x0A\x0D\x1A",
+                                 "El esquema ha sido generado correctamente", 0},
+                      CasoEspera{"ConversionIncorrecta", false,
+                                 "VORN Data File ver 1.2\x0D\x0A\x1A",
+                                 "Fichero de datos incorrecto", 0},
+                      CasoEspera{"ConversionSinFichero", false, nullptr,
+                                 "El fichero no existe o no se puede abrir", 0}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 } // namespace
