@@ -1,4 +1,6 @@
 #include "presupuestos/TfmCabeceras.h"
+
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/ConvenioHint.h"
 
 #include "plataforma/base/Error.h"
@@ -134,10 +136,11 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(pcSecciones, &QTabWidget::currentChanged, this, &TfmCabeceras::pcSeccionesChange);
-    connect(buAceptar, &QPushButton::clicked, this, &TfmCabeceras::buAceptarClick);
-    connect(buCancelar, &QPushButton::clicked, this, &TfmCabeceras::buCancelarClick);
-    connect(buElementos, &QPushButton::clicked, this, &TfmCabeceras::buElementosClick);
+    ConectarProtegido(pcSecciones, &QTabWidget::currentChanged, this,
+                      &TfmCabeceras::pcSeccionesChange);
+    ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmCabeceras::buAceptarClick);
+    ConectarProtegido(buCancelar, &QPushButton::clicked, this, &TfmCabeceras::buCancelarClick);
+    ConectarProtegido(buElementos, &QPushButton::clicked, this, &TfmCabeceras::buElementosClick);
     connect(buAyuda, &QPushButton::clicked, this,
             [] { plataforma::ui::servicios().abrirAyuda(TextoQt(kFicheroAyuda), 3001); });
     AyudaConF1(this, 3001);
@@ -333,29 +336,32 @@ void TfmCabeceras::buCancelarClick() {
 
 void TfmCabeceras::reject() {
     // Escape is the cancel button of a new template; an existing one closes only by "&Aceptar".
-    if (mNueva) buCancelarClick();
+    if (mNueva) plataforma::ui::protegido([this] { buCancelarClick(); });
 }
 
 bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edNombre && evento->type() == QEvent::FocusIn) edNombreEnter();
-    if (evento->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        for (RejillaTabla* r : mRejillas) {
-            if (objeto != r || !intro) continue;
-            if (!r->ConfirmarEdicion()) return true;
-            // Enter posts the line; a line only browsed cannot be posted.
-            plataforma::ui::protegido([this] {
-                if (!mDet.enEdicion())
-                    throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de "
-                                                 "edición o inserción",
-                                                 "CabeceraDet");
-                GrabarLinea(mDet, VentanaLineas::Cabecera);
-            });
-            return true;
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == edNombre && evento->type() == QEvent::FocusIn) edNombreEnter();
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            for (RejillaTabla* r : mRejillas) {
+                if (objeto != r || !intro) continue;
+                if (!r->ConfirmarEdicion()) return true;
+                // Enter posts the line; a line only browsed cannot be posted.
+                plataforma::ui::protegido([this] {
+                    if (!mDet.enEdicion())
+                        throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de "
+                                                     "edición o inserción",
+                                                     "CabeceraDet");
+                    GrabarLinea(mDet, VentanaLineas::Cabecera);
+                });
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 // ------------------------------------------------------------------ template list
@@ -414,10 +420,10 @@ TfmSelCabeceras::TfmSelCabeceras(plataforma::datos::Conexion& conexion, QWidget*
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(cbCabeceras, &QComboBox::activated, this, [this] { cbCabecerasChange(); });
-    connect(buDefinir, &QPushButton::clicked, this, &TfmSelCabeceras::buDefinirClick);
-    connect(buBorrar, &QPushButton::clicked, this, &TfmSelCabeceras::buBorrarClick);
-    connect(buEditar, &QPushButton::clicked, this, &TfmSelCabeceras::buEditarClick);
+    ConectarProtegido(cbCabeceras, &QComboBox::activated, this, [this] { cbCabecerasChange(); });
+    ConectarProtegido(buDefinir, &QPushButton::clicked, this, &TfmSelCabeceras::buDefinirClick);
+    ConectarProtegido(buBorrar, &QPushButton::clicked, this, &TfmSelCabeceras::buBorrarClick);
+    ConectarProtegido(buEditar, &QPushButton::clicked, this, &TfmSelCabeceras::buEditarClick);
     connect(buAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
     AyudaConF1(this, 3000);

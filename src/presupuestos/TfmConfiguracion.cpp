@@ -2,6 +2,7 @@
 
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/TfmDescuentos.h"
 
 #include <QButtonGroup>
@@ -149,12 +150,14 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(edIva, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIvaExit);
-    connect(edIgic, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIgicExit);
-    connect(edFichero, &QLineEdit::editingFinished, this, &TfmConfiguracion::edFicheroExit);
-    connect(buMas, &QPushButton::clicked, this, &TfmConfiguracion::buMasClick);
-    connect(buDescuentos, &QPushButton::clicked, this, &TfmConfiguracion::buDescuentosClick);
-    connect(buCerrar, &QPushButton::clicked, this, &TfmConfiguracion::buCerrarClick);
+    ConectarProtegido(edIva, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIvaExit);
+    ConectarProtegido(edIgic, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIgicExit);
+    ConectarProtegido(edFichero, &QLineEdit::editingFinished, this,
+                      &TfmConfiguracion::edFicheroExit);
+    ConectarProtegido(buMas, &QPushButton::clicked, this, &TfmConfiguracion::buMasClick);
+    ConectarProtegido(buDescuentos, &QPushButton::clicked, this,
+                      &TfmConfiguracion::buDescuentosClick);
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmConfiguracion::buCerrarClick);
     AyudaConF1(this, 4000);
     PonerContextoAyuda(buDescuentos, 4001);
 
@@ -289,8 +292,9 @@ void TfmConfiguracion::FormClose() {
 
 void TfmConfiguracion::done(int resultado) {
     if (!mCerrada) {
-        if (!FormCloseQuery()) return;
-        FormClose(); // a registry that cannot be written keeps the dialog open
+        // Settings that cannot be read or written keep the dialog open.
+        if (!RespuestaProtegida(false, [this] { return FormCloseQuery(); })) return;
+        if (!plataforma::ui::protegido([this] { FormClose(); })) return;
         mCerrada = true;
     }
     QDialog::done(resultado);

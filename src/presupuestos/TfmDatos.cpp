@@ -4,6 +4,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/VistaFamilias.h"
@@ -132,20 +133,21 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(tvFamilias, &QTreeWidget::currentItemChanged, this, [this] { tvFamiliasChange(); });
-    connect(dbgAcabados, &RejillaTabla::entrada, this, &TfmDatos::SeleccionAcabados);
+    ConectarProtegido(tvFamilias, &QTreeWidget::currentItemChanged, this,
+                      [this] { tvFamiliasChange(); });
+    ConectarProtegido(dbgAcabados, &RejillaTabla::entrada, this, &TfmDatos::SeleccionAcabados);
     // The boxes follow the finish under the cursor, not only the grid's entry: a finish chosen
     // by moving along the grid must not take the channels of the one entered before.
-    connect(&dbgAcabados->Modelo(), &plataforma::datos::ModeloTabla::filaActualCambiada, this,
-            [this] { SeleccionAcabados(); });
-    connect(buBuscar, &QPushButton::clicked, this, &TfmDatos::buBuscarClick);
+    ConectarProtegido(&dbgAcabados->Modelo(), &plataforma::datos::ModeloTabla::filaActualCambiada,
+                      this, [this] { SeleccionAcabados(); });
+    ConectarProtegido(buBuscar, &QPushButton::clicked, this, &TfmDatos::buBuscarClick);
     edBusca->installEventFilter(this);
-    connect(buSiguiente, &QPushButton::clicked, this, &TfmDatos::buSiguienteClick);
-    connect(buAyuda, &QPushButton::clicked, this, &TfmDatos::buAyudaClick);
-    connect(buAceptar, &QPushButton::clicked, this, &TfmDatos::buAceptarClick);
+    ConectarProtegido(buSiguiente, &QPushButton::clicked, this, &TfmDatos::buSiguienteClick);
+    ConectarProtegido(buAyuda, &QPushButton::clicked, this, &TfmDatos::buAyudaClick);
+    ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmDatos::buAceptarClick);
     connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edCanal1, &QLineEdit::editingFinished, this, &TfmDatos::edCanal1Exit);
-    connect(edCanal2, &QLineEdit::editingFinished, this, &TfmDatos::edCanal2Exit);
+    ConectarProtegido(edCanal1, &QLineEdit::editingFinished, this, &TfmDatos::edCanal1Exit);
+    ConectarProtegido(edCanal2, &QLineEdit::editingFinished, this, &TfmDatos::edCanal2Exit);
     AyudaConF1(this, 800);
 
     FormCreate();
@@ -300,18 +302,22 @@ std::string TfmDatos::ElegirAcabado() {
 }
 
 bool TfmDatos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edBusca && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            buBuscarClick();
-            return true;
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == edBusca && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                buBuscarClick();
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 void TfmDatos::done(int resultado) {
-    FormClose();
+    // What cannot be stored keeps the dialog open.
+    if (!plataforma::ui::protegido([this] { FormClose(); })) return;
     QDialog::done(resultado);
 }
 

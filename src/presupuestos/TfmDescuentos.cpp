@@ -5,6 +5,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/ArbolFamilias.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/RejillaTabla.h"
 #include "presupuestos/VistaFamilias.h"
 
@@ -131,9 +132,10 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(tvFamilias, &QTreeWidget::currentItemChanged, this, [this] { tvFamiliasChange(); });
-    connect(edFamilia, &QLineEdit::editingFinished, this, &TfmDescuentos::edFamiliaExit);
-    connect(buCerrar, &QPushButton::clicked, this, &TfmDescuentos::buCerrarClick);
+    ConectarProtegido(tvFamilias, &QTreeWidget::currentItemChanged, this,
+                      [this] { tvFamiliasChange(); });
+    ConectarProtegido(edFamilia, &QLineEdit::editingFinished, this, &TfmDescuentos::edFamiliaExit);
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmDescuentos::buCerrarClick);
     // Each button first stores the discount being typed (Cancel drops it); what a button's
     // action throws is shown.
     const auto boton = [this](std::size_t k, bool confirmar, std::function<void()> accion) {
@@ -224,8 +226,11 @@ void TfmDescuentos::edFamiliaExit() {
 }
 
 bool TfmDescuentos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edFamilia && evento->type() == QEvent::FocusIn) edFamiliaEnter();
-    return QDialog::eventFilter(objeto, evento);
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == edFamilia && evento->type() == QEvent::FocusIn) edFamiliaEnter();
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 void TfmDescuentos::buCerrarClick() {
@@ -233,7 +238,8 @@ void TfmDescuentos::buCerrarClick() {
 }
 
 void TfmDescuentos::done(int resultado) {
-    FormClose();
+    // What cannot be stored keeps the dialog open.
+    if (!plataforma::ui::protegido([this] { FormClose(); })) return;
     QDialog::done(resultado);
 }
 

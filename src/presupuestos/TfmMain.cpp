@@ -5,6 +5,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/TfmCabeceras.h"
 #include "presupuestos/TfmConfiguracion.h"
 #include "presupuestos/TfmPedidos.h"
@@ -112,7 +113,7 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
         a->setStatusTip(hint);
         if (!atajo.isEmpty()) a->setShortcut(atajo);
         if (manejador != nullptr)
-            connect(a, &QAction::triggered, this, manejador);
+            ConectarProtegido(a, &QAction::triggered, this, manejador);
         else
             a->setEnabled(false);
         return a;
@@ -155,7 +156,7 @@ TfmMain::TfmMain(QWidget* padre) : QMainWindow(padre) {
         b->setFocusPolicy(Qt::NoFocus);
         if (!hint.isEmpty()) PonerHint(b, hint);
         if (manejador != nullptr)
-            connect(b, &QToolButton::clicked, this, manejador);
+            ConectarProtegido(b, &QToolButton::clicked, this, manejador);
         else
             b->setEnabled(false);
         botones->addWidget(b);
@@ -231,19 +232,24 @@ void TfmMain::SpeedButton1Click() {
 }
 
 bool TfmMain::eventFilter(QObject* objeto, QEvent* evento) {
-    // F1 on a highlighted menu item: that command's help topic.
-    auto* menu = qobject_cast<QMenu*>(objeto);
-    if (menu != nullptr && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        const QAction* activa = menu->activeAction();
-        const int contexto = activa != nullptr ? activa->property(kPropiedadContexto).toInt() : 0;
-        if (contexto != 0) {
-            menu->close();
-            plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contexto);
-            return true;
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        // F1 on a highlighted menu item: that command's help topic.
+        auto* menu = qobject_cast<QMenu*>(objeto);
+        if (menu != nullptr && evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+            const QAction* activa = menu->activeAction();
+            const int contexto =
+                activa != nullptr ? activa->property(kPropiedadContexto).toInt() : 0;
+            if (contexto != 0) {
+                menu->close();
+                plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda),
+                                                       contexto);
+                return true;
+            }
         }
-    }
-    return QMainWindow::eventFilter(objeto, evento);
+        return QMainWindow::eventFilter(objeto, evento);
+    });
 }
 
 void TfmMain::imTemasdeAyudaClick() {

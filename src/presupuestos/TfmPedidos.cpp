@@ -4,6 +4,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EleccionAcabado.h"
 #include "presupuestos/Fechas.h"
@@ -105,7 +106,7 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(pcPedido, &QTabWidget::currentChanged, this, [this](int nueva) {
+    ConectarProtegido(pcPedido, &QTabWidget::currentChanged, this, [this](int nueva) {
         if (nueva == mPestana) return;
         if (!pcPedidoChanging(nueva)) {
             const QSignalBlocker bloqueo(pcPedido);
@@ -116,9 +117,10 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
         mEdicion->CopiarPresupuesto();
         EstadoBotones();
     });
-    connect(buCerrar, &QPushButton::clicked, this, &TfmPedidos::buCerrarClick);
-    connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmPedidos::buVistaPreliminarClick);
-    connect(buImprimir, &QPushButton::clicked, this, &TfmPedidos::buImprimirClick);
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPedidos::buCerrarClick);
+    ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
+                      &TfmPedidos::buVistaPreliminarClick);
+    ConectarProtegido(buImprimir, &QPushButton::clicked, this, &TfmPedidos::buImprimirClick);
     connect(buAyuda, &QPushButton::clicked, this, [] {
         plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 2000);
     });
@@ -158,8 +160,8 @@ QWidget* TfmPedidos::CrearCabecera() {
     edFecha = new QLineEdit(p);
     edFecha->setObjectName("edFecha");
     f->addRow(QStringLiteral("Fecha de pedido :"), edFecha);
-    connect(cbModoEnvio, &QComboBox::activated, this, &TfmPedidos::cbModoEnvioChange);
-    connect(edFecha, &QLineEdit::editingFinished, this, &TfmPedidos::edFechaExit);
+    ConectarProtegido(cbModoEnvio, &QComboBox::activated, this, &TfmPedidos::cbModoEnvioChange);
+    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPedidos::edFechaExit);
     return p;
 }
 
@@ -179,13 +181,14 @@ QWidget* TfmPedidos::CrearLineas() {
     dbgLineas->setObjectName("dbgLineas");
     dbgLineas->Modelo().ponerEdicionAutomatica(false);
     dbgLineas->installEventFilter(this);
-    connect(dbgLineas->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (anterior.isValid() && anterior.column() == kColumnaNecesarias &&
-                    actual.column() != kColumnaNecesarias)
-                    mEdicion->SalirUnidadesNecesarias();
-            });
-    connect(dbgLineas, &QAbstractItemView::doubleClicked, this, [this] { buAcabadosClick(); });
+    ConectarProtegido(dbgLineas->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          if (anterior.isValid() && anterior.column() == kColumnaNecesarias &&
+                              actual.column() != kColumnaNecesarias)
+                              mEdicion->SalirUnidadesNecesarias();
+                      });
+    ConectarProtegido(dbgLineas, &QAbstractItemView::doubleClicked, this,
+                      [this] { buAcabadosClick(); });
     fila->addWidget(dbgLineas, 1);
     auto* botones = new QVBoxLayout();
     buAnadir = Boton(p, "buAnadir", "&Añadir", "Añade una línea a la tabla");
@@ -204,13 +207,13 @@ QWidget* TfmPedidos::CrearLineas() {
         botones->addWidget(b);
     botones->addStretch();
     fila->addLayout(botones);
-    connect(buAnadir, &QPushButton::clicked, this, &TfmPedidos::buAnadirClick);
-    connect(buEditar, &QPushButton::clicked, this, &TfmPedidos::buEditarClick);
-    connect(buEliminar, &QPushButton::clicked, this, &TfmPedidos::buEliminarClick);
-    connect(buAceptar, &QPushButton::clicked, this, &TfmPedidos::buAceptarClick);
-    connect(buCancelar, &QPushButton::clicked, this, &TfmPedidos::buCancelarClick);
-    connect(buAcabados, &QPushButton::clicked, this, &TfmPedidos::buAcabadosClick);
-    connect(buCabeceras, &QPushButton::clicked, this, &TfmPedidos::buCabecerasClick);
+    ConectarProtegido(buAnadir, &QPushButton::clicked, this, &TfmPedidos::buAnadirClick);
+    ConectarProtegido(buEditar, &QPushButton::clicked, this, &TfmPedidos::buEditarClick);
+    ConectarProtegido(buEliminar, &QPushButton::clicked, this, &TfmPedidos::buEliminarClick);
+    ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmPedidos::buAceptarClick);
+    ConectarProtegido(buCancelar, &QPushButton::clicked, this, &TfmPedidos::buCancelarClick);
+    ConectarProtegido(buAcabados, &QPushButton::clicked, this, &TfmPedidos::buAcabadosClick);
+    ConectarProtegido(buCabeceras, &QPushButton::clicked, this, &TfmPedidos::buCabecerasClick);
     return p;
 }
 
@@ -429,7 +432,7 @@ void TfmPedidos::buCerrarClick() {
 }
 
 void TfmPedidos::reject() {
-    buCerrarClick();
+    plataforma::ui::protegido([this] { buCerrarClick(); });
 }
 
 void TfmPedidos::closeEvent(QCloseEvent* evento) {
@@ -438,36 +441,39 @@ void TfmPedidos::closeEvent(QCloseEvent* evento) {
         return;
     }
     evento->ignore();
-    buCerrarClick();
+    plataforma::ui::protegido([this] { buCerrarClick(); });
 }
 
 bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edNumeroPedido && evento->type() == QEvent::FocusOut) edNumeroPedidoExit();
-    if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
-        edNombreClienteClick();
-        return true;
-    }
-    if (objeto == dbgLineas && evento->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Tab && mEdicion->EditandoLinea() &&
-            dbgLineas->currentIndex().column() == kUltimaColumna) {
-            // Tab in the last column stores the line and starts the next one.
-            if (dbgLineas->ConfirmarEdicion() && mEdicion->GrabarLinea()) {
-                mEdicion->AnadirLinea();
-                dbgLineas->setCurrentIndex(
-                    dbgLineas->model()->index(dbgLineas->Modelo().filaActual(), 0));
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == edNumeroPedido && evento->type() == QEvent::FocusOut) edNumeroPedidoExit();
+        if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
+            edNombreClienteClick();
+            return true;
+        }
+        if (objeto == dbgLineas && evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Tab && mEdicion->EditandoLinea() &&
+                dbgLineas->currentIndex().column() == kUltimaColumna) {
+                // Tab in the last column stores the line and starts the next one.
+                if (dbgLineas->ConfirmarEdicion() && mEdicion->GrabarLinea()) {
+                    mEdicion->AnadirLinea();
+                    dbgLineas->setCurrentIndex(
+                        dbgLineas->model()->index(dbgLineas->Modelo().filaActual(), 0));
+                }
+                EstadoBotones();
+                return true;
             }
-            EstadoBotones();
-            return true;
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                mEdicion->EditandoLinea()) {
+                if (dbgLineas->ConfirmarEdicion()) mEdicion->GrabarLinea();
+                EstadoBotones();
+                return true;
+            }
         }
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-            mEdicion->EditandoLinea()) {
-            if (dbgLineas->ConfirmarEdicion()) mEdicion->GrabarLinea();
-            EstadoBotones();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 // ------------------------------------------------------------------ order list

@@ -5,6 +5,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/CatalogoTablas.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/EdicionPedido.h"
 #include "presupuestos/EdicionPresupuesto.h"
 #include "presupuestos/EleccionAcabado.h"
@@ -135,12 +136,13 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    connect(buCerrar, &QPushButton::clicked, this, &TfmPresup::buCerrarClick);
-    connect(buPedido, &QPushButton::clicked, this, &TfmPresup::buPedidoClick);
-    connect(buImprimir, &QPushButton::clicked, this, &TfmPresup::buImprimirClick);
-    connect(buVistaPreliminar, &QPushButton::clicked, this, &TfmPresup::buVistaPreliminarClick);
-    connect(buAyuda, &QPushButton::clicked, this, &TfmPresup::buAyudaClick);
-    connect(pgPresupuestos, &QTabWidget::currentChanged, this, [this](int nueva) {
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPresup::buCerrarClick);
+    ConectarProtegido(buPedido, &QPushButton::clicked, this, &TfmPresup::buPedidoClick);
+    ConectarProtegido(buImprimir, &QPushButton::clicked, this, &TfmPresup::buImprimirClick);
+    ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
+                      &TfmPresup::buVistaPreliminarClick);
+    ConectarProtegido(buAyuda, &QPushButton::clicked, this, &TfmPresup::buAyudaClick);
+    ConectarProtegido(pgPresupuestos, &QTabWidget::currentChanged, this, [this](int nueva) {
         if (mCambiandoPagina) return;
         if (!pgPresupuestosChanging(nueva)) {
             mCambiandoPagina = true;
@@ -175,7 +177,8 @@ void TfmPresup::CrearCabecera() {
     edPresupuesto->setObjectName("edPresupuesto");
     edPresupuesto->setMaxLength(6);
     edPresupuesto->setFixedWidth(70);
-    connect(edPresupuesto, &QLineEdit::editingFinished, this, &TfmPresup::edPresupuestoExit);
+    ConectarProtegido(edPresupuesto, &QLineEdit::editingFinished, this,
+                      &TfmPresup::edPresupuestoExit);
     edNombre = new QLineEdit(this);
     edNombre->setObjectName("edNombre");
     edNombre->setReadOnly(true);
@@ -239,11 +242,11 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     rejilla->setRowStretch(5, 1);
     rejilla->setColumnStretch(3, 1);
 
-    connect(edFecha, &QLineEdit::editingFinished, this, &TfmPresup::edFechaExit);
-    connect(cbEstado, &QComboBox::activated, this, &TfmPresup::cbEstadoChange);
-    connect(edDtoGlobal, &QLineEdit::editingFinished, this, &TfmPresup::edDtoGlobalExit);
-    connect(edLogotipo, &QLineEdit::editingFinished, this, &TfmPresup::edLogotipoExit);
-    connect(buDialogo, &QToolButton::clicked, this, &TfmPresup::buDialogoClick);
+    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPresup::edFechaExit);
+    ConectarProtegido(cbEstado, &QComboBox::activated, this, &TfmPresup::cbEstadoChange);
+    ConectarProtegido(edDtoGlobal, &QLineEdit::editingFinished, this, &TfmPresup::edDtoGlobalExit);
+    ConectarProtegido(edLogotipo, &QLineEdit::editingFinished, this, &TfmPresup::edLogotipoExit);
+    ConectarProtegido(buDialogo, &QToolButton::clicked, this, &TfmPresup::buDialogoClick);
     return p;
 }
 
@@ -298,8 +301,8 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
         t.estilos[k] = b;
         panel->addWidget(b);
         const int tag = static_cast<int>(k) + 4;
-        connect(b, &QToolButton::toggled, this,
-                [this, pagina, tag](bool abajo) { Estilos(pagina, tag, abajo); });
+        ConectarProtegido(b, &QToolButton::toggled, this,
+                          [this, pagina, tag](bool abajo) { Estilos(pagina, tag, abajo); });
     }
     auto* pegar = new QToolButton(p);
     pegar->setObjectName("buPegar" + s);
@@ -323,22 +326,24 @@ QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
     raiz->addWidget(t.caja, 1);
 
     connect(pegar, &QToolButton::clicked, t.caja, &QTextEdit::paste);
-    connect(t.tamano, &QSpinBox::textChanged, this,
-            [this, pagina](const QString& texto) { Tamano(pagina, texto); });
+    ConectarProtegido(t.tamano, &QSpinBox::textChanged, this,
+                      [this, pagina](const QString& texto) { Tamano(pagina, texto); });
     // A text that is no number never reaches the spin's value: its editor reports it. An
     // emptied box is being retyped: nothing to judge yet.
-    connect(tamano->Editor(), &QLineEdit::textChanged, this, [this, pagina](const QString& texto) {
-        bool numero = false;
-        texto.trimmed().toInt(&numero);
-        if (!numero && !texto.trimmed().isEmpty()) Tamano(pagina, texto);
-    });
-    connect(t.fuente, &QComboBox::textActivated, this,
-            [this, pagina](const QString& nombre) { Fuentes(pagina, nombre); });
+    ConectarProtegido(tamano->Editor(), &QLineEdit::textChanged, this,
+                      [this, pagina](const QString& texto) {
+                          bool numero = false;
+                          texto.trimmed().toInt(&numero);
+                          if (!numero && !texto.trimmed().isEmpty()) Tamano(pagina, texto);
+                      });
+    ConectarProtegido(t.fuente, &QComboBox::textActivated, this,
+                      [this, pagina](const QString& nombre) { Fuentes(pagina, nombre); });
     // The footer follows its selection; the header and observations their typing.
     if (pagina == 2)
-        connect(t.caja, &QTextEdit::cursorPositionChanged, this, [this] { Cambiar(2); });
+        ConectarProtegido(t.caja, &QTextEdit::cursorPositionChanged, this, [this] { Cambiar(2); });
     else
-        connect(t.caja, &QTextEdit::textChanged, this, [this, pagina] { Cambiar(pagina); });
+        ConectarProtegido(t.caja, &QTextEdit::textChanged, this,
+                          [this, pagina] { Cambiar(pagina); });
     return p;
 }
 
@@ -393,7 +398,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
     PonerHint(elementos, TextoQt(textos::kHintElementos));
-    connect(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
+    ConectarProtegido(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
     arriba->addWidget(elementos);
     arriba->addStretch();
     raiz->addLayout(arriba);
@@ -427,12 +432,12 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     rejilla->setObjectName(QStringLiteral("grSeccion%1").arg(seccion));
     rejilla->Modelo().ponerEdicionAutomatica(false);
     rejilla->installEventFilter(this);
-    connect(rejilla->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                // Leaving the reference column of a line in edit gives it its discount.
-                if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
-                    mEdicion->SalirReferencia();
-            });
+    ConectarProtegido(rejilla->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          // Leaving the reference column of a line in edit gives it its discount.
+                          if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
+                              mEdicion->SalirReferencia();
+                      });
     mRejillas[s] = rejilla;
     raiz->addWidget(rejilla, 1);
 
@@ -448,7 +453,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     cabeceras->setObjectName(QStringLiteral("buCabeceras%1").arg(seccion));
     cabeceras->setAutoDefault(false);
     PonerHint(cabeceras, TextoQt(textos::kHintCabeceras));
-    connect(cabeceras, &QPushButton::clicked, this, &TfmPresup::buCabecerasClick);
+    ConectarProtegido(cabeceras, &QPushButton::clicked, this, &TfmPresup::buCabecerasClick);
     pie->addWidget(cabeceras);
     raiz->addLayout(pie);
     return p;
@@ -472,10 +477,10 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     grManoObra->Modelo().ponerEdicionAutomatica(false);
     grManoObra->setEnabled(false);
     grManoObra->installEventFilter(this);
-    connect(grManoObra->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            [this](const QModelIndex& actual) {
-                if (actual.column() == 3) mEdicion->EntrarTotalManoObra();
-            });
+    ConectarProtegido(grManoObra->selectionModel(), &QItemSelectionModel::currentColumnChanged,
+                      this, [this](const QModelIndex& actual) {
+                          if (actual.column() == 3) mEdicion->EntrarTotalManoObra();
+                      });
     izquierdaMO->addWidget(grManoObra, 1);
     auto* subMO = new QHBoxLayout();
     subMO->addStretch();
@@ -520,11 +525,11 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     grOtros->setObjectName("grOtros");
     grOtros->Modelo().ponerEdicionAutomatica(false);
     grOtros->installEventFilter(this);
-    connect(grOtros->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
-                    mEdicion->SalirReferenciaOtros();
-            });
+    ConectarProtegido(grOtros->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
+                              mEdicion->SalirReferenciaOtros();
+                      });
     izquierdaOt->addWidget(grOtros, 1);
     auto* subOt = new QHBoxLayout();
     subOt->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), grupoOt));
@@ -533,7 +538,7 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
     PonerHint(elementos, TextoQt(textos::kHintElementos));
-    connect(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
+    ConectarProtegido(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
     subOt->addWidget(elementos);
     subOt->addStretch();
     subOt->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupoOt));
@@ -558,16 +563,21 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     ot->addLayout(botonesOt);
     raiz->addWidget(grupoOt, 1);
 
-    connect(buAnadirManoObra, &QPushButton::clicked, this, &TfmPresup::buAnadirManoObraClick);
-    connect(buEdManoObra, &QPushButton::clicked, this, &TfmPresup::buEdManoObraClick);
-    connect(buBorrarManoObra, &QPushButton::clicked, this, &TfmPresup::buBorrarManoObraClick);
-    connect(buAceptarManoObra, &QPushButton::clicked, this, &TfmPresup::buAceptarManoObraClick);
-    connect(buCancelarManoObra, &QPushButton::clicked, this, &TfmPresup::buCancelarManoObraClick);
-    connect(buOtrosAnadir, &QPushButton::clicked, this, &TfmPresup::buOtrosAnadirClick);
-    connect(buEdOtros, &QPushButton::clicked, this, &TfmPresup::buEdOtrosClick);
-    connect(buBorrarOtros, &QPushButton::clicked, this, &TfmPresup::buBorrarOtrosClick);
-    connect(buOtrosAceptar, &QPushButton::clicked, this, &TfmPresup::buOtrosAceptarClick);
-    connect(buOtrosCancelar, &QPushButton::clicked, this, &TfmPresup::buOtrosCancelarClick);
+    ConectarProtegido(buAnadirManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buAnadirManoObraClick);
+    ConectarProtegido(buEdManoObra, &QPushButton::clicked, this, &TfmPresup::buEdManoObraClick);
+    ConectarProtegido(buBorrarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buBorrarManoObraClick);
+    ConectarProtegido(buAceptarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buAceptarManoObraClick);
+    ConectarProtegido(buCancelarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buCancelarManoObraClick);
+    ConectarProtegido(buOtrosAnadir, &QPushButton::clicked, this, &TfmPresup::buOtrosAnadirClick);
+    ConectarProtegido(buEdOtros, &QPushButton::clicked, this, &TfmPresup::buEdOtrosClick);
+    ConectarProtegido(buBorrarOtros, &QPushButton::clicked, this, &TfmPresup::buBorrarOtrosClick);
+    ConectarProtegido(buOtrosAceptar, &QPushButton::clicked, this, &TfmPresup::buOtrosAceptarClick);
+    ConectarProtegido(buOtrosCancelar, &QPushButton::clicked, this,
+                      &TfmPresup::buOtrosCancelarClick);
     return p;
 }
 
@@ -1130,28 +1140,34 @@ std::string TfmPresup::Texto(int pagina) const {
 // --- keys
 
 bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto == edDtoGlobal) edDtoGlobalEnter();
-    if (evento->type() == QEvent::FocusIn && objeto == edNombre)
-        QTimer::singleShot(0, this, [this] { edNombreEnter(); });
-    if (evento->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        for (RejillaTabla* r : mRejillas)
-            if (objeto == r && intro) {
-                // Enter in a section grid stores the line being edited.
-                if (r->ConfirmarEdicion())
-                    plataforma::ui::protegido([this] { GrabarLineaSeccion(); });
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (evento->type() == QEvent::FocusIn && objeto == edDtoGlobal) edDtoGlobalEnter();
+        if (evento->type() == QEvent::FocusIn && objeto == edNombre)
+            QTimer::singleShot(0, this,
+                               [this] { plataforma::ui::protegido([this] { edNombreEnter(); }); });
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            for (RejillaTabla* r : mRejillas)
+                if (objeto == r && intro) {
+                    // Enter in a section grid stores the line being edited.
+                    if (r->ConfirmarEdicion())
+                        plataforma::ui::protegido([this] { GrabarLineaSeccion(); });
+                    return true;
+                }
+            if (objeto == grOtros) {
+                QTimer::singleShot(0, this, [this] {
+                    plataforma::ui::protegido([this] { EstadoBotonesOtros(); });
+                });
+            }
+            if (objeto == grManoObra && tecla->key() == Qt::Key_Escape) {
+                buCancelarManoObraClick();
                 return true;
             }
-        if (objeto == grOtros) {
-            QTimer::singleShot(0, this, [this] { EstadoBotonesOtros(); });
         }
-        if (objeto == grManoObra && tecla->key() == Qt::Key_Escape) {
-            buCancelarManoObraClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 // --- closing
@@ -1166,12 +1182,15 @@ void TfmPresup::buAyudaClick() {
 
 void TfmPresup::done(int resultado) {
     if (!mCerrada) {
-        if (!ConfirmarRejillas()) return;
-        const std::string logo = edLogotipo->text().toStdString();
-        if (!mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) {
+        // A quote that could not be stored keeps the editor open, with what was typed.
+        const bool cerrar = RespuestaProtegida(false, [this] {
+            if (!ConfirmarRejillas()) return false;
+            const std::string logo = edLogotipo->text().toStdString();
+            if (mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) return true;
             if (!mEdicion->Numero()) edPresupuesto->setFocus();
-            return;
-        }
+            return false;
+        });
+        if (!cerrar) return;
         mCerrada = true;
         if (mHint) mHint->Restaurar();
     }

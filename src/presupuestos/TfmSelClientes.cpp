@@ -4,6 +4,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/Clientes.h"
+#include "presupuestos/ComandoProtegido.h"
 #include "presupuestos/Navegador.h"
 #include "presupuestos/RejillaTabla.h"
 
@@ -164,7 +165,7 @@ int TfmSelClientes::ElegirCliente(int codCli) {
 }
 
 void TfmSelClientes::done(int resultado) {
-    if (!dbgClientes->ConfirmarEdicion()) return;
+    if (!RespuestaProtegida(false, [this] { return dbgClientes->ConfirmarEdicion(); })) return;
     if (Editando(mClientes)) {
         plataforma::ui::mostrarMensaje(
             QStringLiteral("Debe Aceptar o Cancelar los últimos datos introducidos"),
@@ -176,22 +177,27 @@ void TfmSelClientes::done(int resultado) {
 }
 
 bool TfmSelClientes::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == dbgClientes && evento->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            // Enter posts the row (with the cell being typed); a row only browsed cannot be posted.
-            if (!dbgClientes->ConfirmarEdicion()) return true;
-            plataforma::ui::protegido([this] {
-                if (!Editando(mClientes))
-                    throw plataforma::ErrorDatos("La tabla Clientes no está en modo de edición o "
-                                                 "inserción",
-                                                 "Clientes");
-                mClientes.grabar();
-            });
-            return true;
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == dbgClientes && evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+                // Enter posts the row (with the cell being typed); a row only browsed cannot be
+                // posted.
+                if (!dbgClientes->ConfirmarEdicion()) return true;
+                plataforma::ui::protegido([this] {
+                    if (!Editando(mClientes))
+                        throw plataforma::ErrorDatos(
+                            "La tabla Clientes no está en modo de edición o "
+                            "inserción",
+                            "Clientes");
+                    mClientes.grabar();
+                });
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 } // namespace presupuestos
