@@ -37,19 +37,10 @@ using plataforma::datos::Valor;
 namespace {
 
 constexpr char kCapaObjetos[] = "OBJECTS";
-constexpr std::int32_t kAnclaY = 297;
-
-// The sign-keeping remainder and truncating quotient of Pascal's div and mod are those of C++.
+// The paste point snaps by its truncated value; exactly half-way it stays as picked.
 double AjustarPegado(double v, std::int32_t ancla, std::int32_t paso) noexcept {
-    if (paso < 1) return v;
-    const auto vi = static_cast<std::int32_t>(std::trunc(v));
-    const std::int32_t a = ancla % paso;
-    const std::int32_t q = (vi - a) / paso;
-    const std::int32_t r = (vi - a) % paso;
-    const std::int32_t h = paso / 2;
-    if (r < h) return a + q * paso;
-    if (r > h) return a + (q + 1) * paso;
-    return v;
+    const auto linea = LineaDeRejilla(static_cast<std::int32_t>(std::trunc(v)), ancla, paso);
+    return linea ? *linea : v;
 }
 
 // An entity of the block: its handle and what kind of record stands for it.
@@ -140,7 +131,7 @@ double AjustarPegadoX(double x, std::int32_t gridx) noexcept {
 }
 
 double AjustarPegadoY(double y, std::int32_t gridy) noexcept {
-    return AjustarPegado(y, kAnclaY, gridy);
+    return AjustarPegado(y, kAnclaRejillaY, gridy);
 }
 
 // ---- Selection ----------------------------------------------------------------------------

@@ -23,21 +23,8 @@ using plataforma::datos::Valor;
 
 namespace {
 
-constexpr std::int32_t kAnclaY = 297;
 constexpr char kCapaObjetos[] = "OBJECTS";
 constexpr int kTipoLineaPorCapa = 256;
-
-// The sign-keeping remainder and truncating quotient of Pascal's div and mod are those of C++.
-std::int32_t Ajustar(std::int32_t v, std::int32_t ancla, std::int32_t paso) noexcept {
-    if (paso < 1) return v;
-    const std::int32_t a = ancla % paso;
-    const std::int32_t q = (v - a) / paso;
-    const std::int32_t r = (v - a) % paso;
-    const std::int32_t h = paso / 2;
-    if (r < h) return a + q * paso;
-    if (r > h) return a + (q + 1) * paso;
-    return v;
-}
 
 // A symbol just drawn is taken out again when its rows cannot be written.
 void QuitarSimbolo(plataforma::cad::Dibujo& control, const std::string& handle) noexcept {
@@ -69,11 +56,24 @@ std::int32_t AjustarY(double v) {
     return Redondear(v);
 }
 
+// The sign-keeping remainder and truncating quotient of Pascal's div and mod are those of C++.
+std::optional<std::int32_t> LineaDeRejilla(std::int32_t v, std::int32_t ancla,
+                                           std::int32_t paso) noexcept {
+    if (paso < 1) return std::nullopt;
+    const std::int32_t a = ancla % paso;
+    const std::int32_t q = (v - a) / paso;
+    const std::int32_t r = (v - a) % paso;
+    const std::int32_t h = paso / 2;
+    if (r < h) return a + q * paso;
+    if (r > h) return a + (q + 1) * paso;
+    return std::nullopt;
+}
+
 std::int32_t AjustarXAGrid(std::int32_t xi, std::int32_t gridx) noexcept {
-    return Ajustar(xi, 0, gridx);
+    return LineaDeRejilla(xi, 0, gridx).value_or(xi);
 }
 std::int32_t AjustarYAGrid(std::int32_t yi, std::int32_t gridy) noexcept {
-    return Ajustar(yi, kAnclaY, gridy);
+    return LineaDeRejilla(yi, kAnclaRejillaY, gridy).value_or(yi);
 }
 
 std::string PrimerosCaracteres(std::string_view texto, std::size_t n) {

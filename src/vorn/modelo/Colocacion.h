@@ -40,9 +40,17 @@ std::int32_t Redondear(double v);
 std::int32_t AjustarX(double v);
 std::int32_t AjustarY(double v);
 
-// The grid snap of a rounded coordinate (division truncating toward zero): a remainder below
-// half the step goes down, above it goes up, exactly half leaves the value as it is. A step
-// below 1 snaps nothing.
+// The vertical grid runs through y = kAnclaRejillaY, the horizontal one through x = 0.
+inline constexpr std::int32_t kAnclaRejillaY = 297;
+
+// The grid line v snaps to on a grid of step paso through ancla (division truncating toward
+// zero): a remainder below half the step goes down, above it goes up. Nothing when the
+// remainder is exactly half the step or the step is below 1.
+std::optional<std::int32_t> LineaDeRejilla(std::int32_t v, std::int32_t ancla,
+                                           std::int32_t paso) noexcept;
+
+// The grid snap of a rounded coordinate: LineaDeRejilla, or the value as it is when that gives
+// nothing.
 std::int32_t AjustarXAGrid(std::int32_t xi, std::int32_t gridx) noexcept;
 std::int32_t AjustarYAGrid(std::int32_t yi, std::int32_t gridy) noexcept;
 
