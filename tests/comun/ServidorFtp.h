@@ -1,6 +1,6 @@
 #pragma once
 // A real FTP server for tests: pyftpdlib serving a folder on a free local port with a user and
-// password, stopped and reaped when the object goes.
+// password (or to anonymous users only), stopped and reaped when the object goes.
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -23,7 +23,7 @@ public:
     static constexpr char kUsuario[] = "vorn";
     static constexpr char kContrasena[] = "clave";
 
-    explicit ServidorFtp(const std::filesystem::path& carpeta) {
+    explicit ServidorFtp(const std::filesystem::path& carpeta, bool anonimo = false) {
         mPuerto = PuertoLibre();
         const std::string puerto = std::to_string(mPuerto);
         mPid = ::fork();
@@ -31,9 +31,13 @@ public:
             const int nulo = ::open("/dev/null", O_WRONLY);
             ::dup2(nulo, STDERR_FILENO);
             ::dup2(nulo, STDOUT_FILENO);
-            ::execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
-                    puerto.c_str(), "-d", carpeta.c_str(), "-u", kUsuario, "-P", kContrasena,
-                    static_cast<char*>(nullptr));
+            if (anonimo)
+                ::execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
+                        puerto.c_str(), "-d", carpeta.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
+                        puerto.c_str(), "-d", carpeta.c_str(), "-u", kUsuario, "-P", kContrasena,
+                        static_cast<char*>(nullptr));
             ::_exit(127);
         }
         for (int i = 0; i < 200; ++i) {

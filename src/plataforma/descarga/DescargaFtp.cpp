@@ -174,7 +174,8 @@ void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProg
                             Escapar(c, carpeta + o.ficheroRemoto);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, o.usuario.c_str());
+    // No user: an anonymous login, as FTP servers expect it (an empty user is refused).
+    curl_easy_setopt(c, CURLOPT_USERNAME, o.usuario.empty() ? "anonymous" : o.usuario.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, o.contrasena.c_str());
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

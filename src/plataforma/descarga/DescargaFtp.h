@@ -18,7 +18,7 @@ namespace plataforma::descarga {
 struct OpcionesFtp {
     std::string servidor; // host name or address
     int puerto = 21;
-    std::string usuario;
+    std::string usuario; // empty: "anonymous"
     std::string contrasena;
     std::string carpetaRemota; // "/VORN/TARIFA"
     std::string ficheroRemoto; // "actualizacion.zip"

@@ -100,6 +100,20 @@ TEST_F(DescargaFtpTest, ReemplazaUnFicheroAnterior) {
     EXPECT_EQ(Leer(destino), contenido);
 }
 
+// Without a user the download logs in as "anonymous", whatever the password.
+TEST_F(DescargaFtpTest, SinUsuarioEntraComoAnonimo) {
+    pruebas::ServidorFtp servidor(raiz / "servidor", true);
+    opciones.puerto = servidor.puerto();
+    opciones.usuario.clear();
+    for (const char* contrasena : {"", "vorn@example.com"}) {
+        SCOPED_TRACE(contrasena);
+        fs::remove(destino);
+        opciones.contrasena = contrasena;
+        DescargarFtp(opciones, destino);
+        EXPECT_EQ(Leer(destino), contenido);
+    }
+}
+
 TEST_F(DescargaFtpTest, FallosNoDejanNada) {
     pruebas::ServidorFtp servidor(raiz / "servidor");
     opciones.puerto = servidor.puerto();
