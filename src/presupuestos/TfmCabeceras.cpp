@@ -309,7 +309,7 @@ void TfmCabeceras::buAceptarClick() {
     if (NombreTecleado(edNombre).empty()) return;
     if (mDet.estado() == EstadoTabla::Insertando) mDet.cancelar();
     CierreConfirmado = true;
-    if (!Cerrar()) {
+    if (!RespuestaProtegida(false, [this] { return Cerrar(); })) {
         CierreConfirmado = false;
         return;
     }

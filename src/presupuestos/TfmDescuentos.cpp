@@ -245,8 +245,6 @@ void TfmDescuentos::done(int resultado) {
 
 void TfmDescuentos::FormClose() {
     if (mCerrada) return;
-    mCerrada = true;
-    mHint->Restaurar();
     dbgAcabados->ConfirmarEdicion();
     // A discount typed and not yet stored is kept, as the family discount is on leaving its edit.
     edFamiliaExit();
@@ -261,6 +259,10 @@ void TfmDescuentos::FormClose() {
         }
         t->cerrar();
     }
+    // Only now: a discount that could not be stored keeps the dialog open, and closing again
+    // tries again.
+    mCerrada = true;
+    mHint->Restaurar();
 }
 
 } // namespace presupuestos
