@@ -29,7 +29,8 @@ if(VORN_ODR AND NOT VORN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
   # Inlined across files, GCC 12 reports impossible sizes in std::string's operator+ and in
   # QHash's detach (false positives of the same family as the -Wrestrict one above).
   if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_link_options(vorn_comun INTERFACE -Wno-stringop-overflow -Wno-alloc-size-larger-than)
+    target_link_options(vorn_comun INTERFACE -Wno-stringop-overflow -Wno-stringop-overread
+                        -Wno-alloc-size-larger-than)
   endif()
 endif()
 if(VORN_SANITIZE)
