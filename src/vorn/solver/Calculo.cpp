@@ -19,9 +19,20 @@ using plataforma::datos::Consulta;
 using plataforma::datos::Transaccion;
 using Reloj = std::chrono::steady_clock;
 
-InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int paginaCabecera,
-                               const TTablaPuntosConexion& puntos, ContextoCalculo& ctx,
-                               const EtapasCalculo& etapas) {
+namespace {
+
+// The steps with the question already answered.
+EtapasCalculo SinPregunta(const EtapasCalculo& etapas, bool mantener) {
+    EtapasCalculo e = etapas;
+    e.MantenerNiveles = [mantener](const VectorBandas&, const BandasPortadas&) { return mantener; };
+    return e;
+}
+
+// One solve in one transaction. With soloDerivar it stops once the headend levels are derived
+// and writes nothing.
+InformeCalculo Resolver(Conexion& bd, const std::string& codigo, int paginaCabecera,
+                        const TTablaPuntosConexion& puntos, ContextoCalculo& ctx,
+                        const EtapasCalculo& etapas, bool soloDerivar) {
     InformeCalculo informe;
     Transaccion t(bd);
     auto inicio = Reloj::now();
@@ -65,6 +76,7 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
         }
     }
     informe.Recorrido = Reloj::now() - inicio;
+    if (soloDerivar) return informe;
 
     inicio = Reloj::now();
     calculo::AvisarSaturaciones(m, r, informe.Automatico ? ctx.NivelCabecera : m.nivelesGuardados,
@@ -79,6 +91,28 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
     t.confirmar();
     informe.Escritura = Reloj::now() - inicio;
     return informe;
+}
+
+} // namespace
+
+InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int paginaCabecera,
+                               const TTablaPuntosConexion& puntos, ContextoCalculo& ctx,
+                               const EtapasCalculo& etapas) {
+    if (!etapas.MantenerNiveles)
+        return Resolver(bd, codigo, paginaCabecera, puntos, ctx, etapas, false);
+    // The question waits for the user, so it is never asked inside the transaction: a first
+    // walk, whose transaction is gone by then, derives the levels; the solve that writes takes
+    // the answer.
+    ContextoCalculo copia = ctx;
+    const InformeCalculo derivado =
+        Resolver(bd, codigo, paginaCabecera, puntos, copia, SinPregunta(etapas, false), true);
+    EtapasCalculo conRespuesta = SinPregunta(etapas, false);
+    if (derivado.NivelesDerivados) {
+        const bool mantener =
+            etapas.MantenerNiveles(derivado.NivelesCalculados, derivado.BandasCabecera);
+        conRespuesta = SinPregunta(etapas, mantener);
+    }
+    return Resolver(bd, codigo, paginaCabecera, puntos, ctx, conRespuesta, false);
 }
 
 void MostrarAvisos(const InformeCalculo& informe) {

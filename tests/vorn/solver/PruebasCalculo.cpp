@@ -169,6 +169,36 @@ TEST_F(FixtureAAutomatica, NivelesDeCabeceraDelPeorTomaSeGuardanSiNoSeMantienen)
     EXPECT_EQ(Entero("Color", t2), -1);
 }
 
+// The question waits for the user with no lock held: another program can write meanwhile, and
+// either answer is applied as before.
+TEST_F(FixtureAAutomatica, LaPreguntaDeNivelesNoBloqueaLaBaseDeDatos) {
+    for (const bool mantener : {true, false}) {
+        SCOPED_TRACE(mantener);
+        int preguntas = 0;
+        std::string falloOtro = "sin pregunta";
+        EtapasCalculo etapas;
+        etapas.MantenerNiveles = [&](const VectorBandas&, const BandasPortadas&) {
+            ++preguntas;
+            try {
+                plataforma::datos::Conexion otra(mCarpeta);
+                otra.ejecutar("PRAGMA busy_timeout = 0");
+                otra.ejecutar("BEGIN IMMEDIATE");
+                otra.ejecutar("COMMIT");
+                falloOtro.clear();
+            } catch (const std::exception& e) {
+                falloOtro = e.what();
+            }
+            return mantener;
+        };
+        const InformeCalculo informe = Resolver(etapas);
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_EQ(falloOtro, "");
+        EXPECT_TRUE(informe.NivelesDerivados);
+        EXPECT_EQ(informe.NivelesMantenidos, mantener);
+        EXPECT_DOUBLE_EQ(Guardados()[5], mantener ? 6 : 79.70);
+    }
+}
+
 TEST_F(FixtureAAutomatica, MantenerLosNivelesGuardadosJuzgaConEllos) {
     EtapasCalculo etapas;
     etapas.MantenerNiveles = [](const VectorBandas&, const BandasPortadas&) { return true; };
