@@ -48,39 +48,35 @@ public:
     }
 };
 
-// "#,##0" for a column of pesetas; other values as the model gives them.
-class DelegadoPesetas : public DelegadoRejilla {
+// A right-aligned column of numbers in the given format; other values as the model gives them.
+class DelegadoNumero : public DelegadoRejilla {
 public:
-    using DelegadoRejilla::DelegadoRejilla;
-    QString displayText(const QVariant& valor, const QLocale& locale) const override {
-        bool ok = false;
-        const double v = valor.toDouble(&ok);
-        if (!valor.isValid() || !ok || !std::isfinite(v))
-            return QStyledItemDelegate::displayText(valor, locale);
-        return QString::fromStdString(FormatoPesetas(RedondearPesetas(v)));
-    }
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
-        DelegadoRejilla::initStyleOption(opcion, indice);
-        opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
-// "#,##0.00" for a column of hours; other values as the model gives them.
-class DelegadoDecimales : public DelegadoRejilla {
-public:
-    using DelegadoRejilla::DelegadoRejilla;
+    DelegadoNumero(std::string (*formato)(double), QObject* padre)
+        : DelegadoRejilla(padre), mFormato(formato) {}
     QString displayText(const QVariant& valor, const QLocale& locale) const override {
         bool ok = false;
         const double v = valor.toDouble(&ok);
         if (!valor.isValid() || !ok || !std::isfinite(v))
             return DelegadoRejilla::displayText(valor, locale);
-        return QString::fromStdString(FormatoEuros(v));
+        return QString::fromStdString(mFormato(v));
     }
     void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
         DelegadoRejilla::initStyleOption(opcion, indice);
         opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
+
+private:
+    std::string (*mFormato)(double);
 };
+
+// "#,##0" for a column of pesetas.
+std::string TextoPesetas(double v) {
+    return FormatoPesetas(RedondearPesetas(v));
+}
+// "#,##0.00" for a column of hours.
+std::string TextoDecimales(double v) {
+    return FormatoEuros(v);
+}
 
 class DelegadoCentrado : public DelegadoRejilla {
 public:
@@ -111,9 +107,9 @@ RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna>
         // Never narrower than its header needs to show its whole title.
         setColumnWidth(i, std::max(c.ancho, horizontalHeader()->sectionSizeHint(i)));
         if (c.pesetas)
-            setItemDelegateForColumn(i, new DelegadoPesetas(this));
+            setItemDelegateForColumn(i, new DelegadoNumero(TextoPesetas, this));
         else if (c.decimales)
-            setItemDelegateForColumn(i, new DelegadoDecimales(this));
+            setItemDelegateForColumn(i, new DelegadoNumero(TextoDecimales, this));
         else if (c.centrada)
             setItemDelegateForColumn(i, new DelegadoCentrado(this));
     }

@@ -187,6 +187,14 @@ TEST_F(EditorDePresupuestos, CajasYRejillasMuestranYAdmitenLoQueDeben) {
         if (delegado) {
             EXPECT_EQ(delegado->displayText(horas.data(), QLocale::c()), "8.50");
         }
+        // Pesetas show whole, with thousands grouped.
+        const QModelIndex total = manoObra->model()->index(0, 3);
+        auto* delegadoTotal =
+            qobject_cast<QStyledItemDelegate*>(manoObra->itemDelegateForIndex(total));
+        EXPECT_NE(delegadoTotal, nullptr);
+        if (delegadoTotal) {
+            EXPECT_EQ(delegadoTotal->displayText(total.data(), QLocale::c()), "8,500");
+        }
         // Letters typed as a font size are refused with their message.
         auto* tamano = Hijo<QSpinBox>(d, "edTamObs");
         tamano->setValue(12);
