@@ -1065,22 +1065,14 @@ void TfmPresup::buBorrarOtrosClick() {
 
 void TfmPresup::buOtrosAceptarClick() {
     if (!grOtros->ConfirmarEdicion() || !mEdicion->AceptarOtros()) return;
-    buOtrosAceptar->setEnabled(false);
-    buOtrosCancelar->setEnabled(false);
-    buEdOtros->setEnabled(!mEdicion->Otros().vacia());
-    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
-    buOtrosAnadir->setEnabled(true);
+    EstadoBotonesOtros();
     MostrarTotales();
 }
 
 void TfmPresup::buOtrosCancelarClick() {
     grOtros->DescartarEdicion();
     mEdicion->CancelarOtros();
-    buOtrosAceptar->setEnabled(false);
-    buEdOtros->setEnabled(!mEdicion->Otros().vacia());
-    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
-    buOtrosCancelar->setEnabled(false);
-    buOtrosAnadir->setEnabled(true);
+    EstadoBotonesOtros();
 }
 
 // --- text pages

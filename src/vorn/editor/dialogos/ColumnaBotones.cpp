@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/ColumnaBotones.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ ColumnaBotones CrearColumnaBotones(QDialog& dialogo, std::string_view prefijo, i
     c.columna->addStretch();
     QObject::connect(c.cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
     QObject::connect(c.ayuda, &QPushButton::clicked, &dialogo, [contextoAyuda] {
-        plataforma::ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), contextoAyuda);
+        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), contextoAyuda);
     });
     return c;
 }

@@ -3,6 +3,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/generador/CatalogoAsistente.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
 #include "vorn/modelo/ListarCables.h"
@@ -40,12 +41,7 @@ using Control = ModeloAsistente::Control;
 
 namespace {
 
-constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 constexpr int kAnchoColumna = 64;
-
-QString TextoQt(const std::string& s) {
-    return QString::fromUtf8(s.c_str());
-}
 
 QWidget* Pagina(QStackedWidget* paginas, const char* nombre) {
     auto* w = new QWidget(paginas);

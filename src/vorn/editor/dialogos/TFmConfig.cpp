@@ -4,6 +4,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/descarga/DescargaFtp.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/ActualizacionCatalogo.h"
 #include "vorn/modelo/ListarCables.h"
 
@@ -32,7 +33,6 @@ namespace {
 namespace ui = plataforma::ui;
 using plataforma::descarga::Progreso;
 
-constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
 constexpr int kGridMaximo = 20;
 
 // A spin box that reads whatever is typed as the dialog's rules say: any text may be typed; a

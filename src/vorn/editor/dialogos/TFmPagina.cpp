@@ -3,6 +3,7 @@
 #include "compartido/Numeros.h"
 #include "plataforma/base/Redondeo.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/Operacion.h"
 
@@ -112,7 +113,7 @@ TFmPagina::TFmPagina(QWidget* padre) : QDialog(padre) {
         reject();
     });
     connect(BtAyuda, &QPushButton::clicked, this,
-            [] { ui::servicios().abrirAyuda(QStringLiteral("AYUDADIBUJO.HLP"), kAyudaPagina); });
+            [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyudaPagina); });
 }
 
 void TFmPagina::PonerModo(bool asistido) {

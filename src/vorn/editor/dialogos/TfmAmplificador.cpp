@@ -259,11 +259,7 @@ void TfmAmplificador::LlenarReferencias(const std::string& ref, const std::strin
 // Slider ranges from the selected modules, then the row's settings.
 void TfmAmplificador::CargarAjustes(const FilaAmplificador& fila) {
     RangosSCATV();
-    if (mPaginaFI) {
-        const auto m = Modulo(Referencia(cbRefFI));
-        PonerMaximo(tbAtenFI, m ? m->aten : 0);
-        PonerMaximo(tbEcualFI, m ? (EsCombinado(cbRefFI) ? m->ecualFi : m->ecual) : 0);
-    }
+    if (mPaginaFI) RangosFI();
     tbAtenRet->setValue(fila.AtenRet);
     tbAten->setValue(fila.Aten);
     tbEcual->setValue(fila.Ecual);
@@ -319,6 +315,12 @@ EdicionAmplificador TfmAmplificador::Edicion() const {
         if (chEcual->isChecked()) e.EcualInsert = cbEcual->currentText().toStdString();
     }
     return e;
+}
+
+void TfmAmplificador::RangosFI() {
+    const auto m = Modulo(Referencia(cbRefFI));
+    PonerMaximo(tbAtenFI, m ? m->aten : 0);
+    PonerMaximo(tbEcualFI, m ? (EsCombinado(cbRefFI) ? m->ecualFi : m->ecual) : 0);
 }
 
 void TfmAmplificador::RangosSCATV() {
@@ -413,9 +415,7 @@ void TfmAmplificador::CambioRef() {
 void TfmAmplificador::CambioRefFI() {
     const bool cargando = mCargando;
     mCargando = true;
-    const auto m = Modulo(Referencia(cbRefFI));
-    PonerMaximo(tbAtenFI, m ? m->aten : 0);
-    PonerMaximo(tbEcualFI, m ? (EsCombinado(cbRefFI) ? m->ecualFi : m->ecual) : 0);
+    RangosFI();
     tbAtenFI->setValue(0);
     tbEcualFI->setValue(0);
     AplicarReglas();

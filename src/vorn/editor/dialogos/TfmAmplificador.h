@@ -40,6 +40,7 @@ private:
 
     EdicionAmplificador Edicion() const override;
     void RangosSCATV();
+    void RangosFI(); // attenuator and equaliser ranges of the IF module
     void MostrarGanancias();
     void MostrarGananciaFI();
     void EfectoEcualizador(int paso);
