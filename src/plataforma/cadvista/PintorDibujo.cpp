@@ -1,5 +1,6 @@
 #include "plataforma/cadvista/PintorDibujo.h"
 
+#include "plataforma/base/TextoQt.h"
 #include "plataforma/cad/Dibujo.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@ namespace {
 
 QRgb Rgb(const cad::ColorRGB& c) {
     return qRgb(c.r, c.g, c.b);
-}
-
-QString Texto(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 } // namespace
@@ -76,11 +73,11 @@ public:
             // Fonts by style name, converted once.
             if (!mHayFuente || p.fuente != mFuenteUtf8) {
                 mFuenteUtf8 = p.fuente;
-                mFuente = Texto(p.fuente);
+                mFuente = TextoQt(p.fuente);
                 mHayFuente = true;
             }
             t.fuente = mFuente;
-            t.texto = Texto(p.texto);
+            t.texto = TextoQt(p.texto);
             t.clave = clave;
             t.propietario = p.propietario;
             mEscena.AnadirTexto(std::move(t));

@@ -1,3 +1,0 @@
-#include "compartido/Trazas.h"
-
-Q_LOGGING_CATEGORY(lcCompartido, "vorn.compartido")

@@ -1,3 +1,0 @@
-#include "setup/Trazas.h"
-
-Q_LOGGING_CATEGORY(lcSetup, "setup")
