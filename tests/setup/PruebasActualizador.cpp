@@ -199,6 +199,9 @@ struct CasoRechazo {
 
 class RechazoTest : public ActualizadorTest, public ::testing::WithParamInterface<int> {};
 
+// How many cases the table below holds; the test fails when the two disagree.
+constexpr int kCasosRechazo = 11;
+
 TEST_P(RechazoTest, NoCambiaNada) {
     const std::vector<CasoRechazo> casos = {
         {"falta un programa", [](ActualizadorTest& t) { fs::remove(t.paquete / "presupuestos"); },
@@ -270,6 +273,7 @@ TEST_P(RechazoTest, NoCambiaNada) {
          },
          "Instalación abortada. Asegurese de que VORN 2.0 no se está ejecutando."},
     };
+    ASSERT_EQ(casos.size(), static_cast<std::size_t>(kCasosRechazo));
     const CasoRechazo& caso = casos.at(static_cast<std::size_t>(GetParam()));
     SCOPED_TRACE(caso.nombre);
     caso.preparar(*this);
@@ -280,7 +284,7 @@ TEST_P(RechazoTest, NoCambiaNada) {
     EXPECT_EQ(Instantanea(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, 11));
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, kCasosRechazo));
 
 TEST_F(ActualizadorTest, FalloAlColocarUnaTablaDevuelveLosProgramasAnteriores) {
     // A folder holding the place of a table's new copy: the tables fail after the programs moved.
