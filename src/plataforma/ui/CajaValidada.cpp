@@ -1,0 +1,99 @@
+#include "plataforma/ui/CajaValidada.h"
+
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace plataforma::ui {
+
+CajaValidada::CajaValidada(QLineEdit& caja, Comprobacion comprobar)
+    : QObject(&caja), mCaja(caja), mComprobar(std::move(comprobar)), mAceptado(caja.text()) {
+    setObjectName(QStringLiteral("CajaValidada"));
+}
+
+CajaValidada& CajaValidada::Vigilar(QLineEdit& caja, Comprobacion comprobar, Cuando cuando) {
+    auto* vigia = new CajaValidada(caja, std::move(comprobar));
+    caja.installEventFilter(vigia);
+    // An editable combo box holds the focus for its line edit and hands it the focus events
+    // directly, past any filter: the leave is seen on the combo box.
+    if (QWidget* proxy = caja.focusProxy()) proxy->installEventFilter(vigia);
+    connect(&caja, &QLineEdit::editingFinished, vigia, &CajaValidada::Programar);
+    if (cuando == Cuando::TambienAlEscribir)
+        connect(&caja, &QLineEdit::textEdited, vigia, &CajaValidada::Programar);
+    return *vigia;
+}
+
+CajaValidada* CajaValidada::De(const QLineEdit& caja) {
+    return caja.findChild<CajaValidada*>(QStringLiteral("CajaValidada"),
+                                         Qt::FindDirectChildrenOnly);
+}
+
+bool CajaValidada::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut && !mComprobando) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) Programar();
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+void CajaValidada::Programar() {
+    if (mProgramada || mComprobando) return;
+    mProgramada = true;
+    QMetaObject::invokeMethod(this, &CajaValidada::Comprobar, Qt::QueuedConnection);
+}
+
+void CajaValidada::Comprobar() {
+    if (!mProgramada) return; // Confirmar or Poner came first
+    mProgramada = false;
+    if (!mCaja.window()->isVisible() || !mCaja.isEnabled() || mCaja.text() == mAceptado) return;
+    if (!Ejecutar()) Enfocar();
+}
+
+bool CajaValidada::Confirmar() {
+    mProgramada = false;
+    if (mComprobando) return false;
+    if (!mCaja.isEnabled() || mCaja.text() == mAceptado) return true;
+    if (Ejecutar()) return true;
+    Enfocar();
+    return false;
+}
+
+bool CajaValidada::Ejecutar() {
+    mComprobando = true;
+    bool aceptado = false;
+    protegido([&] { aceptado = mComprobar(mCaja.text()); });
+    mComprobando = false;
+    if (aceptado) mAceptado = mCaja.text();
+    return aceptado;
+}
+
+void CajaValidada::Poner(const QString& texto) {
+    mProgramada = false;
+    mCaja.setText(texto);
+    mAceptado = mCaja.text();
+}
+
+void CajaValidada::Enfocar() {
+    // The tab or stacked pages that hold the box are brought to the front first.
+    QWidget* hijo = &mCaja;
+    for (QWidget* w = mCaja.parentWidget(); w != nullptr; hijo = w, w = w->parentWidget()) {
+        auto* pila = qobject_cast<QStackedWidget*>(w);
+        if (pila == nullptr) continue;
+        if (auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget()))
+            pestanas->setCurrentWidget(hijo);
+        else
+            pila->setCurrentWidget(hijo);
+    }
+    mCaja.setFocus(Qt::OtherFocusReason);
+}
+
+bool ConfirmarCajas(const QWidget& ventana) {
+    for (CajaValidada* caja : ventana.findChildren<CajaValidada*>(QStringLiteral("CajaValidada")))
+        if (!caja->Confirmar()) return false;
+    return true;
+}
+
+} // namespace plataforma::ui

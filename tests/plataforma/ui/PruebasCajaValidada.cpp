@@ -1,0 +1,170 @@
+// The validated box with Qt's own message boxes, modal as the user sees them: a refused text,
+// then a good one, each way of leaving the box; the good text is what the window holds.
+#include "plataforma/ui/CajaValidada.h"
+
+#include "plataforma/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUIQt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace plataforma::ui;
+
+namespace {
+
+// Closes every message box as soon as it is up, as a user reading it would, and keeps its text;
+// then gives the activation back to the window, as the window manager does.
+class Lector {
+public:
+    explicit Lector(QWidget& ventana) {
+        mReloj.setInterval(5);
+        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                mTextos << caja->text();
+                caja->accept();
+                QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
+            }
+        });
+        mReloj.start();
+    }
+    const QStringList& textos() const { return mTextos; }
+
+private:
+    QTimer mReloj;
+    QStringList mTextos;
+};
+
+void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &soltada);
+}
+
+// A click: the focus moves first, as the window system does it, then the button's events.
+void Clic(QWidget* w) {
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF centro = QRectF(w->rect()).center();
+    QMouseEvent pulsado(QEvent::MouseButtonPress, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &pulsado);
+    QMouseEvent soltado(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &soltado);
+}
+
+// Lets queued work and the message boxes run until `hecho` holds (or a while has passed).
+void Esperar(const std::function<bool()>& hecho) {
+    for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
+// A window with a number box on the second tab page, another box, and "&Aceptar", which stores
+// the box's text after confirming the boxes. The check applies each accepted value at once.
+class Ventana : public QDialog {
+public:
+    Ventana() {
+        pestanas = new QTabWidget(this);
+        pestanas->addTab(new QWidget, QStringLiteral("Uno"));
+        auto* pagina = new QWidget;
+        caja = new QLineEdit(pagina);
+        otra = new QLineEdit(pagina);
+        auto* capaPagina = new QVBoxLayout(pagina);
+        capaPagina->addWidget(caja);
+        capaPagina->addWidget(otra);
+        pestanas->addTab(pagina, QStringLiteral("Dos"));
+        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(pestanas);
+        capa->addWidget(aceptar);
+        CajaValidada::Vigilar(*caja, [this](const QString& texto) {
+            bool ok = false;
+            const int n = texto.toInt(&ok);
+            if (!ok || n < 0) {
+                mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"),
+                               Icono::Aviso);
+                return false;
+            }
+            aplicado = texto;
+            return true;
+        });
+        CajaValidada::De(*caja)->Poner(QStringLiteral("3"));
+        QObject::connect(aceptar, &QPushButton::clicked, this, [this] {
+            if (ConfirmarCajas(*this)) guardado = caja->text();
+        });
+    }
+    QTabWidget* pestanas;
+    QLineEdit* caja;
+    QLineEdit* otra;
+    QPushButton* aceptar;
+    QString aplicado = QStringLiteral("3");
+    QString guardado;
+};
+
+void Escribir(QLineEdit* caja, const char* texto) {
+    caja->selectAll();
+    for (const char* c = texto; *c != 0; ++c) Tecla(caja, 0, QString(QLatin1Char(*c)));
+}
+
+TEST(CajaValidada, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    const struct {
+        const char* como;
+        std::function<void(Ventana&)> salir;
+    } salidas[] = {
+        {"Tab", [](Ventana& v) { Tecla(v.caja, Qt::Key_Tab); }},
+        {"Intro", [](Ventana& v) { Tecla(v.caja, Qt::Key_Return); }},
+        {"clic en otra caja", [](Ventana& v) { Clic(v.otra); }},
+        {"clic en Aceptar", [](Ventana& v) { Clic(v.aceptar); }},
+        // A button that takes no focus, with the box's page behind another: only the store path
+        // sees the box, and its refusal brings the page back.
+        {"Aceptar sin foco, otra pestaña",
+         [](Ventana& v) {
+             v.pestanas->setCurrentIndex(0);
+             v.aceptar->click();
+         }},
+    };
+    for (const auto& salida : salidas) {
+        SCOPED_TRACE(salida.como);
+        Ventana v;
+        Lector lector(v);
+        v.show();
+        v.activateWindow();
+        Esperar([&] { return v.isActiveWindow(); });
+        ASSERT_TRUE(v.isActiveWindow());
+        v.pestanas->setCurrentIndex(1);
+        v.caja->setFocus();
+        Esperar([&] { return v.caja->hasFocus(); });
+
+        Escribir(v.caja, "-5");
+        salida.salir(v);
+        Esperar([&] { return !lector.textos().isEmpty(); });
+        EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Número no válido");
+        Esperar([&] { return v.caja->hasFocus(); });
+        EXPECT_TRUE(v.caja->hasFocus());
+        EXPECT_EQ(v.pestanas->currentIndex(), 1);
+        EXPECT_EQ(v.aplicado, QStringLiteral("3"));
+
+        Escribir(v.caja, "10");
+        salida.salir(v);
+        Esperar([] { return false; });
+        v.aceptar->click();
+        EXPECT_EQ(lector.textos().size(), 1) << lector.textos().join(u'|').toStdString();
+        EXPECT_EQ(v.aplicado, QStringLiteral("10"));
+        EXPECT_EQ(v.guardado, QStringLiteral("10"));
+        EXPECT_EQ(CajaValidada::De(*v.caja)->Aceptado(), QStringLiteral("10"));
+    }
+    instalar(std::move(previos));
+}
+
+} // namespace
