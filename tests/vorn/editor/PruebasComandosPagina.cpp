@@ -204,6 +204,7 @@ TEST_F(PaginasPrueba, ReglasDelDialogoSegunModoYTipo) {
 
 TEST_F(PaginasPrueba, NivelQueNoEsNumeroSeRechazaConSuMensaje) {
     ConPaginas(1);
+    bool abierto = false;
     PaginaResponde([&](QDialog& d) {
         auto& f = static_cast<TFmPagina&>(d);
         f.RbAsistido->click();
@@ -211,8 +212,13 @@ TEST_F(PaginasPrueba, NivelQueNoEsNumeroSeRechazaConSuMensaje) {
         f.EdNivel->insert(QStringLiteral("72.5"));
         f.EdNivel->insert(QStringLiteral("x"));
         f.BtAceptar->click();
+        // Refused: the dialog stays until the level is a number.
+        abierto = f.isVisible();
+        f.EdNivel->setText(QStringLiteral("72.5"));
+        f.BtAceptar->click();
     });
     mVentana->Ejecutar(QStringLiteral("imEdPagina"));
+    EXPECT_TRUE(abierto);
     ASSERT_FALSE(mGuion->mensajes().empty());
     EXPECT_EQ(mGuion->mensajes().front().texto, "El nivel deberá ser un valor real");
     EXPECT_EQ(mGuion->mensajes().front().titulo, "Valor no valido");

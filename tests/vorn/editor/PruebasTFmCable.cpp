@@ -163,6 +163,7 @@ TEST_F(CablePrueba, LaLongitudSeCompruebaAlTeclearla) {
         f.EdLong->selectAll();
         for (const char* c : {"-", "3"}) {
             Tecla(f.EdLong, 0, QString::fromLatin1(c));
+            QCoreApplication::processEvents(); // the check runs once the key is handled
             avisos << (mGuion->mensajes().empty() ? QString() : mGuion->mensajes().back().texto);
         }
         f.EdLong->setText(QStringLiteral("3"));

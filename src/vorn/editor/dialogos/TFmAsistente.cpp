@@ -2,6 +2,7 @@
 
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/generador/CatalogoAsistente.h"
@@ -209,13 +210,11 @@ void TFmAsistente::CrearPaginaLongitudes() {
     SgBajante = NuevaRejilla("SgBajante", mModelo->SgBajante.data(), 4, Control::SgBajante, 0);
     l->addWidget(SgBajante);
     l->addStretch();
-    connect(EdCabRep, &QLineEdit::editingFinished, this, [this] {
-        if (mActualizando) return;
-        mModelo->EdCabRep = EdCabRep->text().toStdString();
-        ui::protegido([&] {
-            if (!mModelo->Validar(Control::EdCabRep)) EdCabRep->setFocus();
-        });
+    ui::CajaValidada::Vigilar(*EdCabRep, [this](const QString& texto) {
+        mModelo->EdCabRep = texto.toStdString();
+        const bool valido = mModelo->Validar(Control::EdCabRep);
         Mostrar();
+        return valido;
     });
 }
 
@@ -529,6 +528,8 @@ bool TFmAsistente::Ejecutar(const std::string& codigo, const std::string& cableI
 }
 
 void TFmAsistente::Siguiente() {
+    // What is typed on the page reaches the model before the page is checked.
+    if (!ui::ConfirmarCajas(*Paginas->currentWidget())) return;
     bool fin = false;
     ui::protegido([&] { fin = mModelo->Siguiente(); });
     Mostrar();

@@ -1,6 +1,8 @@
 #include "vorn/editor/dialogos/TFmCable.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/AyudaDialogo.h"
 #include "vorn/editor/dialogos/ColumnaBotones.h"
@@ -61,34 +63,27 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     });
     connect(BtEliminar, &QPushButton::clicked, this, &TFmCable::Eliminar);
     // Checked as it is typed and again when it is left.
-    connect(EdLong, &QLineEdit::textEdited, this, [this] { Longitud(); });
-    connect(EdLong, &QLineEdit::editingFinished, this, [this] { Longitud(); });
+    ui::CajaValidada::Vigilar(
+        *EdLong, [this](const QString& texto) { return LongitudValida(texto); },
+        ui::CajaValidada::Cuando::TambienAlEscribir);
 }
 
-std::optional<double> TFmCable::Longitud() {
-    // The warning box takes the focus, which would check the field again behind it.
-    if (mAvisando) return std::nullopt;
-    if (EdLong->text().trimmed().isEmpty()) EdLong->setText(QStringLiteral("0"));
-    const auto avisar = [this](const char* texto) {
-        mAvisando = true;
-        ui::mostrarMensaje(QString::fromUtf8(texto), QString::fromUtf8(kNoValido),
+bool TFmCable::LongitudValida(const QString& texto) {
+    if (texto.trimmed().isEmpty()) EdLong->setText(QStringLiteral("0"));
+    const auto rechazar = [](const char* motivo) {
+        ui::mostrarMensaje(QString::fromUtf8(motivo), QString::fromUtf8(kNoValido),
                            ui::Icono::Aviso);
-        mAvisando = false;
-        EdLong->setFocus();
+        return false;
     };
     double valor = 0;
     try {
         valor = compartido::TextoAReal(EdLong->text().toStdString());
-    } catch (const std::exception&) {
-        avisar("La longitud del cable deberá constar exclusivamente de dígitos");
-        return std::nullopt;
+    } catch (const plataforma::ErrorConversion&) {
+        return rechazar("La longitud del cable deberá constar exclusivamente de dígitos");
     }
     // A negative length would add gain.
-    if (valor < 0) {
-        avisar("La longitud debe ser positiva");
-        return std::nullopt;
-    }
-    return valor;
+    if (valor < 0) return rechazar("La longitud debe ser positiva");
+    return true;
 }
 
 char TFmCable::EditarNuevo(std::int32_t handle, TEsquema& esquema) {
@@ -116,7 +111,7 @@ char TFmCable::Editar(std::int32_t handle, TEsquema& esquema) {
         return '\0';
     }
     CbCable->setEditText(QString::fromStdString(fila->Ref));
-    EdLong->setText(QString::number(fila->Longitud, 'g', 15));
+    ui::CajaValidada::De(*EdLong)->Poner(QString::number(fila->Longitud, 'g', 15));
     ui::servicios().ejecutar(*this);
     return mAccion;
 }
@@ -137,14 +132,15 @@ std::optional<std::int32_t> TFmCable::IdCable() {
 }
 
 bool TFmCable::Guardar() {
-    const auto longitud = Longitud();
-    if (!longitud) return false;
+    if (!ui::ConfirmarCajas(*this)) return false;
     bool guardado = false;
     ui::protegido([&] {
+        // Accepted, so a number.
+        const double longitud = compartido::TextoAReal(EdLong->text().toStdString());
         const auto id = IdCable();
         if (!id) return;
         GuardarFilaCable(mEsquema->Tablas(), CodigoEsquema(mEsquema->Codigo), *id,
-                         CbCable->currentText().toStdString(), *longitud);
+                         CbCable->currentText().toStdString(), longitud);
         guardado = true;
     });
     return guardado;

@@ -34,8 +34,9 @@ public:
     void reject() override;
 
 private:
-    // The length typed, after its warning when it is not a positive number.
-    std::optional<double> Longitud();
+    // The check of the length box: true for a number not below 0 (an empty box becomes "0");
+    // otherwise says why.
+    bool LongitudValida(const QString& texto);
     // The cable's ID from its row; nothing, after saying so, when it has no row.
     std::optional<std::int32_t> IdCable();
     // Each shows what a failure throws and returns false.
@@ -45,7 +46,6 @@ private:
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;
     char mAccion = ' ';
-    bool mAvisando = false; // a length warning is on screen
 };
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/descarga/DescargaFtp.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/ActualizacionCatalogo.h"
@@ -241,15 +242,14 @@ void TFmConfig::ConectarManejadores() {
             [this](const QString& t) { mConfig.Fondo.Folio = t.toStdString(); });
     connect(EdArchivo1, &QLineEdit::textChanged, this,
             [this](const QString& t) { mConfig.Fondo.Folio1 = t.toStdString(); });
-    // A missing picture is named when it is typed, once per text.
-    const std::pair<QLineEdit*, int> fondos[] = {{EdArchivo, 0}, {EdArchivo1, 1}};
-    for (const auto& [edit, i] : fondos) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, i = i] {
-            if (edit->text() == mFondoAvisado[i]) return;
-            const std::string& guardado = i == 0 ? mGuardada.Fondo.Folio : mGuardada.Fondo.Folio1;
-            if (!FondoValido(edit, guardado)) mFondoAvisado[i] = edit->text();
-        });
-    }
+    // A picture typed that does not exist would make the next new schematic fail: refused when
+    // the box is left and on "&Aceptar". The stored one passes even if it is gone.
+    ui::CajaValidada::Vigilar(*EdArchivo, [this](const QString& ruta) {
+        return FondoValido(ruta, mGuardada.Fondo.Folio);
+    });
+    ui::CajaValidada::Vigilar(*EdArchivo1, [this](const QString& ruta) {
+        return FondoValido(ruta, mGuardada.Fondo.Folio1);
+    });
     connect(btColor, &QPushButton::clicked, this, &TFmConfig::btColorClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFmConfig::BitBtn1Click);
 }
@@ -295,17 +295,7 @@ void TFmConfig::FormCreate() {
 }
 
 void TFmConfig::BtAceptarClick() {
-    // A picture typed that does not exist would make the next new schematic fail.
-    if (!FondoValido(EdArchivo, mGuardada.Fondo.Folio)) {
-        Paginas->setCurrentIndex(0);
-        EdArchivo->setFocus();
-        return;
-    }
-    if (!FondoValido(EdArchivo1, mGuardada.Fondo.Folio1)) {
-        Paginas->setCurrentIndex(0);
-        EdArchivo1->setFocus();
-        return;
-    }
+    if (!ui::ConfirmarCajas(*this)) return;
     mConfig.CableInt = CbCable->currentText().left(4).toStdString();
     mConfig.CableExt = CbCableExt->currentText().left(4).toStdString();
     mConfig.Fondo.Folio = EdArchivo->text().toStdString();
@@ -340,8 +330,7 @@ void TFmConfig::Examinar(QLineEdit* destino) {
     destino->setText(ruta);
 }
 
-bool TFmConfig::FondoValido(const QLineEdit* edit, const std::string& guardado) {
-    const QString ruta = edit->text();
+bool TFmConfig::FondoValido(const QString& ruta, const std::string& guardado) {
     if (ruta.isEmpty() || ruta.toStdString() == guardado || QFileInfo(ruta).isFile()) return true;
     ui::mostrarMensaje(QStringLiteral("No existe el fichero ") + ruta, ui::tituloAplicacion(),
                        ui::Icono::Aviso);

@@ -87,9 +87,9 @@ private:
     void BtAceptarClick();
     void btColorClick();
     void Examinar(QLineEdit* destino);
-    // False, with a message, when the edit names a picture that does not exist and differs from
-    // the stored one (an empty text means no background).
-    bool FondoValido(const QLineEdit* edit, const std::string& guardado);
+    // The check of a picture box: false, with a message, when `ruta` names a picture that does
+    // not exist and differs from the stored one (an empty text means no background).
+    bool FondoValido(const QString& ruta, const std::string& guardado);
     void BitBtn1Click();
     void ftpFtpInfo(const plataforma::descarga::Progreso& p);
     void ftpFileReceived();
@@ -102,7 +102,6 @@ private:
     TConfig mConfig;
     TConfig mGuardada; // as read when the dialog opened
     QColor mColor;
-    QString mFondoAvisado[2]; // the last missing picture named when typed, per edit
     bool mTransfiriendo = false;
     std::atomic<bool> mCancelar{false};
     std::thread mHilo;

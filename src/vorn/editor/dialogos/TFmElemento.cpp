@@ -8,6 +8,7 @@
 #include "vorn/editor/dialogos/TFmNiveles.h"
 
 #include "plataforma/base/Texto.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/editor/dialogos/TfmResElemento.h"
@@ -156,6 +157,11 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
         LbDescr->setText(QStringLiteral("Ref. Conexión:"));
         cbRef->setEditable(true);
         cbRef->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
+        // The page is checked as it is typed and when the box is left.
+        if (ui::CajaValidada::De(*cbRef->lineEdit()) == nullptr)
+            ui::CajaValidada::Vigilar(
+                *cbRef->lineEdit(), [this](const QString& texto) { return PaginaValida(texto); },
+                ui::CajaValidada::Cuando::TambienAlEscribir);
     }
 
     const DatosPagina pagina = LeerDatosPagina(bd, codigo, esquema.PaginaActual);
@@ -212,9 +218,8 @@ void TFmElemento::LlenarReferencias() {
     cbRef->setCurrentIndex(i >= 0 ? i : (cbRef->count() > 0 ? 0 : -1));
 }
 
-bool TFmElemento::PaginaValida(int& pagina) {
-    QString texto =
-        QString::fromStdString(plataforma::Recortado(cbRef->currentText().toStdString()));
+bool TFmElemento::PaginaValida(const QString& caja, int* pagina) const {
+    QString texto = QString::fromStdString(plataforma::Recortado(caja.toStdString()));
     if (texto == QStringLiteral("?")) texto = QStringLiteral("0");
     bool ok = !texto.isEmpty();
     for (QChar c : texto) ok = ok && c >= u'0' && c <= u'9';
@@ -222,23 +227,28 @@ bool TFmElemento::PaginaValida(int& pagina) {
         ui::mostrarMensaje(
             QStringLiteral("El número de página deberá constar exclusivamente de dígitos"),
             QString::fromUtf8(kNoValido), ui::Icono::Aviso);
-        cbRef->setFocus();
         return false;
     }
     const qlonglong n = texto.toLongLong(&ok);
     if (!ok || n > mEsquema->NumPaginas) {
         ui::mostrarMensaje(QStringLiteral("Esa página no existe"), QString::fromUtf8(kNoValido),
                            ui::Icono::Aviso);
-        cbRef->setFocus();
         return false;
     }
-    pagina = static_cast<int>(n);
+    if (pagina != nullptr) *pagina = static_cast<int>(n);
     return true;
 }
 
 bool TFmElemento::Guardar() {
     EdicionElemento edicion;
-    if (mConector && !PaginaValida(edicion.PaginaConector)) return false;
+    if (mConector) {
+        // The box has been checked when it was left; a stored page read into it was not.
+        if (!ui::ConfirmarCajas(*this)) return false;
+        if (!PaginaValida(cbRef->currentText(), &edicion.PaginaConector)) {
+            cbRef->setFocus();
+            return false;
+        }
+    }
     edicion.Descr = EdDescr->text().toStdString();
     edicion.Ref = cbRef->currentText().toStdString();
     edicion.Automatico = CBAutomatico->isChecked();

@@ -56,8 +56,9 @@ private:
     // Saves the edit (after its message when the page number is refused, the row is gone or the
     // write failed); false when nothing was saved.
     bool Guardar();
-    // The page number typed for a connector; nullopt after its warning.
-    bool PaginaValida(int& pagina);
+    // The check of a connector's page box: a whole number from 0 to the page count ("?" is 0),
+    // put in `pagina` when given; otherwise says why and returns false.
+    bool PaginaValida(const QString& caja, int* pagina = nullptr) const;
     void Eliminar();
     void Terminar(char accion);
 

@@ -1,7 +1,9 @@
 #include "vorn/editor/dialogos/TFmPagina.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/base/Error.h"
 #include "plataforma/base/Redondeo.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/Esquema.h"
@@ -106,7 +108,9 @@ TFmPagina::TFmPagina(QWidget* padre) : QDialog(padre) {
     connect(RbSMATV, &QRadioButton::clicked, this, [this] { PonerTipo("F"); });
     connect(RbICT, &QRadioButton::clicked, this, [this] { PonerTipo("I"); });
     connect(RbSCATV, &QRadioButton::clicked, this, [this] { PonerTipo("S"); });
-    connect(EdNivel, &QLineEdit::textEdited, this, &TFmPagina::NivelCambiado);
+    ui::CajaValidada::Vigilar(
+        *EdNivel, [this](const QString& texto) { return NivelValido(texto); },
+        ui::CajaValidada::Cuando::TambienAlEscribir);
     connect(BtAceptar, &QPushButton::clicked, this, &TFmPagina::Aceptar);
     connect(BtCancelar, &QPushButton::clicked, this, [this] {
         mAceptado = false;
@@ -145,8 +149,7 @@ std::string TFmPagina::Tipo() const {
 }
 
 void TFmPagina::Cargar(const FilaPagina& fila, bool conBanderas) {
-    EdNivel->setText(QString::number(plataforma::RedondearEntero(fila.NDer)));
-    mNivel = plataforma::RedondearEntero(fila.NDer);
+    ui::CajaValidada::De(*EdNivel)->Poner(QString::number(plataforma::RedondearEntero(fila.NDer)));
     const bool scatv = fila.Tipo == "S";
     const bool asistido = fila.Modo == "A" || scatv;
     (asistido ? RbAsistido : RbAutomatico)->setChecked(true);
@@ -171,8 +174,7 @@ bool TFmPagina::Mostrar(TEsquema& esquema, int n) {
     mCambio.numero = n;
     mAceptado = true;
     EdPagina->setText(QString::number(n));
-    EdNivel->setText(QStringLiteral("75"));
-    mNivel = 75;
+    ui::CajaValidada::De(*EdNivel)->Poner(QStringLiteral("75"));
     EdNivel->setEnabled(false);
     LbNivel->setEnabled(false);
     RbAutomatico->setChecked(true);
@@ -195,22 +197,26 @@ bool TFmPagina::Mostrar(TEsquema& esquema, int n) {
     return mAceptado && result() == QDialog::Accepted;
 }
 
-void TFmPagina::NivelCambiado() {
-    if (EdNivel->text().isEmpty()) EdNivel->setText(QStringLiteral("0"));
+bool TFmPagina::NivelValido(const QString& texto) {
+    if (texto.isEmpty()) EdNivel->setText(QStringLiteral("0"));
     try {
-        mNivel = compartido::TextoAReal(EdNivel->text().toStdString());
-    } catch (const std::exception&) {
+        compartido::TextoAReal(EdNivel->text().toStdString());
+        return true;
+    } catch (const plataforma::ErrorConversion&) {
         ui::mostrarMensaje(QStringLiteral("El nivel deberá ser un valor real"),
                            QStringLiteral("Valor no valido"), ui::Icono::Aviso);
-        EdNivel->setFocus();
+        return false;
     }
 }
 
 void TFmPagina::Aceptar() {
+    if (!ui::ConfirmarCajas(*this)) return;
     mAceptado = true;
     mCambio.fila.Modo = RbAsistido->isChecked() ? "A" : "P";
     mCambio.fila.Tipo = Tipo();
-    mCambio.fila.NDer = mNivel;
+    // The level box is disabled on an automatic page: its last accepted text is the level.
+    mCambio.fila.NDer =
+        compartido::TextoAReal(ui::CajaValidada::De(*EdNivel)->Aceptado().toStdString());
     mCambio.fila.PasoC = chCorriente->isChecked();
     mCambio.fila.Exterior = chExterior->isChecked();
     for (const std::string& aviso : AvisosCambioPagina(mCambio))

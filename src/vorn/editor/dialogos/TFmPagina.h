@@ -52,11 +52,11 @@ private:
     void PonerModo(bool asistido);
     void PonerTipo(const std::string& tipo);
     std::string Tipo() const;
-    void NivelCambiado();
+    // The check of the level box: a real number (an empty box becomes "0"); otherwise says why.
+    bool NivelValido(const QString& texto);
     void Aceptar();
 
     CambioPagina mCambio;
-    double mNivel = 75;
     bool mAceptado = false;
 };
 

@@ -160,8 +160,10 @@ TEST_F(Configuracion, ValoresTecleadosSeLeenConSusReglas) {
 TEST_F(Configuracion, FondoQueNoExisteSeAvisaYNoSeGuarda) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
+    dlg.show();
     dlg.EdArchivo1->setText("/no/existe.bmp");
     Q_EMIT dlg.EdArchivo1->editingFinished();
+    QCoreApplication::processEvents(); // checked out of the signal
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto, "No existe el fichero /no/existe.bmp");
     Pulsar(dlg.BtAceptar);
