@@ -1,0 +1,21 @@
+# Configures the project in capas/ for one CASO and checks the outcome: with ESPERADO, the
+# configuration must fail and print that text (CMake wraps long messages, so the output is
+# compared with its whitespace collapsed); without it, the configuration must succeed.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${FUENTE} -B ${CARPETA} -G ${GENERADOR} --fresh
+          -DVORN_RAIZ=${VORN_RAIZ} -DCASO=${CASO} -DQt6_DIR=${Qt6_DIR}
+          -DCMAKE_CXX_COMPILER=${COMPILADOR}
+  RESULT_VARIABLE resultado
+  OUTPUT_VARIABLE salida
+  ERROR_VARIABLE salida
+  TIMEOUT 100)
+string(REGEX REPLACE "[ \t\r\n]+" " " plana "${salida}")
+if(ESPERADO)
+  string(FIND "${plana}" "${ESPERADO}" posicion)
+  if(resultado EQUAL 0 OR posicion EQUAL -1)
+    message(FATAL_ERROR "Expected the configuration to fail with \"${ESPERADO}\"; "
+                        "it ended with '${resultado}':\n${salida}")
+  endif()
+elseif(NOT resultado EQUAL 0)
+  message(FATAL_ERROR "Expected the configuration to succeed; it ended with '${resultado}':\n${salida}")
+endif()
