@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.error_occurred) mErrores = true;
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             std::string nombre = r.run_name.str();
             for (const char* sufijo : {"/process_time", "/real_time"})
@@ -30,6 +33,9 @@ public:
                                 benchmark::GetTimeUnitString(r.time_unit)};
         }
     }
+
+    // Whether a run stopped with an error (SkipWithError).
+    bool HuboErrores() const { return mErrores; }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -80,17 +86,78 @@ private:
         const char* unidad = "";
     };
     std::map<std::string, Tiempo> mTiempos;
+    bool mErrores = false;
 };
 
+// The names of the benchmark cases the current filter selects, in the order they were
+// registered.
+inline std::vector<std::string> CasosRegistrados(const char* programa) {
+    std::string listar = "--benchmark_list_tests=true";
+    char* argumentos[] = {const_cast<char*>(programa), listar.data(), nullptr};
+    int cuantos = 2;
+    benchmark::Initialize(&cuantos, argumentos);
+    std::ostringstream nombres;
+    std::ostringstream errores;
+    benchmark::ConsoleReporter listador;
+    listador.SetOutputStream(&nombres);
+    listador.SetErrorStream(&errores);
+    benchmark::RunSpecifiedBenchmarks(&listador, benchmark::GetBenchmarkFilter());
+    std::vector<std::string> casos;
+    std::istringstream lineas(nombres.str());
+    for (std::string linea; std::getline(lineas, linea);)
+        if (!linea.empty()) casos.push_back(linea);
+    return casos;
+}
+
+// A filter that selects, of each benchmark, only its first case: the smallest work, since the
+// cases of a benchmark are registered from small to large.
+inline std::string FiltroPrimerCaso(const std::vector<std::string>& casos) {
+    std::string filtro;
+    std::vector<std::string> vistos;
+    for (const std::string& caso : casos) {
+        const std::string familia = caso.substr(0, caso.find('/'));
+        if (std::find(vistos.begin(), vistos.end(), familia) != vistos.end()) continue;
+        vistos.push_back(familia);
+        filtro += filtro.empty() ? "^(" : "|";
+        for (const char c : caso) {
+            if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) filtro += '\\';
+            filtro += c;
+        }
+    }
+    return filtro.empty() ? filtro : filtro + ")$";
+}
+
 // Runs the benchmarks the command line asks for with the report above; 1 for an unknown
-// argument.
+// argument or a run that stopped with an error. "--una_vez" runs only the first case of each
+// benchmark for one iteration, to prove the program still runs to its end (the tests do it).
 inline int EjecutarConInforme(int argc, char** argv) {
+    bool unaVez = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--una_vez") == 0) {
+            unaVez = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::string filtro = benchmark::GetBenchmarkFilter();
+    if (unaVez) {
+        filtro = FiltroPrimerCaso(CasosRegistrados(argv[0]));
+        if (filtro.empty()) {
+            std::fprintf(stderr, "Ningún caso que ejecutar.\n");
+            return 1;
+        }
+        std::string ejecutar = "--benchmark_list_tests=false";
+        std::string minimo = "--benchmark_min_time=0";
+        char* argumentos[] = {argv[0], ejecutar.data(), minimo.data(), nullptr};
+        int cuantos = 3;
+        benchmark::Initialize(&cuantos, argumentos);
+    }
     InformeCrecimiento informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::RunSpecifiedBenchmarks(&informe, filtro);
     benchmark::Shutdown();
-    return 0;
+    return informe.HuboErrores() ? 1 : 0;
 }
 
 } // namespace banco

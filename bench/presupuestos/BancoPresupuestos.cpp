@@ -16,6 +16,7 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
 #include "plataforma/informe/Informe.h"
+#include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "presupuestos/CatalogoTablas.h"
 #include "presupuestos/ConfigPresupuestos.h"
@@ -25,7 +26,6 @@
 #include "presupuestos/TfmPresup.h"
 #include "presupuestos/TfmSelecPres.h"
 
-#include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -261,6 +261,8 @@ BENCHMARK(BM_ImpresoPresupuesto)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The programs' application object: the scripted services each case installs drive the
+    // editor's dialog through it.
+    plataforma::ui::Aplicacion app(argc, argv);
     return banco::EjecutarConInforme(argc, argv);
 }

@@ -7,6 +7,7 @@
 // BM_ImpresoResultados lays out and writes every page of the printed levels to a PDF file.
 // Run on a Release build.
 #include "../comun/InformeCrecimiento.h"
+#include "../comun/ServiciosConsola.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
@@ -81,11 +82,12 @@ struct Edificio {
 void BM_VentanaResultados(benchmark::State& estado) {
     Edificio edificio(static_cast<int>(estado.range(0)));
     TfmResolucion ventana;
+    const auto* niveles = ventana.findChild<QTableWidget*>(QStringLiteral("sgNiveles"));
     for (auto _ : estado) {
         ventana.Mostrar(*edificio.bd, "BANCO", kMin, kMax);
-        benchmark::DoNotOptimize(ventana.sgNiveles->rowCount());
+        benchmark::DoNotOptimize(niveles->rowCount());
     }
-    estado.counters["filas"] = ventana.sgNiveles->rowCount();
+    estado.counters["filas"] = niveles->rowCount();
 }
 BENCHMARK(BM_VentanaResultados)->Arg(2520)->Arg(5040)->Unit(benchmark::kMillisecond);
 
@@ -108,5 +110,8 @@ BENCHMARK(BM_ImpresoResultados)->Arg(2520)->Arg(5040)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window reaches the user through the interface services (the wait cursor); here they
+    // print to the console and open nothing.
+    plataforma::ui::instalar(std::make_unique<banco::ServiciosConsola>());
     return banco::EjecutarConInforme(argc, argv);
 }
