@@ -2,6 +2,7 @@
 
 #include "plataforma/base/Error.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -20,6 +21,19 @@ void Recoger(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto
         gMensajes << QString::fromUtf8(ctx.category) + QStringLiteral(" | ") + texto;
 }
 
+// Collects the warnings while it lives and gives the previous handler back on every way out,
+// a failed assertion included.
+class RecogerAvisos {
+public:
+    RecogerAvisos() : mAnterior(qInstallMessageHandler(Recoger)) { gMensajes.clear(); }
+    ~RecogerAvisos() { qInstallMessageHandler(mAnterior); }
+    RecogerAvisos(const RecogerAvisos&) = delete;
+    RecogerAvisos& operator=(const RecogerAvisos&) = delete;
+
+private:
+    QtMessageHandler mAnterior;
+};
+
 TEST(Trazas, RegistraLaExcepcionConSuContexto) {
     struct Caso {
         std::function<void()> lanzar;
@@ -32,7 +46,7 @@ TEST(Trazas, RegistraLaExcepcionConSuContexto) {
          {"vorn.plataforma | borrar x: disco lleno"}},
         {[] { throw 7; }, {"vorn.plataforma | borrar x: excepción desconocida"}},
     };
-    const auto anterior = qInstallMessageHandler(Recoger);
+    const RecogerAvisos recoger;
     for (const auto& c : casos) {
         gMensajes.clear();
         try {
@@ -44,7 +58,19 @@ TEST(Trazas, RegistraLaExcepcionConSuContexto) {
         for (const auto& parte : c.esperado)
             EXPECT_TRUE(gMensajes[0].contains(parte)) << gMensajes[0].toStdString();
     }
-    qInstallMessageHandler(anterior);
+}
+
+// A failed assertion inside the collector's life leaves the handler that was there before.
+TEST(Trazas, UnaAsercionFallidaDevuelveElManejadorAnterior) {
+    const QtMessageHandler antes = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(antes);
+    EXPECT_FATAL_FAILURE(
+        {
+            const RecogerAvisos recoger;
+            ASSERT_EQ(gMensajes.size(), 1) << "nada recogido";
+        },
+        "nada recogido");
+    EXPECT_EQ(qInstallMessageHandler(antes), antes);
 }
 
 } // namespace
