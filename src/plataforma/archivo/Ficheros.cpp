@@ -110,6 +110,29 @@ int abrirFicheroTemporal(const fs::path& carpeta, const std::string& prefijo, fs
                        textoError(codigo));
 }
 
+int escribirTodo(int fd, std::string_view datos) noexcept {
+    while (!datos.empty()) {
+        const ssize_t n = ::write(fd, datos.data(), datos.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        datos.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+int escribirYSincronizar(int fd, std::string_view datos) noexcept {
+    if (const int codigo = escribirTodo(fd, datos); codigo != 0) return codigo;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void sincronizarCarpeta(const fs::path& carpeta) noexcept {
+    const fs::path ruta = carpeta.empty() ? fs::path(".") : carpeta;
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 CarpetaTemporal::CarpetaTemporal(const fs::path& dentroDe, const std::string& prefijo) {
     std::string plantilla = (dentroDe / (prefijo + "XXXXXX")).string();
     std::vector<char> nombre(plantilla.begin(), plantilla.end());

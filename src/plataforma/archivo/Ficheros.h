@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace plataforma::archivo {
 
@@ -27,6 +28,18 @@ std::filesystem::path crearFicheroTemporal(const std::filesystem::path& carpeta,
 // descriptor, which the caller closes, and sets ruta.
 int abrirFicheroTemporal(const std::filesystem::path& carpeta, const std::string& prefijo,
                          std::filesystem::path& ruta);
+
+// Writes every byte of datos to the open descriptor fd, resuming short and interrupted writes.
+// Returns 0, or the errno of the failure. The caller keeps and closes the descriptor.
+int escribirTodo(int fd, std::string_view datos) noexcept;
+
+// escribirTodo, then the file flushed to the disk (fsync), so that a rename into place that
+// follows can never expose a file whose content a power cut would lose. Returns 0 or the errno.
+int escribirYSincronizar(int fd, std::string_view datos) noexcept;
+
+// Flushes a folder's entries to the disk after a rename into it; a folder that cannot be
+// opened is left as it is (the rename itself has already happened).
+void sincronizarCarpeta(const std::filesystem::path& carpeta) noexcept;
 
 // A private folder with a unique name, created inside a given folder and removed with
 // everything in it when the object goes.

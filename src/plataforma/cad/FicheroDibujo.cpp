@@ -1,5 +1,6 @@
 #include "plataforma/cad/FicheroDibujo.h"
 
+#include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cad/IndiceEspacial.h"
@@ -184,20 +185,9 @@ void EscribirTemporal(const std::string& ruta, const std::vector<std::uint8_t>& 
     const std::string temporal = ruta + ".tmp";
     const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FalloEscritura(ruta, errno);
-    std::size_t escrito = 0;
-    while (escrito < datos.size()) {
-        const ssize_t n = ::write(fd, datos.data() + escrito, datos.size() - escrito);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int codigo = errno;
-            ::close(fd);
-            ::unlink(temporal.c_str());
-            FalloEscritura(ruta, codigo);
-        }
-        escrito += static_cast<std::size_t>(n);
-    }
-    // The descriptor is closed whether or not the flush worked.
-    int codigo = ::fsync(fd) != 0 ? errno : 0;
+    // The descriptor is closed whether or not the writing worked.
+    int codigo = plataforma::archivo::escribirYSincronizar(
+        fd, std::string_view(reinterpret_cast<const char*>(datos.data()), datos.size()));
     if (::close(fd) != 0 && codigo == 0) codigo = errno;
     if (codigo != 0) {
         ::unlink(temporal.c_str());
@@ -215,13 +205,7 @@ void Renombrar(const std::string& ruta) {
 }
 
 void SincronizarCarpeta(const std::string& ruta) {
-    std::string carpeta = std::filesystem::path(ruta).parent_path().string();
-    if (carpeta.empty()) carpeta = ".";
-    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    plataforma::archivo::sincronizarCarpeta(std::filesystem::path(ruta).parent_path());
 }
 
 // Reads the whole file into memoria (grown when too small, never shrunk: a drawing reads its

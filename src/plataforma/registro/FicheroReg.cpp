@@ -1,10 +1,13 @@
 #include "plataforma/registro/FicheroReg.h"
 
+#include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -394,7 +397,38 @@ Documento leerFichero(const std::filesystem::path& fichero) {
     return analizar(contenido.str(), fichero);
 }
 
+std::vector<std::filesystem::path>
+quitarTemporalesAbandonados(const std::filesystem::path& fichero) {
+    std::vector<std::filesystem::path> quitados;
+    const std::string prefijo = fichero.filename().string() + ".";
+    const std::filesystem::path carpeta =
+        fichero.parent_path().empty() ? std::filesystem::path(".") : fichero.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin;
+         it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        if (!nombre.starts_with(prefijo) || !nombre.ends_with(".tmp")) continue;
+        const std::string_view cifras =
+            std::string_view(nombre).substr(prefijo.size(), nombre.size() - prefijo.size() - 4);
+        long pid = 0;
+        const auto [resto, error] =
+            std::from_chars(cifras.data(), cifras.data() + cifras.size(), pid);
+        if (cifras.empty() || error != std::errc() || resto != cifras.data() + cifras.size() ||
+            pid <= 0 || pid == ::getpid())
+            continue;
+        // Only a process that no longer runs has stopped writing it.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code e2;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), e2)) &&
+            std::filesystem::remove(it->path(), e2))
+            quitados.push_back(it->path());
+    }
+    return quitados;
+}
+
 void reemplazarFichero(const std::filesystem::path& fichero, const std::string& contenido) {
+    // Under the writers' lock no writer of ours is half-way: what a killed one left goes now.
+    quitarTemporalesAbandonados(fichero);
     auto fallo = [&](const std::string& causa) {
         return ErrorRegistro("No se puede guardar el registro en \"" + fichero.string() +
                                  "\": " + causa + ".",
@@ -406,22 +440,8 @@ void reemplazarFichero(const std::filesystem::path& fichero, const std::string& 
     if (fd < 0) throw fallo(textoError(errno));
     struct stat datos {};
     if (::stat(fichero.c_str(), &datos) == 0) ::fchmod(fd, datos.st_mode & 07777);
-    const char* p = contenido.data();
-    std::size_t quedan = contenido.size();
-    while (quedan > 0) {
-        ssize_t n = ::write(fd, p, quedan);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            ::unlink(temporal.c_str());
-            throw fallo(textoError(e));
-        }
-        p += n;
-        quedan -= static_cast<std::size_t>(n);
-    }
-    // The descriptor is closed whether or not the flush worked.
-    int e = ::fsync(fd) != 0 ? errno : 0;
+    // The descriptor is closed whether or not the writing worked.
+    int e = plataforma::archivo::escribirYSincronizar(fd, contenido);
     if (::close(fd) != 0 && e == 0) e = errno;
     if (e != 0) {
         ::unlink(temporal.c_str());
@@ -432,12 +452,7 @@ void reemplazarFichero(const std::filesystem::path& fichero, const std::string& 
         ::unlink(temporal.c_str());
         throw fallo(textoError(codigo));
     }
-    std::filesystem::path carpeta = fichero.parent_path().empty() ? "." : fichero.parent_path();
-    int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    plataforma::archivo::sincronizarCarpeta(fichero.parent_path());
 }
 
 namespace {

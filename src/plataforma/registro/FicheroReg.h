@@ -57,7 +57,12 @@ std::string componer(const Documento& documento);
 
 // Reads the file; a missing file is an empty registry.
 Documento leerFichero(const std::filesystem::path& fichero);
-// Replaces the file atomically: temporary file in the same folder, fsync, rename.
+// Removes the temporary files "<fichero>.<pid>.tmp" that a writer killed half-way left, those of
+// processes that no longer run; returns them. Every write runs it under the writers' lock.
+std::vector<std::filesystem::path>
+quitarTemporalesAbandonados(const std::filesystem::path& fichero);
+// Replaces the file atomically: temporary file "<fichero>.<pid>.tmp" in the same folder, fsync,
+// rename.
 void reemplazarFichero(const std::filesystem::path& fichero, const std::string& contenido);
 
 // Exclusive lock of the registry file for writers, held on a side file "<fichero>.lock".

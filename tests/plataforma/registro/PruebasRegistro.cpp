@@ -251,6 +251,28 @@ TEST_F(PruebaRegistro, UnFicheroDanadoDaUnErrorClaroYNoSeToca) {
     }
 }
 
+// A writer killed half-way leaves "<file>.<pid>.tmp"; the next write takes those of processes
+// that no longer run, and nothing else.
+TEST_F(PruebaRegistro, UnaEscrituraQuitaLosTemporalesDeProcesosTerminados) {
+    const pid_t muerto = ::fork();
+    ASSERT_GE(muerto, 0);
+    if (muerto == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(muerto, nullptr, 0), muerto);
+    const std::string abandonado = "registro.reg." + std::to_string(muerto) + ".tmp";
+    const std::vector<std::string> ajenos = {
+        "registro.reg." + std::to_string(::getppid()) + ".tmp", // a process still running
+        "registro.reg.copia.tmp", "registro.reg.12x.tmp",
+        "otro.reg." + std::to_string(muerto) + ".tmp", "registro.reg." + std::to_string(muerto)};
+    std::ofstream(mCarpeta / abandonado) << "a medias";
+    for (const auto& n : ajenos) std::ofstream(mCarpeta / n) << "del usuario";
+    Registro r = abrir();
+    ASSERT_TRUE(r.abrirClave(kPrincipal, true));
+    r.escribirTexto("FinCorrecto", "EJ1");
+    EXPECT_FALSE(fs::exists(mCarpeta / abandonado));
+    for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(mCarpeta / n)) << n;
+    EXPECT_EQ(r.leerTexto("FinCorrecto"), "EJ1");
+}
+
 TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero) {
     Registro r = abrir();
     ASSERT_TRUE(r.abrirClave(kPrincipal + "\\Esquema", true));
