@@ -13,11 +13,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -53,6 +57,8 @@ std::string explicacion(int codigo) {
         return "está cifrado y no se ha dado la contraseña";
     case ZIP_ER_WRONGPASSWD:
         return "la contraseña no es correcta";
+    case ZIP_ER_MEMORY:
+        return "no hay memoria suficiente";
     case ZIP_ER_WRITE:
     case ZIP_ER_TMPOPEN:
     case ZIP_ER_RENAME:
@@ -98,6 +104,11 @@ std::size_t Trozos(std::size_t bytes) noexcept {
     return bytes == 0 ? 1 : (bytes + kTrozo - 1) / kTrozo;
 }
 
+// A zlib call that did not give what it should, with zlib's result code.
+struct FalloZlib {
+    int codigo;
+};
+
 // Piece i of datos as raw deflate at level 9 with libzip's parameters. Every piece but the last
 // ends on a byte boundary without closing the stream (a sync flush); the last one closes it.
 std::string DeflactarTrozo(std::string_view datos, std::size_t i) {
@@ -105,17 +116,19 @@ std::string DeflactarTrozo(std::string_view datos, std::size_t i) {
     const std::size_t fin = std::min(datos.size(), inicio + kTrozo);
     const bool ultimo = fin == datos.size();
     z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
+    if (const int r = deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY); r != Z_OK)
+        throw FalloZlib{r};
     struct Fin {
         z_stream& z;
         ~Fin() { deflateEnd(&z); }
     } fin_{z};
     if (inicio > 0) {
         const std::size_t previo = std::min(inicio, kDiccionario);
-        if (deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(datos.data() + inicio - previo),
-                                 static_cast<uInt>(previo)) != Z_OK)
-            throw std::bad_alloc();
+        if (const int r = deflateSetDictionary(
+                &z, reinterpret_cast<const Bytef*>(datos.data() + inicio - previo),
+                static_cast<uInt>(previo));
+            r != Z_OK)
+            throw FalloZlib{r};
     }
     // A sync flush adds an empty stored block to the bound of a finished stream.
     std::string salida(deflateBound(&z, static_cast<uLong>(fin - inicio)) + 16, '\0');
@@ -124,9 +137,114 @@ std::string DeflactarTrozo(std::string_view datos, std::size_t i) {
     z.next_out = reinterpret_cast<Bytef*>(salida.data());
     z.avail_out = static_cast<uInt>(salida.size());
     const int r = deflate(&z, ultimo ? Z_FINISH : Z_SYNC_FLUSH);
-    if (r != (ultimo ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw std::bad_alloc();
+    if (r != Z_OK && r != Z_STREAM_END) throw FalloZlib{r};
+    // A stream left unfinished, or input left over, ran out of room for its output.
+    if (r != (ultimo ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw FalloZlib{Z_BUF_ERROR};
     salida.resize(z.total_out);
     return salida;
+}
+
+// The note of a temporary file being written: what it says and the file it names.
+constexpr std::string_view kMarcaNota = "vorn-zip";
+
+bool ProcesoVivo(long pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
+// The temporary file a new archive is written to, beside its target, recorded (when there is a
+// folder of notes) before it is made. It goes with its note unless it was renamed into place.
+class TemporalAnotado {
+public:
+    TemporalAnotado(const fs::path& destino, const fs::path& notas) : mNotas(notas) {
+        const fs::path carpeta =
+            destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+        static const char kCifras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        std::random_device azar;
+        for (int intento = 0;; ++intento) {
+            std::string nombre(ArchivoZip::kPrefijoTemporal);
+            for (int i = 0; i < 8; ++i) nombre += kCifras[azar() % (sizeof kCifras - 1)];
+            mRuta = carpeta / nombre;
+            Anotar();
+            mFd = ::open(mRuta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (mFd >= 0) return;
+            const int codigo = errno;
+            QuitarNota();
+            if (codigo != EEXIST || intento == 100)
+                throw ErrorFichero("No se ha podido crear un archivo temporal en " +
+                                       carpeta.string() + ".",
+                                   std::system_category().message(codigo));
+        }
+    }
+    ~TemporalAnotado() {
+        if (mFd >= 0) ::close(mFd);
+        std::error_code ec;
+        if (!mEnSuSitio) fs::remove(mRuta, ec);
+        QuitarNota();
+    }
+    TemporalAnotado(const TemporalAnotado&) = delete;
+    TemporalAnotado& operator=(const TemporalAnotado&) = delete;
+
+    int fd() const noexcept { return mFd; }
+    const fs::path& ruta() const noexcept { return mRuta; }
+    // Closes the file; false when it did not close cleanly.
+    bool Cerrar() noexcept { return ::close(std::exchange(mFd, -1)) == 0; }
+    void EnSuSitio() noexcept { mEnSuSitio = true; }
+
+private:
+    void Anotar() {
+        if (mNotas.empty()) return;
+        std::error_code ec;
+        const std::string texto = std::string(kMarcaNota) + "\n" + std::to_string(::getpid()) +
+                                  "\n" + fs::absolute(mRuta, ec).string() + "\n";
+        const int fd = abrirFicheroTemporal(mNotas, std::string(ArchivoZip::kPrefijoNota), mNota);
+        const int codigo = escribirYSincronizar(fd, texto);
+        if (::close(fd) != 0 || codigo != 0) {
+            QuitarNota();
+            throw ErrorFichero("No se ha podido escribir en la carpeta " + mNotas.string() + ".",
+                               std::system_category().message(codigo));
+        }
+        sincronizarCarpeta(mNotas);
+    }
+    void QuitarNota() noexcept {
+        std::error_code ec;
+        if (!mNota.empty()) fs::remove(mNota, ec);
+        mNota.clear();
+    }
+
+    fs::path mNotas;
+    fs::path mNota;
+    fs::path mRuta;
+    int mFd = -1;
+    bool mEnSuSitio = false;
+};
+
+// Writes the archive built in memory to its temporary file, syncs it and renames it over ruta.
+void EscribirEnSuSitio(zip_source_t* fuente, TemporalAnotado& temporal, const fs::path& ruta) {
+    const auto noEscrito = [&](const std::string& causa) {
+        return ErrorFichero("No se ha podido escribir el archivo " + ruta.string() + ".",
+                            temporal.ruta().string() + ": " + causa);
+    };
+    if (zip_source_open(fuente) != 0)
+        throw noEscrito(explicacion(zip_error_code_zip(zip_source_error(fuente))));
+    std::vector<char> bloque(std::size_t{1} << 16);
+    int codigo = 0;
+    for (zip_int64_t n;
+         codigo == 0 && (n = zip_source_read(fuente, bloque.data(), bloque.size())) != 0;) {
+        if (n < 0) {
+            zip_source_close(fuente);
+            throw noEscrito(explicacion(zip_error_code_zip(zip_source_error(fuente))));
+        }
+        codigo = escribirTodo(temporal.fd(),
+                              std::string_view(bloque.data(), static_cast<std::size_t>(n)));
+    }
+    zip_source_close(fuente);
+    // On the disk before it takes the archive's name.
+    if (codigo == 0) codigo = escribirYSincronizar(temporal.fd(), {});
+    if (!temporal.Cerrar() && codigo == 0) codigo = errno;
+    if (codigo != 0) throw noEscrito(std::system_category().message(codigo));
+    reemplazarFichero(temporal.ruta(), ruta);
+    temporal.EnSuSitio();
+    sincronizarCarpeta(ruta.parent_path());
 }
 
 } // namespace
@@ -243,6 +361,24 @@ struct ArchivoZip::Pendiente {
     }
 };
 
+std::string explicacionZlib(int codigo) {
+    switch (codigo) {
+    case Z_MEM_ERROR:
+        return "no hay memoria suficiente para comprimirlo";
+    case Z_VERSION_ERROR:
+        return "la biblioteca de compresión zlib instalada no es la que el programa espera";
+    case Z_STREAM_ERROR:
+        return "la biblioteca de compresión zlib ha rechazado los parámetros (error del programa)";
+    case Z_BUF_ERROR:
+        return "la compresión se ha quedado sin espacio para su resultado (error del programa)";
+    case Z_DATA_ERROR:
+        return "los datos comprimidos están dañados";
+    default:
+        return "la biblioteca de compresión zlib ha fallado (código " + std::to_string(codigo) +
+               ")";
+    }
+}
+
 bool nombreEntradaValido(std::string_view nombre) noexcept {
     if (nombre.empty() || nombre.size() > 255 || nombre == "." || nombre == "..") return false;
     for (const unsigned char c : nombre)
@@ -254,16 +390,20 @@ ArchivoZip::ArchivoZip(zip* z, fs::path ruta, std::string contrasena, bool escri
     : mZip(z), mRuta(std::move(ruta)), mContrasena(std::move(contrasena)), mEscritura(escritura) {}
 
 ArchivoZip::ArchivoZip(ArchivoZip&& otro) noexcept
-    : mZip(std::exchange(otro.mZip, nullptr)), mRuta(std::move(otro.mRuta)),
-      mContrasena(std::move(otro.mContrasena)), mEscritura(otro.mEscritura),
+    : mZip(std::exchange(otro.mZip, nullptr)), mFuente(std::exchange(otro.mFuente, nullptr)),
+      mRuta(std::move(otro.mRuta)), mContrasena(std::move(otro.mContrasena)),
+      mNotas(std::move(otro.mNotas)), mEscritura(otro.mEscritura),
       mPendientes(std::move(otro.mPendientes)) {}
 
 ArchivoZip& ArchivoZip::operator=(ArchivoZip&& otro) noexcept {
     if (this != &otro) {
         if (mZip) zip_discard(mZip);
+        if (mFuente) zip_source_free(mFuente);
         mZip = std::exchange(otro.mZip, nullptr);
+        mFuente = std::exchange(otro.mFuente, nullptr);
         mRuta = std::move(otro.mRuta);
         mContrasena = std::move(otro.mContrasena);
+        mNotas = std::move(otro.mNotas);
         mEscritura = otro.mEscritura;
         mPendientes = std::move(otro.mPendientes);
     }
@@ -272,14 +412,56 @@ ArchivoZip& ArchivoZip::operator=(ArchivoZip&& otro) noexcept {
 
 ArchivoZip::~ArchivoZip() {
     if (mZip) zip_discard(mZip);
+    if (mFuente) zip_source_free(mFuente);
 }
 
-ArchivoZip ArchivoZip::crear(const fs::path& ruta, std::string contrasena) {
-    int codigo = 0;
-    // ZIP_TRUNCATE: an existing file is ignored and replaced when the archive is closed.
-    zip* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-    if (!z) errorAlAbrir("crear", ruta, codigo);
-    return ArchivoZip(z, ruta, std::move(contrasena), true);
+ArchivoZip ArchivoZip::crear(const fs::path& ruta, std::string contrasena, fs::path carpetaNotas) {
+    // Built in memory: libzip's own temporary files, named by a pattern, are never made.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* fuente = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* z = fuente ? zip_open_from_source(fuente, ZIP_TRUNCATE, &error) : nullptr;
+    const int codigo = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (!z) {
+        if (fuente) zip_source_free(fuente);
+        errorAlAbrir("crear", ruta, codigo);
+    }
+    zip_source_keep(fuente); // its content is read after zip_close
+    ArchivoZip archivo(z, ruta, std::move(contrasena), true);
+    archivo.mFuente = fuente;
+    archivo.mNotas = std::move(carpetaNotas);
+    return archivo;
+}
+
+std::vector<fs::path> ArchivoZip::quitarTemporalesAbandonados(const fs::path& carpetaNotas) {
+    std::vector<fs::path> quitados;
+    std::error_code ec;
+    for (fs::directory_iterator it(carpetaNotas, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        std::error_code e2;
+        if (!nombre.starts_with(kPrefijoNota) || nombre.size() != kPrefijoNota.size() + 8 ||
+            !fs::is_regular_file(fs::symlink_status(it->path(), e2)))
+            continue;
+        std::ifstream nota(it->path(), std::ios::binary);
+        std::string marca, pid, temporal;
+        std::getline(nota, marca);
+        std::getline(nota, pid);
+        std::getline(nota, temporal);
+        long proceso = 0;
+        const auto [resto, fallo] = std::from_chars(pid.data(), pid.data() + pid.size(), proceso);
+        const bool leida = marca == kMarcaNota && fallo == std::errc() &&
+                           resto == pid.data() + pid.size() && !temporal.empty();
+        // A note of a writer still running, this one included, names a file in use.
+        if (leida && (proceso == ::getpid() || ProcesoVivo(proceso))) continue;
+        // A note cut short by the kill never had its file made: the note alone goes.
+        const fs::path ruta(temporal);
+        if (leida && ruta.filename().string().starts_with(kPrefijoTemporal) &&
+            fs::is_regular_file(fs::symlink_status(ruta, e2)) && fs::remove(ruta, e2))
+            quitados.push_back(ruta);
+        fs::remove(it->path(), e2);
+    }
+    return quitados;
 }
 
 ArchivoZip ArchivoZip::abrir(const fs::path& ruta, std::string contrasena) {
@@ -380,7 +562,15 @@ void ArchivoZip::anadirEntrada(Pendiente& p) {
 
 void ArchivoZip::cerrar() {
     if (!mZip) return;
-    if (mEscritura) {
+    if (!mEscritura) {
+        if (zip_close(mZip) != 0) fallo("cerrar");
+        mZip = nullptr;
+        return;
+    }
+    // A file left by a killed writer goes first; then this one's is recorded before it is made.
+    if (!mNotas.empty()) quitarTemporalesAbandonados(mNotas);
+    TemporalAnotado temporal(mRuta, mNotas);
+    {
         // The level-9 deflate is nearly all the work: every piece of every entry is deflated
         // side by side, and libzip then only copies (and encrypts) the entries in their order.
         for (const auto& p : mPendientes) p->leer();
@@ -406,20 +596,30 @@ void ArchivoZip::cerrar() {
             for (std::size_t h = 1; h < hilos; ++h) ayudantes.emplace_back(trabajar);
             trabajar();
         }
-        for (const auto& e : errores)
-            if (e)
+        for (const auto& e : errores) {
+            if (!e) continue;
+            try {
+                std::rethrow_exception(e);
+            } catch (const FalloZlib& f) {
+                throw ErrorFichero("No se puede escribir el archivo " + mRuta.string() + ": " +
+                                       explicacionZlib(f.codigo) + ".",
+                                   detalle(mRuta, f.codigo));
+            } catch (const std::bad_alloc&) {
                 throw ErrorFichero("No hay memoria suficiente para escribir el archivo " +
                                        mRuta.string() + ".",
                                    mRuta.string());
+            }
+        }
         for (const auto& p : mPendientes) p->unir();
         for (const auto& p : mPendientes) anadirEntrada(*p);
     }
     if (zip_close(mZip) != 0) {
         // The archive stays open; the destructor discards it and the old file is untouched.
-        fallo(mEscritura ? "escribir" : "cerrar");
+        fallo("escribir");
     }
     mZip = nullptr;
     mPendientes.clear();
+    EscribirEnSuSitio(mFuente, temporal, mRuta);
 }
 
 std::vector<EntradaZip> ArchivoZip::listar() const {
@@ -523,19 +723,16 @@ std::uint64_t ArchivoZip::extraer(const std::string& nombre, const fs::path& des
     std::uint64_t total = 0;
     try {
         CierreDescriptor cierre{fd};
+        const auto noEscrito = [&] {
+            return ErrorFichero("No se ha podido escribir el archivo " + destino.string() + ".",
+                                mRuta.string());
+        };
         auto escribir = [&](const char* b, std::size_t n) {
-            while (n > 0) {
-                const ssize_t e = ::write(fd, b, n);
-                if (e < 0 && errno == EINTR) continue;
-                if (e <= 0)
-                    throw ErrorFichero("No se ha podido escribir el archivo " + destino.string() +
-                                           ".",
-                                       mRuta.string());
-                b += e;
-                n -= static_cast<std::size_t>(e);
-            }
+            if (escribirTodo(fd, std::string_view(b, n)) != 0) throw noEscrito();
         };
         total = LeerBloques(mZip, f.get(), nombre, mRuta, limite, escribir);
+        // On the disk before it takes its name.
+        if (escribirYSincronizar(fd, {}) != 0) throw noEscrito();
         cierre.fd = -1;
         if (::close(fd) != 0)
             throw ErrorFichero("No se ha podido escribir el archivo " + destino.string() + ".",

@@ -6,7 +6,6 @@
 #include "plataforma/base/Error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -40,37 +39,20 @@ std::vector<fs::path> DibujosDe(const fs::path& carpeta, std::string_view codigo
     return dbf;
 }
 
-namespace {
-
-// A page drawing file name of some schematic: a valid code, a page code and the extension.
-bool EsNombreDibujo(const std::string& nombre) {
-    if (nombre.size() < 7) return false;
-    const auto codigo =
-        CodigoEsquema::Validar(std::string_view(nombre).substr(0, nombre.size() - 6));
-    return codigo && EsDibujoDe(nombre, codigo->Texto());
+std::optional<CodigoEsquema> DuenoDibujo(std::string_view nombre) {
+    if (nombre.size() < 7) return std::nullopt;
+    auto codigo = CodigoEsquema::Validar(nombre.substr(0, nombre.size() - 6));
+    if (!codigo || !EsDibujoDe(nombre, codigo->Texto())) return std::nullopt;
+    return codigo;
 }
-
-} // namespace
 
 NotaDibujosNuevos::NotaDibujosNuevos(const fs::path& carpeta,
                                      const std::vector<std::string>& nombres) {
     std::string texto;
     for (const std::string& n : nombres)
-        if (EsNombreDibujo(n)) texto += n + "\n";
+        if (DuenoDibujo(n)) texto += n + "\n";
     const int fd = plataforma::archivo::abrirFicheroTemporal(carpeta, std::string(kPrefijo), mRuta);
-    const char* p = texto.data();
-    std::size_t resto = texto.size();
-    bool bien = true;
-    while (bien && resto > 0) {
-        const ssize_t e = ::write(fd, p, resto);
-        if (e < 0 && errno == EINTR) continue;
-        bien = e > 0;
-        if (bien) {
-            p += e;
-            resto -= static_cast<std::size_t>(e);
-        }
-    }
-    bien = bien && ::fsync(fd) == 0;
+    bool bien = plataforma::archivo::escribirYSincronizar(fd, texto) == 0;
     bien = ::close(fd) == 0 && bien;
     if (!bien) {
         std::error_code ec;
@@ -91,7 +73,7 @@ std::vector<std::string> NotaDibujosNuevos::Leer(const fs::path& nota) {
     std::ifstream f(nota);
     std::string linea;
     while (std::getline(f, linea))
-        if (EsNombreDibujo(linea)) nombres.push_back(linea);
+        if (DuenoDibujo(linea)) nombres.push_back(linea);
     return nombres;
 }
 

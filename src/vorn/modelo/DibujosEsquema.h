@@ -1,7 +1,10 @@
 #pragma once
 // The page drawing files of a schematic in the data folder.
 
+#include "vorn/modelo/CodigoEsquema.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,10 @@ namespace vorn {
 // True for a page drawing file name of the schematic: the code, two characters of 0-9/A-Z (a
 // page code) and ".DBF" or ".NDX". A longer code's files never match a shorter one.
 bool EsDibujoDe(std::string_view nombre, std::string_view codigo) noexcept;
+
+// The schematic whose page drawing this file name is (a valid code, a page code and the
+// extension), or none for any other name.
+std::optional<CodigoEsquema> DuenoDibujo(std::string_view nombre);
 
 // The page drawing files of a schematic in a folder: the ".DBF" files by name, then the ".NDX".
 std::vector<std::filesystem::path> DibujosDe(const std::filesystem::path& carpeta,

@@ -5,12 +5,16 @@
 #include "vorn/modelo/DibujosEsquema.h"
 #include "vorn/modelo/FilasEsquema.h"
 
+#include "plataforma/archivo/ArchivoZip.h"
 #include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -61,12 +65,29 @@ bool EsApartado(std::string_view nombre) {
                        [&](std::string_view p) { return ConPrefijo(nombre, p); });
 }
 
-// The schematic whose page drawing this file name is, if it is one.
-std::optional<CodigoEsquema> DuenoDibujo(const std::string& nombre) {
-    if (nombre.size() < 7) return std::nullopt;
-    auto codigo = CodigoEsquema::Validar(std::string_view(nombre).substr(0, nombre.size() - 6));
-    if (!codigo || !EsDibujoDe(nombre, codigo->Texto())) return std::nullopt;
-    return codigo;
+// SQLite's super-journal of a commit over several table files: the main database's name, "-mj"
+// and nine hexadecimal digits. It names, one after another and each ended by a NUL, the journals
+// of that commit. SQLite removes it itself, unless the run was killed before a journal named it:
+// it is stale once none of the journals it names is left (while one is, SQLite still needs it).
+bool EsSuperDiarioAbandonado(const fs::path& ruta) {
+    const std::string nombre = ruta.filename().string();
+    const std::string prefijo = std::string(plataforma::datos::kFicheroPrincipal) + "-mj";
+    if (!nombre.starts_with(prefijo) || nombre.size() != prefijo.size() + 9 ||
+        !std::all_of(nombre.begin() + static_cast<std::ptrdiff_t>(prefijo.size()), nombre.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(ruta, ec)) || fs::file_size(ruta, ec) > 65536)
+        return false;
+    std::ifstream f(ruta, std::ios::binary);
+    std::string diarios((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i < diarios.size();) {
+        const std::size_t fin = std::min(diarios.find('\0', i), diarios.size());
+        const fs::path diario(diarios.substr(i, fin - i));
+        if (!diario.empty() && fs::exists(fs::symlink_status(diario, ec))) return false;
+        i = fin + 1;
+    }
+    return true;
 }
 
 void Quitar(const fs::path& ruta) {
@@ -102,7 +123,7 @@ std::vector<std::string> LimpiarRestos(plataforma::datos::Conexion& bd) {
         std::error_code ec;
         if (e.is_symlink(ec)) continue; // never ours
         if (EsPreparado(nombre) || (EsNota(nombre) && e.is_regular_file(ec)) ||
-            (EsApartado(nombre) && e.is_directory(ec)))
+            (EsApartado(nombre) && e.is_directory(ec)) || EsSuperDiarioAbandonado(e.path()))
             restos.push_back(e.path());
     }
     std::sort(restos.begin(), restos.end());
@@ -128,6 +149,10 @@ std::vector<std::string> LimpiarRestos(plataforma::datos::Conexion& bd) {
         Quitar(resto);
         quitados.push_back(resto.filename().string());
     }
+    // Archives (exports, save points) whose writer was killed before its rename, wherever it
+    // wrote them: only the files it recorded here.
+    for (const fs::path& f : plataforma::archivo::ArchivoZip::quitarTemporalesAbandonados(carpeta))
+        quitados.push_back(f.string());
     return quitados;
 }
 

@@ -14,7 +14,7 @@ namespace vorn {
 // Cleans the data folder of the connection of the temporary entries our own code creates there,
 // each a fixed prefix followed by six or eight letters or digits (or the drawing writer's ".tmp"
 // suffix):
-// - the zip writer's copy of the save point, "$$BACKUP.ZIP.xxxxxx";
+// - an older zip writer's copy of the save point, "$$BACKUP.ZIP.xxxxxx";
 // - the drawing writer's "<page file>.DBF.tmp" and ".NDX.tmp";
 // - the staging folders and files of import, copy and file moves (".importarxxxxxx",
 //   ".copiarxxxxxx", ".extraerxxxxxx", ".moverxxxxxx", ".tmpxxxxxx");
@@ -23,7 +23,12 @@ namespace vorn {
 //   that place is free and its schematic still has its row (the step that set it aside never
 //   committed); otherwise it is dropped;
 // - the notes of page drawings moved in by an import (NotaDibujosNuevos), whose drawings are
-//   removed first when their schematic has no row (the import never committed).
+//   removed first when their schematic has no row (the import never committed);
+// - SQLite's super-journals ("DbAppl.db-mj" and nine hexadecimal digits) none of whose journals
+//   is left;
+// - the temporary files of archives (exports and save points, in whatever folder) that a killed
+//   writer recorded in the data folder (ArchivoZip::quitarTemporalesAbandonados), by their
+//   recorded path.
 // Nothing else is touched. It must run while no other run of ours works on the folder. Returns
 // the names removed, in folder order; a name that cannot be removed raises
 // plataforma::ErrorFichero.

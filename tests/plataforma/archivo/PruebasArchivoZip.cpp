@@ -3,6 +3,9 @@
 #include "plataforma/base/Error.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <set>
 #include <zip.h>
 
 #include <fcntl.h>
@@ -476,6 +479,19 @@ TEST_F(ArchivoZipPrueba, UnaEscrituraFallidaNoDejaNadaJuntoAlDestino) {
     ::setrlimit(RLIMIT_FSIZE, &antiguo);
     EXPECT_EQ(leerFichero(archivo), antes);
     EXPECT_EQ(contar(mCarpeta, "muestra.zip"), 1);
+}
+
+// Each zlib failure is told for what it is: only a lack of memory speaks of memory.
+TEST(ArchivoZipZlib, CadaFalloSeExplicaPorLoQueEs) {
+    const int codigos[] = {Z_MEM_ERROR, Z_VERSION_ERROR, Z_STREAM_ERROR,
+                           Z_BUF_ERROR, Z_DATA_ERROR,    Z_ERRNO};
+    std::set<std::string> textos;
+    for (const int codigo : codigos) {
+        const std::string texto = plataforma::archivo::explicacionZlib(codigo);
+        EXPECT_EQ(texto.find("memoria") != std::string::npos, codigo == Z_MEM_ERROR) << texto;
+        textos.insert(texto);
+    }
+    EXPECT_EQ(textos.size(), std::size(codigos));
 }
 
 } // namespace

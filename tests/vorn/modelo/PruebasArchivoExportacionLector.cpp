@@ -1,4 +1,5 @@
 #include "vorn/modelo/ArchivoExportacion.h"
+#include "vorn/modelo/ArchivoExportacionFormato.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
 
 #include "PruebasArchivoComun.h"
@@ -364,6 +365,104 @@ const CasoRechazo kRechazos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoImportacion, ::testing::ValuesIn(kRechazos),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// The fields of an INFO.DAT line after its tag, split at the commas outside quotes.
+std::vector<std::string> CamposLinea(const std::string& linea) {
+    std::vector<std::string> campos;
+    std::string campo;
+    bool comillas = false;
+    for (std::size_t i = 3; i < linea.size(); ++i) {
+        if (linea[i] == '"') comillas = !comillas;
+        if (linea[i] == ',' && !comillas) {
+            campos.push_back(campo);
+            campo.clear();
+            if (i + 1 < linea.size() && linea[i + 1] == ' ') ++i;
+            continue;
+        }
+        campo += linea[i];
+    }
+    campos.push_back(campo);
+    return campos;
+}
+
+// Every text field of every record, taken from the archive's own record layout, with a control
+// character in it is refused by an import and by a restore with the archive's message, and
+// nothing changes. A NUL reaches every field; the other kinds of control character one field.
+TEST_F(PruebaImportacion, CaracterDeControlEnCualquierTextoSeRechaza) {
+    Exportar();
+    const std::string original = ArchivoZip::abrir(mArchivo).leer("INFO.DAT");
+    struct Campo {
+        char etiqueta;
+        std::size_t indice; // among the fields after the tag
+        std::string nombre;
+    };
+    std::vector<Campo> campos{{info::kCabecera.etiqueta, 0, info::kCabecera.campoCodigo}};
+    for (std::size_t c = 0; c < info::kCabecera.columnas.size(); ++c)
+        if (info::kCabecera.columnas[c].clase == info::Clase::Texto)
+            campos.push_back({info::kCabecera.etiqueta, c + 1, info::kCabecera.columnas[c].nombre});
+    for (const auto& tipo : info::kSecciones)
+        for (std::size_t c = 0; c < tipo.columnas.size(); ++c)
+            if (tipo.columnas[c].clase == info::Clase::Texto)
+                campos.push_back({tipo.etiqueta, c, tipo.columnas[c].nombre});
+    ASSERT_EQ(campos.size(), 13u); // a new text column joins by itself; this guards the walk
+
+    const std::vector<std::string> controles = {std::string("R\0"
+                                                            "1",
+                                                            3),
+                                                "R\x01"
+                                                "1",
+                                                "R\t1",
+                                                "R\x1f"
+                                                "1",
+                                                "R\x7f"
+                                                "1",
+                                                "R\xc2\x85"
+                                                "1"};
+    const auto destino = VolcadoTodo(*mDestino);
+    const auto origen = VolcadoTodo(*mOrigen);
+    const auto ficheros = Ficheros(mDestino->carpeta());
+    for (const Campo& campo : campos) {
+        for (std::size_t k = 0; k < (campo.nombre == "Descr" ? controles.size() : 1); ++k) {
+            SCOPED_TRACE(std::string(1, campo.etiqueta) + " " + campo.nombre + " control " +
+                         std::to_string(k));
+            // The record's first line: the header is the file's first line.
+            std::string info = original;
+            const std::size_t inicio =
+                campo.etiqueta == '*'
+                    ? 0
+                    : info.find("\r\n" + std::string(1, campo.etiqueta) + ", ") + 2;
+            ASSERT_NE(inicio, std::string::npos + 2);
+            const std::size_t fin = info.find("\r\n", inicio);
+            auto f = CamposLinea(info.substr(inicio, fin - inicio));
+            ASSERT_LT(campo.indice, f.size());
+            ASSERT_TRUE(f[campo.indice].starts_with("\"")) << f[campo.indice];
+            f[campo.indice] = "\"" + controles[k] + "\"";
+            std::string linea(1, campo.etiqueta);
+            for (const auto& x : f) linea += ", " + x;
+            info.replace(inicio, fin - inicio, linea);
+            Reempaquetar([&](std::string& i) { i = info; });
+            for (const bool restaurar : {false, true}) {
+                try {
+                    if (restaurar)
+                        ArchivoExportacion(*mOrigen).Restaurar(mArchivo, CodigoEsquema("AB"));
+                    else
+                        ArchivoExportacion(*mDestino).Importar(mArchivo);
+                    ADD_FAILURE() << "accepted";
+                } catch (const ErrorImportacion& e) {
+                    EXPECT_EQ(e.Motivo(), MotivoImportacion::FormatoIncorrecto) << e.mensaje();
+                    EXPECT_TRUE(e.mensaje().starts_with(kFormatoIncorrecto)) << e.mensaje();
+                    EXPECT_NE(e.mensaje().find("el texto de " + campo.nombre +
+                                               " lleva un carácter de control"),
+                              std::string::npos)
+                        << e.mensaje();
+                }
+            }
+            ASSERT_EQ(VolcadoTodo(*mDestino), destino);
+            ASSERT_EQ(VolcadoTodo(*mOrigen), origen);
+            ASSERT_EQ(Ficheros(mDestino->carpeta()), ficheros);
+        }
+    }
+}
 
 TEST_F(PruebaImportacion, MensajesDeRechazoSonLosTextosDelPrograma) {
     Exportar();

@@ -105,4 +105,28 @@ TEST_F(PruebaRestos, LosDibujosDeUnaImportacionSinConfirmarSeQuitan) {
     EXPECT_TRUE(fs::exists(mCarpeta.raiz() / "AB01.DBF"));
 }
 
+// A commit over several table files killed before its journals named SQLite's super-journal
+// leaves it for good: it goes once none of the journals it names is left, and not before.
+TEST_F(PruebaRestos, SuperDiarioSinDiariosSeQuita) {
+    const auto superDiario = [&](const std::string& nombre, const std::vector<fs::path>& diarios) {
+        std::string texto;
+        for (const auto& d : diarios) texto += d.string() + std::string(1, '\0');
+        EscribirFichero(mDatos / nombre, texto);
+    };
+    superDiario("DbAppl.db-mj0A1B2C93F",
+                {mDatos / "Acabados.DB-journal", mDatos / "Familias.DB-journal"});
+    EscribirFichero(mDatos / "Atenuac.DB-journal", "diario vivo");
+    superDiario("DbAppl.db-mjFFFFFF901",
+                {mDatos / "Acabados.DB-journal", mDatos / "Atenuac.DB-journal"});
+    superDiario("DbAppl.db-mjcopia", {});
+    superDiario("Otra.db-mj0A1B2C93F", {});
+
+    EXPECT_EQ(LimpiarRestos(*mBd), std::vector<std::string>{"DbAppl.db-mj0A1B2C93F"});
+    for (const char* n : {"DbAppl.db-mjFFFFFF901", "DbAppl.db-mjcopia", "Otra.db-mj0A1B2C93F",
+                          "Atenuac.DB-journal"})
+        EXPECT_TRUE(fs::exists(mDatos / n)) << n;
+    fs::remove(mDatos / "Atenuac.DB-journal");
+    EXPECT_EQ(LimpiarRestos(*mBd), std::vector<std::string>{"DbAppl.db-mjFFFFFF901"});
+}
+
 } // namespace
