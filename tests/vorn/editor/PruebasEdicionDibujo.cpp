@@ -386,7 +386,12 @@ TEST_F(EdicionDibujoPrueba, AjusteFinoDelDialogoDeElementoMueveSoloEseElemento) 
     const auto fila = Fila();
     mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("BtAjuste"))->click();
-        return int(QDialog::Rejected);
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    // The dialog comes back once the pad is closed.
+    mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
     });
     mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
         auto& pad = static_cast<TFmAjusteFino&>(d);

@@ -4,6 +4,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
+#include "compartido/catalogo/CargaCatalogo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
@@ -14,6 +15,8 @@
 #include "vorn/modelo/ConsultasEntidad.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/FilaAmplificador.h"
+#include "vorn/solver/Calculo.h"
+#include "vorn/solver/Conectividad.h"
 #include "vorn/solver/Ganancia.h"
 
 #include <QCheckBox>
@@ -30,8 +33,9 @@
 #include <QKeyEvent>
 
 #include <cmath>
-#include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace vorn;
 using compartido::catalogo::Amplificador;
@@ -47,6 +51,16 @@ W* Hijo(QWidget& d, const char* nombre) {
     return w;
 }
 
+// Chooses an entry of a list as the user does: only an enabled list that offers it.
+void Elegir(QComboBox* lista, const std::string& ref) {
+    const int i = lista->findText(QString::fromStdString(ref));
+    EXPECT_TRUE(lista->isEnabled()) << lista->objectName().toStdString() << " " << ref;
+    EXPECT_GE(i, 0) << lista->objectName().toStdString() << " " << ref;
+    if (!lista->isEnabled() || i < 0) return;
+    lista->setCurrentIndex(i);
+    lista->activated(i);
+}
+
 class TfmAmplificadorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
@@ -56,29 +70,23 @@ protected:
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
+        {
+            // The sample catalogue: the expected gains below are worked out from its figures.
+            plataforma::datos::Conexion bd(mEntorno.datos());
+            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
+            for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
+                compartido::catalogo::ConstruirTablaDesdeCsv(
+                    bd, *compartido::tablas::DefinicionCatalogo(t),
+                    catalogo / (std::string(t) + ".csv"));
+        }
         mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
         InstalarCicloEsquema(*mVentana, mEntorno.ctx);
         mVentana->CrearDocumento();
         mVentana->HabilitarMenus(true);
         pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
         ASSERT_EQ(Esquema().Codigo, "ESQ1");
-        // An SMATV page (IF bands) and a small amplifier catalogue.
-        Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'F';"
-                      "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"FI\") VALUES "
-                      "('2101', 1, 'AM', 0), ('2102', 1, 'AM', 0), ('2103', 1, 'AM', 0), "
-                      "('2104', 1, 'AM', 1), ('2121', 1, 'AM', 1), ('2131', 1, 'A2', 1), "
-                      "('2141', 1, 'A3', 0), ('2142', 1, 'A3', 1);"
-                      "INSERT INTO \"Amplificadores\" (\"Ref\", \"GRet\", \"GSCATV\", \"GSCATV1\", "
-                      "\"GModGan\", \"GFI1\", \"GFI11\", \"GFI2\", \"GFI21\", \"Aten\", \"Ecual\", "
-                      "\"Preac\", \"EcualFI\", \"AnulaPreac\") VALUES "
-                      "('2101', 0, 40, 0, 6, 0, 0, 0, 0, 20, 15, 10, 0, 1),"
-                      "('2102', 22, 48, 0, 8, 0, 0, 0, 0, 20, 18, 12, 0, 0),"
-                      "('2103', 0, 30, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0),"
-                      "('2104', 20, 45, 0, 0, 40, 0, 44, 0, 20, 15, 10, 12, 0),"
-                      "('2121', 0, 0, 0, 0, 35, 0, 38, 0, 15, 10, 0, 0, 0),"
-                      "('2131', 18, 38, 32, 0, 36, 30, 40, 34, 12, 0, 0, 0, 0),"
-                      "('2141', 0, 0, 0, 0, 0, 0, 0, 0, 10, 5, 0, 0, 0),"
-                      "('2142', 0, 0, 0, 0, 32, 0, 36, 0, 12, 6, 0, 0, 0)");
+        // An SMATV page: it carries the IF bands.
+        Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'F'");
         mGuion->olvidar();
     }
     void TearDown() override { mVentana.reset(); }
@@ -95,11 +103,6 @@ protected:
         for (int c = 0; c < t->columnCount(); ++c) r.push_back(t->item(fila, c)->text().toDouble());
         return r;
     }
-    const Amplificador* Modulo(const std::string& ref) {
-        mModulos.push_back(LeerModulo(Bd(), ref));
-        return mModulos.back() ? &*mModulos.back() : nullptr;
-    }
-    std::deque<std::optional<Amplificador>> mModulos;
 
     void PonerPagina(const char* tipo, bool exterior) {
         Consulta q(Bd(), "UPDATE \"Paginas\" SET \"Tipo\" = ?, \"Exterior\" = ?");
@@ -129,6 +132,70 @@ protected:
         EscribirAtributo(Esquema(), h, "REF", ref);
         EscribirAtributo(Esquema(), h, "REF2", ref2);
     }
+    // A headend feeding the set's input through 10 m of cable, and each listed output feeding
+    // an outlet; then the solve. Returns the ID of the input cable.
+    int Red(std::int32_t handle, int entrada, std::initializer_list<int> salidas) {
+        const int id = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, handle)->ID;
+        // The previous network goes; its IDs are not reused.
+        for (int anterior : mRed) {
+            Consulta q(Bd(), "DELETE FROM \"Elementos\" WHERE \"ID\" = ?");
+            q.param(1, plataforma::datos::Valor(anterior)).ejecutar();
+        }
+        mRed.clear();
+        Bd().ejecutar("DELETE FROM \"CabElems\"; DELETE FROM \"Resultado\"");
+        int siguiente =
+            int(Consulta(Bd(), "SELECT MAX(\"ID\") FROM \"Elementos\"").escalar().comoEntero()) +
+            1000;
+        const auto elemento = [&](const char* clase, const char* ref) {
+            Consulta q(Bd(),
+                       "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
+                       "\"Ref\", \"Pagina\", \"Longitud\", \"AutoM\") VALUES ('ESQ1', ?, ?, "
+                       "?, ?, 1, 10, 0)");
+            q.param(1, plataforma::datos::Valor(siguiente))
+                .param(2, plataforma::datos::Valor(std::string(clase) + std::to_string(siguiente)))
+                .param(3, plataforma::datos::Valor(std::string(clase)))
+                .param(4, plataforma::datos::Valor(std::string(ref)))
+                .ejecutar();
+            mRed.push_back(siguiente);
+            return siguiente++;
+        };
+        const auto cable = [&](int desde, int pDesde, int hasta, int pHasta) {
+            const int k = elemento("CC", "5101");
+            Consulta q(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
+                             "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, ?, 1), "
+                             "('ESQ1', ?, ?, ?, 2)");
+            q.param(1, plataforma::datos::Valor(desde))
+                .param(2, plataforma::datos::Valor(k))
+                .param(3, plataforma::datos::Valor(pDesde))
+                .param(4, plataforma::datos::Valor(hasta))
+                .param(5, plataforma::datos::Valor(k))
+                .param(6, plataforma::datos::Valor(pHasta))
+                .ejecutar();
+            return k;
+        };
+        const int cb = elemento("CB", "2401");
+        const int k = cable(cb, 1, id, entrada);
+        for (int salida : salidas) cable(id, salida, elemento("T", "4141"), 1);
+        EXPECT_TRUE(ComprobarConectividad(Bd(), "ESQ1", mVentana->TablaPuntosConexion(), true));
+        ConstruirGrafo(Bd(), "ESQ1");
+        ContextoCalculo ctx;
+        CalcularNiveles(Bd(), "ESQ1", 1, mVentana->TablaPuntosConexion(), ctx);
+        return k;
+    }
+    std::vector<int> mRed;
+    // The attenuation the solve stored at an output of an element, by band.
+    std::map<int, double> Salida(int id, int num) {
+        Consulta q(Bd(), "SELECT \"Banda\", \"Atenuacion\" FROM \"Resultado\" WHERE \"ID\" = ? "
+                         "AND \"Num\" = ?");
+        q.param(1, plataforma::datos::Valor(id)).param(2, plataforma::datos::Valor(num));
+        std::map<int, double> r;
+        while (q.siguiente()) r[int(q.valor(0).comoEntero())] = q.valor(1).comoReal();
+        return r;
+    }
+    int Id(std::int32_t handle) {
+        return LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, handle)->ID;
+    }
+
     // Runs the dialog of the element's class on it, driven by `guion`.
     char Editar(std::int32_t h, TClaseElemento clase, std::function<void(QDialog&)> guion) {
         mGuion->manejarUnaVez(QStringLiteral("fmAmplificador") +
@@ -342,39 +409,65 @@ TEST_F(TfmAmplificadorPrueba, AbrirYSalirSinAceptarNoCambiaNada) {
     }
 }
 
+// The grids against the sample catalogue's figures, worked out by hand: the equaliser and
+// pre-emphasis slopes of 10, 12 and 5 dB are [10, 9, 8, 3, 0], [12, 11, 9, 3, 0] and
+// [5, 5, 4, 1, 0] in bands I to V, and an IF module costs the terrestrial bands 1.5 dB.
 TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombinacion) {
     struct Caso {
         const char* nombre;
         const char *ref, *ref2;
         int aten, ecual, preac, atenRet, atenFI;
+        std::vector<double> scatv, fi;
     };
     const Caso casos[] = {
-        {"sólo SCATV", "2101", nullptr, 5, 10, 0, 0, 0},
-        {"SCATV con retorno y preacentuador", "2102", nullptr, 0, 0, 12, 7, 0},
-        {"SCATV y FI", "2102", "2121", 3, 0, 0, 0, 4},
-        {"combinado", "2104", "2104", 0, 5, 0, 0, 2},
-        {"sólo FI", nullptr, "2121", 0, 0, 0, 0, 6},
+        // 2101: GRet 0, GSCATV 40.
+        {"sólo SCATV", "2101", nullptr, 5, 10, 0, 0, 0, {0, 25, 26, 27, 32, 35}, {0, 0}},
+        // 2102: GRet 22, GSCATV 48.
+        {"SCATV con retorno y preacentuador",
+         "2102",
+         nullptr,
+         0,
+         0,
+         12,
+         7,
+         0,
+         {15, 36, 37, 39, 45, 48},
+         {0, 0}},
+        // 2121: GFI1 33, GFI2 36.
+        {"SCATV y FI",
+         "2102",
+         "2121",
+         3,
+         0,
+         0,
+         0,
+         4,
+         {20.5, 43.5, 43.5, 43.5, 43.5, 43.5},
+         {29, 32}},
+        // 2104: GRet 20, GSCATV 45, GFI1 40, GFI2 44; the IF module is the set itself.
+        {"combinado",
+         "2104",
+         nullptr,
+         0,
+         5,
+         0,
+         0,
+         2,
+         {18.5, 38.5, 38.5, 39.5, 42.5, 43.5},
+         {38, 42}},
+        {"sólo FI", nullptr, "2121", 0, 0, 0, 0, 6, {-1.5, -1.5, -1.5, -1.5, -1.5, -1.5}, {27, 30}},
     };
     for (const auto& c : casos) {
         const std::int32_t h = Crear(TClaseElemento::AM);
         std::vector<double> scatv, fi;
-        AjustesAmplificador mostrado;
         mGuion->manejarUnaVez(QStringLiteral("fmAmplificador"), [&](QDialog& d) {
-            auto& f = static_cast<DialogoAmplificador&>(d);
             if (c.ref) {
                 Hijo<QCheckBox>(d, "chMATV")->click();
-                Hijo<QComboBox>(d, "cbRef")
-                    ->setCurrentIndex(
-                        Hijo<QComboBox>(d, "cbRef")->findText(QString::fromLatin1(c.ref)));
-                Hijo<QComboBox>(d, "cbRef")->activated(Hijo<QComboBox>(d, "cbRef")->currentIndex());
+                Elegir(Hijo<QComboBox>(d, "cbRef"), c.ref);
             }
-            if (c.ref2 && Hijo<QCheckBox>(d, "chFI")->isEnabled()) {
+            if (c.ref2) {
                 Hijo<QCheckBox>(d, "chFI")->click();
-                Hijo<QComboBox>(d, "cbRefFI")
-                    ->setCurrentIndex(
-                        Hijo<QComboBox>(d, "cbRefFI")->findText(QString::fromLatin1(c.ref2)));
-                Hijo<QComboBox>(d, "cbRefFI")
-                    ->activated(Hijo<QComboBox>(d, "cbRefFI")->currentIndex());
+                Elegir(Hijo<QComboBox>(d, "cbRefFI"), c.ref2);
             }
             Hijo<QSlider>(d, "tbAten")->setValue(c.aten);
             Hijo<QSlider>(d, "tbEcual")->setValue(c.ecual);
@@ -383,31 +476,26 @@ TEST_F(TfmAmplificadorPrueba, LasRejillasMuestranLaGananciaDelCalculoEnCadaCombi
             Hijo<QSlider>(d, "tbAtenFI")->setValue(c.atenFI);
             scatv = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
             fi = Fila(Hijo<QTableWidget>(d, "sgFI"), 0);
-            mostrado = f.Ajustes();
             Hijo<QPushButton>(d, "buAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TfmAmplificador dialogo(mVentana.get());
         dialogo.Editar(h, Esquema());
 
-        const VectorBandas g = GananciaAmplificador(mostrado, c.ref ? Modulo(c.ref) : nullptr,
-                                                    c.ref2 ? Modulo(c.ref2) : nullptr);
-        ASSERT_EQ(scatv.size(), 6u) << c.nombre;
-        for (int b = 0; b <= 5; ++b)
-            EXPECT_DOUBLE_EQ(scatv[b], std::round(g[b] * 100) / 100) << c.nombre << " banda " << b;
-        EXPECT_EQ(fi[0], c.ref2 ? g[6] : 0) << c.nombre;
-        EXPECT_EQ(fi[1], c.ref2 ? g[7] : 0) << c.nombre;
+        EXPECT_EQ(scatv, c.scatv) << c.nombre;
+        EXPECT_EQ(fi, c.fi) << c.nombre;
         // What is stored is what was shown.
+        const std::string ref = c.ref ? c.ref : "?";
+        const std::string ref2 = c.ref2 ? c.ref2 : (c.ref && ref == "2104" ? "2104" : "?");
         const auto fila =
             LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), Esquema().PaginaActual, h);
         ASSERT_TRUE(fila) << c.nombre;
-        EXPECT_EQ(fila->Ref, mostrado.Ref) << c.nombre;
-        EXPECT_EQ(fila->Ref2, mostrado.Ref2) << c.nombre;
-        EXPECT_EQ(fila->Aten, mostrado.Aten) << c.nombre;
-        EXPECT_EQ(fila->AtenFI, mostrado.AtenFI) << c.nombre;
-        EXPECT_EQ(fila->AtenInsert, mostrado.AtenInsert) << c.nombre;
-        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF"), mostrado.Ref) << c.nombre;
-        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), mostrado.Ref2) << c.nombre;
+        EXPECT_EQ(fila->Ref, ref) << c.nombre;
+        EXPECT_EQ(fila->Ref2, ref2) << c.nombre;
+        EXPECT_EQ(fila->Aten, c.ref ? c.aten : 0) << c.nombre;
+        EXPECT_EQ(fila->AtenFI, c.atenFI) << c.nombre;
+        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF"), ref) << c.nombre;
+        EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), ref2) << c.nombre;
     }
 }
 
@@ -441,8 +529,9 @@ TEST_F(TfmAmplificadorPrueba, LaPaginaExteriorOfreceSoloElModeloInsertable) {
     EXPECT_EQ(lista, QStringList{QStringLiteral("2103")});
     EXPECT_EQ(mostrado.AtenInsert, "2162");
     EXPECT_EQ(mostrado.EcualInsert, "2172");
-    const VectorBandas g = GananciaAmplificador(mostrado, Modulo("2103"), nullptr);
-    for (int b = 0; b <= 5; ++b) EXPECT_DOUBLE_EQ(scatv[b], std::round(g[b] * 100) / 100) << b;
+    // 2103: GRet 0, GSCATV 30; less the attenuator's 2 dB (bands I to V), the insertable
+    // attenuator's 9 dB and the insertable equaliser's [2.56, 1.87, 0.69, 0.33, 0.18, 0].
+    EXPECT_EQ(scatv, (std::vector<double>{-11.56, 17.13, 18.31, 18.67, 18.82, 19}));
     const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
     EXPECT_EQ(fila->AtenInsert, "2162");
     EXPECT_EQ(fila->EcualInsert, "2172");
@@ -500,28 +589,21 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasMuestraAmbasYGuardaCeros) {
     const std::int32_t h = Crear(TClaseElemento::A2);
     Bd().ejecutar("UPDATE \"Elementos\" SET \"Ecual\" = 4, \"Preac\" = 3, \"EcualFI\" = 2");
     std::vector<double> salida1, salida2, fi2;
-    AjustesAmplificador mostrado;
     mGuion->manejarUnaVez(QStringLiteral("fmAmplificador2"), [&](QDialog& d) {
-        auto& f = static_cast<DialogoAmplificador&>(d);
         EXPECT_FALSE(Hijo<QComboBox>(d, "cbRef")->isEnabled());
         Hijo<QSlider>(d, "tbAten")->setValue(4);
         salida1 = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
         salida2 = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 1);
         fi2 = Fila(Hijo<QTableWidget>(d, "sgFI"), 1);
-        mostrado = f.Ajustes();
         Hijo<QPushButton>(d, "buAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TfmAmplificador2 dialogo(mVentana.get());
     dialogo.Editar(h, Esquema());
-    const auto* m = Modulo("2131");
-    const VectorBandas g2 = GananciaAmplificador2(mostrado, m, m, 2);
-    const VectorBandas g3 = GananciaAmplificador2(mostrado, m, m, 3);
-    for (int b = 1; b <= 5; ++b) {
-        EXPECT_DOUBLE_EQ(salida1[b - 1], g2[b]);
-        EXPECT_DOUBLE_EQ(salida2[b - 1], g3[b]);
-    }
-    EXPECT_EQ(fi2[1], g3[7]);
+    // 2131: GSCATV 38 and GSCATV1 32 less the attenuator's 4 dB; IF output 2: GFI11 24, GFI21 29.
+    EXPECT_EQ(salida1, std::vector<double>(5, 34));
+    EXPECT_EQ(salida2, std::vector<double>(5, 28));
+    EXPECT_EQ(fi2, (std::vector<double>{24, 29}));
     const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
     EXPECT_EQ(fila->Aten, 4);
     EXPECT_EQ(fila->Ecual, 0);
@@ -529,6 +611,156 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasMuestraAmbasYGuardaCeros) {
     EXPECT_EQ(fila->EcualFI, 0);
     EXPECT_EQ(fila->Ref, "2131");
     EXPECT_EQ(fila->Ref2, "2131");
+}
+
+// Every IF module the catalogue offers a class is chosen in its dialog, stored as shown and
+// amplifies the IF bands in the solve by the module's catalogue gains. A one-output set's IF
+// list follows its check box, with or without a terrestrial module; the two-output set takes
+// the module it was placed with.
+TEST_F(TfmAmplificadorPrueba, CadaModuloFIDelCatalogoSeEligeSeGuardaYSeResuelve) {
+    struct Clase {
+        TClaseElemento clase;
+        const char* codigo;
+        const char* filtro; // the catalogue rows its IF list offers
+        int entrada, salida;
+        std::vector<bool> conSCATV;
+    };
+    const Clase clases[] = {
+        {TClaseElemento::AM, "AM", "\"FI\"", 1, 2, {false, true}},
+        {TClaseElemento::A3, "A3", "\"FI\"", 1, 3, {true}},
+        {TClaseElemento::A2, "A2", "1", 1, 2, {true}},
+    };
+    int casos = 0;
+    for (const Clase& c : clases) {
+        std::vector<std::string> modulos;
+        Consulta q(Bd(), std::string("SELECT \"Ref\" FROM \"Acabados\" WHERE \"Activo\" AND "
+                                     "\"Clase\" = ? AND ") +
+                             c.filtro + " ORDER BY \"Ref\"");
+        q.param(1, plataforma::datos::Valor(std::string(c.codigo)));
+        while (q.siguiente()) modulos.push_back(q.valor(0).comoTexto());
+        EXPECT_GE(modulos.size(), 2u) << c.codigo;
+        for (const std::string& modulo : modulos) {
+            Consulta g(Bd(), "SELECT \"GFI1\", \"GFI2\", \"GFI11\", \"GFI21\" FROM "
+                             "\"Amplificadores\" WHERE \"Ref\" = ?");
+            g.param(1, plataforma::datos::Valor(modulo));
+            ASSERT_TRUE(g.siguiente()) << modulo;
+            const std::vector<double> ganancia = {g.valor(0).comoReal(), g.valor(1).comoReal()};
+            const std::vector<double> ganancia2 = {g.valor(2).comoReal(), g.valor(3).comoReal()};
+            for (bool scatv : c.conSCATV) {
+                ++casos;
+                const std::string caso =
+                    std::string(c.codigo) + " " + modulo + (scatv ? " con SCATV" : " sin SCATV");
+                const std::int32_t h = Crear(c.clase);
+                if (c.clase == TClaseElemento::A2) PonerFila(h, "2131", modulo.c_str());
+                std::vector<double> fi, fi2;
+                Editar(h, c.clase, [&](QDialog& d) {
+                    auto* chMATV = Hijo<QCheckBox>(d, "chMATV");
+                    auto* chFI = Hijo<QCheckBox>(d, "chFI");
+                    auto* lista = Hijo<QComboBox>(d, "cbRefFI");
+                    if (c.clase == TClaseElemento::A2) {
+                        EXPECT_EQ(lista->currentText().toStdString(), modulo) << caso;
+                    } else {
+                        if (scatv && !chMATV->isChecked()) chMATV->click();
+                        if (!chFI->isChecked()) {
+                            EXPECT_TRUE(chFI->isEnabled()) << caso;
+                            chFI->click();
+                        }
+                        Elegir(lista, modulo);
+                    }
+                    fi = Fila(Hijo<QTableWidget>(d, "sgFI"), 0);
+                    if (c.clase == TClaseElemento::A2) fi2 = Fila(Hijo<QTableWidget>(d, "sgFI"), 1);
+                    Hijo<QPushButton>(d, "buAceptar")->click();
+                });
+                EXPECT_EQ(fi, ganancia) << caso;
+                if (c.clase == TClaseElemento::A2) {
+                    EXPECT_EQ(fi2, ganancia2) << caso;
+                }
+                const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+                ASSERT_TRUE(fila) << caso;
+                EXPECT_EQ(fila->Ref2, modulo) << caso;
+                EXPECT_EQ(LeerAtributo(Esquema(), h, "REF2"), modulo) << caso;
+
+                const int entrada = c.clase == TClaseElemento::A2 ? Red(h, c.entrada, {2, 3})
+                                                                  : Red(h, c.entrada, {c.salida});
+                const auto antes = Salida(entrada, -1);
+                const auto despues = Salida(fila->ID, c.salida);
+                ASSERT_TRUE(antes.count(6) && antes.count(7) && despues.count(6) &&
+                            despues.count(7))
+                    << caso;
+                EXPECT_NEAR(antes.at(6) - despues.at(6), ganancia[0], 1e-9) << caso;
+                EXPECT_NEAR(antes.at(7) - despues.at(7), ganancia[1], 1e-9) << caso;
+                if (c.clase == TClaseElemento::A2) {
+                    const auto otra = Salida(fila->ID, 3);
+                    ASSERT_TRUE(otra.count(6) && otra.count(7)) << caso;
+                    EXPECT_NEAR(antes.at(6) - otra.at(6), ganancia2[0], 1e-9) << caso;
+                    EXPECT_NEAR(antes.at(7) - otra.at(7), ganancia2[1], 1e-9) << caso;
+                }
+            }
+        }
+    }
+    EXPECT_GE(casos, 8);
+}
+
+// A slider's tick recomputes from the modules read when they were chosen: the catalogue is not
+// read again (here the module's row is gone by then, and the grid still shows its gain).
+TEST_F(TfmAmplificadorPrueba, UnDeslizadorNoVuelveALeerElCatalogo) {
+    struct Caso {
+        TClaseElemento clase;
+        const char *ref, *ref2, *deslizador, *rejilla;
+        int valor;
+        std::vector<double> esperado; // the grid's first row
+    };
+    const Caso casos[] = {
+        // 2102: GRet 22, GSCATV 48.
+        {TClaseElemento::AM, "2102", "?", "tbAten", "sgSCATV", 3, {22, 45, 45, 45, 45, 45}},
+        // 2121: GFI1 33, GFI2 36.
+        {TClaseElemento::AM, "?", "2121", "tbAtenFI", "sgFI", 4, {29, 32}},
+        // 2133: GSCATV 36.
+        {TClaseElemento::A2, "2133", "2133", "tbAten", "sgSCATV", 5, {31, 31, 31, 31, 31}},
+    };
+    for (const Caso& c : casos) {
+        const std::int32_t h = Crear(c.clase);
+        PonerFila(h, c.ref, c.ref2);
+        std::vector<double> fila;
+        Editar(h, c.clase, [&](QDialog& d) {
+            Consulta q(Bd(), "DELETE FROM \"Amplificadores\" WHERE \"Ref\" IN (?, ?)");
+            q.param(1, plataforma::datos::Valor(std::string(c.ref)))
+                .param(2, plataforma::datos::Valor(std::string(c.ref2)))
+                .ejecutar();
+            Hijo<QSlider>(d, c.deslizador)->setValue(c.valor);
+            fila = Fila(Hijo<QTableWidget>(d, c.rejilla), 0);
+            Hijo<QPushButton>(d, "buCancelar")->click();
+        });
+        EXPECT_EQ(fila, c.esperado) << c.ref << c.ref2;
+    }
+}
+
+// The two-input set's terrestrial settings are offered and stored, but its terrestrial input
+// passes bands 0 to 5 with the fixed 1.5 dB of the solver: the grid shows that, whatever the
+// settings, and the solve agrees.
+TEST_F(TfmAmplificadorPrueba, LosAjustesTerrestresDelA3SeGuardanSinCambiarSuPaso) {
+    const std::int32_t h = Crear(TClaseElemento::A3);
+    PonerFila(h, "2142", "2142");
+    std::vector<double> scatv;
+    Editar(h, TClaseElemento::A3, [&](QDialog& d) {
+        for (const char* n : {"tbAten", "tbEcual"}) {
+            EXPECT_TRUE(Hijo<QSlider>(d, n)->isEnabled()) << n;
+            Hijo<QSlider>(d, n)->setValue(4);
+        }
+        scatv = Fila(Hijo<QTableWidget>(d, "sgSCATV"), 0);
+        Hijo<QPushButton>(d, "buAceptar")->click();
+    });
+    EXPECT_EQ(scatv, std::vector<double>(6, -1.5));
+    const auto fila = LeerFilaAmplificador(Bd(), CodigoEsquema("ESQ1"), 1, h);
+    EXPECT_EQ(fila->Aten, 4);
+    EXPECT_EQ(fila->Ecual, 4);
+    const int entrada = Red(h, 2, {3});
+    const auto antes = Salida(entrada, -1);
+    const auto despues = Salida(Id(h), 3);
+    for (int b = 1; b <= 5; ++b) {
+        ASSERT_TRUE(antes.count(b) && despues.count(b)) << b;
+        EXPECT_NEAR(antes.at(b) - despues.at(b), -1.5, 1e-9) << b;
+    }
 }
 
 } // namespace

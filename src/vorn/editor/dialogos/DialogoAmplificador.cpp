@@ -84,7 +84,7 @@ void DialogoAmplificador::ConstruirGeneral() {
     });
     BtAjuste->setEnabled(TFmAjusteFino::Disponible(parentWidget()));
     connect(BtAjuste, &QPushButton::clicked, this, [this] {
-        if (mEsquema != nullptr) TFmAjusteFino::AbrirElemento(this, *mEsquema, mHandle);
+        if (mEsquema != nullptr) done(TFmAjusteFino::kAjusteFino);
     });
     mGeneral = new QGridLayout(general);
     mGeneral->addWidget(new QLabel(QStringLiteral("Clase"), general), 0, 0);
@@ -112,6 +112,7 @@ char DialogoAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
     mAccion = ' ';
     mEsquema = &esquema;
     mHandle = handle;
+    mModulos.clear();
     auto& bd = esquema.Tablas();
     const CodigoEsquema codigo(esquema.Codigo);
     const DatosPagina pagina = LeerDatosPagina(bd, codigo, esquema.PaginaActual);
@@ -133,7 +134,7 @@ char DialogoAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
     EdDescr->setText(QString::fromStdString(fila->Descr));
     Cargar(*fila);
     Pestanas->setCurrentIndex(0);
-    ui::servicios().ejecutar(*this);
+    TFmAjusteFino::EjecutarDialogo(*this, esquema, handle);
     return mAccion;
 }
 
@@ -152,15 +153,24 @@ void DialogoAmplificador::Aceptar() {
     });
 }
 
+void DialogoAmplificador::reject() {
+    if (!buCancelar->isEnabled()) return;
+    QDialog::reject();
+}
+
 void DialogoAmplificador::Eliminar() {
     const ResultadoEliminacion r = EliminarElemento(*mEsquema, mHandle);
     if (r == ResultadoEliminacion::SinFila) return;
     mEliminado = true;
-    if (r == ResultadoEliminacion::Eliminado) reject();
+    if (r == ResultadoEliminacion::Eliminado) QDialog::reject();
 }
 
-std::optional<Amplificador> DialogoAmplificador::Modulo(const std::string& ref) const {
-    return HayModulo(ref) ? LeerModulo(mEsquema->Tablas(), ref) : std::nullopt;
+const Amplificador* DialogoAmplificador::Modulo(const std::string& ref) const {
+    if (!HayModulo(ref)) return nullptr;
+    auto leido = mModulos.find(ref);
+    if (leido == mModulos.end())
+        leido = mModulos.emplace(ref, LeerModulo(mEsquema->Tablas(), ref)).first;
+    return leido->second ? &*leido->second : nullptr;
 }
 
 std::string DialogoAmplificador::Referencia(const QComboBox* lista) {

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,8 @@ public:
     bool Eliminado() const { return mEliminado; }
     // The settings of the row as "&Aceptar" would store it now.
     AjustesAmplificador Ajustes() const;
+    // A new set's dialog cannot be cancelled: Esc and the title bar's close do nothing.
+    void reject() override;
 
 protected:
     // nombre: the object name; ayuda: the help context of "A&yuda".
@@ -55,8 +58,9 @@ protected:
     // What the controls hold, for GuardarAmplificador.
     virtual EdicionAmplificador Edicion() const = 0;
 
-    // The Amplificadores row of a module, none for "?" or a reference without one.
-    std::optional<compartido::catalogo::Amplificador> Modulo(const std::string& ref) const;
+    // The Amplificadores row of a module, nullptr for "?" or a reference without one. Each
+    // reference is read from the catalogue once per opening: a slider's tick reads nothing.
+    const compartido::catalogo::Amplificador* Modulo(const std::string& ref) const;
     // The reference selected in a list, "?" when none.
     static std::string Referencia(const QComboBox* lista);
     static void Seleccionar(QComboBox* lista, const std::string& ref);
@@ -103,6 +107,7 @@ private:
     QPushButton* buEliminar;
     char mAccion = ' ';
     bool mEliminado = false;
+    mutable std::map<std::string, std::optional<compartido::catalogo::Amplificador>> mModulos;
 };
 
 } // namespace vorn

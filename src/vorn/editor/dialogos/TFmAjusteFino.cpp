@@ -95,10 +95,19 @@ bool TFmAjusteFino::Disponible(QWidget* dialogo) {
 void TFmAjusteFino::AbrirElemento(QWidget* dialogo, TEsquema& esquema, std::int32_t handle) {
     TFmPrincipal* ventana = VentanaDe(dialogo);
     if (ventana == nullptr) return;
-    TFmAjusteFino pad(dialogo);
+    TFmAjusteFino pad(ventana);
     pad.Preparar(esquema, ventana->TablaPuntosConexion(), ventana->Contexto().EsquemaConectado,
                  false, handle);
     ui::servicios().ejecutar(pad);
+}
+
+int TFmAjusteFino::EjecutarDialogo(QDialog& dialogo, TEsquema& esquema, std::int32_t handle) {
+    // A modal dialog cannot be hidden without ending its run: it ends, and is run again.
+    for (;;) {
+        const int r = ui::servicios().ejecutar(dialogo);
+        if (r != kAjusteFino) return r;
+        AbrirElemento(&dialogo, esquema, handle);
+    }
 }
 
 void TFmAjusteFino::Desplazar(int dx, int dy) {

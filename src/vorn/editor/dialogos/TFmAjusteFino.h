@@ -27,6 +27,11 @@ public:
     // in element mode on that element, shown modally.
     static bool Disponible(QWidget* dialogo);
     static void AbrirElemento(QWidget* dialogo, TEsquema& esquema, std::int32_t handle);
+    // Runs such a dialog modally. Its "Ajuste &Fino" ends the run with kAjusteFino: the pad then
+    // moves the element with the dialog out of the way, and the dialog is run again. Returns the
+    // dialog's last result.
+    static constexpr int kAjusteFino = 2;
+    static int EjecutarDialogo(QDialog& dialogo, TEsquema& esquema, std::int32_t handle);
     // One step; shows the error of a move that failed.
     void Desplazar(int dx, int dy);
     int Paso() const { return mPaso; }

@@ -72,7 +72,7 @@ TFmElemento::TFmElemento(QWidget* padre) : QDialog(padre) {
     BtResultados->setEnabled(false);
     BtAjuste->setEnabled(TFmAjusteFino::Disponible(padre));
     connect(BtAjuste, &QPushButton::clicked, this, [this] {
-        if (mEsquema != nullptr) TFmAjusteFino::AbrirElemento(this, *mEsquema, mHandle);
+        if (mEsquema != nullptr) done(TFmAjusteFino::kAjusteFino);
     });
     connect(BtResultados, &QPushButton::clicked, this, [this] {
         TfmResElemento resultados(mEsquema->Tablas(), this);
@@ -189,7 +189,7 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
         Guardar();
         return mAccion;
     }
-    ui::servicios().ejecutar(*this);
+    TFmAjusteFino::EjecutarDialogo(*this, esquema, handle);
     return mAccion;
 }
 

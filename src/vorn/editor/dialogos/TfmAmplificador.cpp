@@ -281,14 +281,17 @@ void TfmAmplificador::CargarInsertables(const FilaAmplificador& fila) {
 void TfmAmplificador::AplicarReglas() {
     const bool scatv = chMATV->isChecked();
     const bool fi = chFI->isChecked();
-    const auto m = Modulo(Referencia(cbRef));
+    const Amplificador* m = Modulo(Referencia(cbRef));
     cbRef->setEnabled(scatv && !(mExterior && !mA3));
     chModGanancia->setEnabled(scatv);
     for (QSlider* s : {tbAten, tbEcual, tbAtenRet}) s->setEnabled(scatv);
     tbPreac->setEnabled(scatv && !(chModGanancia->isChecked() && m && m->anulaPreac));
     buPagina->setVisible(scatv && EsInsertable());
-    chFI->setEnabled(mPaginaFI && !mA3 && !(scatv && EsCombinado(cbRef)));
-    cbRefFI->setEnabled(mPaginaFI && fi && !EsCombinado(cbRefFI));
+    // The combined module amplifies both signals: chosen as the terrestrial one, it is the IF
+    // module too. Otherwise the IF list follows its check box.
+    const bool combinado = scatv && EsCombinado(cbRef);
+    chFI->setEnabled(mPaginaFI && !mA3 && !combinado);
+    cbRefFI->setEnabled(mPaginaFI && fi && !combinado);
     tbAtenFI->setEnabled(fi);
     tbEcualFI->setEnabled(fi && tbEcualFI->maximum() > 0);
     cbAten->setEnabled(chAten->isChecked());
@@ -318,13 +321,13 @@ EdicionAmplificador TfmAmplificador::Edicion() const {
 }
 
 void TfmAmplificador::RangosFI() {
-    const auto m = Modulo(Referencia(cbRefFI));
+    const Amplificador* m = Modulo(Referencia(cbRefFI));
     PonerMaximo(tbAtenFI, m ? m->aten : 0);
     PonerMaximo(tbEcualFI, m ? (EsCombinado(cbRefFI) ? m->ecualFi : m->ecual) : 0);
 }
 
 void TfmAmplificador::RangosSCATV() {
-    const auto m = Modulo(Referencia(cbRef));
+    const Amplificador* m = Modulo(Referencia(cbRef));
     PonerMaximo(tbAtenRet, m ? m->gRet : 0);
     PonerMaximo(tbAten, m ? m->aten : 0);
     PonerMaximo(tbEcual, m ? m->ecual : 0);
@@ -334,18 +337,15 @@ void TfmAmplificador::RangosSCATV() {
 // Both grids show what the level solver computes from the row as "&Aceptar" would store it.
 void TfmAmplificador::MostrarGanancias() {
     const AjustesAmplificador a = Ajustes();
-    const auto modulo = Modulo(a.Ref);
-    const auto moduloFI = Modulo(a.Ref2);
+    const Amplificador* fi = Modulo(a.Ref2);
     const VectorBandas g =
-        mA3 ? GananciaAmplificador3(a, moduloFI ? &*moduloFI : nullptr)
-            : GananciaAmplificador(a, modulo ? &*modulo : nullptr, moduloFI ? &*moduloFI : nullptr);
+        mA3 ? GananciaAmplificador3(a, fi) : GananciaAmplificador(a, Modulo(a.Ref), fi);
     for (int b = 0; b <= 5; ++b) PonerCelda(sgSCATV, 0, b, QString::number(g[b], 'f', 2));
 }
 
 void TfmAmplificador::MostrarGananciaFI() {
     const AjustesAmplificador a = Ajustes();
-    const auto moduloFI = Modulo(a.Ref2);
-    const Amplificador* fi = moduloFI ? &*moduloFI : nullptr;
+    const Amplificador* fi = Modulo(a.Ref2);
     const VectorBandas g =
         mA3 ? GananciaAmplificador3(a, fi) : GananciaAmplificador(a, nullptr, fi);
     PonerCelda(sgFI, 0, 0, QString::number(static_cast<long long>(g[6])));

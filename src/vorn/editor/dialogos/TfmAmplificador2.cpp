@@ -71,7 +71,7 @@ void TfmAmplificador2::Cargar(const FilaAmplificador& fila) {
         chFI->setChecked(true);
         chFI->setEnabled(false);
     }
-    const auto modulo = Modulo(Referencia(cbRef));
+    const compartido::catalogo::Amplificador* modulo = Modulo(Referencia(cbRef));
     PonerMaximo(tbAten, modulo ? modulo->aten : 0);
     tbAten->setValue(fila.Aten);
     chMATV->setChecked(true);
@@ -97,11 +97,8 @@ EdicionAmplificador TfmAmplificador2::Edicion() const {
 void TfmAmplificador2::MostrarGanancias() {
     if (mEsquema == nullptr) return;
     const AjustesAmplificador a = Ajustes();
-    const auto modulo = Modulo(a.Ref);
-    const auto moduloFI = Modulo(a.Ref2);
     for (int salida = 0; salida < 2; ++salida) {
-        const VectorBandas g = GananciaAmplificador2(a, modulo ? &*modulo : nullptr,
-                                                     moduloFI ? &*moduloFI : nullptr, salida + 2);
+        const VectorBandas g = GananciaAmplificador2(a, Modulo(a.Ref), Modulo(a.Ref2), salida + 2);
         for (int b = 1; b <= 5; ++b)
             PonerCelda(sgSCATV, salida, b - 1, QString::number(g[b], 'f', 2));
         for (int b = 6; b <= 7; ++b)
