@@ -18,13 +18,13 @@
 #include "plataforma/informe/Informe.h"
 #include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
-#include "presupuestos/CatalogoTablas.h"
-#include "presupuestos/ConfigPresupuestos.h"
-#include "presupuestos/EdicionPresupuesto.h"
-#include "presupuestos/InformesPresupuestos.h"
-#include "presupuestos/TablasPresupuestos.h"
-#include "presupuestos/TfmPresup.h"
-#include "presupuestos/TfmSelecPres.h"
+#include "presupuestos/formas/InformesPresupuestos.h"
+#include "presupuestos/formas/TfmPresup.h"
+#include "presupuestos/formas/TfmSelecPres.h"
+#include "presupuestos/nucleo/CatalogoTablas.h"
+#include "presupuestos/nucleo/ConfigPresupuestos.h"
+#include "presupuestos/nucleo/EdicionPresupuesto.h"
+#include "presupuestos/nucleo/TablasPresupuestos.h"
 
 #include <QTabWidget>
 #include <QTemporaryDir>

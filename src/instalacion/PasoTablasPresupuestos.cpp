@@ -3,7 +3,7 @@
 #include "compartido/SemillaRegistro.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
-#include "presupuestos/TablasPresupuestos.h"
+#include "presupuestos/nucleo/TablasPresupuestos.h"
 
 #include <iostream>
 

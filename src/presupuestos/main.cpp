@@ -2,8 +2,8 @@
 // instances.
 #include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "presupuestos/ConvenioHint.h"
-#include "presupuestos/TfmMain.h"
+#include "presupuestos/formas/ConvenioHint.h"
+#include "presupuestos/formas/TfmMain.h"
 
 #include <QDir>
 #include <QGuiApplication>

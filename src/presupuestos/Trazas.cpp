@@ -1,3 +1,0 @@
-#include "presupuestos/Trazas.h"
-
-Q_LOGGING_CATEGORY(lcPresupuestos, "presupuestos")

@@ -1,0 +1,43 @@
+#include "presupuestos/formas/Navegador.h"
+
+#include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/ConvenioHint.h"
+#include "presupuestos/formas/RejillaTabla.h"
+#include "presupuestos/nucleo/TextosPresupuesto.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace presupuestos {
+
+Navegador::Navegador(std::function<void(BotonNavegador)> pulsado, QWidget* padre)
+    : QWidget(padre), mPulsado(std::move(pulsado)) {
+    static const std::array<const char*, 10> nombres{"nbFirst",  "nbPrior",  "nbNext", "nbLast",
+                                                     "nbInsert", "nbDelete", "nbEdit", "nbPost",
+                                                     "nbCancel", "nbRefresh"};
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    for (std::size_t k = 0; k < textos::kNavegador.size(); ++k) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nombres[k]));
+        b->setText(QString::fromUtf8(textos::kNavegador[k].glifo));
+        b->setFixedSize(26, 24);
+        PonerHint(b, QString::fromUtf8(textos::kNavegador[k].hint));
+        fila->addWidget(b);
+        connect(b, &QToolButton::clicked, this,
+                [this, k] { Pulsado(static_cast<BotonNavegador>(k)); });
+    }
+}
+
+void Navegador::Pulsado(BotonNavegador boton) {
+    if (mRejilla) {
+        if (boton == BotonNavegador::Cancelar)
+            mRejilla->DescartarEdicion();
+        else if (!mRejilla->ConfirmarEdicion())
+            return;
+    }
+    plataforma::ui::protegido([&] { mPulsado(boton); });
+}
+
+} // namespace presupuestos

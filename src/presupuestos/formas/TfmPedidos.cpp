@@ -1,0 +1,540 @@
+#include "presupuestos/formas/TfmPedidos.h"
+
+#include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/ComandoProtegido.h"
+#include "presupuestos/formas/InformesPresupuestos.h"
+#include "presupuestos/formas/RejillaTabla.h"
+#include "presupuestos/formas/TfmCabeceras.h"
+#include "presupuestos/formas/TfmDatos.h"
+#include "presupuestos/formas/TfmSelClientes.h"
+#include "presupuestos/nucleo/EdicionPedido.h"
+#include "presupuestos/nucleo/EleccionAcabado.h"
+#include "presupuestos/nucleo/Fechas.h"
+#include "presupuestos/nucleo/TextosPedidos.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace presupuestos {
+
+using plataforma::TextoQt;
+using plataforma::datos::EstadoTabla;
+using plataforma::datos::Tabla;
+using plataforma::datos::Valor;
+using plataforma::ui::BtNo;
+using plataforma::ui::BtSi;
+using plataforma::ui::Icono;
+
+namespace {
+
+QLineEdit* SoloLectura(QWidget* padre, const char* nombre, const std::string& texto = {}) {
+    auto* e = new QLineEdit(TextoQt(texto), padre);
+    e->setObjectName(nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+constexpr int kPestanaLineas = 1;
+constexpr int kColumnaNecesarias = 4;
+constexpr int kUltimaColumna = 6;
+
+} // namespace
+
+// ------------------------------------------------------------------ order editor
+
+TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
+    : QDialog(padre), mConexion(conexion), mCatalogo(conexion) {
+    mEdicion = std::make_unique<EdicionPedido>(conexion, LeerConfigPresupuestos(), mCatalogo);
+    setObjectName("fmPedidos");
+    setWindowTitle(QStringLiteral("Pedidos"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(583 + 120, 411 + 40);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    auto* arriba = new QHBoxLayout();
+    arriba->addWidget(new QLabel(QStringLiteral("Nº de pedido :"), this));
+    edNumeroPedido = new QLineEdit(this);
+    edNumeroPedido->setObjectName("edNumeroPedido");
+    edNumeroPedido->setMaxLength(10);
+    edNumeroPedido->installEventFilter(this);
+    arriba->addWidget(edNumeroPedido);
+    arriba->addWidget(new QLabel(QStringLiteral("Nombre cliente:"), this));
+    edNombreCliente = SoloLectura(this, "edNombreCliente");
+    edNombreCliente->installEventFilter(this);
+    arriba->addWidget(edNombreCliente, 1);
+    raiz->addLayout(arriba);
+
+    pcPedido = new QTabWidget(this);
+    pcPedido->setObjectName("pcPedido");
+    pcPedido->addTab(CrearCabecera(), QStringLiteral("Cabecera Pedido"));
+    pcPedido->addTab(CrearLineas(), QStringLiteral("Pedido a realizar"));
+    pcPedido->addTab(CrearObservaciones(), QStringLiteral("Observaciones"));
+    raiz->addWidget(pcPedido, 1);
+
+    auto* abajo = new QHBoxLayout();
+    buCerrar = Boton(this, "buCerrar", "&Cerrar",
+                     "Cierra la pantalla .Si se han realizado modificaciones y no se han grabado "
+                     "se graban en este momento");
+    buVistaPreliminar =
+        Boton(this, "buVistaPreliminar", "&Vista preliminar", "Impresión del  pedido");
+    buImprimir = Boton(this, "buImprimir", "", nullptr);
+    buImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    buAyuda = Boton(this, "buAyuda", "A&yuda", nullptr);
+    for (QPushButton* b : {buCerrar, buVistaPreliminar, buImprimir, buAyuda}) abajo->addWidget(b);
+    abajo->addStretch();
+    raiz->addLayout(abajo);
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+
+    ConectarProtegido(pcPedido, &QTabWidget::currentChanged, this, [this](int nueva) {
+        if (nueva == mPestana) return;
+        if (!pcPedidoChanging(nueva)) {
+            const QSignalBlocker bloqueo(pcPedido);
+            pcPedido->setCurrentIndex(mPestana);
+            return;
+        }
+        mPestana = nueva;
+        mEdicion->CopiarPresupuesto();
+        EstadoBotones();
+    });
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPedidos::buCerrarClick);
+    ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
+                      &TfmPedidos::buVistaPreliminarClick);
+    ConectarProtegido(buImprimir, &QPushButton::clicked, this, &TfmPedidos::buImprimirClick);
+    connect(buAyuda, &QPushButton::clicked, this, [] {
+        plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 2000);
+    });
+    AyudaConF1(this, 2000);
+    PonerContextoAyuda(buImprimir, 2005);
+    mHint = std::make_unique<HintVentana>(mBarra);
+    buAceptar->setEnabled(false);
+    buCancelar->setEnabled(false);
+}
+
+TfmPedidos::~TfmPedidos() {
+    if (mHint) mHint->Restaurar();
+    delete dbgLineas;
+}
+
+QWidget* TfmPedidos::CrearCabecera() {
+    const TConfig& c = mEdicion->Config();
+    auto* p = new QWidget(pcPedido);
+    auto* f = new QFormLayout(p);
+    f->addRow(QStringLiteral("Nombre del instalador:"), SoloLectura(p, "edInstalador", c.nombre));
+    f->addRow(QStringLiteral("Dirección :"), SoloLectura(p, "edDireccion", c.direccion));
+    f->addRow(QStringLiteral("Ciudad :"), SoloLectura(p, "edCiudad", c.ciudad));
+    f->addRow(QStringLiteral("Provincia :"), SoloLectura(p, "edProvincia", c.prov));
+    f->addRow(QStringLiteral("Teléfono :"), SoloLectura(p, "edTelefono", c.telef));
+    f->addRow(QStringLiteral("Fax :"), SoloLectura(p, "edFax", c.fax));
+    f->addRow(QStringLiteral("C.P. :"), SoloLectura(p, "edCP", c.cp));
+    edContacto = new QLineEdit(TextoQt(c.contacto), p);
+    edContacto->setObjectName("edContacto");
+    f->addRow(QStringLiteral("Persona de contacto :"), edContacto);
+    edPresupuesto = SoloLectura(p, "edPresupuesto");
+    f->addRow(QStringLiteral("Nº de presupuesto :"), edPresupuesto);
+    cbModoEnvio = new QComboBox(p);
+    cbModoEnvio->setObjectName("cbModoEnvio");
+    for (const char* m : textos::kModosEnvio) cbModoEnvio->addItem(TextoQt(m));
+    cbModoEnvio->setCurrentIndex(-1);
+    f->addRow(QStringLiteral("Modo de envío :"), cbModoEnvio);
+    edFecha = new QLineEdit(p);
+    edFecha->setObjectName("edFecha");
+    f->addRow(QStringLiteral("Fecha de pedido :"), edFecha);
+    ConectarProtegido(cbModoEnvio, &QComboBox::activated, this, &TfmPedidos::cbModoEnvioChange);
+    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPedidos::edFechaExit);
+    return p;
+}
+
+QWidget* TfmPedidos::CrearLineas() {
+    auto* p = new QWidget(pcPedido);
+    auto* fila = new QHBoxLayout(p);
+    dbgLineas = new RejillaTabla(
+        mEdicion->Lineas(),
+        {{{"Ref", QStringLiteral("Ref."), false}, 50, false, false},
+         {{"Descripcion", QStringLiteral("Descripción"), true}, 173, false, false},
+         {{"Canal1", QStringLiteral("Canal 1"), false}, 58, true, false},
+         {{"Canal2", QStringLiteral("Canal 2"), false}, 52, true, false},
+         {{"Unidades necesarias", QStringLiteral("Unidades necesarias"), false}, 101, false, false},
+         {{"Unidades a pedir", QStringLiteral("Unidades a pedir"), false}, 90, false, false},
+         {{"DtoCompra", QStringLiteral("Dto. Compra"), false}, 70, false, false}},
+        p);
+    dbgLineas->setObjectName("dbgLineas");
+    dbgLineas->Modelo().ponerEdicionAutomatica(false);
+    dbgLineas->installEventFilter(this);
+    ConectarProtegido(dbgLineas->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          if (anterior.isValid() && anterior.column() == kColumnaNecesarias &&
+                              actual.column() != kColumnaNecesarias)
+                              mEdicion->SalirUnidadesNecesarias();
+                      });
+    ConectarProtegido(dbgLineas, &QAbstractItemView::doubleClicked, this,
+                      [this] { buAcabadosClick(); });
+    fila->addWidget(dbgLineas, 1);
+    auto* botones = new QVBoxLayout();
+    buAnadir = Boton(p, "buAnadir", "&Añadir", "Añade una línea a la tabla");
+    buEditar = Boton(p, "buEditar", "E&ditar",
+                     "Pone la tabla en modo de edición para poder modificar los datos de la "
+                     "línea en que está posicionado el cursor");
+    buEliminar = Boton(p, "buEliminar", "&Eliminar", "Elimina de la tabla la línea seleccionada");
+    buAceptar = Boton(p, "buAceptar", "Acepta&r", "Graba los cambios realizados en la tabla");
+    buCancelar = Boton(p, "buCancelar", "Ca&ncelar", nullptr);
+    buAcabados = Boton(p, "buAcabados", "Aca&bados",
+                       "Permite la selección de un acabado y su incorporación en la tabla");
+    buCabeceras = Boton(p, "buCabeceras", "Ca&beceras",
+                        "Permite insertar en el pedido una cabecera predefinida");
+    for (QPushButton* b :
+         {buAnadir, buEditar, buEliminar, buAceptar, buCancelar, buAcabados, buCabeceras})
+        botones->addWidget(b);
+    botones->addStretch();
+    fila->addLayout(botones);
+    ConectarProtegido(buAnadir, &QPushButton::clicked, this, &TfmPedidos::buAnadirClick);
+    ConectarProtegido(buEditar, &QPushButton::clicked, this, &TfmPedidos::buEditarClick);
+    ConectarProtegido(buEliminar, &QPushButton::clicked, this, &TfmPedidos::buEliminarClick);
+    ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmPedidos::buAceptarClick);
+    ConectarProtegido(buCancelar, &QPushButton::clicked, this, &TfmPedidos::buCancelarClick);
+    ConectarProtegido(buAcabados, &QPushButton::clicked, this, &TfmPedidos::buAcabadosClick);
+    ConectarProtegido(buCabeceras, &QPushButton::clicked, this, &TfmPedidos::buCabecerasClick);
+    return p;
+}
+
+QWidget* TfmPedidos::CrearObservaciones() {
+    auto* p = new QWidget(pcPedido);
+    auto* v = new QVBoxLayout(p);
+    auto* botones = new QHBoxLayout();
+    meObservaciones = new QPlainTextEdit(p);
+    meObservaciones->setObjectName("meObservaciones");
+    QFont letra(QStringLiteral("Comic Sans MS"));
+    letra.setPixelSize(13);
+    letra.setBold(true);
+    meObservaciones->setFont(letra);
+    meObservaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    meObservaciones->setTabChangesFocus(false);
+    struct Edicion {
+        const char* nombre;
+        const char* texto;
+        const char* hint;
+        void (QPlainTextEdit::*accion)();
+    };
+    const Edicion ediciones[] = {
+        {"buCortar", "Cortar", "Cortar Ctrl+X|Envía al portapapeles el texto seleccionado",
+         &QPlainTextEdit::cut},
+        {"buCopiar", "Copiar", "Copiar Ctrl+C|Copia en el portapapeles el texto seleccionado",
+         &QPlainTextEdit::copy},
+        {"buPegar", "Pegar",
+         "Pegar Ctrl+V|Copia el texto del portapapeles donde está situado el cursor",
+         &QPlainTextEdit::paste},
+    };
+    meObservaciones->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const QKeySequence atajos[] = {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste};
+    int i = 0;
+    for (const Edicion& e : ediciones) {
+        QPushButton* b = Boton(p, e.nombre, e.texto, e.hint);
+        connect(b, &QPushButton::clicked, meObservaciones, e.accion);
+        botones->addWidget(b);
+        auto* a = new QAction(TextoQt(e.texto), meObservaciones);
+        a->setShortcut(atajos[i++]);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, meObservaciones, e.accion);
+        meObservaciones->addAction(a);
+    }
+    botones->addStretch();
+    v->addLayout(botones);
+    v->addWidget(meObservaciones, 1);
+    return p;
+}
+
+void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupuesto) {
+    if (!mEdicion->Abrir(numeroPedido, numeroPresupuesto)) return;
+    const Tabla& cab = mEdicion->Cabecera();
+    if (mEdicion->EsNuevo()) {
+        edNumeroPedido->setFocus();
+        buEditar->setEnabled(false);
+        buEliminar->setEnabled(false);
+    } else {
+        edNumeroPedido->setText(TextoQt(numeroPedido));
+        edNumeroPedido->setReadOnly(true);
+        edNumeroPedido->setFocusPolicy(Qt::NoFocus);
+        const Valor modo = cab.campo("ModoEnvio");
+        cbModoEnvio->setCurrentIndex(modo.esNulo() ? -1 : static_cast<int>(modo.comoEntero()) - 1);
+        meObservaciones->setPlainText(TextoQt(cab.campo("Observaciones").comoTexto()));
+    }
+    if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
+    edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
+    edFecha->setText(TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
+    EstadoBotones();
+    plataforma::ui::servicios().ejecutar(*this);
+}
+
+void TfmPedidos::EstadoBotones() {
+    const bool numero = mEdicion->Numero().has_value();
+    const bool editando = mEdicion->EditandoLinea();
+    const bool lineas = numero && mEdicion->TieneLineas();
+    buAnadir->setEnabled(numero && !editando);
+    buAcabados->setEnabled(numero);
+    buCabeceras->setEnabled(numero);
+    buEditar->setEnabled(lineas && !editando);
+    buEliminar->setEnabled(lineas && !editando);
+    buAceptar->setEnabled(editando);
+    buCancelar->setEnabled(editando);
+}
+
+void TfmPedidos::edNumeroPedidoExit() {
+    if (!mEdicion->EsNuevo() || mEdicion->Numero()) return;
+    const std::string texto = edNumeroPedido->text().trimmed().toStdString();
+    if (texto.empty()) return;
+    if (!mEdicion->GrabarNumero(texto)) {
+        edNumeroPedido->clear();
+        edNumeroPedido->setFocus();
+        return;
+    }
+    // The number is fixed once stored: the order and its lines keep the same one.
+    edNumeroPedido->setReadOnly(true);
+    EstadoBotones();
+}
+
+bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
+    if (!dbgLineas->ConfirmarEdicion()) return false;
+    edNumeroPedidoExit();
+    if (!mEdicion->Numero()) {
+        MostrarAviso(textos::kNumeroPedidoAntesDeSeguir);
+        edNumeroPedido->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfmPedidos::cbModoEnvioChange(int indice) {
+    mEdicion->PonerModoEnvio(indice);
+}
+
+void TfmPedidos::edFechaExit() {
+    if (!mEdicion->TeclearFecha(edFecha->text().toStdString())) edFecha->setFocus();
+}
+
+void TfmPedidos::edNombreClienteClick() {
+    {
+        TfmSelClientes clientes(mConexion, this);
+        clientes.ElegirCliente(-1);
+    }
+    pcPedido->setCurrentIndex(0);
+    edFecha->setFocus();
+}
+
+void TfmPedidos::buAnadirClick() {
+    mEdicion->AnadirLinea();
+    EstadoBotones();
+    dbgLineas->setFocus();
+}
+
+void TfmPedidos::buEditarClick() {
+    mEdicion->EditarLinea();
+    EstadoBotones();
+    dbgLineas->setFocus();
+}
+
+void TfmPedidos::buEliminarClick() {
+    mEdicion->EliminarLinea();
+    EstadoBotones();
+}
+
+void TfmPedidos::buAceptarClick() {
+    if (!dbgLineas->ConfirmarEdicion()) return;
+    mEdicion->AceptarLinea();
+    EstadoBotones();
+    pcPedido->setFocus();
+}
+
+void TfmPedidos::buCancelarClick() {
+    dbgLineas->DescartarEdicion();
+    mEdicion->CancelarLinea();
+    EstadoBotones();
+}
+
+void TfmPedidos::buAcabadosClick() {
+    if (!mEdicion->Numero()) return;
+    std::string eleccion;
+    {
+        TfmDatos explorador(mConexion, this);
+        eleccion = explorador.ElegirAcabado();
+    }
+    mEdicion->AnadirAcabado(eleccion);
+    EstadoBotones();
+}
+
+void TfmPedidos::buCabecerasClick() {
+    if (!mEdicion->Numero()) return;
+    int codigo = -1;
+    {
+        TfmSelCabeceras lista(mConexion, this);
+        lista.PrepararEleccion();
+        codigo = lista.ElegirCabecera();
+    }
+    if (codigo > 0) mEdicion->InsertarCabecera(codigo);
+    EstadoBotones();
+}
+
+bool TfmPedidos::NumeroParaImprimir() {
+    edNumeroPedidoExit();
+    if (mEdicion->Numero()) return true;
+    MostrarAviso(textos::kFaltaNumeroPedido);
+    edNumeroPedido->setFocus();
+    return false;
+}
+
+void TfmPedidos::buVistaPreliminarClick() {
+    if (!NumeroParaImprimir()) return;
+    mEdicion->GrabarObservaciones(meObservaciones->toPlainText().toStdString());
+    if (const auto informe =
+            ImprimirPedido(mConexion, mEdicion->Config(), mCatalogo, *mEdicion->Numero()))
+        Ver(*informe, this);
+}
+
+void TfmPedidos::buImprimirClick() {
+    if (!NumeroParaImprimir()) return;
+    // The observations just typed belong on the paper too.
+    mEdicion->GrabarObservaciones(meObservaciones->toPlainText().toStdString());
+    if (const auto informe =
+            ImprimirPedido(mConexion, mEdicion->Config(), mCatalogo, *mEdicion->Numero()))
+        ImprimirDirecto(*informe, QStringLiteral("Pedido"), this);
+}
+
+bool TfmPedidos::Cerrar() {
+    if (!dbgLineas->ConfirmarEdicion()) return false;
+    edNumeroPedidoExit();
+    return mEdicion->ConsultarCierre(meObservaciones->toPlainText().toStdString());
+}
+
+void TfmPedidos::buCerrarClick() {
+    if (!Cerrar()) return;
+    mCerrando = true;
+    if (mHint) mHint->Restaurar();
+    QDialog::done(QDialog::Accepted);
+}
+
+void TfmPedidos::reject() {
+    plataforma::ui::protegido([this] { buCerrarClick(); });
+}
+
+void TfmPedidos::closeEvent(QCloseEvent* evento) {
+    if (mCerrando) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+    plataforma::ui::protegido([this] { buCerrarClick(); });
+}
+
+bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == edNumeroPedido && evento->type() == QEvent::FocusOut) edNumeroPedidoExit();
+        if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
+            edNombreClienteClick();
+            return true;
+        }
+        if (objeto == dbgLineas && evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Tab && mEdicion->EditandoLinea() &&
+                dbgLineas->currentIndex().column() == kUltimaColumna) {
+                // Tab in the last column stores the line and starts the next one.
+                if (dbgLineas->ConfirmarEdicion() && mEdicion->GrabarLinea()) {
+                    mEdicion->AnadirLinea();
+                    dbgLineas->setCurrentIndex(
+                        dbgLineas->model()->index(dbgLineas->Modelo().filaActual(), 0));
+                }
+                EstadoBotones();
+                return true;
+            }
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                mEdicion->EditandoLinea()) {
+                if (dbgLineas->ConfirmarEdicion()) mEdicion->GrabarLinea();
+                EstadoBotones();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(objeto, evento);
+    });
+}
+
+// ------------------------------------------------------------------ order list
+
+TfmSelecPed::TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre)
+    : VentanaLista(conexion, "Pedidos", padre) {
+    Montar(
+        {"fmSelecPed",
+         "Selección de Pedido",
+         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+         QSize(284 + 40, 222 + 20),
+         "dbgPedidos",
+         {{{"NumeroPedido", QStringLiteral("Nº Pedido"), true}, 60, true, false},
+          {{"NumeroPresupuesto", QStringLiteral("Nº Presupuesto"), true}, 79, true, false}},
+         {{{"buCerrar", "Cerra&r", "Cerrrar la pantalla", false, 2006},
+           {"buCrear", "&Crear", "Crear un pedido nuevo", false, 2002},
+           {"buEditar", "&Editar", "Editar el pedido seleccionado", false, 2003},
+           {"buBorrar", "&Borrar", "Borrar el  pedido seleccionado", false, 2004},
+           {"buVistaPreliminar", "&Vista preliminar", "Vista preliminar del pedido", false, 2001},
+           {"buAyuda", "&Ayuda", "Ayuda", false, 0}}},
+         2006});
+    Releer();
+}
+
+void TfmSelecPed::buCrearClick() {
+    {
+        TfmPedidos editor(mConexion, this);
+        editor.PedidoNuevo = true;
+        editor.EditarPedido("-1", -1);
+    }
+    Releer();
+}
+
+void TfmSelecPed::buEditarClick() {
+    if (mTabla.vacia()) return;
+    const Valor numero = mTabla.campo("NumeroPedido");
+    const auto presupuesto = mTabla.campo("NumeroPresupuesto").comoEnteroOpcional();
+    {
+        TfmPedidos editor(mConexion, this);
+        editor.PedidoNuevo = false;
+        editor.EditarPedido(numero.comoTexto(), presupuesto ? static_cast<int>(*presupuesto) : -1);
+    }
+    Releer();
+    mTabla.localizar("NumeroPedido", numero);
+}
+
+void TfmSelecPed::buBorrarClick() {
+    if (mTabla.vacia()) return;
+    if (plataforma::ui::mostrarMensaje(TextoQt(textos::kBorrarPedido.texto),
+                                       TextoQt(textos::kBorrarPedido.titulo), Icono::Pregunta,
+                                       BtSi | BtNo) == BtSi)
+        BorrarPedido(mConexion, mTabla.campo("NumeroPedido").comoTexto());
+    Releer();
+}
+
+void TfmSelecPed::buVistaPreliminarClick() {
+    if (mTabla.vacia()) return;
+    const CatalogoTablas catalogo(mConexion);
+    if (const auto informe = ImprimirPedido(mConexion, LeerConfigPresupuestos(), catalogo,
+                                            mTabla.campo("NumeroPedido").comoTexto()))
+        Ver(*informe, this);
+}
+
+} // namespace presupuestos

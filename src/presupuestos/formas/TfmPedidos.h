@@ -1,0 +1,124 @@
+#pragma once
+// The order editor and the order list. The editor shows one order: its number, the installer's
+// data, shipping mode and date, its lines with pack rounding, and its observations; every change
+// is stored at once. The list shows every order by number; from it the user creates, opens,
+// deletes and previews one. Each is created by its caller for one use and freed afterwards.
+
+#include "presupuestos/formas/ConvenioHint.h"
+#include "presupuestos/formas/VentanaLista.h"
+#include "presupuestos/nucleo/CatalogoTablas.h"
+
+#include "plataforma/datos/Tabla.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace presupuestos {
+
+class EdicionPedido;
+class RejillaTabla;
+
+class TfmPedidos : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the settings: a tax or euro value missing from them raises its error, and the editor
+    // is not created.
+    explicit TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
+    ~TfmPedidos() override;
+
+    // Set by the callers: whether the order on screen is new.
+    bool PedidoNuevo = false;
+
+    // Fills the editor and shows it modally: "-1" with a quote above 0 makes a new order from
+    // that quote, "-1" with a negative quote a new order without one, "-1" with 0 nothing; any
+    // other number opens that order.
+    void EditarPedido(const std::string& numeroPedido, int numeroPresupuesto);
+
+    EdicionPedido& Edicion() { return *mEdicion; }
+
+    // Handlers, as the controls call them.
+    void edNumeroPedidoExit();
+    bool pcPedidoChanging(int nueva);
+    void cbModoEnvioChange(int indice);
+    void edFechaExit();
+    void edNombreClienteClick();
+    void buAnadirClick();
+    void buEditarClick();
+    void buEliminarClick();
+    void buAceptarClick();
+    void buCancelarClick();
+    void buAcabadosClick();
+    void buCabecerasClick();
+    void buVistaPreliminarClick();
+    void buImprimirClick();
+    void buCerrarClick();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* CrearCabecera();
+    QWidget* CrearLineas();
+    QWidget* CrearObservaciones();
+    void EstadoBotones();
+    bool NumeroParaImprimir();
+    bool Cerrar();
+
+    plataforma::datos::Conexion& mConexion;
+    CatalogoTablas mCatalogo;
+    std::unique_ptr<EdicionPedido> mEdicion;
+    bool mCerrando = false;
+    int mPestana = 0;
+
+    QLineEdit* edNumeroPedido = nullptr;
+    QLineEdit* edNombreCliente = nullptr;
+    QTabWidget* pcPedido = nullptr;
+    QLineEdit* edContacto = nullptr;
+    QLineEdit* edPresupuesto = nullptr;
+    QComboBox* cbModoEnvio = nullptr;
+    QLineEdit* edFecha = nullptr;
+    RejillaTabla* dbgLineas = nullptr;
+    QPushButton* buAnadir = nullptr;
+    QPushButton* buEditar = nullptr;
+    QPushButton* buEliminar = nullptr;
+    QPushButton* buAceptar = nullptr;
+    QPushButton* buCancelar = nullptr;
+    QPushButton* buAcabados = nullptr;
+    QPushButton* buCabeceras = nullptr;
+    QPlainTextEdit* meObservaciones = nullptr;
+    QPushButton* buCerrar = nullptr;
+    QPushButton* buVistaPreliminar = nullptr;
+    QPushButton* buImprimir = nullptr;
+    QPushButton* buAyuda = nullptr;
+    QStatusBar* mBarra = nullptr;
+    std::unique_ptr<HintVentana> mHint;
+};
+
+class TfmSelecPed : public VentanaLista {
+    Q_OBJECT
+public:
+    explicit TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
+
+    plataforma::datos::Tabla& Pedidos() { return mTabla; }
+
+    void buCrearClick() override;
+    void buEditarClick() override;
+    void buBorrarClick() override;
+    void buVistaPreliminarClick() override;
+};
+
+} // namespace presupuestos

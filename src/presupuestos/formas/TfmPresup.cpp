@@ -1,0 +1,1192 @@
+#include "presupuestos/formas/TfmPresup.h"
+
+#include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/ComandoProtegido.h"
+#include "presupuestos/formas/InformesPresupuestos.h"
+#include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/RejillaTabla.h"
+#include "presupuestos/formas/TfmCabeceras.h"
+#include "presupuestos/formas/TfmDatos.h"
+#include "presupuestos/formas/TfmPedidos.h"
+#include "presupuestos/formas/TfmSelClientes.h"
+#include "presupuestos/nucleo/CatalogoTablas.h"
+#include "presupuestos/nucleo/EdicionPedido.h"
+#include "presupuestos/nucleo/EdicionPresupuesto.h"
+#include "presupuestos/nucleo/EleccionAcabado.h"
+#include "presupuestos/nucleo/Fechas.h"
+#include "presupuestos/nucleo/TextosPedidos.h"
+#include "presupuestos/nucleo/TextosPresupuesto.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace presupuestos {
+
+using plataforma::TextoQt;
+using plataforma::datos::Tabla;
+using plataforma::datos::Valor;
+
+namespace {
+
+// The font size spin of a text page: any text can be typed into it, so a size that is not a
+// number reaches the page's size command (which refuses it with its message) instead of being
+// silently blocked; its editor's every change is reported.
+class CajaTamano : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    QLineEdit* Editor() const { return lineEdit(); }
+    QValidator::State validate(QString& texto, int& posicion) const override {
+        bool numero = false;
+        texto.trimmed().toInt(&numero);
+        return numero ? QSpinBox::validate(texto, posicion) : QValidator::Intermediate;
+    }
+};
+
+constexpr int kPaginaDatos = 0;
+constexpr int kPaginaManoObraOtros = 5;
+constexpr int kPaginaResumen = 8;
+// The text pages in the tab order: header, observations, footer.
+constexpr std::array<int, 3> kPaginasTexto{1, 6, 7};
+
+QLineEdit* SoloLectura(QWidget* padre, const char* nombre) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QDialog(padre) {
+    setObjectName("fmPresup");
+    setWindowTitle(TextoQt(textos::kTitulo));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(634 + 120, 438 + 60);
+
+    mCatalogo = std::make_unique<CatalogoTablas>(conexion);
+    mEdicion = std::make_unique<EdicionPresupuesto>(conexion, LeerConfigPresupuestos(), *mCatalogo);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    CrearCabecera();
+    auto* arriba = new QHBoxLayout();
+    arriba->addWidget(new QLabel(QStringLiteral("Presupuesto:"), this));
+    arriba->addWidget(edPresupuesto);
+    arriba->addSpacing(16);
+    arriba->addWidget(new QLabel(QStringLiteral("Nombre cliente:"), this));
+    arriba->addWidget(edNombre, 1);
+    raiz->addLayout(arriba);
+
+    pgPresupuestos = new QTabWidget(this);
+    pgPresupuestos->setObjectName("pgPresupuestos");
+    pgPresupuestos->setUsesScrollButtons(false);
+    pgPresupuestos->tabBar()->setExpanding(false);
+    for (int i = 0; i < static_cast<int>(textos::kPaginas.size()); ++i) {
+        QWidget* pagina = nullptr;
+        if (i == kPaginaDatos)
+            pagina = CrearDatosGenerales();
+        else if (i == 1 || i == 6 || i == 7)
+            pagina = CrearPaginaTexto(i == 1 ? 0 : i == 6 ? 1 : 2);
+        else if (i >= 2 && i <= 4)
+            pagina = CrearPaginaSeccion(i - 1);
+        else if (i == kPaginaManoObraOtros)
+            pagina = CrearManoObraOtros();
+        else
+            pagina = CrearResumen();
+        pgPresupuestos->addTab(pagina, TextoQt(textos::kPaginas[static_cast<std::size_t>(i)]));
+    }
+    raiz->addWidget(pgPresupuestos, 1);
+
+    auto* abajo = new QHBoxLayout();
+    buCerrar = Boton(this, "buCerrar", "&Cerrar", textos::kHintCerrar);
+    buPedido = Boton(this, "buPedido", textos::kEditarPedido, nullptr);
+    buImprimir = Boton(this, "buImprimir", "&Imprimir", textos::kHintImprimir);
+    buVistaPreliminar = Boton(this, "buVistaPreliminar", "&Vista preliminar", textos::kHintVista);
+    buAyuda = Boton(this, "buAyuda", "A&yuda", "Ayuda");
+    for (QPushButton* b : {buCerrar, buPedido, buImprimir, buVistaPreliminar, buAyuda})
+        abajo->addWidget(b);
+    abajo->addStretch();
+    raiz->addLayout(abajo);
+
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+
+    ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPresup::buCerrarClick);
+    ConectarProtegido(buPedido, &QPushButton::clicked, this, &TfmPresup::buPedidoClick);
+    ConectarProtegido(buImprimir, &QPushButton::clicked, this, &TfmPresup::buImprimirClick);
+    ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
+                      &TfmPresup::buVistaPreliminarClick);
+    ConectarProtegido(buAyuda, &QPushButton::clicked, this, &TfmPresup::buAyudaClick);
+    ConectarProtegido(pgPresupuestos, &QTabWidget::currentChanged, this, [this](int nueva) {
+        if (mCambiandoPagina) return;
+        if (!pgPresupuestosChanging(nueva)) {
+            mCambiandoPagina = true;
+            pgPresupuestos->setCurrentIndex(mPaginaActual);
+            mCambiandoPagina = false;
+            return;
+        }
+        mPaginaActual = nueva;
+        pgPresupuestosChange(nueva);
+    });
+    AyudaConF1(this, 1000);
+    PonerContextoAyuda(buImprimir, 104);
+    PonerContextoAyuda(buVistaPreliminar, 103);
+    PonerContextoAyuda(cbEstado, 10);
+    PonerContextoAyuda(edDtoGlobal, 70);
+    for (int i = 2; i <= kPaginaManoObraOtros; ++i)
+        PonerContextoAyuda(pgPresupuestos->widget(i), 600);
+
+    FormCreate();
+}
+
+TfmPresup::~TfmPresup() {
+    if (mHint) mHint->Restaurar();
+    // The grids watch the tables, which go before the dialog's children do.
+    for (RejillaTabla*& r : mRejillas) delete std::exchange(r, nullptr);
+    delete std::exchange(grManoObra, nullptr);
+    delete std::exchange(grOtros, nullptr);
+}
+
+void TfmPresup::CrearCabecera() {
+    edPresupuesto = new QLineEdit(this);
+    edPresupuesto->setObjectName("edPresupuesto");
+    edPresupuesto->setMaxLength(6);
+    edPresupuesto->setFixedWidth(70);
+    ConectarProtegido(edPresupuesto, &QLineEdit::editingFinished, this,
+                      &TfmPresup::edPresupuestoExit);
+    edNombre = new QLineEdit(this);
+    edNombre->setObjectName("edNombre");
+    edNombre->setReadOnly(true);
+    edNombre->installEventFilter(this);
+    PonerHint(edNombre, TextoQt(textos::kHintCliente));
+}
+
+QWidget* TfmPresup::CrearDatosGenerales() {
+    auto* p = new QWidget(pgPresupuestos);
+    auto* rejilla = new QGridLayout(p);
+    rejilla->addWidget(new QLabel(QStringLiteral("Fecha :"), p), 0, 0);
+    edFecha = new QLineEdit(p);
+    edFecha->setObjectName("edFecha");
+    edFecha->setMaxLength(10);
+    edFecha->setFixedWidth(90);
+    rejilla->addWidget(edFecha, 0, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Estado :"), p), 1, 0);
+    cbEstado = new QComboBox(p);
+    cbEstado->setObjectName("cbEstado");
+    for (const char* e : textos::kEstados) cbEstado->addItem(TextoQt(e));
+    cbEstado->setCurrentIndex(-1);
+    rejilla->addWidget(cbEstado, 1, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Descuento global :"), p), 2, 0);
+    auto* dto = new QHBoxLayout();
+    edDtoGlobal = new QLineEdit(p);
+    edDtoGlobal->setObjectName("edDtoGlobal");
+    edDtoGlobal->setMaxLength(5); // "12.5", "100.0"
+    edDtoGlobal->setFixedWidth(44);
+    edDtoGlobal->installEventFilter(this);
+    dto->addWidget(edDtoGlobal);
+    dto->addWidget(new QLabel(QStringLiteral("%"), p));
+    dto->addStretch();
+    rejilla->addLayout(dto, 2, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Logotipo : "), p), 3, 0);
+    auto* logo = new QHBoxLayout();
+    edLogotipo = new QLineEdit(p);
+    edLogotipo->setObjectName("edLogotipo");
+    logo->addWidget(edLogotipo, 1);
+    buDialogo = new QToolButton(p);
+    buDialogo->setObjectName("buDialogo");
+    buDialogo->setText(QStringLiteral("..."));
+    PonerHint(buDialogo, TextoQt(textos::kHintLogotipo));
+    logo->addWidget(buDialogo);
+    rejilla->addLayout(logo, 3, 1, 1, 3);
+
+    auto* grupo = new QGroupBox(QStringLiteral("Datos del cliente"), p);
+    auto* cliente = new QGridLayout(grupo);
+    const std::array<std::pair<const char*, const char*>, 6> campos{{{"Dirección :", "edDireccion"},
+                                                                     {"C.P. :", "edCP"},
+                                                                     {"Ciudad :", "edCiudad"},
+                                                                     {"Provincia :", "edProvincia"},
+                                                                     {"Teléfono :", "edTelefono"},
+                                                                     {"Fax :", "edFax"}}};
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        const int fila = static_cast<int>(i / 2), col = static_cast<int>(i % 2) * 2;
+        cliente->addWidget(new QLabel(TextoQt(campos[i].first), grupo), fila, col);
+        mCliente[i] = SoloLectura(grupo, campos[i].second);
+        cliente->addWidget(mCliente[i], fila, col + 1);
+    }
+    rejilla->addWidget(grupo, 4, 0, 1, 4);
+    rejilla->setRowStretch(5, 1);
+    rejilla->setColumnStretch(3, 1);
+
+    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPresup::edFechaExit);
+    ConectarProtegido(cbEstado, &QComboBox::activated, this, &TfmPresup::cbEstadoChange);
+    ConectarProtegido(edDtoGlobal, &QLineEdit::editingFinished, this, &TfmPresup::edDtoGlobalExit);
+    ConectarProtegido(edLogotipo, &QLineEdit::editingFinished, this, &TfmPresup::edLogotipoExit);
+    ConectarProtegido(buDialogo, &QToolButton::clicked, this, &TfmPresup::buDialogoClick);
+    return p;
+}
+
+QWidget* TfmPresup::CrearPaginaTexto(int pagina) {
+    static const std::array<const char*, 3> sufijo{"Cab", "Obs", "Pie"};
+    static const std::array<const char*, 3> letra{"cbLetraCabecera", "cbLetraObs", "cbLetraPie"};
+    const std::size_t i = static_cast<std::size_t>(pagina);
+    const QString s = TextoQt(sufijo[i]);
+    auto* p = new QWidget(pgPresupuestos);
+    auto* raiz = new QVBoxLayout(p);
+    auto* panel = new QHBoxLayout();
+    PaginaTexto& t = mTextos[i];
+    t.fuente = new QComboBox(p);
+    t.fuente->setObjectName(letra[i]);
+    PonerHint(t.fuente, pagina == 2
+                            ? QStringLiteral("Fuente|Permite elegir el tipo de fuente a utilizar")
+                            : QStringLiteral("Fuente|Permite la elección del tipo de letra"));
+    t.fuente->setMinimumWidth(180);
+    panel->addWidget(t.fuente);
+    auto* tamano = new CajaTamano(p);
+    t.tamano = tamano;
+    t.tamano->setObjectName("edTam" + s);
+    t.tamano->setRange(8, 100);
+    t.tamano->setSingleStep(2);
+    t.tamano->setValue(8);
+    PonerHint(t.tamano,
+              pagina == 0
+                  ? QStringLiteral("Tamaño|Permite seleccionar el tamaño de letra deseado")
+                  : QStringLiteral("Tamaño|Permite la elección del tamaño de letra deseado"));
+    panel->addWidget(t.tamano);
+    static const std::array<const char*, 3> hintNegrita{
+        "Negrita Ctrl+N|Pone es texto seleccionado en negrita",
+        "Negrita Ctrl+N|pone en negrita el texto seleccionado",
+        "Negrita Ctrl+N|Pone en negrita el texto seleccionado"};
+    const std::array<std::pair<const char*, QString>, 3> estilos{
+        {{"n", TextoQt(hintNegrita[i])},
+         {"k", QStringLiteral("Cursiva o itálica Ctrl+K|Pone el texto seleccionado en cursiva")},
+         {"s", QStringLiteral("Subrayado Ctrl+S|Subraya el texto seleccionado")}}};
+    static const std::array<const char*, 3> prefijo{"buNeg", "buIta", "buSub"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* b = new QToolButton(p);
+        b->setObjectName(TextoQt(prefijo[k]) + s);
+        b->setText(TextoQt(estilos[k].first));
+        b->setCheckable(true);
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPixelSize(19);
+        f.setBold(k == 0);
+        f.setItalic(k == 1);
+        f.setUnderline(k == 2);
+        b->setFont(f);
+        PonerHint(b, estilos[k].second);
+        t.estilos[k] = b;
+        panel->addWidget(b);
+        const int tag = static_cast<int>(k) + 4;
+        ConectarProtegido(b, &QToolButton::toggled, this,
+                          [this, pagina, tag](bool abajo) { Estilos(pagina, tag, abajo); });
+    }
+    auto* pegar = new QToolButton(p);
+    pegar->setObjectName("buPegar" + s);
+    // The desktop theme's paste icon; without one, the command's name.
+    pegar->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    if (pegar->icon().isNull()) pegar->setText(QStringLiteral("Pegar"));
+    PonerHint(pegar,
+              QStringLiteral("Pegar Ctrl+V|Copia el texto del portapapeles donde está situado el "
+                             "cursor"));
+    panel->addWidget(pegar);
+    panel->addStretch();
+    raiz->addLayout(panel);
+
+    t.caja = new QTextEdit(p);
+    t.caja->setObjectName("reTex" + s);
+    t.caja->setAcceptRichText(false);
+    QFont letraCaja(QStringLiteral("MS Sans Serif"));
+    letraCaja.setPixelSize(11);
+    t.caja->setFont(letraCaja);
+    t.caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    raiz->addWidget(t.caja, 1);
+
+    connect(pegar, &QToolButton::clicked, t.caja, &QTextEdit::paste);
+    ConectarProtegido(t.tamano, &QSpinBox::textChanged, this,
+                      [this, pagina](const QString& texto) { Tamano(pagina, texto); });
+    // A text that is no number never reaches the spin's value: its editor reports it. An
+    // emptied box is being retyped: nothing to judge yet.
+    ConectarProtegido(tamano->Editor(), &QLineEdit::textChanged, this,
+                      [this, pagina](const QString& texto) {
+                          bool numero = false;
+                          texto.trimmed().toInt(&numero);
+                          if (!numero && !texto.trimmed().isEmpty()) Tamano(pagina, texto);
+                      });
+    ConectarProtegido(t.fuente, &QComboBox::textActivated, this,
+                      [this, pagina](const QString& nombre) { Fuentes(pagina, nombre); });
+    // The footer follows its selection; the header and observations their typing.
+    if (pagina == 2)
+        ConectarProtegido(t.caja, &QTextEdit::cursorPositionChanged, this, [this] { Cambiar(2); });
+    else
+        ConectarProtegido(t.caja, &QTextEdit::textChanged, this,
+                          [this, pagina] { Cambiar(pagina); });
+    return p;
+}
+
+QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
+    auto* p = new QWidget(pgPresupuestos);
+    auto* raiz = new QVBoxLayout(p);
+    auto* arriba = new QHBoxLayout();
+    Tabla& lineas = mEdicion->Lineas();
+    const std::size_t s = static_cast<std::size_t>(seccion - 1);
+    auto* navegador = new Navegador(
+        [this, &lineas](BotonNavegador b) {
+            switch (b) {
+            case BotonNavegador::Primero:
+                lineas.primero();
+                break;
+            case BotonNavegador::Anterior:
+                lineas.anterior();
+                break;
+            case BotonNavegador::Siguiente:
+                lineas.siguiente();
+                break;
+            case BotonNavegador::Ultimo:
+                lineas.ultimo();
+                break;
+            case BotonNavegador::Anadir:
+                lineas.insertar();
+                break;
+            case BotonNavegador::Borrar:
+                BorrarLineaSeccion();
+                break;
+            case BotonNavegador::Editar:
+                if (!lineas.vacia()) lineas.editar();
+                break;
+            case BotonNavegador::Grabar:
+                GrabarLineaSeccion();
+                break;
+            case BotonNavegador::Cancelar:
+                if (lineas.enEdicion()) lineas.cancelar();
+                break;
+            case BotonNavegador::Refrescar:
+                if (!lineas.enEdicion()) lineas.refrescar();
+                break;
+            }
+        },
+        p);
+    navegador->setObjectName(QStringLiteral("nvSeccion%1").arg(seccion));
+    arriba->addWidget(navegador);
+    arriba->addSpacing(20);
+    arriba->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), p));
+    auto* elementos = new QPushButton(QStringLiteral("?"), p);
+    elementos->setObjectName(QStringLiteral("buElementos%1").arg(seccion));
+    elementos->setFixedWidth(28);
+    elementos->setAutoDefault(false);
+    PonerHint(elementos, TextoQt(textos::kHintElementos));
+    ConectarProtegido(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
+    arriba->addWidget(elementos);
+    arriba->addStretch();
+    raiz->addLayout(arriba);
+
+    const bool cabecera = seccion == 2;
+    using C = RejillaTabla::Columna;
+    std::vector<C> columnas{
+        {{"Ref", QStringLiteral("Referencia"), false}, 57, true, false},
+        {{"Descripcion", cabecera ? QStringLiteral("Descripcion") : QStringLiteral("Descripción"),
+          true},
+         cabecera ? 195 : 160,
+         false,
+         false},
+        {{"Canal1", cabecera ? QStringLiteral("Canal1") : QStringLiteral("Canal 1"), false},
+         cabecera ? 41 : 53,
+         false,
+         false},
+        {{"Canal2", cabecera ? QStringLiteral("Canal2") : QStringLiteral("Canal 2"), false},
+         53,
+         false,
+         false},
+        {{"Cantidad", QStringLiteral("Cantidad"), false}, 58, false, true},
+        {{"Tarifa", QStringLiteral("Tarifa"), true}, 71, false, true},
+        {{"DtoVenta", cabecera ? QStringLiteral("Descuento") : QStringLiteral("Dto. Venta"), false},
+         58,
+         true,
+         false},
+        {{"Subtotal", QStringLiteral("Subtotal"), true}, 72, false, true}};
+    auto* rejilla = new RejillaTabla(lineas, std::move(columnas), p);
+    navegador->PonerRejilla(rejilla);
+    rejilla->setObjectName(QStringLiteral("grSeccion%1").arg(seccion));
+    rejilla->Modelo().ponerEdicionAutomatica(false);
+    rejilla->installEventFilter(this);
+    ConectarProtegido(rejilla->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          // Leaving the reference column of a line in edit gives it its discount.
+                          if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
+                              mEdicion->SalirReferencia();
+                      });
+    mRejillas[s] = rejilla;
+    raiz->addWidget(rejilla, 1);
+
+    auto* pie = new QHBoxLayout();
+    pie->addStretch();
+    pie->addWidget(new QLabel(QStringLiteral("Subtotal :"), p));
+    mSubtotales[s] = SoloLectura(p, "edSubtotal");
+    mSubtotales[s]->setObjectName(QStringLiteral("edSubtotal%1").arg(seccion));
+    mSubtotales[s]->setFixedWidth(150);
+    mSubtotales[s]->setAlignment(Qt::AlignRight);
+    pie->addWidget(mSubtotales[s]);
+    auto* cabeceras = new QPushButton(QStringLiteral("Ca&beceras"), p);
+    cabeceras->setObjectName(QStringLiteral("buCabeceras%1").arg(seccion));
+    cabeceras->setAutoDefault(false);
+    PonerHint(cabeceras, TextoQt(textos::kHintCabeceras));
+    ConectarProtegido(cabeceras, &QPushButton::clicked, this, &TfmPresup::buCabecerasClick);
+    pie->addWidget(cabeceras);
+    raiz->addLayout(pie);
+    return p;
+}
+
+QWidget* TfmPresup::CrearManoObraOtros() {
+    auto* p = new QWidget(pgPresupuestos);
+    auto* raiz = new QVBoxLayout(p);
+
+    auto* grupoMO = new QGroupBox(QStringLiteral("Mano de Obra"), p);
+    auto* mo = new QHBoxLayout(grupoMO);
+    auto* izquierdaMO = new QVBoxLayout();
+    grManoObra = new RejillaTabla(
+        mEdicion->ManoObra(),
+        {{{"Descripcion", QStringLiteral("Descripción"), false}, 293, false, false},
+         {{"Horas", QStringLiteral("Horas"), false}, 60, false, false, true},
+         {{"PtasHora", QStringLiteral("Ptas./Hora"), false}, 70, false, true},
+         {{"Total", QStringLiteral("Total"), false}, 80, false, true}},
+        grupoMO);
+    grManoObra->setObjectName("grManoObra");
+    grManoObra->Modelo().ponerEdicionAutomatica(false);
+    grManoObra->setEnabled(false);
+    grManoObra->installEventFilter(this);
+    ConectarProtegido(grManoObra->selectionModel(), &QItemSelectionModel::currentColumnChanged,
+                      this, [this](const QModelIndex& actual) {
+                          if (actual.column() == 3) mEdicion->EntrarTotalManoObra();
+                      });
+    izquierdaMO->addWidget(grManoObra, 1);
+    auto* subMO = new QHBoxLayout();
+    subMO->addStretch();
+    subMO->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupoMO));
+    edSubtotalManoObra = SoloLectura(grupoMO, "edSubtotalManoObra");
+    edSubtotalManoObra->setAlignment(Qt::AlignRight);
+    subMO->addWidget(edSubtotalManoObra);
+    izquierdaMO->addLayout(subMO);
+    mo->addLayout(izquierdaMO, 1);
+    auto* botonesMO = new QVBoxLayout();
+    buEdManoObra = Boton(grupoMO, "buEdManoObra", "&Editar",
+                         "Permite modificar la línea de mano de obra seleccionada");
+    buAnadirManoObra =
+        Boton(grupoMO, "buAnadirManoObra", "A&ñadir", "Añade un línea en la tabla de mano de obra");
+    buBorrarManoObra = Boton(grupoMO, "buBorrarManoObra", "B&orrar",
+                             "Borra la línea seleccionada en la tabla de mano de obra");
+    buAceptarManoObra = Boton(grupoMO, "buAceptarManoObra", "Acepta&r",
+                              "Guarda los datos introducidos en la tabla de mano de obra");
+    buCancelarManoObra = Boton(grupoMO, "buCancelarManoObra", "Cance&lar",
+                               "Ignora los datos introducidos en la línea seleccionada");
+    for (QPushButton* b :
+         {buEdManoObra, buAnadirManoObra, buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
+        botonesMO->addWidget(b);
+    botonesMO->addStretch();
+    mo->addLayout(botonesMO);
+    raiz->addWidget(grupoMO, 1);
+
+    auto* grupoOt = new QGroupBox(QStringLiteral("Otros"), p);
+    auto* ot = new QHBoxLayout(grupoOt);
+    auto* izquierdaOt = new QVBoxLayout();
+    grOtros =
+        new RejillaTabla(mEdicion->Otros(),
+                         {{{"Ref", QStringLiteral("Ref."), false}, 40, true, false},
+                          {{"Descr", QStringLiteral("Descripción"), false}, 128, false, false},
+                          {{"Canal1", QStringLiteral("Canal 1"), false}, 41, false, false},
+                          {{"Canal2", QStringLiteral("Canal 2"), false}, 41, false, false},
+                          {{"Cantidad", QStringLiteral("Cantidad"), false}, 47, false, true},
+                          {{"Tarifa", QStringLiteral("Tarifa"), false}, 66, false, true},
+                          {{"DtoVenta", QStringLiteral("Dto. Venta"), false}, 53, true, false},
+                          {{"Subtotal", QStringLiteral("Subtotal"), true}, 72, false, true}},
+                         grupoOt);
+    grOtros->setObjectName("grOtros");
+    grOtros->Modelo().ponerEdicionAutomatica(false);
+    grOtros->installEventFilter(this);
+    ConectarProtegido(grOtros->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                          if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
+                              mEdicion->SalirReferenciaOtros();
+                      });
+    izquierdaOt->addWidget(grOtros, 1);
+    auto* subOt = new QHBoxLayout();
+    subOt->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), grupoOt));
+    auto* elementos = new QPushButton(QStringLiteral("?"), grupoOt);
+    elementos->setObjectName("buElementosOtros");
+    elementos->setFixedWidth(28);
+    elementos->setAutoDefault(false);
+    PonerHint(elementos, TextoQt(textos::kHintElementos));
+    ConectarProtegido(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
+    subOt->addWidget(elementos);
+    subOt->addStretch();
+    subOt->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupoOt));
+    edSubtotalOtros = SoloLectura(grupoOt, "edSubtotalOtros");
+    edSubtotalOtros->setAlignment(Qt::AlignRight);
+    subOt->addWidget(edSubtotalOtros);
+    izquierdaOt->addLayout(subOt);
+    ot->addLayout(izquierdaOt, 1);
+    auto* botonesOt = new QVBoxLayout();
+    buEdOtros = Boton(grupoOt, "buEdOtros", "&Editar",
+                      "Pone la tabla en modo de edicción para poder modificar los datos "
+                      "existentes");
+    buOtrosAnadir = Boton(grupoOt, "buOtrosAnadir", "&Añadir", "Permite añadir datos a la tabla");
+    buBorrarOtros = Boton(grupoOt, "buBorrarOtros", "&Borrar", "Borra la línea seleccionada");
+    buOtrosAceptar = Boton(grupoOt, "buOtrosAceptar", "Acepta&r", "Graba los datos introducidos");
+    buOtrosCancelar =
+        Boton(grupoOt, "buOtrosCancelar", "Ca&ncelar", "|Cancela los cambios efectuados");
+    for (QPushButton* b :
+         {buEdOtros, buOtrosAnadir, buBorrarOtros, buOtrosAceptar, buOtrosCancelar})
+        botonesOt->addWidget(b);
+    botonesOt->addStretch();
+    ot->addLayout(botonesOt);
+    raiz->addWidget(grupoOt, 1);
+
+    ConectarProtegido(buAnadirManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buAnadirManoObraClick);
+    ConectarProtegido(buEdManoObra, &QPushButton::clicked, this, &TfmPresup::buEdManoObraClick);
+    ConectarProtegido(buBorrarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buBorrarManoObraClick);
+    ConectarProtegido(buAceptarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buAceptarManoObraClick);
+    ConectarProtegido(buCancelarManoObra, &QPushButton::clicked, this,
+                      &TfmPresup::buCancelarManoObraClick);
+    ConectarProtegido(buOtrosAnadir, &QPushButton::clicked, this, &TfmPresup::buOtrosAnadirClick);
+    ConectarProtegido(buEdOtros, &QPushButton::clicked, this, &TfmPresup::buEdOtrosClick);
+    ConectarProtegido(buBorrarOtros, &QPushButton::clicked, this, &TfmPresup::buBorrarOtrosClick);
+    ConectarProtegido(buOtrosAceptar, &QPushButton::clicked, this, &TfmPresup::buOtrosAceptarClick);
+    ConectarProtegido(buOtrosCancelar, &QPushButton::clicked, this,
+                      &TfmPresup::buOtrosCancelarClick);
+    return p;
+}
+
+QWidget* TfmPresup::CrearResumen() {
+    auto* p = new QWidget(pgPresupuestos);
+    auto* raiz = new QHBoxLayout(p);
+    sgResumen = new QTableWidget(11, 3, p);
+    sgResumen->setObjectName("sgResumen");
+    sgResumen->horizontalHeader()->setVisible(false);
+    sgResumen->verticalHeader()->setVisible(false);
+    sgResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgResumen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgResumen->setFocusPolicy(Qt::NoFocus);
+    sgResumen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgResumen->setSelectionMode(QAbstractItemView::NoSelection);
+    QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    sgResumen->setFont(fija);
+    const int ancho = QFontMetrics(fija).horizontalAdvance(QString(27, QLatin1Char('0')));
+    sgResumen->setColumnWidth(0, std::max(112, ancho));
+    sgResumen->setColumnWidth(1, std::max(98, ancho));
+    sgResumen->setColumnWidth(2, std::max(96, ancho));
+    for (int f = 0; f < 11; ++f) sgResumen->setRowHeight(f, f == 0 ? 26 : f == 6 ? 25 : 24);
+    sgResumen->setFixedSize(sgResumen->columnWidth(0) + sgResumen->columnWidth(1) +
+                                sgResumen->columnWidth(2) + 4,
+                            26 + 24 * 9 + 25 + 4);
+    raiz->addWidget(sgResumen, 0, Qt::AlignTop);
+    auto* marco = new QGroupBox(p);
+    auto* m = new QVBoxLayout(marco);
+    imLogotipo = new QLabel(marco);
+    imLogotipo->setObjectName("imLogotipo");
+    imLogotipo->setAlignment(Qt::AlignCenter);
+    imLogotipo->setMinimumSize(160, 160);
+    m->addWidget(imLogotipo);
+    raiz->addWidget(marco, 1);
+    return p;
+}
+
+void TfmPresup::FormCreate() {
+    mHint = std::make_unique<HintVentana>(mBarra);
+    pgPresupuestos->setCurrentIndex(kPaginaDatos);
+    CargarFuentes();
+    edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
+    buAceptarManoObra->setEnabled(false);
+    buBorrarManoObra->setEnabled(false);
+    buOtrosAceptar->setEnabled(false);
+    buOtrosCancelar->setEnabled(false);
+    buBorrarOtros->setEnabled(false);
+    MostrarTotales();
+}
+
+void TfmPresup::CargarFuentes() {
+    QStringList nombres = QFontDatabase::families();
+    nombres.sort();
+    for (PaginaTexto& t : mTextos) {
+        t.fuente->addItems(nombres);
+        t.fuente->setCurrentIndex(nombres.size() > 12 ? 12 : -1);
+    }
+}
+
+void TfmPresup::EditarPresupuesto(int numero) {
+    if (numero < 0) {
+        mEdicion->Nuevo();
+        edPresupuesto->setFocus();
+        buPedido->setText(TextoQt(textos::kCrearPedido));
+        PonerHint(buPedido, TextoQt(textos::kHintCrearPedidoNuevo));
+    } else {
+        if (!mEdicion->Abrir(numero)) return;
+        edPresupuesto->setText(QString::number(numero));
+        edPresupuesto->setReadOnly(true);
+        Tabla& cab = mEdicion->Cabecera();
+        edLogotipo->setText(TextoQt(cab.campo("Logotipo").comoTexto()));
+        const bool pedido = mEdicion->TienePedido();
+        buPedido->setText(TextoQt(pedido ? textos::kEditarPedido : textos::kCrearPedido));
+        PonerHint(buPedido, TextoQt(pedido ? textos::kHintEditarPedido : textos::kHintCrearPedido));
+        edPresupuesto->setFocusPolicy(Qt::NoFocus);
+        // Out of the tab order, but a click still opens the customer window to change it.
+        edNombre->setFocusPolicy(Qt::ClickFocus);
+        const Valor estado = cab.campo("Estado");
+        cbEstado->setCurrentIndex(estado.esNulo() ? -1 : static_cast<int>(estado.comoEntero()) - 1);
+        if (const auto f = cab.campo("Fecha").comoFecha()) edFecha->setText(TextoQt(TextoFecha(f)));
+        edDtoGlobal->setText(TextoQt(mEdicion->TextoDtoGlobal()));
+        mTextos[0].caja->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
+        mTextos[1].caja->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));
+        mTextos[2].caja->setPlainText(TextoQt(cab.campo("TextoPie").comoTexto()));
+        MostrarCliente();
+    }
+    const QString logo = edLogotipo->text();
+    if (!logo.isEmpty() && QFileInfo::exists(logo)) CargarLogotipo(logo);
+    MostrarTotales();
+    plataforma::ui::servicios().ejecutar(*this);
+}
+
+void TfmPresup::MostrarCliente() {
+    Tabla& c = mEdicion->Clientes();
+    const bool hay = c.abierta() && !mEdicion->Cabecera().campo("CodCli").esNulo() &&
+                     c.campo("CodCli") == mEdicion->Cabecera().campo("CodCli");
+    auto texto = [&](const char* campo) {
+        return hay ? TextoQt(c.campo(campo).comoTexto()) : QString();
+    };
+    edNombre->setText(texto("Nombre"));
+    const std::array<const char*, 6> campos{"Direccion", "Codigo Postal", "Ciudad",
+                                            "Provincia", "Telefono",      "Fax"};
+    for (std::size_t i = 0; i < campos.size(); ++i) mCliente[i]->setText(texto(campos[i]));
+}
+
+void TfmPresup::MostrarTotales() {
+    const auto& celdas = mEdicion->CeldasResumen();
+    for (int f = 0; f < 11; ++f)
+        for (int c = 0; c < 3; ++c) {
+            const std::string& t = celdas[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)];
+            auto* item = sgResumen->item(f, c);
+            if (!item) {
+                item = new QTableWidgetItem();
+                if (f == 0 || c == 0) item->setBackground(palette().button());
+                sgResumen->setItem(f, c, item);
+            }
+            item->setText(TextoQt(t));
+        }
+    for (int s = 1; s <= 3; ++s)
+        mSubtotales[static_cast<std::size_t>(s - 1)]->setText(TextoQt(mEdicion->TextoSubtotal(s)));
+    edSubtotalManoObra->setText(TextoQt(mEdicion->TextoSubtotal(4)));
+    edSubtotalOtros->setText(TextoQt(mEdicion->TextoSubtotal(5)));
+}
+
+void TfmPresup::CargarLogotipo(const QString& ruta) {
+    QPixmap imagen(ruta);
+    if (imagen.isNull()) {
+        imLogotipo->clear();
+        return;
+    }
+    const QSize caja = imLogotipo->size();
+    if (imagen.width() > caja.width() || imagen.height() > caja.height())
+        imagen = imagen.scaled(caja, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    imLogotipo->setPixmap(imagen);
+}
+
+// --- header
+
+void TfmPresup::edPresupuestoExit() {
+    if (mSaliendo || mEdicion->Numero() || edPresupuesto->isReadOnly()) return;
+    mSaliendo = true;
+    const std::string texto = edPresupuesto->text().trimmed().toStdString();
+    bool ok = mEdicion->TeclearNumero(texto);
+    if (ok && !texto.empty()) ok = mEdicion->GrabarNumero();
+    if (ok && mEdicion->Numero()) {
+        edPresupuesto->setReadOnly(true);
+    } else if (!texto.empty()) {
+        if (mEdicion->Cabecera().campo("Numero").esNulo()) edPresupuesto->clear();
+        edPresupuesto->setFocus();
+    }
+    mSaliendo = false;
+}
+
+void TfmPresup::edFechaExit() {
+    if (mSaliendo) return;
+    mSaliendo = true;
+    if (!mEdicion->TeclearFecha(edFecha->text().toStdString())) edFecha->setFocus();
+    mSaliendo = false;
+}
+
+void TfmPresup::edNombreEnter() {
+    int elegido = -1;
+    {
+        TfmSelClientes clientes(mEdicion->Clientes().conexion(), this);
+        const Valor actual = mEdicion->Cabecera().campo("CodCli");
+        elegido = clientes.ElegirCliente(
+            PresupuestoNuevo || actual.esNulo() ? -1 : static_cast<int>(actual.comoEntero()));
+    }
+    if (elegido > 0) mEdicion->PonerCliente(elegido);
+    MostrarCliente();
+    pgPresupuestos->setFocus();
+}
+
+void TfmPresup::cbEstadoChange(int indice) {
+    if (indice >= 0) mEdicion->PonerEstado(indice);
+}
+
+void TfmPresup::edDtoGlobalEnter() {
+    mEdicion->CalcularSiPendiente();
+    MostrarTotales();
+}
+
+void TfmPresup::edDtoGlobalExit() {
+    if (mSaliendo) return;
+    mSaliendo = true;
+    if (mEdicion->TeclearDtoGlobal(edDtoGlobal->text().toStdString()))
+        MostrarTotales();
+    else
+        edDtoGlobal->setFocus();
+    mSaliendo = false;
+}
+
+void TfmPresup::edLogotipoExit() {
+    if (mSaliendo) return;
+    const QString ruta = edLogotipo->text();
+    if (ruta.isEmpty()) {
+        edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
+        return;
+    }
+    if (QFileInfo::exists(ruta)) {
+        CargarLogotipo(ruta);
+        return;
+    }
+    mSaliendo = true;
+    MostrarAviso(textos::kLogotipoNoExiste);
+    edLogotipo->setFocus();
+    mSaliendo = false;
+}
+
+void TfmPresup::buDialogoClick() {
+    const auto ruta = plataforma::ui::servicios().abrirFichero(
+        QStringLiteral("Selección de Logotipo"), QFileInfo(edLogotipo->text()).absolutePath(),
+        QStringLiteral("Archivos de Logotipo (*.bmp)"));
+    if (ruta) edLogotipo->setText(*ruta);
+}
+
+// --- pages
+
+bool TfmPresup::ConfirmarRejillas() {
+    bool confirmadas = true;
+    for (RejillaTabla* r : {mRejillas[0], mRejillas[1], mRejillas[2], grManoObra, grOtros})
+        if (r && !r->ConfirmarEdicion()) confirmadas = false;
+    return confirmadas;
+}
+
+bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
+    bool permitido = ConfirmarRejillas();
+    if (edPresupuesto->text().trimmed().isEmpty() || !mEdicion->Numero()) {
+        MostrarAviso(textos::kNumeroAntesDeSeguir);
+        edPresupuesto->setFocus();
+        permitido = false;
+    }
+    if (edLogotipo->hasFocus()) {
+        const QString ruta = edLogotipo->text();
+        if (ruta.isEmpty())
+            edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
+        else if (QFileInfo::exists(ruta))
+            CargarLogotipo(ruta);
+        else
+            permitido = false;
+    }
+    if (buAceptarManoObra->isEnabled() && buCancelarManoObra->isEnabled()) {
+        MostrarAviso(textos::kAceptarManoObra);
+        buAceptarManoObra->setFocus();
+        permitido = false;
+    } else if (buOtrosAceptar->isEnabled() && buOtrosCancelar->isEnabled()) {
+        MostrarAviso(textos::kAceptarOtros);
+        buOtrosAceptar->setFocus();
+        permitido = false;
+    }
+    return permitido;
+}
+
+int TfmPresup::SeccionDePagina(int pagina) const {
+    return pagina >= 2 && pagina <= 4 ? pagina - 1 : 0;
+}
+
+void TfmPresup::pgPresupuestosChange(int pagina) {
+    mEdicion->CalcularSiPendiente();
+    if (const int s = SeccionDePagina(pagina)) mEdicion->MostrarSeccion(s);
+    if (pagina == kPaginaManoObraOtros) EntrarManoObraOtros();
+    for (std::size_t i = 0; i < kPaginasTexto.size(); ++i)
+        if (kPaginasTexto[i] == pagina) mTextos[i].caja->setFocus();
+    MostrarTotales();
+}
+
+// --- catalogue lines
+
+void TfmPresup::GrabarLineaSeccion() {
+    mEdicion->GrabarLinea();
+    MostrarTotales();
+}
+
+void TfmPresup::BorrarLineaSeccion() {
+    mEdicion->BorrarLinea();
+    MostrarTotales();
+}
+
+void TfmPresup::buPedidoClick() {
+    const auto numero = mEdicion->Numero();
+    if (!numero) {
+        MostrarAviso(textos::kFaltaNumero);
+        edPresupuesto->setFocus();
+        return;
+    }
+    plataforma::datos::Conexion& conexion = mEdicion->Lineas().conexion();
+    {
+        TfmPedidos pedidos(conexion, this);
+        if (const auto pedido = PedidoDePresupuesto(conexion, *numero)) {
+            pedidos.EditarPedido(*pedido, *numero);
+        } else {
+            pedidos.Edicion().RedondearEmbalaje =
+                plataforma::ui::mostrarMensaje(
+                    TextoQt(textos::kAjusteEmbalaje.texto), TextoQt(textos::kAjusteEmbalaje.titulo),
+                    plataforma::ui::Icono::Pregunta,
+                    plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtNo;
+            pedidos.PedidoNuevo = true;
+            pedidos.EditarPedido("-1", *numero);
+        }
+    }
+    if (PedidoDePresupuesto(conexion, *numero)) buPedido->setText(TextoQt(textos::kEditarPedido));
+}
+
+void TfmPresup::Imprimir(bool vista) {
+    const auto numero = mEdicion->Numero();
+    if (!numero) {
+        MostrarAviso(textos::kFaltaNumero);
+        edPresupuesto->setFocus();
+        return;
+    }
+    // The header goes to the paper as it stands on screen.
+    const std::string logo = vista ? edLogotipo->text().toStdString()
+                                   : mEdicion->Cabecera().campo("Logotipo").comoTexto();
+    mEdicion->GrabarCabecera(logo, Texto(0), Texto(1), Texto(2));
+    const bool referencias = PreguntarReferencias();
+    // The texts print in the fonts their boxes show.
+    LetrasTextos letras;
+    letras.cabecera = plataforma::informe::FuenteDe(mTextos[0].caja->font());
+    letras.observaciones = plataforma::informe::FuenteDe(mTextos[1].caja->font());
+    letras.pie = plataforma::informe::FuenteDe(mTextos[2].caja->font());
+    const auto informe = ImprimirPresupuesto(mEdicion->Lineas().conexion(), mEdicion->Config(),
+                                             *mCatalogo, *numero, referencias, letras);
+    if (!informe) return;
+    if (vista)
+        Ver(*informe, this);
+    else
+        ImprimirDirecto(*informe, QStringLiteral("Presupuesto"), this);
+}
+
+void TfmPresup::buImprimirClick() {
+    Imprimir(false);
+}
+
+void TfmPresup::buVistaPreliminarClick() {
+    Imprimir(true);
+}
+
+int TfmPresup::SeccionVisible() const {
+    const int pagina = pgPresupuestos->currentIndex();
+    return pagina >= 2 && pagina <= 4 ? pagina - 1 : 0;
+}
+
+void TfmPresup::buCabecerasClick() {
+    int codigo = -1;
+    {
+        TfmSelCabeceras lista(mEdicion->Lineas().conexion(), this);
+        lista.EditorPresupuesto = this;
+        lista.PrepararEleccion();
+        codigo = lista.ElegirCabecera();
+    }
+    if (codigo > 0) mEdicion->InsertarCabecera(codigo);
+    MostrarTotales();
+}
+
+void TfmPresup::buElementosClick() {
+    TfmDatos explorador(mEdicion->Lineas().conexion(), this);
+    const std::string eleccion = explorador.ElegirAcabado();
+    if (eleccion == kNingunAcabado) return;
+    if (pgPresupuestos->currentIndex() == kPaginaManoObraOtros) {
+        mEdicion->AnadirAcabadoOtros(eleccion);
+        EstadoBotonesOtros();
+    } else {
+        mEdicion->AnadirAcabado(eleccion);
+    }
+    MostrarTotales();
+}
+
+// --- labour and other lines
+
+void TfmPresup::EntrarManoObraOtros() {
+    if (mEdicion->EntrarManoObra()) {
+        buEdManoObra->setEnabled(true);
+        buAceptarManoObra->setEnabled(false);
+        buCancelarManoObra->setEnabled(false);
+    } else {
+        for (QPushButton* b :
+             {buEdManoObra, buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
+            b->setEnabled(false);
+    }
+    // "&Borrar" goes with "&Editar": a stored line is selected and none is being typed, so a
+    // wrong other line can be taken out.
+    const bool otros = mEdicion->EntrarOtros();
+    buEdOtros->setEnabled(otros);
+    buBorrarOtros->setEnabled(otros);
+}
+
+void TfmPresup::buAnadirManoObraClick() {
+    grManoObra->setEnabled(true);
+    for (QPushButton* b : {buBorrarManoObra, buAnadirManoObra, buEdManoObra}) b->setEnabled(false);
+    mEdicion->AnadirManoObra();
+    buAceptarManoObra->setEnabled(true);
+    buCancelarManoObra->setEnabled(true);
+    grManoObra->setFocus();
+}
+
+void TfmPresup::buEdManoObraClick() {
+    grManoObra->setEnabled(true);
+    mEdicion->EditarManoObra();
+    grManoObra->setFocus();
+    grManoObra->setCurrentIndex(grManoObra->model()->index(grManoObra->currentIndex().row(), 0));
+    for (QPushButton* b : {buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
+        b->setEnabled(true);
+    buEdManoObra->setEnabled(false);
+    buAnadirManoObra->setEnabled(false);
+}
+
+void TfmPresup::buBorrarManoObraClick() {
+    if (mEdicion->BorrarManoObra()) {
+        const bool hay = !mEdicion->ManoObra().vacia();
+        buBorrarManoObra->setEnabled(hay);
+        buEdManoObra->setEnabled(hay);
+        buAceptarManoObra->setEnabled(false);
+        buCancelarManoObra->setEnabled(false);
+        buAnadirManoObra->setEnabled(true);
+        grManoObra->setEnabled(false);
+    }
+    MostrarTotales();
+}
+
+void TfmPresup::buAceptarManoObraClick() {
+    if (!grManoObra->ConfirmarEdicion()) return;
+    const bool ok = mEdicion->AceptarManoObra();
+    if (ok) {
+        for (QPushButton* b : {buAceptarManoObra, buCancelarManoObra, buBorrarManoObra})
+            b->setEnabled(false);
+        buAnadirManoObra->setEnabled(true);
+        buEdManoObra->setEnabled(!mEdicion->ManoObra().vacia());
+    } else {
+        grManoObra->setFocus();
+    }
+    grManoObra->setEnabled(false);
+    MostrarTotales();
+}
+
+void TfmPresup::buCancelarManoObraClick() {
+    grManoObra->DescartarEdicion();
+    mEdicion->CancelarManoObra();
+    for (QPushButton* b : {buCancelarManoObra, buAceptarManoObra, buBorrarManoObra})
+        b->setEnabled(false);
+    buEdManoObra->setEnabled(!mEdicion->ManoObra().vacia());
+    buAnadirManoObra->setEnabled(true);
+    grManoObra->setEnabled(false);
+}
+
+void TfmPresup::EstadoBotonesOtros() {
+    const bool editando = mEdicion->EditandoOtros();
+    buOtrosAceptar->setEnabled(editando);
+    buOtrosCancelar->setEnabled(editando);
+    buEdOtros->setEnabled(!editando && !mEdicion->Otros().vacia());
+    buBorrarOtros->setEnabled(buEdOtros->isEnabled());
+    buOtrosAnadir->setEnabled(!editando);
+}
+
+void TfmPresup::buOtrosAnadirClick() {
+    grOtros->setFocus();
+    mEdicion->AnadirOtros();
+    buEdOtros->setEnabled(false);
+    buOtrosAnadir->setEnabled(false);
+    buBorrarOtros->setEnabled(false);
+    buOtrosAceptar->setEnabled(true);
+    buOtrosCancelar->setEnabled(true);
+}
+
+void TfmPresup::buEdOtrosClick() {
+    mEdicion->EditarOtros();
+    grOtros->setFocus();
+    grOtros->setCurrentIndex(grOtros->model()->index(grOtros->currentIndex().row(), 0));
+    buOtrosAceptar->setEnabled(true);
+    buOtrosCancelar->setEnabled(true);
+    buEdOtros->setEnabled(false);
+    buOtrosAnadir->setEnabled(false);
+    buBorrarOtros->setEnabled(false);
+}
+
+void TfmPresup::buBorrarOtrosClick() {
+    buOtrosAceptar->setEnabled(false);
+    buOtrosCancelar->setEnabled(false);
+    if (mEdicion->BorrarOtros()) {
+        const bool hay = !mEdicion->Otros().vacia();
+        buBorrarOtros->setEnabled(hay);
+        buEdOtros->setEnabled(hay);
+    }
+    MostrarTotales();
+}
+
+void TfmPresup::buOtrosAceptarClick() {
+    if (!grOtros->ConfirmarEdicion() || !mEdicion->AceptarOtros()) return;
+    EstadoBotonesOtros();
+    MostrarTotales();
+}
+
+void TfmPresup::buOtrosCancelarClick() {
+    grOtros->DescartarEdicion();
+    mEdicion->CancelarOtros();
+    EstadoBotonesOtros();
+}
+
+// --- text pages
+
+void TfmPresup::Cambiar(int pagina) {
+    PaginaTexto& t = mTextos[static_cast<std::size_t>(pagina)];
+    ActualizandoFormato = true;
+    const QTextCharFormat f = t.caja->currentCharFormat();
+    t.estilos[0]->setChecked(f.fontWeight() >= QFont::Bold);
+    t.estilos[1]->setChecked(f.fontItalic());
+    t.estilos[2]->setChecked(f.fontUnderline());
+    t.tamano->setValue(t.caja->font().pointSize() > 0 ? t.caja->font().pointSize() : 8);
+    t.fuente->setCurrentIndex(t.fuente->findText(t.caja->font().family()));
+    ActualizandoFormato = false;
+}
+
+void TfmPresup::Estilos(int pagina, int tag, bool abajo) {
+    if (ActualizandoFormato) return;
+    QTextEdit* caja = mTextos[static_cast<std::size_t>(pagina)].caja;
+    QTextCharFormat f;
+    if (tag == 4) f.setFontWeight(abajo ? QFont::Bold : QFont::Normal);
+    if (tag == 5) f.setFontItalic(abajo);
+    if (tag == 6) f.setFontUnderline(abajo);
+    caja->mergeCurrentCharFormat(f);
+}
+
+void TfmPresup::Tamano(int pagina, const QString& texto) {
+    if (ActualizandoFormato) return;
+    PaginaTexto& t = mTextos[static_cast<std::size_t>(pagina)];
+    bool ok = false;
+    const int puntos = texto.trimmed().toInt(&ok);
+    QFont letra = t.caja->font();
+    if (!ok || puntos <= 0) {
+        MostrarAviso(textos::kTamanoLetra);
+        ActualizandoFormato = true;
+        t.tamano->setValue(8);
+        ActualizandoFormato = false;
+        letra.setPointSize(8);
+    } else {
+        letra.setPointSize(puntos);
+    }
+    t.caja->setFont(letra);
+}
+
+void TfmPresup::Fuentes(int pagina, const QString& nombre) {
+    if (ActualizandoFormato) return;
+    QTextEdit* caja = mTextos[static_cast<std::size_t>(pagina)].caja;
+    QFont letra = caja->font();
+    letra.setFamily(nombre);
+    caja->setFont(letra);
+}
+
+std::string TfmPresup::Texto(int pagina) const {
+    return mTextos[static_cast<std::size_t>(pagina)].caja->toPlainText().toStdString();
+}
+
+// --- keys
+
+bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (evento->type() == QEvent::FocusIn && objeto == edDtoGlobal) edDtoGlobalEnter();
+        if (evento->type() == QEvent::FocusIn && objeto == edNombre)
+            QTimer::singleShot(0, this,
+                               [this] { plataforma::ui::protegido([this] { edNombreEnter(); }); });
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            for (RejillaTabla* r : mRejillas)
+                if (objeto == r && intro) {
+                    // Enter in a section grid stores the line being edited.
+                    if (r->ConfirmarEdicion())
+                        plataforma::ui::protegido([this] { GrabarLineaSeccion(); });
+                    return true;
+                }
+            if (objeto == grOtros) {
+                QTimer::singleShot(0, this, [this] {
+                    plataforma::ui::protegido([this] { EstadoBotonesOtros(); });
+                });
+            }
+            if (objeto == grManoObra && tecla->key() == Qt::Key_Escape) {
+                buCancelarManoObraClick();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(objeto, evento);
+    });
+}
+
+// --- closing
+
+void TfmPresup::buCerrarClick() {
+    close();
+}
+
+void TfmPresup::buAyudaClick() {
+    plataforma::ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), 1000);
+}
+
+void TfmPresup::done(int resultado) {
+    if (!mCerrada) {
+        // A quote that could not be stored keeps the editor open, with what was typed.
+        const bool cerrar = RespuestaProtegida(false, [this] {
+            if (!ConfirmarRejillas()) return false;
+            const std::string logo = edLogotipo->text().toStdString();
+            if (mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) return true;
+            if (!mEdicion->Numero()) edPresupuesto->setFocus();
+            return false;
+        });
+        if (!cerrar) return;
+        mCerrada = true;
+        if (mHint) mHint->Restaurar();
+    }
+    QDialog::done(resultado);
+}
+
+} // namespace presupuestos

@@ -1,0 +1,173 @@
+#pragma once
+// The quote editor: the header of one quote (number, customer, date, state, global discount,
+// logo), its catalogue lines in three section pages, its labour and other lines, its three texts
+// and the summary of its totals. The work on the tables is EdicionPresupuesto's; this window
+// shows it and routes its controls there. The quote list creates it, calls EditarPresupuesto and
+// frees it.
+
+#include "presupuestos/formas/ConvenioHint.h"
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+
+namespace plataforma::datos {
+class Conexion;
+}
+
+namespace presupuestos {
+
+class CatalogoTablas;
+class EdicionPresupuesto;
+class RejillaTabla;
+
+class TfmPresup : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the settings: a tax or euro value missing from them raises its error, and the editor
+    // is not created.
+    explicit TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
+    ~TfmPresup() override;
+
+    // Set by the quote list before each call: true when its "&Crear" opened the editor.
+    bool PresupuestoNuevo = false;
+
+    // Fills the editor for quote `numero` (a new quote when below 0) and shows it modally. An
+    // existing quote that is not found gives its message and the editor is not shown.
+    void EditarPresupuesto(int numero);
+
+    EdicionPresupuesto& Edicion() { return *mEdicion; }
+
+    // Handlers, as the controls call them.
+    void edPresupuestoExit();
+    void edFechaExit();
+    void edNombreEnter();
+    void cbEstadoChange(int indice);
+    void edDtoGlobalEnter();
+    void edDtoGlobalExit();
+    void edLogotipoExit();
+    void buDialogoClick();
+    bool pgPresupuestosChanging(int nueva);
+    void pgPresupuestosChange(int pagina);
+    void buElementosClick();
+    void buCabecerasClick();
+    void buPedidoClick();
+    void buImprimirClick();
+    void buVistaPreliminarClick();
+    // The section (1 to 3) of the page showing; 0 on other pages.
+    int SeccionVisible() const;
+    void GrabarLineaSeccion();
+    void BorrarLineaSeccion();
+    void buAnadirManoObraClick();
+    void buEdManoObraClick();
+    void buBorrarManoObraClick();
+    void buAceptarManoObraClick();
+    void buCancelarManoObraClick();
+    void buOtrosAnadirClick();
+    void buEdOtrosClick();
+    void buBorrarOtrosClick();
+    void buOtrosAceptarClick();
+    void buOtrosCancelarClick();
+    void buCerrarClick();
+    void buAyudaClick();
+
+    // The text pages (0 header, 1 observations, 2 footer).
+    QTextEdit* TextoPagina(int i) const { return mTextos[static_cast<std::size_t>(i)].caja; }
+    void Tamano(int pagina, const QString& texto);
+    void Fuentes(int pagina, const QString& nombre);
+    void Estilos(int pagina, int tag, bool abajo);
+    void Cambiar(int pagina);
+
+protected:
+    void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void FormCreate();
+    void CrearCabecera();
+    QWidget* CrearDatosGenerales();
+    QWidget* CrearPaginaTexto(int pagina);
+    QWidget* CrearPaginaSeccion(int seccion);
+    void Imprimir(bool vista);
+    QWidget* CrearManoObraOtros();
+    QWidget* CrearResumen();
+    void CargarFuentes();
+    void MostrarCliente();
+    // Stores the open cell editor of every grid: false when a value was refused.
+    bool ConfirmarRejillas();
+    void MostrarTotales();
+    void CargarLogotipo(const QString& ruta);
+    void EstadoBotonesOtros();
+    void EntrarManoObraOtros();
+    int SeccionDePagina(int pagina) const;
+    std::string Texto(int pagina) const;
+
+    std::unique_ptr<CatalogoTablas> mCatalogo;
+    std::unique_ptr<EdicionPresupuesto> mEdicion;
+    std::unique_ptr<HintVentana> mHint;
+
+    QLineEdit* edPresupuesto = nullptr;
+    QLineEdit* edNombre = nullptr;
+    QTabWidget* pgPresupuestos = nullptr;
+    QLineEdit* edFecha = nullptr;
+    QComboBox* cbEstado = nullptr;
+    QLineEdit* edDtoGlobal = nullptr;
+    QLineEdit* edLogotipo = nullptr;
+    QToolButton* buDialogo = nullptr;
+    std::array<QLineEdit*, 6> mCliente{}; // Direccion, C.P., Ciudad, Provincia, Telefono, Fax
+
+    struct PaginaTexto {
+        QTextEdit* caja = nullptr;
+        QComboBox* fuente = nullptr;
+        QSpinBox* tamano = nullptr;
+        std::array<QToolButton*, 3> estilos{}; // bold, italic, underline
+    };
+    std::array<PaginaTexto, 3> mTextos;
+    bool ActualizandoFormato = false;
+
+    std::array<RejillaTabla*, 3> mRejillas{};
+    std::array<QLineEdit*, 3> mSubtotales{};
+
+    RejillaTabla* grManoObra = nullptr;
+    QLineEdit* edSubtotalManoObra = nullptr;
+    QPushButton* buEdManoObra = nullptr;
+    QPushButton* buAnadirManoObra = nullptr;
+    QPushButton* buBorrarManoObra = nullptr;
+    QPushButton* buAceptarManoObra = nullptr;
+    QPushButton* buCancelarManoObra = nullptr;
+    RejillaTabla* grOtros = nullptr;
+    QLineEdit* edSubtotalOtros = nullptr;
+    QPushButton* buEdOtros = nullptr;
+    QPushButton* buOtrosAnadir = nullptr;
+    QPushButton* buBorrarOtros = nullptr;
+    QPushButton* buOtrosAceptar = nullptr;
+    QPushButton* buOtrosCancelar = nullptr;
+
+    QTableWidget* sgResumen = nullptr;
+    QLabel* imLogotipo = nullptr;
+
+    QPushButton* buCerrar = nullptr;
+    QPushButton* buPedido = nullptr;
+    QPushButton* buImprimir = nullptr;
+    QPushButton* buVistaPreliminar = nullptr;
+    QPushButton* buAyuda = nullptr;
+    QStatusBar* mBarra = nullptr;
+
+    int mPaginaActual = 0;
+    bool mCambiandoPagina = false;
+    bool mSaliendo = false; // a check of a box is showing its message
+    bool mCerrada = false;
+};
+
+} // namespace presupuestos

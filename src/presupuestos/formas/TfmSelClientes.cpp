@@ -1,0 +1,203 @@
+#include "presupuestos/formas/TfmSelClientes.h"
+
+#include "plataforma/base/Error.h"
+#include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/ComandoProtegido.h"
+#include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/RejillaTabla.h"
+#include "presupuestos/nucleo/Clientes.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace presupuestos {
+
+using plataforma::datos::EstadoTabla;
+using plataforma::datos::Valor;
+using plataforma::ui::Icono;
+
+namespace {
+
+bool Editando(const plataforma::datos::Tabla& t) {
+    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
+}
+
+} // namespace
+
+TfmSelClientes::TfmSelClientes(plataforma::datos::Conexion& conexion, QWidget* padre)
+    : QDialog(padre), mConexion(conexion), mClientes(conexion, "Clientes") {
+    setObjectName("fmSelClientes");
+    setWindowTitle(QStringLiteral("Selección de Cliente"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(716 + 40, 296 + 40);
+
+    // Customer numbering: the highest code when the window opens, one more for each new row.
+    mClientes.abrir();
+    if (!mClientes.vacia()) {
+        mClientes.ultimo();
+        mUltimoCodigo = static_cast<int>(mClientes.campo("CodCli").comoEntero());
+        mClientes.primero();
+    }
+    mClientes.despuesDeInsertar = [this](plataforma::datos::Tabla& t) {
+        ++mUltimoCodigo;
+        t.ponerCampo("CodCli", Valor(mUltimoCodigo));
+    };
+    mClientes.antesDeBorrar = [this](plataforma::datos::Tabla&) { AntesDeBorrar(); };
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    auto* arriba = new QHBoxLayout();
+    auto* navegador = new Navegador([this](BotonNavegador b) { Pulsar(b); }, this);
+    navegador->setObjectName("nvClientes");
+    arriba->addWidget(navegador);
+    arriba->addStretch();
+    buAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    buAceptar->setObjectName("buAceptar");
+    PonerHint(buAceptar, QStringLiteral("El cliente seleccionado se pasa a la pantalla anterior "));
+    buCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    buCancelar->setObjectName("buCancelar");
+    PonerHint(buCancelar, QStringLiteral("Se deja como cliente el que estaba anteriormente"));
+    buCancelar->setAutoDefault(false);
+    buAceptar->setDefault(true);
+    arriba->addWidget(buAceptar);
+    arriba->addWidget(buCancelar);
+    raiz->addLayout(arriba);
+
+    dbgClientes = new RejillaTabla(
+        mClientes,
+        {{{"Nombre", QStringLiteral("Nombre"), false}, 134, false, false},
+         {{"Direccion", QStringLiteral("Dirección"), false}, 159, false, false},
+         {{"Ciudad", QStringLiteral("Ciudad"), false}, 76, false, false},
+         {{"Provincia", QStringLiteral("Provincia"), false}, 80, false, false},
+         {{"Codigo Postal", QStringLiteral("Código Postal"), false}, 71, true, false},
+         {{"Telefono", QStringLiteral("Teléfono"), false}, 81, true, false},
+         {{"Fax", QStringLiteral("Fax"), false}, 75, true, false}},
+        this);
+    dbgClientes->setObjectName("dbgClientes");
+    navegador->PonerRejilla(dbgClientes);
+    dbgClientes->Modelo().ponerEdicionAutomatica(false);
+    dbgClientes->installEventFilter(this);
+    raiz->addWidget(dbgClientes, 1);
+
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+
+    connect(buAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    AyudaConF1(this, 700);
+    mHint = std::make_unique<HintVentana>(mBarra);
+}
+
+TfmSelClientes::~TfmSelClientes() {
+    if (mHint) mHint->Restaurar();
+    delete dbgClientes;
+}
+
+void TfmSelClientes::Pulsar(BotonNavegador boton) {
+    switch (boton) {
+    case BotonNavegador::Primero:
+        mClientes.primero();
+        break;
+    case BotonNavegador::Anterior:
+        mClientes.anterior();
+        break;
+    case BotonNavegador::Siguiente:
+        mClientes.siguiente();
+        break;
+    case BotonNavegador::Ultimo:
+        mClientes.ultimo();
+        break;
+    case BotonNavegador::Anadir:
+        mClientes.insertar();
+        break;
+    case BotonNavegador::Borrar:
+        if (!Editando(mClientes) && !mClientes.vacia()) {
+            try {
+                mClientes.borrar();
+            } catch (const plataforma::Abortado&) {}
+        }
+        break;
+    case BotonNavegador::Editar:
+        if (!mClientes.vacia()) mClientes.editar();
+        break;
+    case BotonNavegador::Grabar:
+        mClientes.grabar();
+        break;
+    case BotonNavegador::Cancelar:
+        if (Editando(mClientes)) mClientes.cancelar();
+        break;
+    case BotonNavegador::Refrescar:
+        if (!Editando(mClientes)) mClientes.refrescar();
+        break;
+    }
+}
+
+void TfmSelClientes::AntesDeBorrar() {
+    if (const auto numero = PresupuestoDeCliente(mConexion, mClientes.campo("CodCli"))) {
+        plataforma::ui::mostrarMensaje(
+            QStringLiteral("No puede borrar este cliente porque tiene asociado el presupuesto ") +
+                QString::number(*numero),
+            QStringLiteral("ATENCIÓN"), Icono::Aviso);
+        throw plataforma::Abortado();
+    }
+    if (plataforma::ui::mostrarMensaje(QStringLiteral("¿ Está seguro de que desea borrar este "
+                                                      "cliente ?"),
+                                       QStringLiteral("CONFIRMACIÓN"), Icono::Pregunta,
+                                       plataforma::ui::BtSi | plataforma::ui::BtNo) !=
+        plataforma::ui::BtSi)
+        throw plataforma::Abortado();
+}
+
+int TfmSelClientes::ElegirCliente(int codCli) {
+    if (codCli > 0) mClientes.buscarClave({Valor(codCli)});
+    const int resultado = plataforma::ui::servicios().ejecutar(*this);
+    int elegido = -1;
+    if (resultado == QDialog::Accepted)
+        elegido = mClientes.vacia() ? 0 : static_cast<int>(mClientes.campo("CodCli").comoEntero());
+    mClientes.cerrar();
+    return elegido;
+}
+
+void TfmSelClientes::done(int resultado) {
+    if (!RespuestaProtegida(false, [this] { return dbgClientes->ConfirmarEdicion(); })) return;
+    if (Editando(mClientes)) {
+        plataforma::ui::mostrarMensaje(
+            QStringLiteral("Debe Aceptar o Cancelar los últimos datos introducidos"),
+            plataforma::ui::tituloAplicacion(), Icono::Ninguno);
+        return;
+    }
+    if (mHint) mHint->Restaurar();
+    QDialog::done(resultado);
+}
+
+bool TfmSelClientes::eventFilter(QObject* objeto, QEvent* evento) {
+    // What a key or focus handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (objeto == dbgClientes && evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+                // Enter posts the row (with the cell being typed); a row only browsed cannot be
+                // posted.
+                if (!dbgClientes->ConfirmarEdicion()) return true;
+                plataforma::ui::protegido([this] {
+                    if (!Editando(mClientes))
+                        throw plataforma::ErrorDatos(
+                            "La tabla Clientes no está en modo de edición o "
+                            "inserción",
+                            "Clientes");
+                    mClientes.grabar();
+                });
+                return true;
+            }
+        }
+        return QDialog::eventFilter(objeto, evento);
+    });
+}
+
+} // namespace presupuestos

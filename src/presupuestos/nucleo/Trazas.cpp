@@ -1,0 +1,3 @@
+#include "presupuestos/nucleo/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcPresupuestos, "presupuestos")

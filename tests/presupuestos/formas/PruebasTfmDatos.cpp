@@ -1,0 +1,230 @@
+#include "presupuestos/formas/TfmDatos.h"
+
+#include "plataforma/base/Error.h"
+#include "presupuestos/comun/EntornoFormas.h"
+#include "presupuestos/formas/RejillaTabla.h"
+#include "presupuestos/formas/TfmDescuentos.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace presupuestos {
+namespace {
+
+using plataforma::datos::Consulta;
+using plataforma::datos::Valor;
+
+QTreeWidgetItem* Nodo(QWidget& w, const QString& texto) {
+    auto* arbol = w.findChild<QTreeWidget*>("tvFamilias");
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+        if ((*it)->text(0) == texto) return *it;
+    return nullptr;
+}
+
+void ElegirNodo(QWidget& w, const QString& texto) {
+    QTreeWidgetItem* n = Nodo(w, texto);
+    ASSERT_NE(n, nullptr) << texto.toStdString();
+    w.findChild<QTreeWidget*>("tvFamilias")->setCurrentItem(n);
+}
+
+void IrARef(plataforma::datos::Tabla& t, const char* ref) {
+    ASSERT_TRUE(t.localizar("Ref", Valor(ref))) << ref;
+}
+
+using Explorador = prueba::EntornoFormas;
+
+TEST_F(Explorador, ArbolYFamiliaElegida) {
+    TfmDatos f(Bd());
+    auto* arbol = f.findChild<QTreeWidget*>("tvFamilias");
+    ASSERT_EQ(arbol->topLevelItemCount(), 2);
+    EXPECT_EQ(arbol->topLevelItem(0)->text(0), "1000  Captación");
+    EXPECT_EQ(arbol->topLevelItem(0)->child(1)->text(0), "1200  Amplificadores");
+    EXPECT_EQ(arbol->topLevelItem(0)->child(1)->child(0)->text(0),
+              "1210  Amplificadores de mástil");
+    // Until a family is chosen the whole catalogue shows.
+    EXPECT_EQ(f.Acabados().numRegistros(), 7);
+    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
+
+    ElegirNodo(f, "1210  Amplificadores de mástil");
+    EXPECT_EQ(f.Acabados().numRegistros(), 4);
+    // The boxes follow the finish under the cursor.
+    IrARef(f.Acabados(), "2350");
+    EXPECT_TRUE(f.findChild<QLineEdit*>("edCanal2")->isVisibleTo(&f));
+    EXPECT_EQ(f.findChild<QLabel*>("lbCanales")->text(), "Especifique los canales");
+    IrARef(f.Acabados(), "2345");
+    EXPECT_TRUE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
+    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal2")->isVisibleTo(&f));
+    EXPECT_EQ(f.findChild<QLabel*>("lbCanales")->text(), "Especifique un canal");
+    IrARef(f.Acabados(), "2360");
+    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
+}
+
+TEST_F(Explorador, ElegirAcabadoConCanales) {
+    struct Caso {
+        const char* ref;
+        const char* canal1;
+        const char* canal2;
+        std::string resultado;
+    };
+    for (const Caso& c :
+         {Caso{"2345", "21", "", "2345 21   "}, Caso{"2345", "5", "", "2345 5    "},
+          Caso{"2350", "S5", "69", "2350 S5 69"}, Caso{"2360", "21", "22", "2360      "}}) {
+        TfmDatos f(Bd());
+        ui->manejarUnaVez("fmDatos", [&](QDialog& d) {
+            auto& dlg = static_cast<TfmDatos&>(d);
+            ElegirNodo(dlg, "1210  Amplificadores de mástil");
+            IrARef(dlg.Acabados(), c.ref);
+            dlg.findChild<QLineEdit*>("edCanal1")->setText(c.canal1);
+            dlg.findChild<QLineEdit*>("edCanal2")->setText(c.canal2);
+            dlg.findChild<QPushButton*>("buAceptar")->click();
+            return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        EXPECT_EQ(f.ElegirAcabado(), c.resultado) << c.ref;
+    }
+    EXPECT_TRUE(ui->mensajes().empty());
+}
+
+TEST_F(Explorador, CancelarYCanalNoValido) {
+    {
+        TfmDatos f(Bd());
+        ui->manejarUnaVez("fmDatos", [](QDialog& d) {
+            d.findChild<QPushButton*>("buCancelar")->click();
+            return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        EXPECT_EQ(f.ElegirAcabado(), "0");
+    }
+    TfmDatos f(Bd());
+    ElegirNodo(f, "1210  Amplificadores de mástil");
+    IrARef(f.Acabados(), "2345");
+    auto* canal = f.findChild<QLineEdit*>("edCanal1");
+    canal->setText("13");
+    f.edCanal1Exit();
+    EXPECT_EQ(canal->text(), "13");
+    canal->setText("");
+    f.edCanal1Exit();
+    EXPECT_EQ(canal->text(), "2");
+    ASSERT_EQ(ui->mensajes().size(), 1u);
+    EXPECT_EQ(ui->mensajes()[0].texto,
+              "Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.");
+    EXPECT_EQ(ui->mensajes()[0].titulo, "CANAL NO VÁLIDO");
+    // Accepting with a bad channel keeps the browser open with the message.
+    canal->setText("70");
+    f.buAceptarClick();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(ui->mensajes().size(), 2u);
+}
+
+TEST_F(Explorador, BusquedaRapida) {
+    TfmDatos f(Bd());
+    auto* busca = f.findChild<QLineEdit*>("edBusca");
+    auto* arbol = f.findChild<QTreeWidget*>("tvFamilias");
+    busca->setText("amp");
+    f.buBuscarClick();
+    EXPECT_EQ(arbol->currentItem()->text(0), "1210  Amplificadores de mástil");
+    EXPECT_EQ(f.Acabados().numRegistros(), 4); // the family's finishes
+    EXPECT_EQ(f.Acabados().posicion(), 0);     // on its first one
+    const Valor primero = f.Acabados().campo("Ref");
+
+    busca->setText("2350");
+    f.buBuscarClick();
+    EXPECT_EQ(f.Acabados().campo("Ref"), Valor("2350"));
+
+    busca->setText("23"); // no description begins so: a reference prefix, then no exact 23
+    f.buBuscarClick();
+    EXPECT_EQ(arbol->currentItem()->text(0), "1210  Amplificadores de mástil");
+    EXPECT_EQ(f.Acabados().campo("Ref"), primero);
+    EXPECT_EQ(f.Acabados().numRegistros(), 4);
+
+    busca->setText("deriv");
+    f.buBuscarClick();
+    EXPECT_EQ(arbol->currentItem()->text(0), "2100  Derivadores");
+    EXPECT_EQ(f.Acabados().campo("Ref"), Valor("3101"));
+    EXPECT_TRUE(ui->mensajes().empty());
+
+    busca->setText("zzz");
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(busca, &intro); // Enter searches; it does not accept the browser
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    ASSERT_EQ(ui->mensajes().size(), 1u);
+    EXPECT_EQ(ui->mensajes()[0].texto, "No se encuentra coinicidencia");
+    EXPECT_EQ(ui->mensajes()[0].titulo, "ATENCIÓN");
+}
+
+using Descuentos = prueba::EntornoFormas;
+
+Valor Leer(plataforma::datos::Conexion& bd, const std::string& sql) {
+    return Consulta(bd, sql).escalar();
+}
+
+TEST_F(Descuentos, DescuentoDeFamiliaGuardadoYLeido) {
+    {
+        TfmDescuentos f(Bd());
+        auto* ed = f.findChild<QLineEdit*>("edFamilia");
+        EXPECT_EQ(ed->text(), ""); // the first family (1000) has none
+        EXPECT_FALSE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f));
+        ElegirNodo(f, "1200  Amplificadores");
+        EXPECT_EQ(f.findChild<QLabel*>("lbFamilia")->text(), "  Amplificadores");
+        EXPECT_EQ(ed->text(), "15");
+        EXPECT_FALSE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f)); // no finishes
+        f.edFamiliaEnter();
+        ed->setText("20");
+        f.edFamiliaExit();
+        ElegirNodo(f, "1110  Antenas UHF");
+        EXPECT_TRUE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f));
+        f.edFamiliaEnter();
+        ed->setText("150");
+        f.edFamiliaExit(); // refused: nothing stored
+        ASSERT_EQ(ui->mensajes().size(), 1u);
+        EXPECT_EQ(ui->mensajes()[0].texto, "Descuento no válido");
+        ElegirNodo(f, "1100  Antenas terrestres");
+        f.edFamiliaEnter();
+        ed->setText("");
+        f.edFamiliaExit(); // emptied: no discount at all
+        f.reject();
+    }
+    const std::string familias =
+        "SELECT \"DtoVenta\" FROM " + Bd().tabla("Familias").nombreCalificado();
+    EXPECT_EQ(Leer(Bd(), familias + " WHERE \"Ref\" = 1200"), Valor(20));
+    EXPECT_TRUE(Leer(Bd(), familias + " WHERE \"Ref\" = 1110").esNulo());
+    EXPECT_TRUE(Leer(Bd(), familias + " WHERE \"Ref\" = 1100").esNulo());
+}
+
+TEST_F(Descuentos, DescuentoDeAcabado) {
+    const std::string acabados = "SELECT \"Dto.Venta\" FROM " +
+                                 Bd().tabla("Acabados").nombreCalificado() + " WHERE \"Ref\" = ";
+    {
+        TfmDescuentos f(Bd());
+        ElegirNodo(f, "1210  Amplificadores de mástil");
+        auto& modelo = f.findChild<RejillaTabla*>("dbgAcabados")->Modelo();
+        IrARef(f.Acabados(), "2345");
+        const int fila = f.Acabados().posicion();
+        // Only "Dto.Venta" can be typed in.
+        EXPECT_FALSE(modelo.setData(modelo.index(fila, 1), QString("otro")));
+        EXPECT_TRUE(modelo.setData(modelo.index(fila, 3), QString("12.5")));
+        f.findChild<QToolButton*>("nvAceptar")->click();
+        // Refused: the grid shows why and stays usable.
+        EXPECT_FALSE(modelo.setData(modelo.index(fila, 3), QString("150")));
+        ASSERT_FALSE(ui->mensajes().empty());
+        EXPECT_EQ(ui->mensajes().back().texto, "Descuento no válido");
+        f.findChild<QToolButton*>("nvCancelar")->click();
+        // A discount typed and left unstored when the dialog closes is kept.
+        IrARef(f.Acabados(), "2350");
+        EXPECT_TRUE(modelo.setData(modelo.index(f.Acabados().posicion(), 3), QString("")));
+        f.reject();
+    }
+    EXPECT_EQ(Leer(Bd(), acabados + "'2345'"), Valor(12.5));
+    EXPECT_TRUE(Leer(Bd(), acabados + "'2350'").esNulo());
+    // Only that column changed.
+    EXPECT_EQ(Leer(Bd(), "SELECT \"Tarifa\" FROM " + Bd().tabla("Acabados").nombreCalificado() +
+                             " WHERE \"Ref\" = '2345'"),
+              Valor(15600.0));
+}
+
+} // namespace
+} // namespace presupuestos
