@@ -205,8 +205,16 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     std::string fichero;
     bool asistente = false;
     bool convertir = false;
+    // The crash marker names the new code before its row is stored: whatever waits for the user
+    // afterwards (the wizard, its questions, the first page, a closing message), a process
+    // killed there leaves a marked schematic without a save point, which the next start deletes.
+    bool marcado = false;
     {
         TFmEdEsquema dialogo(Bd(), mCtx, &mVentana);
+        dialogo.AntesDeGuardarNuevo = [&](const std::string& c) {
+            EscribirFinCorrecto(c);
+            marcado = true;
+        };
         dialogo.Nuevo();
         dialogo.HabilitarAsistente(GenerarEsquema && EjecutarAsistente);
         if (EjecutarAsistente)
@@ -220,7 +228,11 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     }
     VentanaPorDefecto();
     const auto codigo = CodigoEsquema::Validar(texto);
-    if (!codigo) return;
+    if (!codigo) {
+        // Cancelled after the row was stored (the wizard's cancel deletes it): no marker stays.
+        if (marcado) EscribirFinCorrecto("");
+        return;
+    }
     // The generation's questions wait for the user before anything is held.
     if (asistente && GenerarEsquema && PreguntasGeneracion) PreguntasGeneracion();
 

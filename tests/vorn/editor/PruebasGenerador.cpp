@@ -3,9 +3,11 @@
 
 #include "vorn/editor/EntornoPrueba.h"
 
+#include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/registro/Registro.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoGenerador.h"
@@ -18,16 +20,23 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vorn;
 using plataforma::ui::ServiciosUIGuion;
@@ -49,6 +58,11 @@ void ElegirCable(QWidget& w) {
     Hijo<QComboBox>(w, "CBCable")->setCurrentIndex(0);
 }
 
+constexpr char kHijoDatos[] = "VORN_NUEVO_HIJO_DATOS";
+constexpr char kHijoRegistro[] = "VORN_NUEVO_HIJO_REGISTRO";
+constexpr char kHijoEspera[] = "VORN_NUEVO_HIJO_ESPERA";
+constexpr char kHijoModo[] = "VORN_NUEVO_HIJO_MODO";
+
 class GeneradorPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
@@ -59,7 +73,12 @@ protected:
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        {
+        // A child process started by the kill test works on its parent's installation.
+        if (const QByteArray datos = qgetenv(kHijoDatos); !datos.isEmpty()) {
+            mEntorno.ctx.PrefijoDatos = datos.toStdString();
+            mEntorno.ctx.FicheroRegistro = qgetenv(kHijoRegistro).toStdString();
+            qputenv("VORN_REGISTRO", qgetenv(kHijoRegistro));
+        } else {
             plataforma::datos::Conexion bd(mEntorno.datos());
             const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
             for (const char* t : {"Acabados", "PuntosConexion"})
@@ -320,5 +339,132 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEspera{"ConversionSinFichero", false, nullptr,
                                  "El fichero no existe o no se puede abrir", 0}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// ---- A kill at each wait of New ------------------------------------------------------------
+
+// Forwards to the scripted services and kills the process as its n-th wait for the user starts:
+// every message, question, file or colour choice and dialog the program shows.
+class ServiciosQueMueren : public plataforma::ui::ServiciosUI {
+public:
+    ServiciosQueMueren(plataforma::ui::ServiciosUI& guion, int espera)
+        : mGuion(guion), mEspera(espera) {}
+    using Boton = plataforma::ui::Boton;
+    Boton mensaje(const plataforma::ui::Mensaje& m) override {
+        Esperar();
+        return mGuion.mensaje(m);
+    }
+    std::optional<QString> pedirTexto(const QString& t, const QString& e,
+                                      const QString& i) override {
+        Esperar();
+        return mGuion.pedirTexto(t, e, i);
+    }
+    std::optional<QString> abrirFichero(const QString& t, const QString& d,
+                                        const QString& f) override {
+        Esperar();
+        return mGuion.abrirFichero(t, d, f);
+    }
+    std::optional<QString> guardarFichero(const QString& t, const QString& d,
+                                          const QString& f) override {
+        Esperar();
+        return mGuion.guardarFichero(t, d, f);
+    }
+    std::optional<QColor> elegirColor(const QColor& inicial) override {
+        Esperar();
+        return mGuion.elegirColor(inicial);
+    }
+    int ejecutar(QDialog& dialogo) override {
+        Esperar();
+        return mGuion.ejecutar(dialogo);
+    }
+    void cursorEspera(bool activo) override { mGuion.cursorEspera(activo); }
+    void copiarTexto(const QString& texto) override { mGuion.copiarTexto(texto); }
+    void copiarImagen(const QImage& imagen) override { mGuion.copiarImagen(imagen); }
+    bool iniciarPrograma(const QString& p, bool m) override { return mGuion.iniciarPrograma(p, m); }
+    bool abrirDocumento(const QString& ruta) override { return mGuion.abrirDocumento(ruta); }
+    bool abrirDireccion(const QString& url) override { return mGuion.abrirDireccion(url); }
+    void abrirAyuda(const QString& f, int c) override { mGuion.abrirAyuda(f, c); }
+
+private:
+    void Esperar() {
+        if (++mCuenta == mEspera) ::kill(::getpid(), SIGKILL);
+    }
+    plataforma::ui::ServiciosUI& mGuion;
+    int mEspera;
+    int mCuenta = 0;
+};
+
+// Runs only as the child of the test below: New by the wizard or by the conversion, killed as
+// its n-th wait for the user starts; a New that ends before it exits normally.
+TEST_F(GeneradorPrueba, DISABLED_NuevoMatadoEnUnaEspera) {
+    if (qgetenv(kHijoDatos).isEmpty()) GTEST_SKIP();
+    auto previos = plataforma::ui::instalar(
+        std::make_unique<ServiciosQueMueren>(*mGuion, qgetenv(kHijoEspera).toInt()));
+    if (qgetenv(kHijoModo) == "asistente")
+        Nuevo("GEN", AsistenteICTDosBajantes);
+    else
+        NuevoConvertido("GEN", "VORN Data File ver 1.2\x0A\x0D\x1A");
+    EXPECT_EQ(w->Esquema()->Codigo, "GEN");
+    plataforma::ui::instalar(std::move(previos));
+}
+
+// New killed at each of its waits, by the wizard and by the conversion, then a start: the
+// half-made schematic is gone, with its marker, and nothing of it is listed any more.
+TEST_F(GeneradorPrueba, NuevoMatadoEnCadaEsperaNoDejaEsquemaTrasArrancar) {
+    const QString temporalHijo = QString::fromStdString(mEntorno.datos()) + "../temporal-hijo";
+    ASSERT_TRUE(QDir().mkpath(temporalHijo));
+    for (const char* modo : {"asistente", "conversion"}) {
+        int muertes = 0;
+        for (int espera = 1;; ++espera) {
+            SCOPED_TRACE(std::string(modo) + ", espera " + std::to_string(espera));
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QString::fromLatin1(kHijoDatos),
+                           QString::fromStdString(mEntorno.ctx.PrefijoDatos));
+            entorno.insert(QString::fromLatin1(kHijoRegistro),
+                           QString::fromStdString(mEntorno.ctx.FicheroRegistro.string()));
+            entorno.insert(QString::fromLatin1(kHijoEspera), QString::number(espera));
+            entorno.insert(QString::fromLatin1(kHijoModo), QString::fromLatin1(modo));
+            entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            // A killed child cannot remove its temporary folder: it goes with this test's.
+            entorno.insert(QStringLiteral("TMPDIR"), temporalHijo);
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(
+                QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=GeneradorPrueba.DISABLED_NuevoMatadoEnUnaEspera"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+            ASSERT_TRUE(hijo.waitForFinished(120000));
+            if (hijo.exitStatus() == QProcess::NormalExit) {
+                ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardOutput().toStdString();
+                break; // New ended before this wait: every wait has had its kill
+            }
+            ++muertes;
+            // The next start, as the program runs it.
+            {
+                TFmPrincipal inicio(mEntorno.ctx);
+                InstalarCicloEsquema(inicio, mEntorno.ctx);
+                mGuion->tolerarModalesAjenos(false);
+                QTimer::singleShot(0, &inicio, [&] {
+                    mGuion->responder(plataforma::ui::BtSi);
+                    inicio.close();
+                });
+                inicio.Iniciar();
+            }
+            EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas WHERE Cod = 'GEN'"), 0);
+            EXPECT_EQ(Filas("SELECT COUNT(*) FROM Paginas WHERE Esquema = 'GEN'"), 0);
+            EXPECT_EQ(Filas("SELECT COUNT(*) FROM Elementos WHERE Esquema = 'GEN'"), 0);
+            EXPECT_FALSE(std::filesystem::exists(mEntorno.ctx.PrefijoDatos + "GEN00.DBF"));
+            namespace reg = plataforma::registro;
+            reg::Registro r(reg::Raiz::Usuarios, mEntorno.ctx.FicheroRegistro);
+            r.abrirClave(compartido::claves::Principal, true);
+            EXPECT_EQ(r.leerTexto(compartido::valores::FinCorrecto), "");
+            for (const auto& m : mGuion->mensajes())
+                EXPECT_NE(m.texto.toStdString(), CicloEsquemaVentana::kNoLocalizado);
+            mGuion->olvidar();
+        }
+        // The definition, the wizard, a question per riser and the closing message; the
+        // definition, the file and the closing message.
+        EXPECT_EQ(muertes, std::string(modo) == "asistente" ? 5 : 3);
+    }
+}
 
 } // namespace

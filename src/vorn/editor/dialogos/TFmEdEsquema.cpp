@@ -318,6 +318,7 @@ bool TFmEdEsquema::CodigoLibre() {
 
 bool TFmEdEsquema::GuardarCampos() {
     PasarAlRegistro();
+    if (mModo == ModoDefinicion::Nuevo && AntesDeGuardarNuevo) AntesDeGuardarNuevo(mCodigo);
     if (Grabar()) return true;
     mCodigo.clear();
     return false;

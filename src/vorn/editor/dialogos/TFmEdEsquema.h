@@ -60,6 +60,11 @@ public:
     // Runs the wizard for the stored row's code; true when it finished (cancelled, it has
     // deleted the schematic). Set by the caller that enables the wizard.
     std::function<bool(const std::string& codigo)> EjecutarAsistente;
+    // Runs with the code of a new schematic just before its row is stored, whichever button
+    // stores it: the caller records the code for the crash recovery, so that a process killed
+    // while anything afterwards waits for the user leaves nothing the next start cannot remove.
+    // What it throws keeps the row from being stored.
+    std::function<void(const std::string& codigo)> AntesDeGuardarNuevo;
     // Whether the dialog ended through the wizard.
     bool UsaAsistente() const noexcept { return mUsaAsistente; }
     // Whether the dialog ended through the conversion button with a file chosen; the file.
