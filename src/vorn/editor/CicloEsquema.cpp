@@ -25,11 +25,19 @@
 #include "vorn/modelo/Salvaguarda.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -327,8 +335,49 @@ CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e, Context
     if (r.truncado)
         texto += QStringLiteral("\nEl fichero termina a mitad de un registro: se ha "
                                 "convertido hasta el último completo.");
-    texto += QString::fromStdString(TextoSustituciones12(r));
-    return avisar(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
+    if (r.sustituciones.empty())
+        return avisar(texto, QStringLiteral("Terminación de Proceso"), ui::Icono::Informacion);
+    // The changes are the only record of the original labels: however many, they are shown in
+    // a window that fits the screen, scrolls and lets them be copied.
+    const QString cambios = QString::fromStdString(TextoSustituciones12(r)).trimmed();
+    return [this, texto, cambios] { MostrarCambiosConversion(&mVentana, texto, cambios); };
+}
+
+void MostrarCambiosConversion(QWidget* padre, const QString& resumen, const QString& cambios) {
+    QDialog ventana(padre);
+    ventana.setObjectName(QStringLiteral("CambiosConversion"));
+    ventana.setWindowTitle(QStringLiteral("Terminación de Proceso"));
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* etiqueta = new QLabel(resumen, &ventana);
+    etiqueta->setObjectName(QStringLiteral("lbResumen"));
+    etiqueta->setWordWrap(true);
+    capa->addWidget(etiqueta);
+    auto* lista = new QPlainTextEdit(cambios, &ventana);
+    lista->setObjectName(QStringLiteral("edCambios"));
+    lista->setReadOnly(true);
+    lista->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lista->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    capa->addWidget(lista, 1);
+    auto* botones = new QDialogButtonBox(&ventana);
+    QPushButton* copiar =
+        botones->addButton(QStringLiteral("&Copiar"), QDialogButtonBox::ActionRole);
+    copiar->setObjectName(QStringLiteral("BuCopiar"));
+    QPushButton* aceptar =
+        botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+    aceptar->setObjectName(QStringLiteral("BuAceptar"));
+    aceptar->setDefault(true);
+    capa->addWidget(botones);
+    QObject::connect(copiar, &QPushButton::clicked, &ventana,
+                     [resumen, cambios] { ui::servicios().copiarTexto(resumen + "\n" + cambios); });
+    QObject::connect(botones, &QDialogButtonBox::accepted, &ventana, &QDialog::accept);
+    // Within the screen whatever the list holds: the list scrolls instead of growing.
+    const QScreen* pantalla = padre != nullptr && padre->screen() != nullptr
+                                  ? padre->screen()
+                                  : QGuiApplication::primaryScreen();
+    const QRect libre = pantalla != nullptr ? pantalla->availableGeometry() : QRect(0, 0, 800, 600);
+    ventana.setMaximumSize(libre.size());
+    ventana.resize(std::min(720, libre.width() * 9 / 10), std::min(480, libre.height() * 8 / 10));
+    ui::servicios().ejecutar(ventana);
 }
 
 void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {

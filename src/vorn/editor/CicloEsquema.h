@@ -17,10 +17,13 @@
 #include "vorn/modelo/ContextoEsquema.h"
 
 #include <QObject>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+class QWidget;
 
 namespace plataforma::datos {
 class Conexion;
@@ -121,6 +124,12 @@ private:
 // What the start-up tells when the save point of the schematic left open cannot be read.
 std::string MensajeSalvaguardaIlegible(const CodigoEsquema& codigo,
                                        const std::filesystem::path& apartado);
+
+// The closing message of a conversion that changed what did not fit ("CambiosConversion"):
+// the summary, then the changes in a read-only list that scrolls and can be selected, with
+// "&Copiar" (the summary and the changes to the clipboard) and "&Aceptar"; the window fits the
+// screen whatever the list holds. Shown through the user-interface services.
+void MostrarCambiosConversion(QWidget* padre, const QString& resumen, const QString& cambios);
 
 // Creates the life cycle as a child of the window and registers its handlers ("imNuevo",
 // "imAbrir", "imGuardar", "imCerrar", "imDeshacer", "imCambiarfondos"), the close question and

@@ -397,22 +397,42 @@ ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosCo
             ++resultado.omitidos;
             continue;
         }
+        // An end joined at its element's insertion point for want of a connection point is told
+        // like the other changes.
+        std::string etiquetaCable = r.etiqueta;
+        QuitarControl(etiquetaCable);
+        const auto enInsercion = [&](char extremo, std::uint16_t elemento, const std::string& por) {
+            resultado.sustituciones.push_back({r.numero, etiquetaCable,
+                                               std::string("extremo ") + extremo +
+                                                   " unido al punto de inserción del elemento " +
+                                                   std::to_string(elemento) + ": " + por});
+        };
         // End A: the connection point of the first slot of A holding this cable.
         std::int32_t xa = a->second.x, ya = a->second.y;
         const auto& ranuras = registroA->second->ranuras;
         for (std::size_t s = 0; s < ranuras.size(); ++s) {
             if (ranuras[s] != r.numero) continue;
-            if (const auto p = PuntoConexionAntiguo(static_cast<int>(s), a->second.clase)) {
+            const auto p = PuntoConexionAntiguo(static_cast<int>(s), a->second.clase);
+            if (p && puntos.Existe(a->second.clase, *p)) {
                 const TPuntoConexion& pc = puntos.Punto(a->second.clase, *p);
                 SumarGirado(xa, ya, a->second.angulo, pc.DespX, pc.DespY);
+            } else {
+                enInsercion('A', r.extremoA,
+                            "su ranura " + std::to_string(s) +
+                                (p ? " da el punto de conexión " + std::to_string(*p) +
+                                         ", que no está en la tabla de puntos de conexión"
+                                   : " no tiene punto de conexión"));
             }
             break;
         }
         // End B: its connection point 1.
         std::int32_t xb = b->second.x, yb = b->second.y;
-        {
+        if (puntos.Existe(b->second.clase, 1)) {
             const TPuntoConexion& pc = puntos.Punto(b->second.clase, 1);
             SumarGirado(xb, yb, b->second.angulo, pc.DespX, pc.DespY);
+        } else {
+            enInsercion('B', r.extremoB,
+                        "el punto de conexión 1 no está en la tabla de puntos de conexión");
         }
 
         // The corner a segment leads to from p; (fallback) when it is neither vertical nor

@@ -74,7 +74,7 @@ std::int32_t PosicionY12(const Registro12& r) noexcept;
 
 // One change made to fit an element's old data into the new tables.
 struct Sustitucion12 {
-    std::uint16_t numero = 0; // the element's old number (its ID)
+    std::uint16_t numero = 0; // the element's or cable's old number (its ID)
     std::string etiqueta;     // its whole label, control bytes removed
     std::string cambio;       // what was done, in Spanish
 };
@@ -85,8 +85,10 @@ struct ResultadoConversion12 {
     int cables = 0;        // rows written for cables
     int omitidos = 0;      // records left out: unknown ends, repeated numbers
     bool truncado = false; // the file ended inside a record
-    // In file order: a reference too wide stored as "?", an unknown orientation placed at 0
-    // degrees, a label cut to its column, control bytes removed from a label or a reference.
+    // The elements' in file order: a reference too wide stored as "?", an unknown orientation
+    // placed at 0 degrees, a label cut to its column, control bytes removed from a label or a
+    // reference; then the cables' in file order: an end joined at its element's insertion point
+    // because its slot names no connection point, or the point is missing from the table.
     std::vector<Sustitucion12> sustituciones;
 };
 

@@ -5,6 +5,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/ClavesRegistro.h"
+#include "comun/Fichero12.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Consulta.h"
@@ -23,9 +24,12 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -224,6 +228,9 @@ protected:
         r[868] = char(0xE8); // Y = 1000
         r[869] = 3;
         bytes += r + std::string(899, '\0');
+        Convertir(w, bytes);
+    }
+    void Convertir(TFmPrincipal& w, const std::string& bytes) {
         const std::string fichero = Datos() + "../viejo.esq";
         std::ofstream(fichero, std::ios::binary) << bytes;
         mGuion->responderFichero(QString::fromStdString(fichero));
@@ -249,6 +256,47 @@ TEST_F(ConversionNuevoPrueba, FicheroAntiguoPasaASerLaPaginaUnoDelEsquemaNuevo) 
     EXPECT_EQ(Elementos("VJ"), std::vector<int>{7});
     EXPECT_EQ(Filas("Paginas", "VJ"), 1);
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
+}
+
+// However many changes a conversion made, its closing window fits the screen, scrolls, and
+// lets the whole list be copied.
+TEST_F(ConversionNuevoPrueba, CambiosEnUnaVentanaQueCabeSeDesplazaYSeCopia) {
+    std::vector<pruebas::fichero12::Viejo> viejos;
+    for (int i = 1; i <= 150; ++i)
+        viejos.push_back({.numero = static_cast<std::uint16_t>(i),
+                          .tipo = 9,
+                          .x = static_cast<std::int16_t>(10 * i),
+                          .etiqueta = std::string(60, 'E') + std::to_string(i)});
+    auto w = Ventana();
+    bool cabe = false;
+    int lineas = 0;
+    int desplazamiento = 0;
+    bool soloLectura = false;
+    mGuion->manejarUnaVez(QStringLiteral("CambiosConversion"), [&](QDialog& d) {
+        QCoreApplication::processEvents();
+        const QRect libre = d.screen()->availableGeometry();
+        cabe = d.width() <= libre.width() && d.height() <= libre.height();
+        auto* lista = d.findChild<QPlainTextEdit*>(QStringLiteral("edCambios"));
+        lineas = lista->document()->blockCount();
+        desplazamiento = lista->verticalScrollBar()->maximum();
+        soloLectura = lista->isReadOnly();
+        d.findChild<QPushButton*>(QStringLiteral("BuCopiar"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("BuAceptar"))->click();
+        return ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    Convertir(*w, pruebas::fichero12::Fichero(viejos));
+    EXPECT_EQ(w->Esquema()->Codigo, "VJ");
+    EXPECT_TRUE(mGuion->dialogos().contains(QStringLiteral("CambiosConversion")));
+    EXPECT_TRUE(cabe);
+    EXPECT_EQ(lineas, 151); // the heading and one line per change
+    EXPECT_GT(desplazamiento, 0);
+    EXPECT_TRUE(soloLectura);
+    ASSERT_EQ(mGuion->textosCopiados().size(), 1);
+    EXPECT_TRUE(mGuion->textosCopiados()[0].startsWith(
+        QStringLiteral("El esquema ha sido generado correctamente\nCambios hechos al convertir:")));
+    EXPECT_TRUE(mGuion->textosCopiados()[0].endsWith(
+        QString::fromStdString("Elemento 150 (" + std::string(60, 'E') +
+                               "150): etiqueta recortada a \"" + std::string(10, 'E') + "\"")));
 }
 
 TEST_F(ConversionNuevoPrueba, CabeceraErroneaSeAvisaYElEsquemaQuedaVacio) {

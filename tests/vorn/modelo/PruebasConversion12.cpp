@@ -279,6 +279,54 @@ TEST_F(ConversionFichero12, CadaCambioSeCuentaPorElemento) {
     EXPECT_EQ(TextoSustituciones12(Convertir(Fichero({{.numero = 7, .tipo = 2}}))), "");
 }
 
+// A cable end joined at its element's insertion point for want of a connection point is told
+// with the other changes: every slot without a point, a point missing from the table, and end B.
+TEST_F(ConversionFichero12, ExtremoEnElPuntoDeInsercionSeCuenta) {
+    struct Caso {
+        std::uint8_t tipoA; // old type of end A's element
+        int ranura;         // its slot holding the cable
+        std::uint8_t tipoB; // old type of end B's element
+        const char* cambio; // the remark, or nullptr for none
+    };
+    const Caso casos[] = {
+        {9, 2, 5, nullptr}, // a splitter's slot 2: its point 3
+        {9, 9, 5,
+         "extremo A unido al punto de inserción del elemento 1: su ranura 9 no tiene "
+         "punto de conexión"},
+        {5, 4, 5,
+         "extremo A unido al punto de inserción del elemento 1: su ranura 4 no tiene "
+         "punto de conexión"},
+        {5, 7, 5,
+         "extremo A unido al punto de inserción del elemento 1: su ranura 7 no tiene "
+         "punto de conexión"},
+        {9, 5, 5,
+         "extremo A unido al punto de inserción del elemento 1: su ranura 5 da el "
+         "punto de conexión 4, que no está en la tabla de puntos de conexión"},
+        {9, 2, 7,
+         "extremo B unido al punto de inserción del elemento 2: el punto de conexión 1 "
+         "no está en la tabla de puntos de conexión"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipoA) + " ranura " + std::to_string(c.ranura));
+        Consulta(*mTablas, "DELETE FROM \"Elementos\"").ejecutar();
+        Consulta(*mTablas, "DELETE FROM \"Cable\"").ejecutar();
+        const auto r = Convertir(Fichero({
+            {.numero = 1, .tipo = c.tipoA, .x = 1000, .y = 1000, .ranuras = {{c.ranura, 20}}},
+            {.numero = 2, .tipo = c.tipoB, .x = 1500, .y = 500},
+            {.numero = 20, .tipo = 6, .etiqueta = "K20", .a = 1, .b = 2},
+        }));
+        ASSERT_EQ(r.cables, 1);
+        if (c.cambio == nullptr) {
+            EXPECT_TRUE(r.sustituciones.empty());
+            continue;
+        }
+        ASSERT_EQ(r.sustituciones.size(), 1u);
+        EXPECT_EQ(r.sustituciones[0].numero, 20);
+        EXPECT_EQ(r.sustituciones[0].etiqueta, "K20");
+        EXPECT_EQ(r.sustituciones[0].cambio, c.cambio);
+    }
+}
+
 TEST_F(ConversionFichero12, FicheroQueNoSePuedeConvertirNoEscribeNada) {
     EXPECT_EQ(ConvertirFichero12(*mEsquema, mPuntos, "5101", mRaiz / "no.esq", mConectado).fallo,
               ResultadoConversion12::Fallo::NoSeAbre);
