@@ -80,6 +80,12 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     resize(430, 297);
 
     VincularReglasLineas(mDet, VentanaLineas::Cabecera, mCatalogo);
+    // Once the line rules have accepted the first line of a new template, its header is stored
+    // before the line, on every path that stores a line (navigator, Enter, "?", grid, tab, close).
+    mDet.antesDeGrabar = [this, reglas = std::move(mDet.antesDeGrabar)](Tabla& lineas) {
+        reglas(lineas);
+        if (lineas.estado() == EstadoTabla::Insertando) GrabarCabeceraPendiente();
+    };
     ConDescripcion(mDet, mCatalogo);
     mDet.ponerIndice("cod_secc");
 
@@ -184,6 +190,17 @@ void TfmCabeceras::EditarCabecera(int codigo) {
     }
     Filtrar();
     buCancelar->hide();
+}
+
+void TfmCabeceras::GrabarCabeceraPendiente() {
+    if (!mNueva || mCabeceraGrabada) return;
+    GrabarCabeceraNueva(mConexion, CodigoCabecera, NombreTecleado(edNombre));
+    mCabeceraGrabada = true;
+    // From now on the editor edits the stored header: closing writes the name over it.
+    mCab.cancelar();
+    mCab.ponerFiltroIgual({"Codigo"}, {Valor(CodigoCabecera)});
+    mCab.refrescar();
+    mCab.editar();
 }
 
 bool TfmCabeceras::ConfirmarRejillas() {

@@ -69,6 +69,8 @@ protected:
 private:
     // Stores the open cell editor of every grid: false when a value was refused.
     bool ConfirmarRejillas();
+    // Stores a new template's header, once, before its first line.
+    void GrabarCabeceraPendiente();
     void Filtrar();
     bool Cerrar();
 
@@ -77,6 +79,7 @@ private:
     plataforma::datos::Tabla mCab;
     plataforma::datos::Tabla mDet;
     bool mNueva = false;
+    bool mCabeceraGrabada = false; // a new template's header is stored already
     QLineEdit* edNombre = nullptr;
     QPushButton* buAceptar = nullptr;
     QPushButton* buCancelar = nullptr;

@@ -25,6 +25,23 @@ int CodigoCabeceraLibre(plataforma::datos::Conexion& conexion) {
     return libre;
 }
 
+void GrabarCabeceraNueva(plataforma::datos::Conexion& conexion, int codigo,
+                         const std::string& nombre) {
+    const std::string tabla = conexion.tabla("Cabeceras").nombreCalificado();
+    bool libre = !nombre.empty();
+    if (libre) {
+        Consulta usado(conexion,
+                       "SELECT 1 FROM " + tabla + " WHERE \"Descripcion\" = :nombre LIMIT 1");
+        usado.param("nombre", plataforma::datos::Valor(nombre));
+        libre = !usado.siguiente();
+    }
+    Consulta q(conexion,
+               "INSERT INTO " + tabla + " (\"Codigo\", \"Descripcion\") VALUES (:codigo, :nombre)");
+    q.param("codigo", plataforma::datos::Valor(codigo));
+    q.param("nombre", libre ? plataforma::datos::Valor(nombre) : plataforma::datos::Valor());
+    q.ejecutar();
+}
+
 void BorrarCabecera(plataforma::datos::Conexion& conexion, int codigo) {
     plataforma::datos::Transaccion t(conexion);
     for (const char* tabla : {"CabeceraDet", "Cabeceras"})

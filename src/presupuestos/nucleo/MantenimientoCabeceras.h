@@ -6,6 +6,7 @@
 // to even.
 
 #include <array>
+#include <string>
 
 namespace plataforma::datos {
 class Conexion;
@@ -16,6 +17,13 @@ namespace presupuestos {
 // The code of a new template: the lowest code that neither a header nor any line uses, so a new
 // template never adopts lines left under a code.
 int CodigoCabeceraLibre(plataforma::datos::Conexion& conexion);
+
+// Stores the header of new template `codigo` named `nombre`, before its first line is stored, so
+// that no line is ever stored without its header (a process killed while the editor is open
+// leaves a whole template). An empty name, or one another template already uses, is stored as
+// no name (NULL, which the unique name index lets repeat); the editor writes the name on closing.
+void GrabarCabeceraNueva(plataforma::datos::Conexion& conexion, int codigo,
+                         const std::string& nombre);
 
 // Deletes template `codigo`, its lines and its header, in one transaction: when either delete
 // fails, both stay. A code without a header (a new template never stored) loses its lines.

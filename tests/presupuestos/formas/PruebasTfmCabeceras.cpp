@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 namespace presupuestos {
 namespace {
@@ -100,6 +101,71 @@ TEST_F(Cabeceras, CancelarUnaNuevaNoDejaNadaAunqueSuNombreExista) {
     EXPECT_EQ(Filas("FROM \"Cabeceras\""), 1);
     EXPECT_EQ(Filas("FROM \"CabeceraDet\""), 0);
     EXPECT_EQ(lista.Lista()->count(), 1);
+}
+
+// Whatever stores the first line of a new template stores its header first, so a process killed
+// with the editor still open (nothing of it closed) leaves a whole template, never bare lines.
+TEST_F(Cabeceras, LaPrimeraLineaGrabaLaCabeceraYUnCorteNoDejaLineasSueltas) {
+    struct Camino {
+        const char* nombre;
+        std::function<void(TfmCabeceras&)> grabar;
+    };
+    const auto teclear = [](TfmCabeceras& e) {
+        e.Pulsar(BotonNavegador::Anadir);
+        e.Lineas().ponerCampo("Ref", Valor("1101"));
+    };
+    const std::vector<Camino> caminos{
+        {"navegador", [&](TfmCabeceras& e) { teclear(e), e.Pulsar(BotonNavegador::Grabar); }},
+        {"eleccion", [](TfmCabeceras& e) { EXPECT_TRUE(e.AnadirEleccion("1101      ")); }},
+        {"pestana",
+         [&](TfmCabeceras& e) {
+             teclear(e);
+             Hijo<QTabWidget>(e, "pcSecciones")->setCurrentIndex(2);
+         }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        Bd().ejecutar("DELETE FROM \"CabeceraDet\"");
+        Bd().ejecutar("DELETE FROM \"Cabeceras\"");
+        {
+            TfmCabeceras e(Bd());
+            e.EditarCabecera(-1);
+            ASSERT_EQ(e.CodigoCabecera, 1);
+            e.Nombre()->setText(QStringLiteral("Portal"));
+            c.grabar(e);
+            // The editor is never closed: what is stored now is what a kill leaves.
+            EXPECT_EQ(Filas("FROM \"Cabeceras\" WHERE \"Codigo\" = 1"), 1);
+            EXPECT_EQ(Filas("FROM \"CabeceraDet\" WHERE \"Codigo\" = 1"), 1);
+        }
+        EXPECT_EQ(Filas("FROM \"CabeceraDet\" d WHERE NOT EXISTS (SELECT 1 FROM \"Cabeceras\" "
+                        "c WHERE c.\"Codigo\" = d.\"Codigo\")"),
+                  0);
+        TfmSelCabeceras lista(Bd());
+        EXPECT_EQ(lista.Lista()->currentText(), "Portal");
+        TfmCabeceras otra(Bd());
+        otra.EditarCabecera(-1);
+        EXPECT_EQ(otra.CodigoCabecera, 2);
+    }
+}
+
+// The header stored with the first line takes the name typed so far unless another template
+// has it; the name is written again, and checked, when the editor closes.
+TEST_F(Cabeceras, LaCabeceraGrabadaConLaPrimeraLineaTomaSuNombreAlCerrar) {
+    Plantilla(1, "Uno");
+    TfmCabeceras e(Bd());
+    e.EditarCabecera(-1);
+    e.Nombre()->setText(QStringLiteral("Uno"));
+    EXPECT_TRUE(e.AnadirEleccion("1101      "));
+    EXPECT_EQ(Filas("FROM \"Cabeceras\" WHERE \"Codigo\" = 2 AND \"Descripcion\" IS NULL"), 1);
+    e.edNombreEnter();
+    e.buAceptarClick();
+    EXPECT_EQ(Textos().back(), textos::kCabeceraExistente.texto);
+    EXPECT_EQ(e.result(), 0);
+    e.Nombre()->setText(QStringLiteral("Dos"));
+    e.buAceptarClick();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(Filas("FROM \"Cabeceras\" WHERE \"Codigo\" = 2 AND \"Descripcion\" = 'Dos'"), 1);
+    EXPECT_EQ(Filas("FROM \"Cabeceras\""), 2);
 }
 
 TEST_F(Cabeceras, NombreRepetidoDevuelveElAnteriorYSigueAbierta) {
