@@ -146,16 +146,27 @@ Banda TituloPresupuesto(const PresupuestoImpreso& p, const TConfig& config, int 
         titulo << Texto(52, 128, QStringLiteral("Datos del Cliente :"), kTituloCursivo);
         titulo << Texto(61, 153, TextoQt(c->nombre), kNormal);
         titulo << Texto(61, 165, TextoQt(c->direccion), kNormal);
-        if (!c->codigoPostal.empty()) titulo << Texto(61, 180, QStringLiteral("C.P. :"), kTitulo);
-        titulo << Texto(91, 180, TextoQt(c->codigoPostal), kNormal);
-        titulo << Texto(143, 180, TextoQt(c->ciudad), kNormal);
+        // Each value starts at its place, or after its caption (or the postal code) as printed.
+        const QString cp = QStringLiteral("C.P. :");
+        const QString codigo = TextoQt(c->codigoPostal);
+        double xCiudad = 143;
+        if (!codigo.isEmpty()) {
+            const double xCodigo = DespuesDe(61, cp, kTitulo, 91);
+            titulo << Texto(61, 180, cp, kTitulo) << Texto(xCodigo, 180, codigo, kNormal);
+            xCiudad = DespuesDe(xCodigo, codigo, kNormal, xCiudad);
+        }
+        titulo << Texto(xCiudad, 180, TextoQt(c->ciudad), kNormal);
         titulo << Texto(61, 195, TextoQt(c->provincia), kNormal);
-        if (!c->telefono.empty())
-            titulo << Texto(61, 210, QStringLiteral("Telef :"), kTitulo)
-                   << Texto(116, 210, TextoQt(c->telefono), kNormal);
-        if (!c->fax.empty())
-            titulo << Texto(61, 225, QStringLiteral("Fax :"), kTitulo)
-                   << Texto(116, 225, TextoQt(c->fax), kNormal);
+        const std::pair<const char*, const std::string*> contacto[] = {{"Telef :", &c->telefono},
+                                                                       {"Fax :", &c->fax}};
+        double y = 210;
+        for (const auto& [etiqueta, valor] : contacto) {
+            const QString rotulo = QString::fromUtf8(etiqueta);
+            if (!valor->empty())
+                titulo << Texto(61, y, rotulo, kTitulo)
+                       << Texto(DespuesDe(61, rotulo, kTitulo, 116), y, TextoQt(*valor), kNormal);
+            y += 15;
+        }
     }
     titulo << Texto(533, 128, QStringLiteral("Presupuesto nº :"), kTitulo)
            << Texto(645, 128, QString::number(numero), kNormal);

@@ -8,12 +8,15 @@
 #include "presupuestos/nucleo/Dinero.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace presupuestos {
 namespace {
@@ -228,6 +231,53 @@ TEST_F(Informes, EnElPedidoCadaValorQuedaJuntoASuEtiqueta) {
                                 [&](const QString& l) { return re.match(l).hasMatch(); }))
             << patron << "\n"
             << lineas.join('\n').toStdString();
+    }
+}
+
+// On every printed line of both printouts, no free text reaches the next one: a caption and the
+// value printed after it keep a gap, whatever the caption's width as printed.
+TEST_F(Informes, NingunTextoTocaAlSiguienteEnSuLinea) {
+    Bd().ejecutar("UPDATE \"Clientes\" SET \"Codigo Postal\" = '29001', \"Ciudad\" = 'Málaga', "
+                  "\"Fax\" = '952000001' WHERE \"CodCli\" = 1");
+    mConfig.contacto = "Juan Pérez";
+    mConfig.cp = "50006";
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"NumeroPresupuesto\") VALUES "
+                  "('P-2', 3)");
+    Bd().ejecutar(
+        "INSERT INTO \"PediDet\" (\"NumeroPedido\", \"Ref\", \"Canal1\", \"Canal2\", "
+        "\"Unidades necesarias\", \"Unidades a pedir\") VALUES ('P-2', 3101, '', '', 1, 1)");
+    const std::vector<std::pair<const char*, std::optional<Informe>>> informes{
+        {"presupuesto", ImprimirPresupuesto(Bd(), mConfig, *catalogo, 3, true)},
+        {"pedido", ImprimirPedido(Bd(), mConfig, *catalogo, "P-2")}};
+    for (const auto& [nombre, informe] : informes) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(informe.has_value());
+        for (const auto& pagina : informe->Maquetar()) {
+            // Free left-aligned texts (a position, no box), by line.
+            std::map<long, std::vector<const plataforma::informe::Elemento*>> lineas;
+            for (const auto& e : pagina.elementos)
+                if (e.tipo == plataforma::informe::Elemento::Tipo::Texto && e.caja.width() == 0 &&
+                    e.alineacion == plataforma::informe::Alineacion::Izquierda &&
+                    !e.texto.isEmpty())
+                    lineas[std::lround(e.caja.top())].push_back(&e);
+            for (auto& [y, textos] : lineas) {
+                std::sort(textos.begin(), textos.end(),
+                          [](auto* a, auto* b) { return a->caja.left() < b->caja.left(); });
+                for (std::size_t i = 1; i < textos.size(); ++i) {
+                    const auto& a = *textos[i - 1];
+                    QFont letra(a.fuente.familia);
+                    letra.setPixelSize(static_cast<int>(std::lround(a.fuente.pixeles)));
+                    letra.setBold(a.fuente.negrita);
+                    letra.setItalic(a.fuente.cursiva);
+                    letra.setStyleHint(QFont::SansSerif);
+                    const double fin =
+                        a.caja.left() + QFontMetricsF(letra).horizontalAdvance(a.texto);
+                    EXPECT_LE(fin + 2, textos[i]->caja.left())
+                        << '"' << a.texto.toStdString() << "\" touches \""
+                        << textos[i]->texto.toStdString() << "\" at y " << y;
+                }
+            }
+        }
     }
 }
 
