@@ -2,6 +2,7 @@
 
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
+#include "vorn/modelo/LecturaValor.h"
 
 namespace vorn::calculo {
 
@@ -9,10 +10,6 @@ using compartido::catalogo::Amplificador;
 using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
-
-int Entero(const Consulta& q, int i) {
-    return static_cast<int>(q.valor(i).comoEntero());
-}
 
 namespace {
 
@@ -27,12 +24,12 @@ void CargarElementos(Conexion& bd, const std::string& codigo, Modelo& m) {
     q.param("Esquema", codigo);
     while (q.siguiente()) {
         Elemento e;
-        e.ID = Entero(q, 0);
+        e.ID = Entero32(q.valor(0));
         e.Clase = q.valor(1).comoTexto();
         e.Tipo = ClaseDeCodigo(e.Clase);
         e.Descr = q.valor(2).comoTexto();
         e.Ref = q.valor(3).comoTexto();
-        e.Pagina = Entero(q, 4);
+        e.Pagina = Entero32(q.valor(4));
         e.Longitud = q.valor(5).comoReal();
         e.AutoM = q.valor(6).comoLogico();
         AjustesAmplificador& a = e.Ajustes;
@@ -41,12 +38,12 @@ void CargarElementos(Conexion& bd, const std::string& codigo, Modelo& m) {
         if (e.Tipo == TClaseElemento::AM || e.Tipo == TClaseElemento::A2 ||
             e.Tipo == TClaseElemento::A3 || e.Tipo == TClaseElemento::CO) {
             a.Ref2 = q.valor(7).comoTexto();
-            a.Aten = Entero(q, 8);
-            a.AtenRet = Entero(q, 9);
-            a.AtenFI = Entero(q, 10);
-            a.Ecual = Entero(q, 11);
-            a.EcualFI = Entero(q, 12);
-            a.Preac = Entero(q, 13);
+            a.Aten = Entero32(q.valor(8));
+            a.AtenRet = Entero32(q.valor(9));
+            a.AtenFI = Entero32(q.valor(10));
+            a.Ecual = Entero32(q.valor(11));
+            a.EcualFI = Entero32(q.valor(12));
+            a.Preac = Entero32(q.valor(13));
             a.AtenInsert = q.valor(14).comoTexto();
             a.EcualInsert = q.valor(15).comoTexto();
         }
@@ -68,9 +65,9 @@ void CargarConexiones(Conexion& bd, const std::string& codigo, Modelo& m) {
                    "\"Esquema\" = :Esquema ORDER BY \"ID\", \"Num\", \"IDConectado\"");
     q.param("Esquema", codigo);
     while (q.siguiente()) {
-        const Arista a{Entero(q, 1), Entero(q, 2)};
-        m.aristas[Entero(q, 0)].push_back(a);
-        m.entrantes[a.IDConectado].emplace_back(Entero(q, 0), a);
+        const Arista a{Entero32(q.valor(1)), Entero32(q.valor(2))};
+        m.aristas[Entero32(q.valor(0))].push_back(a);
+        m.entrantes[a.IDConectado].emplace_back(Entero32(q.valor(0)), a);
         ++m.numAristas;
     }
 }
@@ -81,9 +78,10 @@ void CargarPaginas(Conexion& bd, const std::string& codigo, Modelo& m) {
                    "FROM \"Paginas\" WHERE \"Esquema\" = :Esquema ORDER BY rowid");
     q.param("Esquema", codigo);
     while (q.siguiente())
-        m.paginas.try_emplace(Entero(q, 0), Pagina{q.valor(1).comoTexto(), q.valor(2).comoTexto(),
-                                                   q.valor(3).comoLogico(), q.valor(4).comoLogico(),
-                                                   q.valor(5).comoReal()});
+        m.paginas.try_emplace(Entero32(q.valor(0)),
+                              Pagina{q.valor(1).comoTexto(), q.valor(2).comoTexto(),
+                                     q.valor(3).comoLogico(), q.valor(4).comoLogico(),
+                                     q.valor(5).comoReal()});
 }
 
 // The cable ends: the point each cable reaches on an element, and their count.
@@ -92,8 +90,8 @@ void CargarExtremos(Conexion& bd, const std::string& codigo, Modelo& m) {
                    "\"Esquema\" = :Esquema ORDER BY rowid");
     q.param("Esquema", codigo);
     while (q.siguiente()) {
-        m.tomas.try_emplace(Par(Entero(q, 0), Entero(q, 1)), Entero(q, 2));
-        ++m.extremos[Entero(q, 0)];
+        m.tomas.try_emplace(Par(Entero32(q.valor(0)), Entero32(q.valor(1))), Entero32(q.valor(2)));
+        ++m.extremos[Entero32(q.valor(0))];
     }
 }
 
@@ -104,7 +102,7 @@ void CargarEsquema(Conexion& bd, const std::string& codigo, Modelo& m) {
     q.param("Esquema", codigo);
     if (q.siguiente()) {
         for (int b = 0; b < kNumBandas; ++b) m.nivelesGuardados[b] = q.valor(b).comoReal();
-        m.canales = Entero(q, kNumBandas);
+        m.canales = Entero32(q.valor(kNumBandas));
     }
 }
 
@@ -124,8 +122,8 @@ void CargarAcabados(Conexion& bd, Modelo& m) {
         a.MATV = q.valor(5).comoLogico();
         a.Retorno = q.valor(6).comoLogico();
         a.Exterior = q.valor(7).comoLogico();
-        a.PlantaInicial = Entero(q, 8);
-        a.PlantaFinal = Entero(q, 9);
+        a.PlantaInicial = Entero32(q.valor(8));
+        a.PlantaFinal = Entero32(q.valor(9));
         a.Cargas = q.valor(10).comoTexto();
         const auto [it, nuevo] = m.acabados.try_emplace(a.Ref, std::move(a));
         if (nuevo && it->second.Activo) m.candidatos.push_back(&it->second);
@@ -139,14 +137,14 @@ void CargarAmplificadores(Conexion& bd, Modelo& m) {
     while (q.siguiente()) {
         Amplificador a;
         a.ref = q.valor(0).comoTexto();
-        a.vout = Entero(q, 1);
-        a.gRet = Entero(q, 2);
-        a.gScatv = Entero(q, 3);
-        a.gScatv1 = Entero(q, 4);
-        a.gFi1 = Entero(q, 5);
-        a.gFi11 = Entero(q, 6);
-        a.gFi2 = Entero(q, 7);
-        a.gFi21 = Entero(q, 8);
+        a.vout = Entero32(q.valor(1));
+        a.gRet = Entero32(q.valor(2));
+        a.gScatv = Entero32(q.valor(3));
+        a.gScatv1 = Entero32(q.valor(4));
+        a.gFi1 = Entero32(q.valor(5));
+        a.gFi11 = Entero32(q.valor(6));
+        a.gFi2 = Entero32(q.valor(7));
+        a.gFi21 = Entero32(q.valor(8));
         m.amplificadores.try_emplace(a.ref, a);
     }
 }
@@ -160,14 +158,14 @@ void CargarPerdidas(Conexion& bd, Modelo& m) {
     bool enRun = false;
     VectorBandas* destino = nullptr;
     while (q.siguiente()) {
-        std::pair<std::string, int> clave{q.valor(0).comoTexto(), Entero(q, 1)};
+        std::pair<std::string, int> clave{q.valor(0).comoTexto(), Entero32(q.valor(1))};
         if (!enRun || clave != actual) {
             const auto [it, nuevo] = m.perdidas.try_emplace(clave, VectorBandas{});
             destino = nuevo ? &it->second : nullptr;
             actual = std::move(clave);
             enRun = true;
         }
-        const int banda = Entero(q, 2);
+        const int banda = Entero32(q.valor(2));
         if (destino && banda >= 0 && banda < kNumBandas) (*destino)[banda] = q.valor(3).comoReal();
         if (actual.second == 1)
             m.perdidaToma.try_emplace({actual.first, banda}, q.valor(3).comoReal());

@@ -8,7 +8,6 @@
 
 namespace plataforma::datos {
 class Conexion;
-class Consulta;
 } // namespace plataforma::datos
 
 namespace vorn::calculo {
@@ -16,8 +15,5 @@ namespace vorn::calculo {
 // Reads only; a schematic without rows gives an empty model. Catalogue losses are the first
 // run of rows of each (Ref, Tipo) in table order.
 Modelo Cargar(plataforma::datos::Conexion& bd, const std::string& codigo);
-
-// Column i of the current row as an int.
-int Entero(const plataforma::datos::Consulta& q, int i);
 
 } // namespace vorn::calculo

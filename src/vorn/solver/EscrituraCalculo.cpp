@@ -2,7 +2,7 @@
 
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
-#include "vorn/solver/CargaCalculo.h"
+#include "vorn/modelo/LecturaValor.h"
 #include "vorn/solver/FilasEsquema.h"
 
 #include <algorithm>
@@ -92,7 +92,8 @@ void EscribirResultados(Conexion& bd, const std::string& codigo, const FilasReco
         nuevas.Reiniciar();
         std::optional<std::tuple<int, int, int>> anterior;
         while (q.siguiente()) {
-            const std::tuple<int, int, int> clave{Entero(q, 0), Entero(q, 1), Entero(q, 2)};
+            const std::tuple<int, int, int> clave{Entero32(q.valor(0)), Entero32(q.valor(1)),
+                                                  Entero32(q.valor(2))};
             if (anterior && !(*anterior < clave)) return false;
             anterior = clave;
             while (nuevas.Hay() && nuevas.Clave() < clave) {
