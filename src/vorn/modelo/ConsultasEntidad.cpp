@@ -4,8 +4,6 @@
 #include "plataforma/base/Redondeo.h"
 #include "plataforma/base/Texto.h"
 #include "plataforma/cad/Dibujo.h"
-#include "plataforma/datos/Consulta.h"
-#include "vorn/modelo/CodigoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 
 #include <string_view>
@@ -184,15 +182,6 @@ void BorrarEntidad(TEsquema& esquema, std::int32_t id) {
     esquema.Dibujo->DeleteEntity("E", compartido::EnteroAHex(id));
     esquema.Dibujo->Purge();
     esquema.Dibujo->Regen();
-}
-
-void QuitarColores(TEsquema& esquema, plataforma::datos::Conexion& bd,
-                   const CodigoEsquema& codigo) {
-    plataforma::datos::Consulta q(bd, "UPDATE \"Elementos\" SET \"Color\" = -1 WHERE "
-                                      "trim(\"Esquema\") = ? AND \"Color\" <> -1");
-    q.param(1, plataforma::datos::Valor(codigo.Texto()));
-    q.ejecutar();
-    esquema.Refrescar();
 }
 
 void Acercar(TEsquema& esquema) {

@@ -9,13 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace plataforma::datos {
-class Conexion;
-}
-
 namespace vorn {
 
-class CodigoEsquema;
 class TEsquema;
 
 // The named field of the entity, trimmed; empty when the entity is not found. The record
@@ -45,9 +40,6 @@ int ContarEntidades(TEsquema& esquema, double x, double y);
 
 // Removes an entity (all its records) from the drawing and redraws.
 void BorrarEntidad(TEsquema& esquema, std::int32_t id);
-
-// Color := -1 on every coloured element row of the schematic, then the view is refreshed.
-void QuitarColores(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
 
 // View: zoom in, out, to 100 %, to a window the user drags; the zoom in percent; the overview.
 void Acercar(TEsquema& esquema);

@@ -10,6 +10,7 @@
 #include "vorn/modelo/ConsultasEntidad.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/Paleta.h"
+#include "vorn/modelo/PreparacionCalculo.h"
 #include "vorn/modelo/Simbolos.h"
 #include "vorn/modelo/TablasEsquema.h"
 
@@ -330,10 +331,10 @@ TEST_F(PruebaColocacion, QuitarColoresSoloTocaFilasColoreadas) {
     Fila("ESQ1", 1, "R1");
     Fila("ESQ1", 2, "R2");
     Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = -1").ejecutar();
-    QuitarColores(*mEsquema, *mTablas, mCodigo);
+    QuitarColoresElementos(*mTablas, mCodigo);
     EXPECT_EQ(Filas("\"Color\" = -1"), 2);
     Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = 8 WHERE \"ID\" = 2").ejecutar();
-    QuitarColores(*mEsquema, *mTablas, mCodigo);
+    QuitarColoresElementos(*mTablas, mCodigo);
     EXPECT_EQ(Filas("\"Color\" = -1"), 2);
 }
 
