@@ -27,12 +27,25 @@ inline constexpr std::array<const char*, 7> AtenuadoresInsertables = {
 inline constexpr std::array<const char*, 7> EcualizadoresInsertables = {
     "2172", "2173", "2174", "2175", "2176", "2177", "2178"};
 
-struct FilaAmplificador {
+// The settings of an amplifier element, as the amplifier dialogs store them in Elementos: all
+// the gain of the set depends on (vorn/solver/Ganancia.h).
+struct AjustesAmplificador {
+    std::string Ref = "?";  // terrestrial module
+    std::string Ref2 = "?"; // IF module
+    int Aten = 0;
+    int AtenRet = 0;
+    int AtenFI = 0;
+    int Ecual = 0;
+    int EcualFI = 0;
+    int Preac = 0;
+    std::string AtenInsert;  // insertable attenuator reference, empty when none
+    std::string EcualInsert; // insertable equaliser reference, empty when none
+};
+
+// The whole row: the element and its two flags besides its settings.
+struct FilaAmplificador : AjustesAmplificador {
     std::int32_t ID = 0;
     std::string Descr, Clase;
-    std::string Ref = "?", Ref2 = "?";
-    int Aten = 0, AtenRet = 0, AtenFI = 0, Ecual = 0, EcualFI = 0, Preac = 0;
-    std::string AtenInsert, EcualInsert;
     bool ModGan = false;
     bool AutoM = false;
 };

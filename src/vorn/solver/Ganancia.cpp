@@ -35,21 +35,6 @@ void GananciaFI(const AjustesAmplificador& a, const Amplificador* moduloFI, Vect
 
 } // namespace
 
-AjustesAmplificador AjustesDe(const FilaAmplificador& f) {
-    AjustesAmplificador a;
-    a.Ref = f.Ref;
-    a.Ref2 = f.Ref2;
-    a.Aten = f.Aten;
-    a.AtenRet = f.AtenRet;
-    a.AtenFI = f.AtenFI;
-    a.Ecual = f.Ecual;
-    a.EcualFI = f.EcualFI;
-    a.Preac = f.Preac;
-    a.AtenInsert = f.AtenInsert;
-    a.EcualInsert = f.EcualInsert;
-    return a;
-}
-
 bool HayModulo(const std::string& ref) noexcept {
     return ref.find_first_not_of(' ') != std::string::npos && ref != "?";
 }

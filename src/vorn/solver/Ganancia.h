@@ -14,23 +14,6 @@
 
 namespace vorn {
 
-// The settings of an amplifier element, as the amplifier dialogs store them in Elementos.
-struct AjustesAmplificador {
-    std::string Ref = "?";  // terrestrial module
-    std::string Ref2 = "?"; // IF module
-    int Aten = 0;
-    int AtenRet = 0;
-    int AtenFI = 0;
-    int Ecual = 0;
-    int EcualFI = 0;
-    int Preac = 0;
-    std::string AtenInsert;  // insertable attenuator reference, empty when none
-    std::string EcualInsert; // insertable equaliser reference, empty when none
-};
-
-// The settings of a stored row.
-AjustesAmplificador AjustesDe(const FilaAmplificador& fila);
-
 // True when the reference names a module: neither "?" nor blank.
 bool HayModulo(const std::string& ref) noexcept;
 

@@ -139,7 +139,7 @@ char DialogoAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
 }
 
 AjustesAmplificador DialogoAmplificador::Ajustes() const {
-    return AjustesDe(AplicarEdicion(mFila, Edicion()));
+    return AplicarEdicion(mFila, Edicion());
 }
 
 void DialogoAmplificador::Aceptar() {
