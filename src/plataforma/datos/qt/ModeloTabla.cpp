@@ -1,16 +1,12 @@
 #include "plataforma/datos/qt/ModeloTabla.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/Trazas.h"
 #include "plataforma/datos/Conexion.h"
 
 #include <QDate>
-#include <QLoggingCategory>
 
 namespace plataforma::datos {
-
-namespace {
-Q_LOGGING_CATEGORY(lcModelo, "plataforma.datos.modelo")
-} // namespace
 
 ModeloTabla::ModeloTabla(Tabla& tabla, QObject* parent) : ModeloTabla(tabla, {}, parent) {}
 
@@ -216,10 +212,9 @@ bool ModeloTabla::setData(const QModelIndex& index, const QVariant& value, int r
         return true;
     } catch (const Abortado&) {
         // A rule refused the value and has said so; the field keeps what it had.
-        qCDebug(lcModelo) << "valor rechazado en" << mTabla.nombreTabla().c_str();
+        qCDebug(lcPlataforma) << "valor rechazado en" << mTabla.nombreTabla().c_str();
     } catch (const std::exception& e) {
-        qCWarning(lcModelo) << "no se pudo guardar en" << mTabla.nombreTabla().c_str() << ":"
-                            << e.what();
+        RegistrarExcepcion(lcPlataforma, "guardar en " + mTabla.nombreTabla());
         if (mAlFallar) mAlFallar(e);
     }
     ++mRechazos;

@@ -1,3 +1,0 @@
-#include "vorn/generador/Trazas.h"
-
-Q_LOGGING_CATEGORY(lcGenerador, "vorn.generador")

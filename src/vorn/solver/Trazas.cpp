@@ -1,3 +1,0 @@
-#include "vorn/solver/Trazas.h"
-
-Q_LOGGING_CATEGORY(lcSolver, "vorn.solver")
