@@ -14,8 +14,9 @@ using compartido::catalogo::Amplificador;
 Recorrido::Recorrido(Modelo& modelo, const TTablaPuntosConexion& tabla,
                      const EtapasCalculo& etapasCalculo, const ContextoCalculo& contexto,
                      InformeCalculo& informeCalculo)
-    : m(modelo), puntos(tabla), etapas(etapasCalculo), ctx(contexto), informe(informeCalculo) {
-    limiteVisitas = 64 * (m.elementos.size() + m.numAristas) + 4096;
+    : mModelo(modelo), mPuntos(tabla), mEtapas(etapasCalculo), mContexto(contexto),
+      mInforme(informeCalculo) {
+    mLimiteVisitas = 64 * (mModelo.elementos.size() + mModelo.numAristas) + 4096;
 }
 
 void Recorrido::Desde(int cabecera, const BandasPortadas& bandas, bool asistido) {
@@ -29,11 +30,11 @@ void Recorrido::Desde(int cabecera, const BandasPortadas& bandas, bool asistido)
 
 void Recorrido::PrepararAutomatico(int pagina, int inicio) {
     if (!plantasAsignadas) {
-        AsignarPlantas(m, puntos);
-        ElegirReferencias(m, referenciasElegidas);
+        AsignarPlantas(mModelo, mPuntos);
+        ElegirReferencias(mModelo, referenciasElegidas);
         plantasAsignadas = true;
     }
-    if (etapas.AntesDeAutomatico) etapas.AntesDeAutomatico(pagina, inicio);
+    if (mEtapas.AntesDeAutomatico) mEtapas.AntesDeAutomatico(pagina, inicio);
 }
 
 void Recorrido::Ejecutar(const Hijo& inicio) {
@@ -42,7 +43,7 @@ void Recorrido::Ejecutar(const Hijo& inicio) {
     while (!pila.empty()) {
         Visita& v = pila.back();
         if (v.siguiente >= v.aristas->size()) {
-            if (--enCamino[v.nodo] == 0) enCamino.erase(v.nodo);
+            if (--mEnCamino[v.nodo] == 0) mEnCamino.erase(v.nodo);
             pila.pop_back();
             continue;
         }
@@ -52,39 +53,33 @@ void Recorrido::Ejecutar(const Hijo& inicio) {
 }
 
 Recorrido::Visita Recorrido::Entrar(const Hijo& h) {
-    if (++informe.Visitas > static_cast<long long>(limiteVisitas))
+    if (++mInforme.Visitas > static_cast<long long>(mLimiteVisitas))
         throw plataforma::Error(
             "No puede resolverse el esquema: hay demasiados elementos de dos entradas "
             "encadenados y el cálculo no termina.");
-    if (enCamino.count(h.nodo)) {
-        const Elemento* e = m.Buscar(h.nodo);
+    if (mEnCamino.count(h.nodo)) {
+        const Elemento* e = mModelo.Buscar(h.nodo);
         throw plataforma::Error("No puede resolverse el esquema: la señal vuelve al elemento " +
                                     (e ? e->Descr : std::to_string(h.nodo)) +
                                     " por un lazo de conexiones.",
                                 "ID " + std::to_string(h.nodo));
     }
-    ++enCamino[h.nodo];
-    Visita v;
-    v.tipo = h.tipo;
-    v.nodo = h.nodo;
-    v.previo = h.previo;
-    v.entrada = h.entrada;
-    v.bandas = h.bandas;
-    v.asistido = h.asistido;
-    const auto it = m.elementos.find(h.nodo);
-    v.e = it == m.elementos.end() ? nullptr : &it->second;
-    const auto ia = m.aristas.find(h.nodo);
-    v.aristas = ia == m.aristas.end() ? &sinAristas : &ia->second;
+    ++mEnCamino[h.nodo];
+    Visita v{h};
+    const auto it = mModelo.elementos.find(h.nodo);
+    v.e = it == mModelo.elementos.end() ? nullptr : &it->second;
+    const auto ia = mModelo.aristas.find(h.nodo);
+    v.aristas = ia == mModelo.aristas.end() ? &mSinAristas : &ia->second;
     if (!v.e) {
         // Not in the calculation (Conectado false): no class, reference "?", no output.
-        v.aristas = &sinAristas;
+        v.aristas = &mSinAristas;
         return v;
     }
     if (v.tipo != Marco::Nodo) return v;
     const TClaseElemento t = v.e->Tipo;
     if (t == TClaseElemento::PI) {
-        const auto ip = m.paginas.find(v.e->Pagina);
-        const std::string tipo = ip == m.paginas.end() ? std::string() : ip->second.Tipo;
+        const auto ip = mModelo.paginas.find(v.e->Pagina);
+        const std::string tipo = ip == mModelo.paginas.end() ? std::string() : ip->second.Tipo;
         v.bandas.FI = v.bandas.FI && (tipo == "F" || tipo == "I");
         v.bandas.Retorno = v.bandas.Retorno && (tipo == "I" || tipo == "S");
     } else if (t != TClaseElemento::PO && t != TClaseElemento::AM && t != TClaseElemento::A2 &&
@@ -96,8 +91,8 @@ Recorrido::Visita Recorrido::Entrar(const Hijo& h) {
 
 // Narrows the flags by the catalogue entry of a reference.
 void Recorrido::Estrechar(Visita& v, const std::string& ref) {
-    const auto it = m.acabados.find(ref);
-    if (it == m.acabados.end()) {
+    const auto it = mModelo.acabados.find(ref);
+    if (it == mModelo.acabados.end()) {
         v.bandas.FI = v.bandas.Retorno = false;
         FaltaCatalogo(*v.e, ref);
         return;
@@ -110,8 +105,8 @@ void Recorrido::Estrechar(Visita& v, const std::string& ref) {
 }
 
 void Recorrido::FaltaCatalogo(const Elemento& e, const std::string& ref) {
-    if (sinCatalogo.insert(Par(e.ID, 0)).second)
-        informe.SinCatalogo.push_back(e.Descr + " (" + ref + ")");
+    if (mSinCatalogo.insert(Par(e.ID, 0)).second)
+        mInforme.SinCatalogo.push_back(e.Descr + " (" + ref + ")");
 }
 
 void Recorrido::Agregar(int id, int num, const VectorBandas& v, const BandasPortadas& bandas) {
@@ -171,15 +166,15 @@ void Recorrido::Saturacion(const Elemento& e, const VectorBandas& out,
 // The amplifier modules of a set, noting a reference that names no catalogue row.
 const Amplificador* Recorrido::Modulo(const Elemento& e, const std::string& ref) {
     if (!HayModulo(ref)) return nullptr;
-    const Amplificador* a = m.Amplif(ref);
+    const Amplificador* a = mModelo.Amplif(ref);
     if (!a) FaltaCatalogo(e, ref);
     return a;
 }
 
 // Output of a passive element at point p; nullopt when its loss rows are missing.
 std::optional<VectorBandas> Recorrido::Pasivo(const Elemento& e, int p, const VectorBandas& in) {
-    const int tipo = puntos.Punto(e.Tipo, p).Tipo;
-    const VectorBandas* perdida = m.Perdida(e.Ref, tipo);
+    const int tipo = mPuntos.Punto(e.Tipo, p).Tipo;
+    const VectorBandas* perdida = mModelo.Perdida(e.Ref, tipo);
     if (!perdida) {
         FaltaCatalogo(e, e.Ref);
         return std::nullopt;
@@ -227,9 +222,9 @@ std::optional<Recorrido::Hijo> Recorrido::Procesar(Visita& v, const Arista& a) {
 void Recorrido::ElegirDerivadorDeVisita(Visita& v) {
     Elemento& e = *v.e;
     v.derivadorElegido = true;
-    std::optional<std::string> ref = etapas.ElegirDerivador
-                                         ? etapas.ElegirDerivador(e, v.entrada)
-                                         : ElegirDerivador(m, ctx.NivelCabecera, e, v.entrada);
+    std::optional<std::string> ref =
+        mEtapas.ElegirDerivador ? mEtapas.ElegirDerivador(e, v.entrada)
+                                : ElegirDerivador(mModelo, mContexto.NivelCabecera, e, v.entrada);
     if (ref) {
         e.Ref = e.Ajustes.Ref = *ref;
         referenciasElegidas[e.ID] = *ref;
@@ -270,7 +265,7 @@ std::optional<VectorBandas> Recorrido::Transferir(Visita& v, const Arista& a, in
 
 // A cable: its loss per unit of length times its length.
 std::optional<VectorBandas> Recorrido::Cable(const Elemento& e, const VectorBandas& in) {
-    const VectorBandas* perdida = m.Perdida(e.Ref, -1);
+    const VectorBandas* perdida = mModelo.Perdida(e.Ref, -1);
     if (!perdida) {
         FaltaCatalogo(e, e.Ref);
         return std::nullopt;
@@ -299,8 +294,8 @@ VectorBandas Recorrido::DosEntradas(const Visita& v) {
     const Elemento& e = *v.e;
     const VectorBandas& in = v.entrada;
     VectorBandas out = in;
-    const auto it = m.tomas.find(Par(e.ID, v.previo));
-    const int llegada = it == m.tomas.end() ? 0 : it->second;
+    const auto it = mModelo.tomas.find(Par(e.ID, v.previo));
+    const int llegada = it == mModelo.tomas.end() ? 0 : it->second;
     const bool mezclador = e.Tipo == TClaseElemento::CO;
     auto guardado = [&](TBanda b) { return Guardado(e.ID, 3, b).value_or(0.0); };
     // The amplifier's gains are the dialogs' own: terrestrial bands pass at a fixed step, the IF
@@ -319,8 +314,8 @@ VectorBandas Recorrido::DosEntradas(const Visita& v) {
         for (TBanda b = 0; b <= 5; ++b) out[b] = guardado(b);
     }
     if (mezclador) {
-        const auto ie = m.extremos.find(e.ID);
-        if (ie == m.extremos.end() || ie->second < 3) out[6] = out[7] = 80.0;
+        const auto ie = mModelo.extremos.find(e.ID);
+        if (ie == mModelo.extremos.end() || ie->second < 3) out[6] = out[7] = 80.0;
     } else {
         Saturacion(e, out, v.bandas);
     }
@@ -330,7 +325,7 @@ VectorBandas Recorrido::DosEntradas(const Visita& v) {
 // The outlet of a pass-through box, written beside its through outputs.
 void Recorrido::TomaDeCaja(const Visita& v) {
     const Elemento& e = *v.e;
-    if (const VectorBandas* toma = m.Perdida(e.Ref, -1)) {
+    if (const VectorBandas* toma = mModelo.Perdida(e.Ref, -1)) {
         VectorBandas o = v.entrada;
         for (TBanda b = 0; b < kNumBandas; ++b) o[b] += (*toma)[b];
         Agregar(e.ID, -1, o, v.bandas);
@@ -362,8 +357,8 @@ std::optional<Recorrido::Hijo> Recorrido::Salida(Visita& v, const Arista& a) {
         throw plataforma::Error("No puede resolverse el esquema: el conector " + e.Descr +
                                     " no indica un número de página.",
                                 "Ref '" + e.Ref + "'");
-    const auto ip = m.paginas.find(destino);
-    if (ip == m.paginas.end() || ip->second.Modo != "P") return h;
+    const auto ip = mModelo.paginas.find(destino);
+    if (ip == mModelo.paginas.end() || ip->second.Modo != "P") return h;
     // Continued behind the connector in automatic mode, from what the connector stored.
     PrepararAutomatico(destino, e.ID);
     const std::vector<Arista>& propias = *v.aristas;

@@ -32,20 +32,6 @@ public:
 private:
     enum class Marco { Cabecera, Nodo, Traspaso };
 
-    // A node on the walk's stack, with the edge it follows next.
-    struct Visita {
-        Marco tipo = Marco::Nodo;
-        int nodo = 0;
-        int previo = 0;
-        VectorBandas entrada{};
-        BandasPortadas bandas;
-        bool asistido = false;
-        bool derivadorElegido = false;
-        Elemento* e = nullptr;
-        const std::vector<Arista>* aristas = nullptr;
-        std::size_t siguiente = 0;
-    };
-
     // One node to visit next: reached from previo with this vector and these flags.
     struct Hijo {
         Marco tipo = Marco::Nodo;
@@ -54,6 +40,14 @@ private:
         VectorBandas entrada{};
         BandasPortadas bandas;
         bool asistido = false;
+    };
+
+    // A node on the walk's stack: how it was reached, its element and the edge it follows next.
+    struct Visita : Hijo {
+        bool derivadorElegido = false;
+        Elemento* e = nullptr;
+        const std::vector<Arista>* aristas = nullptr;
+        std::size_t siguiente = 0;
     };
 
     void Ejecutar(const Hijo& inicio);
@@ -77,15 +71,15 @@ private:
     void TomaDeCaja(const Visita& v);
     std::optional<Hijo> Salida(Visita& v, const Arista& a);
 
-    Modelo& m;
-    const TTablaPuntosConexion& puntos;
-    const EtapasCalculo& etapas;
-    const ContextoCalculo& ctx;
-    InformeCalculo& informe;
-    std::size_t limiteVisitas = 0;
-    std::unordered_map<int, int> enCamino;
-    std::unordered_set<std::uint64_t> sinCatalogo;
-    const std::vector<Arista> sinAristas;
+    Modelo& mModelo;
+    const TTablaPuntosConexion& mPuntos;
+    const EtapasCalculo& mEtapas;
+    const ContextoCalculo& mContexto;
+    InformeCalculo& mInforme;
+    std::size_t mLimiteVisitas = 0;
+    std::unordered_map<int, int> mEnCamino;
+    std::unordered_set<std::uint64_t> mSinCatalogo;
+    const std::vector<Arista> mSinAristas;
 };
 
 } // namespace vorn::calculo
