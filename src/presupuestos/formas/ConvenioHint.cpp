@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -123,6 +124,12 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const 
     b->setObjectName(TextoQt(nombre));
     b->setAutoDefault(false);
     if (hint) PonerHint(b, TextoQt(hint));
+    return b;
+}
+
+QPushButton* BotonImprimir(QWidget* padre, const char* hint) {
+    QPushButton* b = Boton(padre, "buImprimir", "&Imprimir", hint);
+    b->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     return b;
 }
 

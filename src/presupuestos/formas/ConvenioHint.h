@@ -30,6 +30,9 @@ void PonerHint(QWidget* control, const QString& hint);
 // A push button of a window, named for the tests, that never takes Enter as its own; `hint` may
 // be null.
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint);
+// The print button "buImprimir" of the quote and order editors: "&Imprimir" with the desktop
+// theme's printer icon where the theme has one.
+QPushButton* BotonImprimir(QWidget* padre, const char* hint);
 // The part of a hint shown in a status bar: the text after "|" when there is one.
 QString ParteLargaHint(const QString& hint);
 

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace presupuestos {
 
@@ -35,13 +36,10 @@ public:
         if (editor && evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                auto* rejilla = qobject_cast<RejillaTabla*>(parent());
-                const int rechazos = rejilla ? rejilla->Modelo().rechazos() : 0;
-                Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
                 // A refused value ends the key there: the window does not store the row.
                 // Otherwise the grid and its window still see the key.
-                return rejilla && rejilla->Modelo().rechazos() != rechazos;
+                if (auto* rejilla = qobject_cast<RejillaTabla*>(parent()))
+                    return !rejilla->ConfirmarEdicion();
             }
         }
         return QStyledItemDelegate::eventFilter(objeto, evento);
@@ -138,6 +136,27 @@ void RejillaTabla::SeguirTabla() {
         setCurrentIndex({});
     }
     mSiguiendo = false;
+}
+
+void RejillaTabla::commitData(QWidget* editor) {
+    const int rechazos = mModelo->rechazos();
+    QTableView::commitData(editor);
+    mRechazado = mModelo->rechazos() != rechazos;
+}
+
+void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // After a refused value the cursor stays in its cell (Tab does not move on).
+    if (std::exchange(mRechazado, false) && (hint == QAbstractItemDelegate::EditNextItem ||
+                                             hint == QAbstractItemDelegate::EditPreviousItem))
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
+}
+
+bool ConfirmarRejillas(const QWidget& ventana) {
+    bool confirmadas = true;
+    for (RejillaTabla* r : ventana.findChildren<RejillaTabla*>())
+        if (!r->ConfirmarEdicion()) confirmadas = false;
+    return confirmadas;
 }
 
 bool RejillaTabla::ConfirmarEdicion() {

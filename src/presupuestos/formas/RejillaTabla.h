@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 protected:
     void focusInEvent(QFocusEvent* evento) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     // Selects the table's current row.
@@ -51,6 +53,11 @@ private:
 
     std::unique_ptr<plataforma::datos::ModeloTabla> mModelo;
     bool mSiguiendo = false;
+    bool mRechazado = false; // the last value committed was refused
 };
+
+// ConfirmarEdicion on every grid inside `ventana`, each one even after a refusal: false when a
+// value was refused.
+bool ConfirmarRejillas(const QWidget& ventana);
 
 } // namespace presupuestos

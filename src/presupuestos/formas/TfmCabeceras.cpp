@@ -203,15 +203,8 @@ void TfmCabeceras::GrabarCabeceraPendiente() {
     mCab.editar();
 }
 
-bool TfmCabeceras::ConfirmarRejillas() {
-    bool confirmadas = true;
-    for (RejillaTabla* r : mRejillas)
-        if (r && !r->ConfirmarEdicion()) confirmadas = false;
-    return confirmadas;
-}
-
 void TfmCabeceras::Filtrar() {
-    ConfirmarRejillas();
+    ConfirmarRejillas(*this);
     if (mDet.enEdicion()) {
         // A line being typed is kept when it can be, else dropped, before the tab changes.
         if (mDet.campo("Ref").esNulo() || !GrabarLinea(mDet, VentanaLineas::Cabecera))
@@ -305,7 +298,7 @@ void TfmCabeceras::edNombreEnter() {
 }
 
 bool TfmCabeceras::Cerrar() {
-    if (!ConfirmarRejillas()) return false;
+    if (!ConfirmarRejillas(*this)) return false;
     if (mCab.enEdicion()) {
         mCab.ponerCampo("Descripcion", Valor(NombreTecleado(edNombre)));
         try {

@@ -67,8 +67,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // Stores the open cell editor of every grid: false when a value was refused.
-    bool ConfirmarRejillas();
     // Stores a new template's header, once, before its first line.
     void GrabarCabeceraPendiente();
     void Filtrar();

@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,7 +75,8 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     edNumeroPedido = new QLineEdit(this);
     edNumeroPedido->setObjectName("edNumeroPedido");
     edNumeroPedido->setMaxLength(10);
-    edNumeroPedido->installEventFilter(this);
+    plataforma::ui::CajaValidada::Vigilar(
+        *edNumeroPedido, [this](const QString& texto) { return ComprobarNumero(texto); });
     arriba->addWidget(edNumeroPedido);
     arriba->addWidget(new QLabel(QStringLiteral("Nombre cliente:"), this));
     edNombreCliente = SoloLectura(this, "edNombreCliente");
@@ -96,8 +97,7 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
                      "se graban en este momento");
     buVistaPreliminar =
         Boton(this, "buVistaPreliminar", "&Vista preliminar", "Impresión del  pedido");
-    buImprimir = Boton(this, "buImprimir", "", nullptr);
-    buImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    buImprimir = BotonImprimir(this, nullptr);
     buAyuda = Boton(this, "buAyuda", "A&yuda", nullptr);
     for (QPushButton* b : {buCerrar, buVistaPreliminar, buImprimir, buAyuda}) abajo->addWidget(b);
     abajo->addStretch();
@@ -161,7 +161,9 @@ QWidget* TfmPedidos::CrearCabecera() {
     edFecha->setObjectName("edFecha");
     f->addRow(QStringLiteral("Fecha de pedido :"), edFecha);
     ConectarProtegido(cbModoEnvio, &QComboBox::activated, this, &TfmPedidos::cbModoEnvioChange);
-    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPedidos::edFechaExit);
+    plataforma::ui::CajaValidada::Vigilar(*edFecha, [this](const QString& texto) {
+        return mEdicion->TeclearFecha(texto.toStdString());
+    });
     return p;
 }
 
@@ -280,7 +282,8 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
     }
     if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
     edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
-    edFecha->setText(TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
+    plataforma::ui::CajaValidada::De(*edFecha)->Poner(
+        TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
     EstadoBotones();
     plataforma::ui::servicios().ejecutar(*this);
 }
@@ -298,23 +301,24 @@ void TfmPedidos::EstadoBotones() {
     buCancelar->setEnabled(editando);
 }
 
-void TfmPedidos::edNumeroPedidoExit() {
-    if (!mEdicion->EsNuevo() || mEdicion->Numero()) return;
-    const std::string texto = edNumeroPedido->text().trimmed().toStdString();
-    if (texto.empty()) return;
-    if (!mEdicion->GrabarNumero(texto)) {
+bool TfmPedidos::ComprobarNumero(const QString& texto) {
+    // Only a new order's number is stored, once; an empty box is refused by the tabs and the
+    // close.
+    if (!mEdicion->EsNuevo() || mEdicion->Numero()) return true;
+    const std::string numero = texto.trimmed().toStdString();
+    if (numero.empty()) return true;
+    if (!mEdicion->GrabarNumero(numero)) {
         edNumeroPedido->clear();
-        edNumeroPedido->setFocus();
-        return;
+        return false;
     }
     // The number is fixed once stored: the order and its lines keep the same one.
     edNumeroPedido->setReadOnly(true);
     EstadoBotones();
+    return true;
 }
 
 bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
-    if (!dbgLineas->ConfirmarEdicion()) return false;
-    edNumeroPedidoExit();
+    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return false;
     if (!mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroPedidoAntesDeSeguir);
         edNumeroPedido->setFocus();
@@ -325,10 +329,6 @@ bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
 
 void TfmPedidos::cbModoEnvioChange(int indice) {
     mEdicion->PonerModoEnvio(indice);
-}
-
-void TfmPedidos::edFechaExit() {
-    if (!mEdicion->TeclearFecha(edFecha->text().toStdString())) edFecha->setFocus();
 }
 
 void TfmPedidos::edNombreClienteClick() {
@@ -358,7 +358,7 @@ void TfmPedidos::buEliminarClick() {
 }
 
 void TfmPedidos::buAceptarClick() {
-    if (!dbgLineas->ConfirmarEdicion()) return;
+    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return;
     mEdicion->AceptarLinea();
     EstadoBotones();
     pcPedido->setFocus();
@@ -394,7 +394,7 @@ void TfmPedidos::buCabecerasClick() {
 }
 
 bool TfmPedidos::NumeroParaImprimir() {
-    edNumeroPedidoExit();
+    if (!plataforma::ui::ConfirmarCajas(*this)) return false;
     if (mEdicion->Numero()) return true;
     MostrarAviso(textos::kFaltaNumeroPedido);
     edNumeroPedido->setFocus();
@@ -419,8 +419,7 @@ void TfmPedidos::buImprimirClick() {
 }
 
 bool TfmPedidos::Cerrar() {
-    if (!dbgLineas->ConfirmarEdicion()) return false;
-    edNumeroPedidoExit();
+    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return false;
     return mEdicion->ConsultarCierre(meObservaciones->toPlainText().toStdString());
 }
 
@@ -447,7 +446,6 @@ void TfmPedidos::closeEvent(QCloseEvent* evento) {
 bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
     // What a key or focus handler throws is shown, and the event goes no further.
     return RespuestaProtegida(true, [&] {
-        if (objeto == edNumeroPedido && evento->type() == QEvent::FocusOut) edNumeroPedidoExit();
         if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
             edNombreClienteClick();
             return true;

@@ -49,10 +49,8 @@ public:
     EdicionPedido& Edicion() { return *mEdicion; }
 
     // Handlers, as the controls call them.
-    void edNumeroPedidoExit();
     bool pcPedidoChanging(int nueva);
     void cbModoEnvioChange(int indice);
-    void edFechaExit();
     void edNombreClienteClick();
     void buAnadirClick();
     void buEditarClick();
@@ -75,6 +73,9 @@ private:
     QWidget* CrearLineas();
     QWidget* CrearObservaciones();
     void EstadoBotones();
+    // The check of a new order's number, run by its watcher (CajaValidada) when the box is left
+    // and by every path that stores the order: stores the number, true when taken.
+    bool ComprobarNumero(const QString& texto);
     bool NumeroParaImprimir();
     bool Cerrar();
 

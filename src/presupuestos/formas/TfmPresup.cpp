@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -124,7 +125,7 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     auto* abajo = new QHBoxLayout();
     buCerrar = Boton(this, "buCerrar", "&Cerrar", textos::kHintCerrar);
     buPedido = Boton(this, "buPedido", textos::kEditarPedido, nullptr);
-    buImprimir = Boton(this, "buImprimir", "&Imprimir", textos::kHintImprimir);
+    buImprimir = BotonImprimir(this, textos::kHintImprimir);
     buVistaPreliminar = Boton(this, "buVistaPreliminar", "&Vista preliminar", textos::kHintVista);
     buAyuda = Boton(this, "buAyuda", "A&yuda", "Ayuda");
     for (QPushButton* b : {buCerrar, buPedido, buImprimir, buVistaPreliminar, buAyuda})
@@ -177,8 +178,8 @@ void TfmPresup::CrearCabecera() {
     edPresupuesto->setObjectName("edPresupuesto");
     edPresupuesto->setMaxLength(6);
     edPresupuesto->setFixedWidth(70);
-    ConectarProtegido(edPresupuesto, &QLineEdit::editingFinished, this,
-                      &TfmPresup::edPresupuestoExit);
+    plataforma::ui::CajaValidada::Vigilar(
+        *edPresupuesto, [this](const QString& texto) { return ComprobarNumero(texto); });
     edNombre = new QLineEdit(this);
     edNombre->setObjectName("edNombre");
     edNombre->setReadOnly(true);
@@ -242,10 +243,11 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     rejilla->setRowStretch(5, 1);
     rejilla->setColumnStretch(3, 1);
 
-    ConectarProtegido(edFecha, &QLineEdit::editingFinished, this, &TfmPresup::edFechaExit);
+    using plataforma::ui::CajaValidada;
+    CajaValidada::Vigilar(*edFecha, [this](const QString& t) { return ComprobarFecha(t); });
+    CajaValidada::Vigilar(*edDtoGlobal, [this](const QString& t) { return ComprobarDtoGlobal(t); });
+    CajaValidada::Vigilar(*edLogotipo, [this](const QString& t) { return ComprobarLogotipo(t); });
     ConectarProtegido(cbEstado, &QComboBox::activated, this, &TfmPresup::cbEstadoChange);
-    ConectarProtegido(edDtoGlobal, &QLineEdit::editingFinished, this, &TfmPresup::edDtoGlobalExit);
-    ConectarProtegido(edLogotipo, &QLineEdit::editingFinished, this, &TfmPresup::edLogotipoExit);
     ConectarProtegido(buDialogo, &QToolButton::clicked, this, &TfmPresup::buDialogoClick);
     return p;
 }
@@ -619,7 +621,7 @@ void TfmPresup::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     pgPresupuestos->setCurrentIndex(kPaginaDatos);
     CargarFuentes();
-    edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
+    PonerCaja(edLogotipo, TextoQt(mEdicion->Config().logotipo));
     buAceptarManoObra->setEnabled(false);
     buBorrarManoObra->setEnabled(false);
     buOtrosAceptar->setEnabled(false);
@@ -645,10 +647,10 @@ void TfmPresup::EditarPresupuesto(int numero) {
         PonerHint(buPedido, TextoQt(textos::kHintCrearPedidoNuevo));
     } else {
         if (!mEdicion->Abrir(numero)) return;
-        edPresupuesto->setText(QString::number(numero));
+        PonerCaja(edPresupuesto, QString::number(numero));
         edPresupuesto->setReadOnly(true);
         Tabla& cab = mEdicion->Cabecera();
-        edLogotipo->setText(TextoQt(cab.campo("Logotipo").comoTexto()));
+        PonerCaja(edLogotipo, TextoQt(cab.campo("Logotipo").comoTexto()));
         const bool pedido = mEdicion->TienePedido();
         buPedido->setText(TextoQt(pedido ? textos::kEditarPedido : textos::kCrearPedido));
         PonerHint(buPedido, TextoQt(pedido ? textos::kHintEditarPedido : textos::kHintCrearPedido));
@@ -657,8 +659,9 @@ void TfmPresup::EditarPresupuesto(int numero) {
         edNombre->setFocusPolicy(Qt::ClickFocus);
         const Valor estado = cab.campo("Estado");
         cbEstado->setCurrentIndex(estado.esNulo() ? -1 : static_cast<int>(estado.comoEntero()) - 1);
-        if (const auto f = cab.campo("Fecha").comoFecha()) edFecha->setText(TextoQt(TextoFecha(f)));
-        edDtoGlobal->setText(TextoQt(mEdicion->TextoDtoGlobal()));
+        if (const auto f = cab.campo("Fecha").comoFecha())
+            PonerCaja(edFecha, TextoQt(TextoFecha(f)));
+        PonerCaja(edDtoGlobal, TextoQt(mEdicion->TextoDtoGlobal()));
         mTextos[0].caja->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
         mTextos[1].caja->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));
         mTextos[2].caja->setPlainText(TextoQt(cab.campo("TextoPie").comoTexto()));
@@ -716,26 +719,25 @@ void TfmPresup::CargarLogotipo(const QString& ruta) {
 
 // --- header
 
-void TfmPresup::edPresupuestoExit() {
-    if (mSaliendo || mEdicion->Numero() || edPresupuesto->isReadOnly()) return;
-    mSaliendo = true;
-    const std::string texto = edPresupuesto->text().trimmed().toStdString();
-    bool ok = mEdicion->TeclearNumero(texto);
-    if (ok && !texto.empty()) ok = mEdicion->GrabarNumero();
-    if (ok && mEdicion->Numero()) {
-        edPresupuesto->setReadOnly(true);
-    } else if (!texto.empty()) {
-        if (mEdicion->Cabecera().campo("Numero").esNulo()) edPresupuesto->clear();
-        edPresupuesto->setFocus();
-    }
-    mSaliendo = false;
+void TfmPresup::PonerCaja(QLineEdit* caja, const QString& texto) {
+    plataforma::ui::CajaValidada::De(*caja)->Poner(texto);
 }
 
-void TfmPresup::edFechaExit() {
-    if (mSaliendo) return;
-    mSaliendo = true;
-    if (!mEdicion->TeclearFecha(edFecha->text().toStdString())) edFecha->setFocus();
-    mSaliendo = false;
+bool TfmPresup::ComprobarNumero(const QString& texto) {
+    // Once stored, the number is fixed; an empty box is refused by the pages and the close.
+    if (mEdicion->Numero() || edPresupuesto->isReadOnly()) return true;
+    const std::string numero = texto.trimmed().toStdString();
+    if (numero.empty()) return true;
+    if (mEdicion->TeclearNumero(numero) && mEdicion->GrabarNumero() && mEdicion->Numero()) {
+        edPresupuesto->setReadOnly(true);
+        return true;
+    }
+    if (mEdicion->Cabecera().campo("Numero").esNulo()) edPresupuesto->clear();
+    return false;
+}
+
+bool TfmPresup::ComprobarFecha(const QString& texto) {
+    return mEdicion->TeclearFecha(texto.toStdString());
 }
 
 void TfmPresup::edNombreEnter() {
@@ -760,31 +762,24 @@ void TfmPresup::edDtoGlobalEnter() {
     MostrarTotales();
 }
 
-void TfmPresup::edDtoGlobalExit() {
-    if (mSaliendo) return;
-    mSaliendo = true;
-    if (mEdicion->TeclearDtoGlobal(edDtoGlobal->text().toStdString()))
-        MostrarTotales();
-    else
-        edDtoGlobal->setFocus();
-    mSaliendo = false;
+bool TfmPresup::ComprobarDtoGlobal(const QString& texto) {
+    if (!mEdicion->TeclearDtoGlobal(texto.toStdString())) return false;
+    MostrarTotales();
+    return true;
 }
 
-void TfmPresup::edLogotipoExit() {
-    if (mSaliendo) return;
-    const QString ruta = edLogotipo->text();
+bool TfmPresup::ComprobarLogotipo(const QString& ruta) {
+    // An emptied box gets back the default logo.
     if (ruta.isEmpty()) {
         edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
-        return;
+        return true;
     }
-    if (QFileInfo::exists(ruta)) {
-        CargarLogotipo(ruta);
-        return;
+    if (!QFileInfo::exists(ruta)) {
+        MostrarAviso(textos::kLogotipoNoExiste);
+        return false;
     }
-    mSaliendo = true;
-    MostrarAviso(textos::kLogotipoNoExiste);
-    edLogotipo->setFocus();
-    mSaliendo = false;
+    CargarLogotipo(ruta);
+    return true;
 }
 
 void TfmPresup::buDialogoClick() {
@@ -796,28 +791,14 @@ void TfmPresup::buDialogoClick() {
 
 // --- pages
 
-bool TfmPresup::ConfirmarRejillas() {
-    bool confirmadas = true;
-    for (RejillaTabla* r : {mRejillas[0], mRejillas[1], mRejillas[2], grManoObra, grOtros})
-        if (r && !r->ConfirmarEdicion()) confirmadas = false;
-    return confirmadas;
-}
-
 bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
-    bool permitido = ConfirmarRejillas();
+    // A box refused says why and keeps the focus: no further message.
+    if (!plataforma::ui::ConfirmarCajas(*this)) return false;
+    bool permitido = ConfirmarRejillas(*this);
     if (edPresupuesto->text().trimmed().isEmpty() || !mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroAntesDeSeguir);
         edPresupuesto->setFocus();
         permitido = false;
-    }
-    if (edLogotipo->hasFocus()) {
-        const QString ruta = edLogotipo->text();
-        if (ruta.isEmpty())
-            edLogotipo->setText(TextoQt(mEdicion->Config().logotipo));
-        else if (QFileInfo::exists(ruta))
-            CargarLogotipo(ruta);
-        else
-            permitido = false;
     }
     if (buAceptarManoObra->isEnabled() && buCancelarManoObra->isEnabled()) {
         MostrarAviso(textos::kAceptarManoObra);
@@ -847,6 +828,7 @@ void TfmPresup::pgPresupuestosChange(int pagina) {
 // --- catalogue lines
 
 void TfmPresup::GrabarLineaSeccion() {
+    if (!plataforma::ui::ConfirmarCajas(*this)) return;
     mEdicion->GrabarLinea();
     MostrarTotales();
 }
@@ -857,6 +839,7 @@ void TfmPresup::BorrarLineaSeccion() {
 }
 
 void TfmPresup::buPedidoClick() {
+    if (!plataforma::ui::ConfirmarCajas(*this)) return;
     const auto numero = mEdicion->Numero();
     if (!numero) {
         MostrarAviso(textos::kFaltaNumero);
@@ -882,6 +865,7 @@ void TfmPresup::buPedidoClick() {
 }
 
 void TfmPresup::Imprimir(bool vista) {
+    if (!plataforma::ui::ConfirmarCajas(*this)) return;
     const auto numero = mEdicion->Numero();
     if (!numero) {
         MostrarAviso(textos::kFaltaNumero);
@@ -1135,9 +1119,12 @@ bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
     // What a key or focus handler throws is shown, and the event goes no further.
     return RespuestaProtegida(true, [&] {
         if (evento->type() == QEvent::FocusIn && objeto == edDtoGlobal) edDtoGlobalEnter();
+        // Entering the customer's name opens the customers, unless a refused box took the
+        // focus back meanwhile.
         if (evento->type() == QEvent::FocusIn && objeto == edNombre)
-            QTimer::singleShot(0, this,
-                               [this] { plataforma::ui::protegido([this] { edNombreEnter(); }); });
+            QTimer::singleShot(0, this, [this] {
+                if (edNombre->hasFocus()) plataforma::ui::protegido([this] { edNombreEnter(); });
+            });
         if (evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
             const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -1176,7 +1163,7 @@ void TfmPresup::done(int resultado) {
     if (!mCerrada) {
         // A quote that could not be stored keeps the editor open, with what was typed.
         const bool cerrar = RespuestaProtegida(false, [this] {
-            if (!ConfirmarRejillas()) return false;
+            if (!plataforma::ui::ConfirmarCajas(*this) || !ConfirmarRejillas(*this)) return false;
             const std::string logo = edLogotipo->text().toStdString();
             if (mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) return true;
             if (!mEdicion->Numero()) edPresupuesto->setFocus();

@@ -50,13 +50,9 @@ public:
     EdicionPresupuesto& Edicion() { return *mEdicion; }
 
     // Handlers, as the controls call them.
-    void edPresupuestoExit();
-    void edFechaExit();
     void edNombreEnter();
     void cbEstadoChange(int indice);
     void edDtoGlobalEnter();
-    void edDtoGlobalExit();
-    void edLogotipoExit();
     void buDialogoClick();
     bool pgPresupuestosChanging(int nueva);
     void pgPresupuestosChange(int pagina);
@@ -103,9 +99,15 @@ private:
     QWidget* CrearManoObraOtros();
     QWidget* CrearResumen();
     void CargarFuentes();
+    // The checks of the header boxes, run by their watchers (CajaValidada) when a box is left
+    // and by every path that stores the header: true when the text is taken.
+    bool ComprobarNumero(const QString& texto);
+    bool ComprobarFecha(const QString& texto);
+    bool ComprobarDtoGlobal(const QString& texto);
+    bool ComprobarLogotipo(const QString& ruta);
+    // Shows a stored value in a watched box, taken as accepted.
+    static void PonerCaja(QLineEdit* caja, const QString& texto);
     void MostrarCliente();
-    // Stores the open cell editor of every grid: false when a value was refused.
-    bool ConfirmarRejillas();
     void MostrarTotales();
     void CargarLogotipo(const QString& ruta);
     void EstadoBotonesOtros();
@@ -166,7 +168,6 @@ private:
 
     int mPaginaActual = 0;
     bool mCambiandoPagina = false;
-    bool mSaliendo = false; // a check of a box is showing its message
     bool mCerrada = false;
 };
 

@@ -227,6 +227,25 @@ TEST_P(ConReglas, UnValorRechazadoNoImpideGuardarElSiguiente) {
     EXPECT_EQ(Escalar(c.consulta), c.esperado);
 }
 
+// A refused value left by Tab keeps the cursor in its column, for the value to be typed again.
+TEST_P(ConReglas, TrasUnRechazoElCursorSigueEnSuColumna) {
+    const Caso& c = GetParam();
+    bool hecho = false;
+    c.abrir(*this, [&](QDialog&, QAbstractItemView& rejilla) {
+        if (QLineEdit* editor = AbrirYTeclear(rejilla, c.columna, QString::fromUtf8(c.malo))) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(editor, &tab);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Textos(), std::vector<std::string>{c.aviso});
+        EXPECT_EQ(rejilla.currentIndex().column(), c.columna);
+        Teclear(rejilla, c.columna, QString::fromUtf8(c.bueno));
+        hecho = true;
+    });
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(Escalar(c.consulta), c.esperado);
+}
+
 // The window's confirm button or navigator stores the cell still being typed.
 TEST_P(EnCadaRejilla, ConfirmarGuardaLaCeldaAbierta) {
     const Caso& c = GetParam();

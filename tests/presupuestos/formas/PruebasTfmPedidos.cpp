@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace presupuestos {
@@ -144,6 +145,21 @@ TEST_F(VentanasDePedidos, ListaCreaSinNumeroYBorraHastaVaciarse) {
     EXPECT_EQ(lista.Pedidos().numRegistros(), 0);
     for (const char* b : {"buEditar", "buBorrar", "buVistaPreliminar"})
         EXPECT_FALSE(Hijo<QPushButton>(lista, b)->isEnabled()) << b;
+}
+
+// The order's print button is the quote's: its text and printer icon, never a list view.
+TEST_F(VentanasDePedidos, ElBotonDeImprimirEsElDelPresupuesto) {
+    TfmPedidos pedido(Bd());
+    TfmPresup presupuesto(Bd());
+    auto* dePedido = Hijo<QPushButton>(pedido, "buImprimir");
+    auto* dePresupuesto = Hijo<QPushButton>(presupuesto, "buImprimir");
+    ASSERT_TRUE(dePedido && dePresupuesto);
+    EXPECT_EQ(dePedido->text(), dePresupuesto->text());
+    EXPECT_EQ(dePedido->icon().name(), dePresupuesto->icon().name());
+    EXPECT_FALSE(dePedido->text().isEmpty() && dePedido->icon().isNull());
+    const QImage lista =
+        pedido.style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16).toImage();
+    EXPECT_TRUE(dePedido->icon().isNull() || dePedido->icon().pixmap(16).toImage() != lista);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Tabla.h"
 #include "plataforma/informe/VistaInforme.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/TfmDatos.h"
@@ -56,7 +57,7 @@ TEST_F(EditorDePresupuestos, UnPresupuestoNuevoHechoEnLaVentana) {
         EXPECT_EQ(Textos(), std::vector<std::string>{textos::kNumeroAntesDeSeguir.texto});
         auto* numero = Hijo<QLineEdit>(d, "edPresupuesto");
         numero->setText("21");
-        f.edPresupuestoExit();
+        EXPECT_TRUE(plataforma::ui::ConfirmarCajas(d));
         EXPECT_TRUE(numero->isReadOnly());
 
         // A finish chosen in the browser on the headend page.
@@ -129,9 +130,10 @@ TEST_F(EditorDePresupuestos, ElClienteDeUnPresupuestoExistenteSePuedeCambiar) {
             c.accept();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
+        d.activateWindow();
+        for (int i = 0; i < 50 && !d.isActiveWindow(); ++i) QApplication::processEvents();
         if (nombre->focusPolicy() & Qt::ClickFocus) {
-            QFocusEvent foco(QEvent::FocusIn, Qt::MouseFocusReason);
-            QApplication::sendEvent(nombre, &foco);
+            nombre->setFocus(Qt::MouseFocusReason);
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(nombre->text(), "Berta");
