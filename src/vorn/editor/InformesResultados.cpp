@@ -17,7 +17,7 @@ namespace inf = plataforma::informe;
 namespace {
 
 constexpr double kIzquierda = 80;
-constexpr double kAnchoLinea = 641;
+constexpr double kAnchoLinea = 646;
 
 struct Columna {
     const char* titulo;
@@ -29,7 +29,12 @@ struct Columna {
 constexpr Columna kColumnas[] = {{"Elemento", 80, 81},  {"Ref.", 160, 57},     {"Erróneo", 216, 57},
                                  {"C.Ret.", 272, 57},   {"BI", 328, 55},       {"FM", 382, 57},
                                  {"BIII", 438, 57},     {"BIV", 494, 57},      {"BV", 550, 57},
-                                 {"FI (750)", 606, 57}, {"FI (2150)", 662, 57}};
+                                 {"FI (750)", 606, 57}, {"FI (2150)", 662, 64}};
+
+// The band columns of one element's report: wide enough for "FI (2150)" in bold.
+constexpr double kColumnaBanda = 230;
+constexpr double kPasoBanda = 63;
+constexpr double kAnchoBanda = 64;
 
 constexpr const char* kTitulosBanda[] = {"C.Ret.", "BI", "FM",       "BIII",
                                          "BIV",    "BV", "FI (750)", "FI (2150)"};
@@ -162,16 +167,17 @@ inf::Informe InformeResultadosElemento(const ResultadosElemento& r, const std::s
 
     inf::Banda titulos(41);
     for (int b = 0; b < bandas; ++b)
-        Celda(titulos, 230 + 56 * b, 16, 57, QString::fromUtf8(kTitulosBanda[b]), negrita,
-              inf::Alineacion::Centro);
+        Celda(titulos, kColumnaBanda + kPasoBanda * b, 16, kAnchoBanda,
+              QString::fromUtf8(kTitulosBanda[b]), negrita, inf::Alineacion::Centro);
     informe.PonerTitulo(std::move(titulos));
 
     for (const auto& fila : r.Filas) {
         inf::Banda linea(27);
         Celda(linea, 128, 0, 105, TextoQt(fila.Nombre), negrita, inf::Alineacion::Izquierda);
         for (int b = 0; b < bandas; ++b)
-            Celda(linea, 230 + 56 * b, 0, 57, TextoQt(TextoResultado(r, fila, b, modo)),
-                  FuenteTabla(false), inf::Alineacion::Derecha);
+            Celda(linea, kColumnaBanda + kPasoBanda * b, 0, kAnchoBanda,
+                  TextoQt(TextoResultado(r, fila, b, modo)), FuenteTabla(false),
+                  inf::Alineacion::Derecha);
         informe.Anadir(std::move(linea));
     }
     informe.PonerPiePagina(Pie(modo));

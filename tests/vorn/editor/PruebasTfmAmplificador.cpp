@@ -763,4 +763,19 @@ TEST_F(TfmAmplificadorPrueba, LosAjustesTerrestresDelA3SeGuardanSinCambiarSuPaso
     }
 }
 
+// The class box shows the whole name of each class the dialogs edit.
+TEST_F(TfmAmplificadorPrueba, LaClaseSeVeEntera) {
+    for (TClaseElemento clase : {TClaseElemento::AM, TClaseElemento::A3, TClaseElemento::A2}) {
+        const std::int32_t h = Crear(clase);
+        Editar(h, clase, [&](QDialog& d) {
+            auto* e = Hijo<QLineEdit>(d, "EdClase");
+            EXPECT_EQ(e->text().toStdString(), NombreClase(clase));
+            // The frame and the box's own margins take some 8 pixels.
+            EXPECT_GE(e->width() - 8, e->fontMetrics().horizontalAdvance(e->text()))
+                << e->text().toStdString();
+            Hijo<QPushButton>(d, "buCancelar")->click();
+        });
+    }
+}
+
 } // namespace

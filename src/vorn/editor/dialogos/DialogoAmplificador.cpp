@@ -8,6 +8,7 @@
 #include "vorn/editor/dialogos/TfmResElemento.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/modelo/Clases.h"
 #include "vorn/modelo/EdicionAmplificador.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/FilaElemento.h"
@@ -138,6 +139,15 @@ char DialogoAmplificador::Editar(std::int32_t handle, TEsquema& esquema) {
     return mAccion;
 }
 
+void DialogoAmplificador::AnchoClase(std::initializer_list<TClaseElemento> clases) {
+    int ancho = 0;
+    for (TClaseElemento c : clases)
+        ancho = std::max(ancho, EdClase->fontMetrics().horizontalAdvance(
+                                    QString::fromStdString(NombreClase(c))));
+    // The frame and the box's own margins.
+    EdClase->setMinimumWidth(ancho + 12);
+}
+
 AjustesAmplificador DialogoAmplificador::Ajustes() const {
     return AplicarEdicion(mFila, Edicion());
 }
@@ -232,7 +242,22 @@ QTableWidget* DialogoAmplificador::NuevaRejilla(QWidget* padre, const char* nomb
         t->setVerticalHeaderLabels(filas);
     }
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setFixedHeight(28 + 24 * numFilas);
+    // Every column and row in view, no scrollbar: each column as wide as its title and the
+    // widest gain it can show.
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->resizeColumnsToContents();
+    const int valor = t->fontMetrics().horizontalAdvance(QStringLiteral("-888.88")) + 12;
+    int ancho = 2 * t->frameWidth() +
+                (t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->sizeHint().width());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        t->setColumnWidth(c, std::max(t->columnWidth(c), valor));
+        ancho += t->columnWidth(c);
+    }
+    int alto = 2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height();
+    for (int f = 0; f < numFilas; ++f) alto += t->rowHeight(f);
+    t->setMinimumWidth(ancho);
+    t->setFixedHeight(alto);
     Ceros(t);
     return t;
 }

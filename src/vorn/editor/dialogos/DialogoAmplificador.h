@@ -9,11 +9,13 @@
 // "lbMax<name>"); the setting is the slider's value, shown in "lb<name>" under it.
 
 #include "compartido/catalogo/Catalogo.h"
+#include "vorn/modelo/Clases.h"
 #include "vorn/modelo/FilaAmplificador.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,6 +79,8 @@ protected:
     static QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, int desde, int hasta,
                                       const QStringList& filas = {});
     static void PonerCelda(QTableWidget* t, int fila, int col, const QString& texto);
+    // "Clase" wide enough for the name of any of these classes.
+    void AnchoClase(std::initializer_list<TClaseElemento> clases);
     static void Ceros(QTableWidget* t);
 
     QTabWidget* Pestanas;

@@ -75,7 +75,7 @@ TFmListaElementos::TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* p
     : QDialog(padre), mBd(bd) {
     setObjectName(QStringLiteral("FmListaElementos"));
     setWindowTitle(QStringLiteral("Lista de Elementos"));
-    resize(545, 315);
+    resize(555, 315);
     DgrElementos = Rejilla(this, "DgrElementos",
                            {QStringLiteral("Clase"), QStringLiteral("Ref."),
                             QStringLiteral("Denominacion"), QStringLiteral("Cantidad")},

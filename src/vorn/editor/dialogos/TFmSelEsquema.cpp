@@ -181,7 +181,7 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     auto* todo = new QHBoxLayout(this);
     todo->addLayout(izquierda, 1);
     todo->addLayout(botones);
-    resize(760, 420);
+    resize(840, 420);
 
     const bool hay = !mTabla->vacia();
     if (!hay)

@@ -57,6 +57,7 @@ QLabel* Etiqueta(const char* nombre, QWidget* padre) {
 
 TfmAmplificador::TfmAmplificador(QWidget* padre)
     : DialogoAmplificador(padre, "fmAmplificador", "Diálogo de Amplificador", 300) {
+    AnchoClase({TClaseElemento::AM, TClaseElemento::A3});
     chModGanancia = Casilla("chModGanancia", "Módulo de ganancia", this);
     mGeneral->addWidget(chModGanancia, 6, 0, 1, 2);
     ConstruirSCATV();

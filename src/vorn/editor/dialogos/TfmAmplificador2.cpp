@@ -28,6 +28,8 @@ const QStringList kSalidas = {QStringLiteral("Salida 1"), QStringLiteral("Salida
 TfmAmplificador2::TfmAmplificador2(QWidget* padre)
     : DialogoAmplificador(padre, "fmAmplificador2", "Diálogo de Amplificador con dos salidas",
                           310) {
+    AnchoClase({TClaseElemento::A2});
+    EdClase->setText(QString::fromStdString(NombreClase(TClaseElemento::A2)));
     auto* scatv = new QWidget(Pestanas);
     const Deslizador aten = NuevoDeslizador(scatv, "Aten", "Atenuador", 12);
     tbAten = aten.slider;

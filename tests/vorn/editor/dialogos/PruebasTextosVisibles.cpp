@@ -1,25 +1,55 @@
-// Every caption and label of the small dialogs shows its whole text at the default size.
+// Every dialog of the program shows its whole texts at the default size: captions, labels,
+// buttons, read-only boxes, grid columns (no grid hides a column behind a scrollbar, and a grid
+// of fixed height shows all its rows), and every heading and cell box of the printed reports.
 #include "EntornoCatalogo.h"
 
+#include "plataforma/instancia/InstanciaUnica.h"
+#include "vorn/editor/InformesResultados.h"
+#include "vorn/editor/TFmLogo.h"
+#include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/editor/dialogos/TFmAjusteFino.h"
+#include "vorn/editor/dialogos/TFmAsistente.h"
 #include "vorn/editor/dialogos/TFmCable.h"
 #include "vorn/editor/dialogos/TFmConexOK.h"
+#include "vorn/editor/dialogos/TFmConfig.h"
+#include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TFmElemento.h"
 #include "vorn/editor/dialogos/TFmEtiqueta.h"
 #include "vorn/editor/dialogos/TFmListaElementos.h"
 #include "vorn/editor/dialogos/TFmNiveles.h"
+#include "vorn/editor/dialogos/TFmPagina.h"
+#include "vorn/editor/dialogos/TFmSelEsquema.h"
 #include "vorn/editor/dialogos/TFmSelItem.h"
 #include "vorn/editor/dialogos/TFmSelRotacion.h"
+#include "vorn/editor/dialogos/TfmAmplificador.h"
+#include "vorn/editor/dialogos/TfmAmplificador2.h"
 #include "vorn/editor/dialogos/TfmCPasoNorFin.h"
 #include "vorn/editor/dialogos/TfmGuardarComo.h"
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
 #include "vorn/editor/dialogos/TfmResElemento.h"
 #include "vorn/editor/dialogos/TfmSelecFondos.h"
+#include "vorn/generador/ParametrosGeneracion.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace pruebas {
 namespace {
@@ -33,40 +63,205 @@ QString Visible(QString t) {
         .replace(QStringLiteral("\x01"), QStringLiteral("&"));
 }
 
-TEST_F(TextosVisibles, CadaEtiquetaCabeEntera) {
+// The window classes of the program, read from its sources: every class derived from a Qt
+// window class or from one of ours, but the abstract bases.
+std::set<std::string> ClasesDeVentana() {
+    const fs::path fuentes = fs::path(VORN_DATA).parent_path() / "src" / "vorn";
+    const std::regex clase(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))");
+    std::set<std::string> bases = {"QDialog", "QWidget", "QMainWindow"};
+    std::map<std::string, std::string> derivadas;
+    for (const auto& f : fs::recursive_directory_iterator(fuentes)) {
+        if (f.path().extension() != ".h") continue;
+        std::ifstream in(f.path());
+        std::stringstream texto;
+        texto << in.rdbuf();
+        const std::string t = texto.str();
+        for (std::sregex_iterator m(t.begin(), t.end(), clase), fin; m != fin; ++m)
+            derivadas[(*m)[1]] = (*m)[2];
+    }
+    std::set<std::string> ventanas;
+    for (bool mas = true; mas;) {
+        mas = false;
+        for (const auto& [nombre, base] : derivadas)
+            if (bases.count(base) && !bases.count(nombre)) {
+                bases.insert(nombre);
+                ventanas.insert(nombre);
+                mas = true;
+            }
+    }
+    ventanas.erase("DialogoAmplificador"); // abstract: its two dialogs stand for it
+    return ventanas;
+}
+
+// The width a text needs in a font.
+double Ancho(const QFont& f, const QString& texto) {
+    return QFontMetricsF(f).horizontalAdvance(Visible(texto));
+}
+
+// What the window shows now that does not fit, one line each.
+void TextosCortados(QWidget& v, std::set<std::string>& fallos) {
+    const std::string nombre = v.metaObject()->className();
+    const auto fallo = [&](const std::string& que, double hay, double hace) {
+        fallos.insert(nombre + ": " + que + " (" + std::to_string(int(hay)) + " < " +
+                      std::to_string(int(std::ceil(hace))) + ")");
+    };
+    for (const QLabel* l : v.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        const int hay = l->contentsRect().width() - 2 * l->margin();
+        const double hace = l->fontMetrics().horizontalAdvance(Visible(l->text()));
+        if (hay < hace) fallo(l->text().toStdString(), hay, hace);
+    }
+    for (const QAbstractButton* b : v.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty()) continue;
+        if (b->width() < b->sizeHint().width())
+            fallo(b->text().toStdString(), b->width(), b->sizeHint().width());
+    }
+    for (const QLineEdit* e : v.findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isReadOnly() || e->text().isEmpty()) continue;
+        // The frame and the box's own margins take some 8 pixels.
+        if (e->width() - 8 < Ancho(e->font(), e->text()))
+            fallo(e->objectName().toStdString() + " " + e->text().toStdString(), e->width() - 8,
+                  Ancho(e->font(), e->text()));
+    }
+    for (const QTableView* t : v.findChildren<QTableView*>()) {
+        if (!t->isVisible()) continue;
+        const std::string rejilla = t->objectName().toStdString();
+        // A grid with column titles shows all its columns; a list whose first row holds the
+        // titles grows with its results and may scroll.
+        if (!t->horizontalHeader()->isHidden() &&
+            t->horizontalHeader()->length() > t->viewport()->width())
+            fallo(rejilla + " oculta columnas", t->viewport()->width(),
+                  t->horizontalHeader()->length());
+        if (t->minimumHeight() == t->maximumHeight() && t->verticalScrollBar()->maximum() > 0)
+            fallo(rejilla + " oculta filas", 0, t->verticalScrollBar()->maximum());
+        const QHeaderView* cabecera = t->horizontalHeader();
+        if (cabecera->isHidden() || t->model() == nullptr) continue;
+        for (int c = 0; c < t->model()->columnCount(); ++c) {
+            if (t->isColumnHidden(c)) continue;
+            const QString titulo = t->model()->headerData(c, Qt::Horizontal).toString();
+            if (cabecera->sectionSize(c) < Ancho(cabecera->font(), titulo))
+                fallo(rejilla + " columna " + titulo.toStdString(), cabecera->sectionSize(c),
+                      Ancho(cabecera->font(), titulo));
+        }
+    }
+}
+
+// Every page of every page stack (tabs, notebooks, wizard pages), in every combination.
+void RecorrerPaginas(QWidget& v, const std::vector<QStackedWidget*>& pilas, std::size_t k,
+                     std::set<std::string>& fallos) {
+    if (k == pilas.size()) {
+        QCoreApplication::processEvents();
+        TextosCortados(v, fallos);
+        return;
+    }
+    for (int i = 0; i < pilas[k]->count(); ++i) {
+        pilas[k]->setCurrentIndex(i);
+        RecorrerPaginas(v, pilas, k + 1, fallos);
+    }
+}
+
+void ComprobarVentana(QWidget& v) {
+    v.show();
+    QCoreApplication::processEvents();
+    const QList<QStackedWidget*> pilas = v.findChildren<QStackedWidget*>();
+    std::set<std::string> fallos;
+    RecorrerPaginas(v, {pilas.begin(), pilas.end()}, 0, fallos);
+    for (const std::string& f : fallos) ADD_FAILURE() << f;
+    v.hide();
+}
+
+TEST_F(TextosVisibles, CadaDialogoMuestraSusTextosEnteros) {
     const vorn::LimitesBanda bajo{45, 47, 40, 47, 47, 47, 47, 47};
     const vorn::LimitesBanda alto{65, 68, 70, 68, 68, 68, 77, 77};
-    std::vector<std::unique_ptr<QWidget>> ventanas;
-    ventanas.push_back(std::make_unique<vorn::TFmSelRotacion>());
-    ventanas.push_back(std::make_unique<vorn::TFmSelItem>());
-    ventanas.push_back(std::make_unique<vorn::TfmCPasoNorFin>());
-    ventanas.push_back(std::make_unique<vorn::TFmConexOK>());
-    ventanas.push_back(std::make_unique<vorn::TfmNivelMinimo>(bajo, alto, bajo, alto));
-    ventanas.push_back(std::make_unique<vorn::TfmGuardarComo>());
-    ventanas.push_back(std::make_unique<vorn::TfmSelecFondos>());
-    ventanas.push_back(std::make_unique<vorn::TFmEtiqueta>());
-    ventanas.push_back(std::make_unique<vorn::TFmElemento>());
-    ventanas.push_back(std::make_unique<vorn::TFmCable>());
-    ventanas.push_back(std::make_unique<vorn::TFmAjusteFino>());
-    ventanas.push_back(std::make_unique<vorn::TfmNivelesCalculados>());
-    ventanas.push_back(std::make_unique<vorn::TfmResolucion>());
-    ventanas.push_back(std::make_unique<vorn::TFmNiveles>(*bd));
-    ventanas.push_back(std::make_unique<vorn::TFmListaElementos>(*bd));
-    ventanas.push_back(std::make_unique<vorn::TfmResElemento>(*bd));
-    for (const auto& v : ventanas) {
-        v->show();
-        for (const QLabel* l : v->findChildren<QLabel*>()) {
-            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-            const int necesario = l->fontMetrics().horizontalAdvance(Visible(l->text()));
-            EXPECT_GE(l->contentsRect().width() - 2 * l->margin(), necesario)
-                << v->objectName().toStdString() << ": " << l->text().toStdString();
+    vorn::ParametrosGeneracion parametros;
+    plataforma::instancia::InstanciaUnica instancia(
+        plataforma::instancia::InstanciaUnica::claveDe("vorn-textos", entorno.dir()));
+    using Fabrica = std::function<std::unique_ptr<QWidget>()>;
+    const std::map<std::string, Fabrica> fabricas = {
+        {"TFmSelRotacion", [] { return std::make_unique<vorn::TFmSelRotacion>(); }},
+        {"TFmSelItem", [] { return std::make_unique<vorn::TFmSelItem>(); }},
+        {"TfmCPasoNorFin", [] { return std::make_unique<vorn::TfmCPasoNorFin>(); }},
+        {"TFmConexOK", [] { return std::make_unique<vorn::TFmConexOK>(); }},
+        {"TfmNivelMinimo",
+         [&] { return std::make_unique<vorn::TfmNivelMinimo>(bajo, alto, bajo, alto); }},
+        {"TfmGuardarComo", [] { return std::make_unique<vorn::TfmGuardarComo>(); }},
+        {"TfmSelecFondos", [] { return std::make_unique<vorn::TfmSelecFondos>(); }},
+        {"TFmEtiqueta", [] { return std::make_unique<vorn::TFmEtiqueta>(); }},
+        {"TFmElemento", [] { return std::make_unique<vorn::TFmElemento>(); }},
+        {"TFmCable", [] { return std::make_unique<vorn::TFmCable>(); }},
+        {"TFmAjusteFino", [] { return std::make_unique<vorn::TFmAjusteFino>(); }},
+        {"TfmNivelesCalculados", [] { return std::make_unique<vorn::TfmNivelesCalculados>(); }},
+        {"TfmResolucion", [] { return std::make_unique<vorn::TfmResolucion>(); }},
+        {"TFmNiveles", [&] { return std::make_unique<vorn::TFmNiveles>(*bd); }},
+        {"TFmListaElementos", [&] { return std::make_unique<vorn::TFmListaElementos>(*bd); }},
+        {"TfmResElemento", [&] { return std::make_unique<vorn::TfmResElemento>(*bd); }},
+        {"TfmAmplificador", [] { return std::make_unique<vorn::TfmAmplificador>(); }},
+        {"TfmAmplificador2", [] { return std::make_unique<vorn::TfmAmplificador2>(); }},
+        {"TFmPagina", [] { return std::make_unique<vorn::TFmPagina>(); }},
+        {"TFmConfig", [&] { return std::make_unique<vorn::TFmConfig>(entorno.ctx, *bd); }},
+        {"TFmEdEsquema", [&] { return std::make_unique<vorn::TFmEdEsquema>(*bd, entorno.ctx); }},
+        {"TFmSelEsquema", [&] { return std::make_unique<vorn::TFmSelEsquema>(*bd, entorno.ctx); }},
+        {"TFmAsistente", [&] { return std::make_unique<vorn::TFmAsistente>(*bd, parametros); }},
+        {"TFmPrincipal", [&] { return std::make_unique<vorn::TFmPrincipal>(entorno.ctx); }},
+        {"TFmLogo", [&] { return std::make_unique<vorn::TFmLogo>(entorno.ctx, instancia); }},
+    };
+    const std::set<std::string> clases = ClasesDeVentana();
+    EXPECT_GE(clases.size(), fabricas.size());
+    for (const std::string& clase : clases) {
+        const auto f = fabricas.find(clase);
+        if (clase == "IndicadorCircular") continue; // a control of TFmSelRotacion, checked there
+        if (f == fabricas.end()) {
+            ADD_FAILURE() << "window " << clase << " has no case here";
+            continue;
         }
-        for (const QAbstractButton* b : v->findChildren<QAbstractButton*>()) {
-            if (!b->isVisible() || b->text().isEmpty()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width())
-                << v->objectName().toStdString() << ": " << b->text().toStdString();
-        }
-        v->hide();
+        const std::unique_ptr<QWidget> v = f->second();
+        EXPECT_EQ(v->metaObject()->className(), "vorn::" + clase);
+        ComprobarVentana(*v);
+    }
+}
+
+// Every text of the printed results that has a box fits in it, in every mode, with every band.
+TEST_F(TextosVisibles, CadaTituloDeInformeCabeEnSuCaja) {
+    vorn::ResultadosEsquema esquema;
+    esquema.Bandas = {0, 1, 2, 3, 4, 5, 6, 7};
+    vorn::FilaResultados fila;
+    fila.ID = 1;
+    fila.Descr = "T9999";
+    fila.Ref = "4141";
+    fila.Clase = "T";
+    fila.Erroneo = true;
+    for (auto& a : fila.Atenuacion) a = 123.45;
+    esquema.Tomas.push_back(fila);
+    vorn::ResultadosElemento elemento;
+    elemento.ID = 1;
+    elemento.Clase = "A2";
+    elemento.Descr = "A9999";
+    elemento.Ref = "2131";
+    elemento.BandaMin = 0;
+    elemento.BandaMax = 7;
+    vorn::ResultadosElemento::Fila f;
+    f.Nombre = "Salida 3";
+    for (auto& a : f.Atenuacion) a = -123.45;
+    elemento.Filas = {f, f};
+    for (auto modo : {vorn::ModoInforme::Niveles, vorn::ModoInforme::Atenuaciones}) {
+        const plataforma::informe::Informe informes[] = {
+            vorn::InformeResultados(esquema, "ESQ1", modo),
+            vorn::InformeResultadosElemento(elemento, "ESQ1", modo, true)};
+        for (const auto& informe : informes)
+            for (const auto& pagina : informe.Maquetar())
+                for (const auto& e : pagina.elementos) {
+                    if (e.tipo != plataforma::informe::Elemento::Tipo::Texto || e.caja.width() <= 0)
+                        continue;
+                    // As the report paints it.
+                    QFont letra(e.fuente.familia);
+                    letra.setPixelSize(static_cast<int>(std::lround(e.fuente.pixeles)));
+                    letra.setBold(e.fuente.negrita);
+                    letra.setItalic(e.fuente.cursiva);
+                    letra.setStyleHint(QFont::SansSerif);
+                    EXPECT_GE(e.caja.width(), QFontMetricsF(letra).horizontalAdvance(e.texto))
+                        << e.texto.toStdString();
+                }
     }
 }
 
