@@ -1,5 +1,7 @@
 #include "presupuestos/formas/InformesPresupuestos.h"
 
+#include "presupuestos/nucleo/Avisos.h"
+
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/VistaInforme.h"
@@ -470,10 +472,7 @@ bool ImprimirDirecto(const Informe& informe, const QString& titulo, QWidget* pad
 }
 
 bool PreguntarReferencias() {
-    return plataforma::ui::mostrarMensaje(
-               TextoQt(textos::kConReferencias.texto), TextoQt(textos::kConReferencias.titulo),
-               plataforma::ui::Icono::Pregunta,
-               plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
+    return Preguntar(textos::kConReferencias);
 }
 
 // ------------------------------------------------------------------ preview window

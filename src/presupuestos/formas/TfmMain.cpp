@@ -1,5 +1,7 @@
 #include "presupuestos/formas/TfmMain.h"
 
+#include "presupuestos/nucleo/Avisos.h"
+
 #include "compartido/ConfiguracionRegional.h"
 #include "compartido/ui/TFmAcercade.h"
 #include "plataforma/datos/Conexion.h"
@@ -268,10 +270,7 @@ void TfmMain::imAcercadeClick() {
 }
 
 bool TfmMain::FormCloseQuery() {
-    return plataforma::ui::mostrarMensaje(
-               QStringLiteral("¿Desea Ud. terminar la ejecución de la aplicación?"),
-               QStringLiteral("Salir de Presupuestos y Pedidos"), Icono::Pregunta,
-               plataforma::ui::BtSi | plataforma::ui::BtNo) == plataforma::ui::BtSi;
+    return Preguntar(textos::kTerminarAplicacion);
 }
 
 void TfmMain::FormClose() {

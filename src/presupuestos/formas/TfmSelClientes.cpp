@@ -1,5 +1,7 @@
 #include "presupuestos/formas/TfmSelClientes.h"
 
+#include "presupuestos/nucleo/Avisos.h"
+
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -146,12 +148,7 @@ void TfmSelClientes::AntesDeBorrar() {
             QStringLiteral("ATENCIÓN"), Icono::Aviso);
         throw plataforma::Abortado();
     }
-    if (plataforma::ui::mostrarMensaje(QStringLiteral("¿ Está seguro de que desea borrar este "
-                                                      "cliente ?"),
-                                       QStringLiteral("CONFIRMACIÓN"), Icono::Pregunta,
-                                       plataforma::ui::BtSi | plataforma::ui::BtNo) !=
-        plataforma::ui::BtSi)
-        throw plataforma::Abortado();
+    if (!Preguntar(textos::kBorrarCliente)) throw plataforma::Abortado();
 }
 
 int TfmSelClientes::ElegirCliente(int codCli) {

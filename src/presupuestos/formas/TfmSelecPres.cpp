@@ -1,5 +1,9 @@
 #include "presupuestos/formas/TfmSelecPres.h"
 
+#include "presupuestos/formas/ComandoProtegido.h"
+
+#include "presupuestos/nucleo/Avisos.h"
+
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -13,8 +17,6 @@
 namespace presupuestos {
 
 using plataforma::datos::Valor;
-using plataforma::ui::BtNo;
-using plataforma::ui::BtSi;
 using plataforma::ui::Icono;
 
 TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre)
@@ -44,7 +46,7 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     rejilla.setContextMenuPolicy(Qt::ActionsContextMenu);
     auto accion = [&](const QString& texto, void (VentanaLista::*comando)()) {
         auto* a = new QAction(texto, &rejilla);
-        connect(a, &QAction::triggered, this, [this, comando] { Ejecutar(comando); });
+        ConectarProtegido(a, &QAction::triggered, this, comando);
         rejilla.addAction(a);
         return a;
     };
@@ -101,17 +103,9 @@ void TfmSelecPres::buEditarClick() {
 void TfmSelecPres::buBorrarClick() {
     if (mTabla.vacia()) return;
     const auto numero = static_cast<std::int32_t>(mTabla.campo("Numero").comoEntero());
-    if (plataforma::ui::mostrarMensaje(
-            QStringLiteral("¿ Está usted seguro de que desea borrar el presupuesto ?"),
-            QStringLiteral("CONFIRMACIÓN"), Icono::Pregunta, BtSi | BtNo) != BtSi)
-        return;
-    bool borrarPedido = false;
-    if (PedidoDePresupuesto(mConexion, numero))
-        borrarPedido =
-            plataforma::ui::mostrarMensaje(
-                QStringLiteral("Este presupuesto tiene asociado un pedido  ¿ Desea usted "
-                               "borrarlo también ?"),
-                QStringLiteral("¡¡ ATENCIÓN !!"), Icono::Aviso, BtSi | BtNo) == BtSi;
+    if (!Preguntar(textos::kBorrarPresupuesto)) return;
+    const bool borrarPedido = PedidoDePresupuesto(mConexion, numero) &&
+                              Preguntar(textos::kBorrarPedidoAsociado, Icono::Aviso);
     BorrarPresupuesto(mConexion, numero, borrarPedido);
     Releer();
 }

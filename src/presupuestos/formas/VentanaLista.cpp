@@ -1,5 +1,7 @@
 #include "presupuestos/formas/VentanaLista.h"
 
+#include "presupuestos/formas/ComandoProtegido.h"
+
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -68,16 +70,11 @@ void VentanaLista::Montar(const Forma& forma) {
         {kVistaPreliminar, &VentanaLista::buVistaPreliminarClick},
         {kAyuda, &VentanaLista::buAyudaClick}};
     for (const auto& [boton, comando] : comandos)
-        connect(mBotones[boton], &QPushButton::clicked, this,
-                [this, comando = comando] { Ejecutar(comando); });
-    connect(mRejilla, &QAbstractItemView::doubleClicked, this,
-            [this] { Ejecutar(&VentanaLista::buEditarClick); });
+        ConectarProtegido(mBotones[boton], &QPushButton::clicked, this, comando);
+    ConectarProtegido(mRejilla, &QAbstractItemView::doubleClicked, this,
+                      [this](const QModelIndex&) { buEditarClick(); });
     AyudaConF1(this, forma.contextoAyuda);
     mHint = std::make_unique<HintVentana>(mBarra);
-}
-
-void VentanaLista::Ejecutar(void (VentanaLista::*comando)()) {
-    plataforma::ui::protegido([this, comando] { (this->*comando)(); });
 }
 
 void VentanaLista::Releer() {

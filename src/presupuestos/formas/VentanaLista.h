@@ -64,9 +64,6 @@ protected:
     void Releer();
     virtual void EstadoBotones();
     RejillaTabla& Rejilla() const { return *mRejilla; }
-    // Runs a command of the list for a button or a menu item: what it throws is shown, and never
-    // reaches Qt.
-    void Ejecutar(void (VentanaLista::*comando)());
 
     plataforma::datos::Conexion& mConexion;
     plataforma::datos::Tabla mTabla;

@@ -15,30 +15,28 @@ std::int32_t Entero(const Valor& v) {
     return static_cast<std::int32_t>(v.comoEntero());
 }
 
-// The catalogue lines of the three sections, each section in reference and channel order.
+// The catalogue lines of the three sections, read in one pass: each section in reference and
+// channel order.
 void LeerLineasCatalogo(plataforma::datos::Conexion& conexion, const ConsultaCatalogo& catalogo,
                         int numero, PresupuestoImpreso& p) {
-    Consulta q(conexion, "SELECT \"Ref\", \"Canal1\", \"Canal2\", \"Cantidad\", \"DtoVenta\" "
-                         "FROM " +
+    Consulta q(conexion, "SELECT \"Seccion\", \"Ref\", \"Canal1\", \"Canal2\", \"Cantidad\", "
+                         "\"DtoVenta\" FROM " +
                              conexion.tabla("PresupDet").nombreCalificado() +
-                             " WHERE \"Numero\" = :n AND \"Seccion\" = :s ORDER BY \"Ref\", "
-                             "\"Canal1\", \"Canal2\"");
-    for (int s = 1; s <= 3; ++s) {
-        q.reiniciar();
-        q.param("n", numero).param("s", s);
-        while (q.siguiente()) {
-            LineaImpresa l;
-            l.ref = TextoReferencia(Entero(q.valor(0)));
-            const auto a = catalogo.Acabado(l.ref);
-            if (a) l.descripcion = a->denominacion;
-            l.canal1 = q.valor(1).comoTexto();
-            l.canal2 = q.valor(2).comoTexto();
-            l.cantidad = Entero(q.valor(3));
-            l.dto = q.valor(4).comoRealOpcional();
-            l.pvp = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
-            l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
-            p.grupos[static_cast<std::size_t>(s - 1)].push_back(std::move(l));
-        }
+                             " WHERE \"Numero\" = :n AND \"Seccion\" BETWEEN 1 AND 3 ORDER BY "
+                             "\"Seccion\", \"Ref\", \"Canal1\", \"Canal2\"");
+    q.param("n", numero);
+    while (q.siguiente()) {
+        LineaImpresa l;
+        l.ref = TextoReferencia(Entero(q.valor(1)));
+        const auto a = catalogo.Acabado(l.ref);
+        if (a) l.descripcion = a->denominacion;
+        l.canal1 = q.valor(2).comoTexto();
+        l.canal2 = q.valor(3).comoTexto();
+        l.cantidad = Entero(q.valor(4));
+        l.dto = q.valor(5).comoRealOpcional();
+        l.pvp = PrecioCatalogo(a);
+        l.subtotal = SubtotalLinea(l.pvp, l.cantidad, l.dto);
+        p.grupos[static_cast<std::size_t>(Entero(q.valor(0)) - 1)].push_back(std::move(l));
     }
 }
 
@@ -152,7 +150,7 @@ std::optional<PedidoImpreso> LeerPedidoImpreso(plataforma::datos::Conexion& cone
         l.ref = TextoReferencia(Entero(q.valor(0)));
         const auto a = catalogo.Acabado(l.ref);
         if (a) l.descripcion = a->denominacion;
-        l.tarifa = a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
+        l.tarifa = PrecioCatalogo(a);
         l.canal1 = q.valor(1).comoTexto();
         l.canal2 = q.valor(2).comoTexto();
         l.unidades = Entero(q.valor(3));

@@ -632,7 +632,7 @@ EdicionPresupuesto::AcabadoDeLinea(std::int32_t ref) {
     if (it == mAcabados.end()) {
         std::optional<DatosAcabado> datos;
         if (const auto a = mCatalogo.Acabado(TextoReferencia(ref)))
-            datos = DatosAcabado{a->denominacion, a->tarifa ? RedondearPesetas(*a->tarifa) : 0};
+            datos = DatosAcabado{a->denominacion, PrecioCatalogo(a)};
         it = mAcabados.emplace(ref, std::move(datos)).first;
     }
     return it->second;
@@ -644,8 +644,7 @@ std::string EdicionPresupuesto::DenominacionAcabado(std::int32_t ref) const {
 }
 
 Pesetas EdicionPresupuesto::TarifaAcabado(std::int32_t ref) const {
-    const auto a = mCatalogo.Acabado(TextoReferencia(ref));
-    return a && a->tarifa ? RedondearPesetas(*a->tarifa) : 0;
+    return PrecioCatalogo(mCatalogo.Acabado(TextoReferencia(ref)));
 }
 
 Pesetas EdicionPresupuesto::SumaSeccion(int seccion) {

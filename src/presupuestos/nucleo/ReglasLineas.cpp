@@ -176,6 +176,10 @@ CanalExplorador ReglaCanalExplorador(std::string_view texto) {
     return r;
 }
 
+Pesetas PrecioCatalogo(const std::optional<FichaAcabado>& acabado) {
+    return acabado && acabado->tarifa ? RedondearPesetas(*acabado->tarifa) : 0;
+}
+
 std::string TextoReferencia(std::int32_t ref) {
     return std::to_string(ref);
 }

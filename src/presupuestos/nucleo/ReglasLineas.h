@@ -4,6 +4,8 @@
 // function over values and a catalogue look-up; the windows show the Aviso it returns through
 // the user-interface services and keep or store the value as the result says.
 
+#include "presupuestos/nucleo/Dinero.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,6 +99,10 @@ public:
     virtual std::optional<FichaAcabado> Acabado(const std::string& ref) const = 0;
     virtual std::optional<FichaFamilia> Familia(std::int32_t ref) const = 0;
 };
+
+// The catalogue price of a finish in whole pesetas; 0 for a finish not in the catalogue or
+// without a price.
+Pesetas PrecioCatalogo(const std::optional<FichaAcabado>& acabado);
 
 // The text key of a reference kept as a number in the detail tables.
 std::string TextoReferencia(std::int32_t ref);

@@ -63,6 +63,15 @@ inline constexpr Pregunta kBorrarManoObra{"¿Está seguro de que desea borrar la
                                           "CONFIRMACIÓN"};
 inline constexpr Pregunta kBorrarOtros{"¿ Está seguro de que desea borrar la línea ? ",
                                        "CONFIRMACIÓN"};
+inline constexpr Pregunta kBorrarPresupuesto{
+    "¿ Está usted seguro de que desea borrar el presupuesto ?", "CONFIRMACIÓN"};
+inline constexpr Pregunta kBorrarPedidoAsociado{
+    "Este presupuesto tiene asociado un pedido  ¿ Desea usted borrarlo también ?",
+    "¡¡ ATENCIÓN !!"};
+inline constexpr Pregunta kBorrarCliente{"¿ Está seguro de que desea borrar este cliente ?",
+                                         "CONFIRMACIÓN"};
+inline constexpr Pregunta kTerminarAplicacion{
+    "¿Desea Ud. terminar la ejecución de la aplicación?", "Salir de Presupuestos y Pedidos"};
 
 // --- states of a quote, Estado = position + 1
 inline constexpr std::array<const char*, 7> kEstados{

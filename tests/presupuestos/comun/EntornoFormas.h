@@ -8,9 +8,24 @@
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 #include "presupuestos/nucleo/TablasPresupuestos.h"
 
+#include <QObject>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace presupuestos::prueba {
+
+// A widget of a window by its object name; "padre/hijo" names one inside another. A name that
+// is not there fails the test.
+template <class T>
+T* Hijo(QObject& ventana, const QString& nombre) {
+    QObject* dentro = &ventana;
+    const QStringList partes = nombre.split(QLatin1Char('/'));
+    for (int i = 0; dentro && i + 1 < partes.size(); ++i)
+        dentro = dentro->findChild<QObject*>(partes[i]);
+    T* h = dentro ? dentro->findChild<T*>(partes.back()) : nullptr;
+    EXPECT_NE(h, nullptr) << nombre.toStdString();
+    return h;
+}
 
 class EntornoFormas : public ::testing::Test {
 protected:

@@ -30,17 +30,7 @@ using plataforma::datos::Valor;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
 
-// A widget by its object name; "padre/hijo" names one inside another.
-template <class T>
-T* Hijo(QObject& w, const QString& nombre) {
-    QObject* dentro = &w;
-    const QStringList partes = nombre.split(QLatin1Char('/'));
-    for (int i = 0; dentro && i + 1 < partes.size(); ++i)
-        dentro = dentro->findChild<QObject*>(partes[i]);
-    T* h = dentro ? dentro->findChild<T*>(partes.back()) : nullptr;
-    EXPECT_NE(h, nullptr) << nombre.toStdString();
-    return h;
-}
+using prueba::Hijo;
 
 void Pulsar(QObject& w, const QString& nombre) {
     if (auto* b = Hijo<QAbstractButton>(w, nombre)) b->click();

@@ -19,6 +19,7 @@ using plataforma::datos::Valor;
 using plataforma::ui::BtNo;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
+using prueba::Hijo;
 
 class Cabeceras : public prueba::EntornoFormas {
 protected:
@@ -33,10 +34,6 @@ protected:
     }
     int Filas(const std::string& sql) {
         return static_cast<int>(Consulta(Bd(), "SELECT COUNT(*) " + sql).escalar().comoEntero());
-    }
-    template <class T>
-    static T* Hijo(QObject& f, const char* nombre) {
-        return f.findChild<T*>(QString::fromLatin1(nombre));
     }
 };
 

@@ -22,6 +22,7 @@ using plataforma::datos::Valor;
 using plataforma::ui::BtNo;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
+using prueba::Hijo;
 
 class VentanasDePedidos : public prueba::EntornoFormas {
 protected:
@@ -35,12 +36,6 @@ protected:
         Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Seccion\", \"Ref\", \"Canal1\", "
                       "\"Canal2\", \"Cantidad\") VALUES (7, 1, 1101, '', '', 3), "
                       "(7, 3, 1101, '', '', 4), (7, 2, 2345, '23', '', 12)");
-    }
-    template <class T>
-    static T* Hijo(QWidget& w, const char* nombre) {
-        auto* h = w.findChild<T*>(nombre);
-        EXPECT_NE(h, nullptr) << nombre;
-        return h;
     }
     int Escalar(const std::string& sql) {
         return static_cast<int>(Consulta(Bd(), sql).escalar().comoEntero());
