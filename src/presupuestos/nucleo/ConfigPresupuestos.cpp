@@ -4,6 +4,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
 #include "plataforma/registro/Registro.h"
+#include "presupuestos/nucleo/Trazas.h"
 
 #include <array>
 #include <cmath>
@@ -59,6 +60,7 @@ LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta) {
             try {
                 r.config.tipo = reg.leerEntero(valores::Tipo);
             } catch (const plataforma::ErrorRegistro&) {
+                plataforma::RegistrarExcepcion(lcPresupuestos, "leer el tipo de impuesto");
                 r.faltaTipo = true;
             }
         }
@@ -71,6 +73,7 @@ LecturaConfig Leer(const std::filesystem::path& fichero, bool estricta) {
                 texto = reg.leerTexto(nombre);
             } catch (const plataforma::ErrorRegistro&) {
                 if (estricta) throw;
+                plataforma::RegistrarExcepcion(lcPresupuestos, "leer " + std::string(nombre));
                 leido = false;
             }
             double valor = 0;

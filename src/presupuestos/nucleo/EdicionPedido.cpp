@@ -13,6 +13,7 @@
 #include "presupuestos/nucleo/ReglasEnTabla.h"
 #include "presupuestos/nucleo/TablasPresupuestos.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
+#include "presupuestos/nucleo/Trazas.h"
 
 #include <QDate>
 #include <chrono>
@@ -140,6 +141,7 @@ bool EdicionPedido::GrabarNumero(const std::string& texto) {
             mPedidos.editar();
             FiltrarLineas();
         } catch (const plataforma::datos::ErrorClaveDuplicada&) {
+            plataforma::RegistrarExcepcion(lcPresupuestos, "grabar el número del pedido");
             MostrarAviso(textos::kPedidoExistente);
             mPedidos.ponerCampo("NumeroPedido", Valor());
             ok = false;

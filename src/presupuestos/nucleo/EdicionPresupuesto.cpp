@@ -14,6 +14,7 @@
 #include "presupuestos/nucleo/ReglasEnTabla.h"
 #include "presupuestos/nucleo/TablasPresupuestos.h"
 #include "presupuestos/nucleo/TextosPresupuesto.h"
+#include "presupuestos/nucleo/Trazas.h"
 
 #include <chrono>
 #include <limits>
@@ -284,6 +285,7 @@ bool EdicionPresupuesto::GrabarNumero() {
     try {
         mPresup.grabar();
     } catch (const plataforma::datos::ErrorClaveDuplicada&) {
+        plataforma::RegistrarExcepcion(lcPresupuestos, "grabar el número del presupuesto");
         MostrarAviso(textos::kNumeroExistente);
         return false;
     }
@@ -504,6 +506,7 @@ bool EdicionPresupuesto::AceptarManoObra() {
         try {
             mManoObra.grabar();
         } catch (const plataforma::ErrorDatos&) {
+            plataforma::RegistrarExcepcion(lcPresupuestos, "grabar una línea de mano de obra");
             MostrarAviso(textos::kNumeracionLineas);
             ok = false;
         }

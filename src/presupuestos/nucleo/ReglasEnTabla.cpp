@@ -5,6 +5,7 @@
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Tabla.h"
 #include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/nucleo/Trazas.h"
 
 #include <optional>
 
@@ -127,6 +128,8 @@ bool GrabarLinea(Tabla& lineas, VentanaLineas ventana) {
         return false;
     } catch (const plataforma::datos::ErrorClaveDuplicada&) {
         // Only a repeated key is a repeated line; any other refusal reaches the caller.
+        plataforma::RegistrarExcepcion(lcPresupuestos,
+                                       "grabar la línea de " + lineas.nombreTabla());
         MostrarAviso(AvisoDuplicado(ventana));
         return false;
     }
