@@ -67,6 +67,43 @@ ErrorCopia::ErrorCopia(MotivoCopia motivo, std::string mensaje, std::string titu
     : plataforma::ErrorFichero(std::move(mensaje), std::move(contexto)), mMotivo(motivo),
       mTitulo(std::move(titulo)) {}
 
+void CrearDefinicionEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                            const DefinicionEsquema& definicion,
+                            std::chrono::year_month_day fecha) {
+    Operacion operacion(bd);
+    Consulta q(bd, "INSERT INTO \"Esquemas\" (\"Cod\", \"Descr\", \"Autor\", \"Revisor\", "
+                   "\"Folio\", \"Folio1\", \"Apaisado\", \"FechaCreacion\", \"Paginas\", "
+                   "\"Conectado\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0)");
+    q.param(1, Valor(codigo.Texto()))
+        .param(2, Valor(definicion.Descr))
+        .param(3, Valor(definicion.Autor))
+        .param(4, Valor(definicion.Revisor))
+        .param(5, Valor(definicion.Folio))
+        .param(6, Valor(definicion.Folio1))
+        .param(7, Valor(definicion.Apaisado))
+        .param(8, Valor::fecha(fecha))
+        .ejecutar();
+    operacion.Confirmar();
+}
+
+bool GuardarDefinicionEsquema(plataforma::datos::Conexion& bd, const std::string& cod,
+                              const DefinicionEsquema& definicion) {
+    Operacion operacion(bd);
+    Consulta q(bd, "UPDATE \"Esquemas\" SET \"Descr\" = ?, \"Autor\" = ?, \"Revisor\" = ?, "
+                   "\"Folio\" = ?, \"Folio1\" = ?, \"Apaisado\" = ? WHERE \"Cod\" = ?");
+    const int filas = q.param(1, Valor(definicion.Descr))
+                          .param(2, Valor(definicion.Autor))
+                          .param(3, Valor(definicion.Revisor))
+                          .param(4, Valor(definicion.Folio))
+                          .param(5, Valor(definicion.Folio1))
+                          .param(6, Valor(definicion.Apaisado))
+                          .param(7, Valor(cod))
+                          .ejecutar();
+    if (filas == 0) return false;
+    operacion.Confirmar();
+    return true;
+}
+
 void MarcarAbierto(plataforma::datos::Conexion& bd, const std::string& cod,
                    std::chrono::year_month_day fecha) {
     Operacion operacion(bd);

@@ -1,7 +1,8 @@
 #pragma once
 // Deleting and copying a whole schematic: its rows in every schematic table and its page
 // drawing files in the data folder of the connection. Both land whole or not at all. Also the
-// date stamp of a schematic chosen to be opened.
+// definition of a schematic (its Esquemas row, as the definition dialog edits it) and the date
+// stamp of a schematic chosen to be opened.
 
 #include "vorn/modelo/CodigoEsquema.h"
 
@@ -21,6 +22,25 @@ namespace vorn {
 // no row of that code ("No puedo localizar el Esquema"); the rows of the other tables are
 // deleted all the same, and no drawing file is.
 bool BorrarEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo);
+
+// What the definition dialog gathers for a schematic's Esquemas row.
+struct DefinicionEsquema {
+    std::string Descr, Autor, Revisor;
+    std::string Folio, Folio1; // background pictures, every page's and the first page's
+    bool Apaisado = false;
+};
+
+// Stores the definition of a new schematic: its Esquemas row, created on `fecha`, of one page
+// and not connected, in one operation. Throws plataforma::ErrorDatos when the row cannot be
+// stored (a schematic of that code among the reasons), leaving the table as it was.
+void CrearDefinicionEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
+                            const DefinicionEsquema& definicion, std::chrono::year_month_day fecha);
+// Stores the edited definition of the schematic whose Cod is cod, exactly as stored: Descr,
+// Autor, Revisor, Folio, Folio1 and Apaisado, in one operation; its code, dates, page count and
+// connection flag stay. False when there is no such row. Throws plataforma::ErrorDatos on a
+// failure, leaving the row as it was.
+bool GuardarDefinicionEsquema(plataforma::datos::Conexion& bd, const std::string& cod,
+                              const DefinicionEsquema& definicion);
 
 // Stamps the Esquemas row whose Cod is cod, exactly as stored, with the date it is opened
 // (FechaModificacion), in the caller's operation or its own.

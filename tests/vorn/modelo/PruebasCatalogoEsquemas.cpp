@@ -6,9 +6,12 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 using namespace vorn;
 using namespace vorn::pruebas;
+using plataforma::datos::Valor;
 
 namespace {
 
@@ -139,6 +142,64 @@ TEST_F(PruebaCatalogo, FondoConElTamanoDeHojaDeSuOrientacion) {
                                             "Deberá utilizar 1485 pixel de ancho y 1050 de alto");
     EXPECT_EQ(MensajeFondoIncorrecto(false), "Las medidas del gráfico de fondo no son correctas.\n"
                                              "Deberá utilizar 1485 pixel de alto y 1050 de ancho");
+}
+
+} // namespace
+
+namespace {
+
+// Columns of a schematic's Esquemas row, joined by "|".
+std::string Columnas(Conexion& bd, const std::string& cod, const char* columnas) {
+    Consulta q(bd, std::string("SELECT ") + columnas + " FROM Esquemas WHERE Cod = ?");
+    q.param(1, Valor(cod));
+    return q.siguiente() ? q.valor(0).comoTexto() : std::string("(sin fila)");
+}
+constexpr char kEditables[] =
+    "Descr || '|' || Autor || '|' || Revisor || '|' || Folio || '|' || Folio1 || '|' || Apaisado";
+constexpr char kFijos[] = "coalesce(FechaCreacion, '') || '|' || coalesce(FechaModificacion, '') "
+                          "|| '|' || Paginas || '|' || Conectado";
+
+const DefinicionEsquema kDefinicion{"Edificio Sol", "ANA", "LUIS", "f.bmp", "f1.bmp", true};
+
+TEST_F(PruebaCatalogo, LaDefinicionSeGuardaConSusValoresFijos) {
+    CrearDefinicionEsquema(*mBd, CodigoEsquema("NU"), kDefinicion,
+                           std::chrono::year{2024} / 3 / 15);
+    EXPECT_EQ(Columnas(*mBd, "NU", kEditables), "Edificio Sol|ANA|LUIS|f.bmp|f1.bmp|1");
+    EXPECT_EQ(Columnas(*mBd, "NU", kFijos), "2024-03-15||1|0");
+    // Editing keeps the dates, the page count and the connection flag.
+    const std::string fijos = Columnas(*mBd, "AB", kFijos);
+    EXPECT_TRUE(GuardarDefinicionEsquema(*mBd, "AB", kDefinicion));
+    EXPECT_EQ(Columnas(*mBd, "AB", kEditables), "Edificio Sol|ANA|LUIS|f.bmp|f1.bmp|1");
+    EXPECT_EQ(Columnas(*mBd, "AB", kFijos), fijos);
+    const auto todo = VolcadoTodo(*mBd);
+    EXPECT_FALSE(GuardarDefinicionEsquema(*mBd, "QQ", kDefinicion));
+    EXPECT_EQ(VolcadoTodo(*mBd), todo);
+}
+
+// A failure after the row is written (a trigger that fails the statement but keeps what it did)
+// leaves every table as it was, for a new schematic and for an edited one.
+TEST_F(PruebaCatalogo, UnFalloAMitadDeLaDefinicionNoCambiaNada) {
+    const struct {
+        const char* disparo;
+        std::function<void()> guardar;
+    } casos[] = {
+        {"AFTER INSERT",
+         [&] {
+             CrearDefinicionEsquema(*mBd, CodigoEsquema("NU"), kDefinicion,
+                                    std::chrono::year{2024} / 3 / 15);
+         }},
+        {"AFTER UPDATE", [&] { GuardarDefinicionEsquema(*mBd, "AB", kDefinicion); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.disparo);
+        const auto todo = VolcadoTodo(*mBd);
+        Consulta(*mBd, std::string("CREATE TRIGGER fallo ") + caso.disparo +
+                           " ON Esquemas BEGIN SELECT RAISE(FAIL, 'disco lleno'); END")
+            .ejecutar();
+        EXPECT_THROW(caso.guardar(), plataforma::ErrorDatos);
+        Consulta(*mBd, "DROP TRIGGER fallo").ejecutar();
+        EXPECT_EQ(VolcadoTodo(*mBd), todo);
+    }
 }
 
 } // namespace

@@ -244,14 +244,15 @@ void TFmEdEsquema::CargarRegistro() {
     DBEdPag->setText(texto("Paginas"));
 }
 
-void TFmEdEsquema::PasarAlRegistro() {
-    if (mModo != ModoDefinicion::Modifica) mTabla->ponerCampo("Cod", Valor(mCodigo));
-    mTabla->ponerCampo("Descr", Valor(S(DEdDescr->text())));
-    mTabla->ponerCampo("Autor", Valor(S(DEdAutor->text())));
-    mTabla->ponerCampo("Revisor", Valor(S(DEdRevisor->text())));
-    mTabla->ponerCampo("Folio", Valor(S(DEdFolio->text())));
-    mTabla->ponerCampo("Folio1", Valor(S(DEdFolio1->text())));
-    mTabla->ponerCampo("Apaisado", Valor(mApaisado));
+DefinicionEsquema TFmEdEsquema::Definicion() const {
+    DefinicionEsquema d;
+    d.Descr = S(DEdDescr->text());
+    d.Autor = S(DEdAutor->text());
+    d.Revisor = S(DEdRevisor->text());
+    d.Folio = S(DEdFolio->text());
+    d.Folio1 = S(DEdFolio1->text());
+    d.Apaisado = mApaisado;
+    return d;
 }
 
 void TFmEdEsquema::EnfocarCodigo() {
@@ -298,14 +299,21 @@ bool TFmEdEsquema::ExisteCodigo(const std::string& codigo) {
 
 bool TFmEdEsquema::Grabar() {
     try {
-        mTabla->grabar();
-        return true;
+        if (mModo == ModoDefinicion::Modifica) {
+            // The row is found by its code exactly as stored.
+            GuardarDefinicionEsquema(mBd, mTabla->campo("Cod").comoTexto(), Definicion());
+        } else {
+            CrearDefinicionEsquema(mBd, CodigoEsquema(mCodigo), Definicion(), Hoy());
+        }
     } catch (const plataforma::ErrorDatos&) {
         ui::mostrarMensaje(QStringLiteral("Error en la base de datos"), kErrorRegistro,
                            ui::Icono::Error);
         EnfocarCodigo();
         return false;
     }
+    // The dialog's own row was only read and shown.
+    mTabla->cancelar();
+    return true;
 }
 
 bool TFmEdEsquema::CodigoLibre() {
@@ -317,7 +325,6 @@ bool TFmEdEsquema::CodigoLibre() {
 }
 
 bool TFmEdEsquema::GuardarCampos() {
-    PasarAlRegistro();
     if (mModo == ModoDefinicion::Nuevo && AntesDeGuardarNuevo) AntesDeGuardarNuevo(mCodigo);
     if (Grabar()) return true;
     mCodigo.clear();

@@ -1,12 +1,14 @@
 #pragma once
 // "Definición de Esquemas": the header of a new schematic (New) or of an existing one (the
-// catalogue's "&Editar"), edited on the current row of the dialog's own Esquemas table.
+// catalogue's "&Editar"), shown from the current row of the dialog's own Esquemas table and
+// stored by the model (CrearDefinicionEsquema, GuardarDefinicionEsquema).
 //
 // The caller creates the dialog, puts its table on the row to define (Nuevo() appends an empty
 // row, Editar() finds an existing one and puts it in edit mode), calls Definir, reads
 // UsaAsistente() and FicheroConvertir() and frees the dialog. The code typed for a new schematic
 // passes the one code validator before anything is stored.
 
+#include "vorn/modelo/CatalogoEsquemas.h"
 #include "vorn/modelo/Configuracion.h"
 
 #include "plataforma/datos/Tabla.h"
@@ -104,7 +106,8 @@ private:
     void AsistenteClick();
     void ElegirFondo(QLineEdit* destino);
     void CargarRegistro();
-    void PasarAlRegistro();
+    // What the fields define.
+    DefinicionEsquema Definicion() const;
     // Validates the code field; on a refusal shows why, focuses the field and returns false.
     bool CodigoValido();
     // The background pictures against the orientation chosen; false after showing why.
@@ -112,9 +115,10 @@ private:
     bool ExisteCodigo(const std::string& codigo);
     // False, after saying "Ese esquema ya existe", when a schematic has the code accepted.
     bool CodigoLibre();
-    // Stores the row; on a database error shows "Error en la base de datos".
+    // Stores the definition (one model operation); on a database error shows "Error en la base
+    // de datos".
     bool Grabar();
-    // Puts the fields in the row and stores it; false, with the code forgotten, on a failure.
+    // Stores the definition; false, with the code forgotten, on a failure.
     bool GuardarCampos();
     void EnfocarCodigo();
 
