@@ -1,5 +1,7 @@
 // presupuestos: the quotes and orders program. It takes no arguments and allows several
 // instances.
+#include "compartido/catalogo/CambioFicheros.h"
+#include "plataforma/registro/Registro.h"
 #include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ConvenioHint.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
 
     int resultado = 0;
     plataforma::ui::protegido([&] {
+        compartido::catalogo::RecuperarCambioDeLaInstalacion(
+            plataforma::registro::ficheroRegistro());
         presupuestos::TfmMain principal;
         // Without a window manager "maximised" means nothing: take the screen's work area.
         if (const QScreen* pantalla = QGuiApplication::primaryScreen())

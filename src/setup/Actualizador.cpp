@@ -2,6 +2,7 @@
 #include "setup/Actualizador.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/catalogo/ReemplazoCatalogo.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/registro/Registro.h"
@@ -23,6 +24,7 @@ namespace reg = plataforma::registro;
 namespace ui = plataforma::ui;
 namespace claves = compartido::claves;
 namespace valores = compartido::valores;
+namespace catalogo = compartido::catalogo;
 
 namespace {
 
@@ -31,7 +33,7 @@ constexpr char kAbortada[] =
     "Instalación abortada. Asegurese de que VORN 2.0 no se está ejecutando.";
 
 // The programs of the package and their place under Bin.
-constexpr const char* kProgramas[] = {"vorn", "presupuestos"};
+constexpr const auto& kProgramas = catalogo::kProgramasInstalacion;
 
 void Avisar(const std::string& texto, ui::Icono icono) {
     ui::mostrarMensaje(QString::fromStdString(texto), QString::fromUtf8(kTitulo), icono);
@@ -42,108 +44,96 @@ struct Rechazo {
     std::string mensaje;
 };
 
-// The programs replaced all together: new copies beside the old ones, the old ones set aside,
-// the new ones renamed in. Undone in reverse unless confirmed.
-class CambioProgramas {
-public:
-    explicit CambioProgramas(fs::path carpetaBin) : mBin(std::move(carpetaBin)) {}
-    ~CambioProgramas() {
-        if (!mConfirmado) Deshacer();
+// A program of the package copied whole to its staged place, executable.
+void CopiarPrograma(const fs::path& origen, const fs::path& preparado) {
+    std::error_code ec;
+    fs::copy_file(origen, preparado, fs::copy_options::overwrite_existing, ec);
+    // A copy cut short (a full disk) is not put in place.
+    if (!ec) {
+        std::error_code ec2;
+        if (fs::file_size(preparado, ec) != fs::file_size(origen, ec2) || ec2)
+            ec = std::make_error_code(std::errc::io_error);
     }
-    CambioProgramas(const CambioProgramas&) = delete;
-    CambioProgramas& operator=(const CambioProgramas&) = delete;
-
-    void Preparar(const fs::path& origen, const std::string& nombre) {
-        Paso p{mBin / nombre, mBin / ("." + nombre + ".nuevo"),
-               mBin / ("." + nombre + ".anterior")};
-        std::error_code ec;
-        fs::remove(p.nuevo, ec);
-        fs::remove(p.anterior, ec);
-        mPasos.push_back(p);
-        fs::copy_file(origen, p.nuevo, fs::copy_options::overwrite_existing, ec);
-        // A copy cut short (a full disk) is not put in place.
-        if (!ec) {
-            std::error_code ec2;
-            if (fs::file_size(p.nuevo, ec) != fs::file_size(origen, ec2) || ec2)
-                ec = std::make_error_code(std::errc::io_error);
-        }
-        if (!ec) {
-            fs::permissions(p.nuevo,
-                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec,
-                            ec);
-        }
-        if (ec) throw Rechazo{std::string(kAbortada)};
+    if (!ec) {
+        fs::permissions(preparado,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
+                        ec);
     }
+    if (ec) throw Rechazo{std::string(kAbortada)};
+}
 
-    void Colocar() {
-        for (Paso& p : mPasos) {
-            std::error_code ec;
-            if (fs::exists(p.destino, ec)) {
-                fs::rename(p.destino, p.anterior, ec);
-                if (ec) throw Rechazo{std::string(kAbortada)};
-                p.retirado = true;
-            }
-            fs::rename(p.nuevo, p.destino, ec);
-            if (ec) throw Rechazo{std::string(kAbortada)};
-            p.colocado = true;
-        }
-    }
-
-    void Confirmar() {
-        mConfirmado = true;
-        std::error_code ec;
-        for (const Paso& p : mPasos) fs::remove(p.anterior, ec);
-    }
-
-private:
-    struct Paso {
-        fs::path destino, nuevo, anterior;
-        bool retirado = false, colocado = false;
-    };
-
-    void Deshacer() noexcept {
-        std::error_code ec;
-        for (auto it = mPasos.rbegin(); it != mPasos.rend(); ++it) {
-            if (it->colocado) fs::remove(it->destino, ec);
-            if (it->retirado) fs::rename(it->anterior, it->destino, ec);
-            fs::remove(it->nuevo, ec);
-        }
-    }
-
-    fs::path mBin;
-    std::vector<Paso> mPasos;
-    bool mConfirmado = false;
-};
+// A file read at an offset, whole or not at all.
+bool LeerEn(std::ifstream& f, std::uint64_t desde, void* destino, std::size_t cuantos) {
+    f.clear();
+    f.seekg(static_cast<std::streamoff>(desde));
+    return static_cast<bool>(
+        f.read(static_cast<char*>(destino), static_cast<std::streamsize>(cuantos)));
+}
 
 // The ELF header of a file, when it has one whole; nullopt otherwise.
-std::optional<ElfW(Ehdr)> CabeceraElf(const fs::path& fichero) {
-    std::ifstream f(fichero, std::ios::binary);
+std::optional<ElfW(Ehdr)> CabeceraElf(std::ifstream& f) {
     ElfW(Ehdr) cabecera{};
-    if (!f.read(reinterpret_cast<char*>(&cabecera), sizeof cabecera)) return std::nullopt;
+    if (!LeerEn(f, 0, &cabecera, sizeof cabecera)) return std::nullopt;
     if (std::memcmp(cabecera.e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
     return cabecera;
 }
 
-// A program of the package must run here: an ELF executable for the machine, word size and
-// byte order of this very installer, whose program and section headers lie inside the file (a
-// truncated copy loses its section headers, which come last).
+// Whether a dynamic section (within the file) carries the position-independent executable flag
+// of a static-pie program.
+bool EsEjecutableIndependiente(std::ifstream& f, const ElfW(Phdr) & dinamico) {
+    for (std::uint64_t i = 0; i + sizeof(ElfW(Dyn)) <= dinamico.p_filesz; i += sizeof(ElfW(Dyn))) {
+        ElfW(Dyn) d{};
+        if (!LeerEn(f, dinamico.p_offset + i, &d, sizeof d) || d.d_tag == DT_NULL) return false;
+        if (d.d_tag == DT_FLAGS_1 && (d.d_un.d_val & DF_1_PIE) != 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool EsProgramaDeEstaPlataforma(const fs::path& fichero) {
-    static const auto propia = CabeceraElf("/proc/self/exe");
-    const auto c = CabeceraElf(fichero);
-    if (!propia || !c) return false;
+    static const auto propia = [] {
+        std::ifstream f("/proc/self/exe", std::ios::binary);
+        return CabeceraElf(f);
+    }();
+    std::ifstream f(fichero, std::ios::binary);
+    const auto c = CabeceraElf(f);
     std::error_code ec;
     const auto tamano = fs::file_size(fichero, ec);
-    if (ec) return false;
+    if (!propia || !c || ec) return false;
     const auto dentro = [tamano](std::uint64_t inicio, std::uint64_t cuantos, std::uint64_t cada) {
-        return inicio <= tamano && cuantos * cada <= tamano - inicio;
+        return inicio <= tamano && (cada == 0 || cuantos <= (tamano - inicio) / cada);
     };
-    return c->e_ident[EI_CLASS] == propia->e_ident[EI_CLASS] &&
-           c->e_ident[EI_DATA] == propia->e_ident[EI_DATA] && c->e_machine == propia->e_machine &&
-           (c->e_type == ET_EXEC || c->e_type == ET_DYN) && c->e_phnum > 0 &&
-           c->e_phentsize == sizeof(ElfW(Phdr)) && dentro(c->e_phoff, c->e_phnum, c->e_phentsize) &&
-           dentro(c->e_shoff, c->e_shnum, c->e_shentsize);
+    if (c->e_ident[EI_CLASS] != propia->e_ident[EI_CLASS] ||
+        c->e_ident[EI_DATA] != propia->e_ident[EI_DATA] || c->e_machine != propia->e_machine ||
+        (c->e_type != ET_EXEC && c->e_type != ET_DYN) || c->e_phnum == 0 ||
+        c->e_phentsize != sizeof(ElfW(Phdr)) || !dentro(c->e_phoff, c->e_phnum, c->e_phentsize) ||
+        !dentro(c->e_shoff, c->e_shnum, c->e_shentsize)) {
+        return false;
+    }
+    // Every segment lies inside the file (a copy cut short loses the last ones), something is
+    // loaded, and a shared object runs as a program only with an interpreter or as static-pie.
+    bool carga = false, interprete = false, independiente = false;
+    for (std::uint64_t i = 0; i < c->e_phnum; ++i) {
+        ElfW(Phdr) p{};
+        if (!LeerEn(f, c->e_phoff + i * sizeof p, &p, sizeof p) ||
+            !dentro(p.p_offset, p.p_filesz, 1))
+            return false;
+        if (p.p_type == PT_LOAD) carga = carga || p.p_filesz > 0;
+        if (p.p_type == PT_INTERP) {
+            std::string ruta(p.p_filesz, '\0');
+            if (p.p_filesz < 2 || !LeerEn(f, p.p_offset, ruta.data(), ruta.size()) ||
+                ruta.back() != '\0' || ruta.front() != '/')
+                return false;
+            interprete = true;
+        }
+        if (p.p_type == PT_DYNAMIC) independiente = EsEjecutableIndependiente(f, p);
+    }
+    return carga && (c->e_type == ET_EXEC || interprete || independiente);
 }
+
+namespace {
 
 // The catalogue file of the package for a region: "Acabados_c" for the Canaries; none for a
 // region the package does not know (the installed catalogue is then kept).
@@ -154,6 +144,12 @@ std::string FicheroAcabados(const std::string& region) {
 }
 
 void InstalarPaquete(const EntornoActualizacion& entorno, const fs::path& vornDir) {
+    // A swap a kill interrupted is finished or undone before anything else.
+    try {
+        catalogo::RecuperarCambioInterrumpido(vornDir / "Db");
+    } catch (const plataforma::ErrorFichero& e) {
+        throw Rechazo{"Instalación abortada. " + e.mensaje()};
+    }
     // The region is read before anything changes.
     reg::Registro licencia(reg::Raiz::Usuarios, entorno.ficheroRegistro);
     std::string region;
@@ -183,25 +179,19 @@ void InstalarPaquete(const EntornoActualizacion& entorno, const fs::path& vornDi
         throw Rechazo{std::string(kAbortada)};
     }
 
-    compartido::catalogo::TablasNuevas tablas{{"Atenuac", paquete / "Atenuac.DB"}};
-    if (!acabados.empty()) tablas["Acabados"] = paquete / acabados;
-    for (const auto& [tabla, fichero] : tablas) {
-        try {
-            compartido::catalogo::ComprobarFicheroTabla(tabla, fichero);
-        } catch (const plataforma::ErrorFichero& e) {
-            throw Rechazo{"Instalación abortada. " + e.mensaje()};
-        }
-    }
-
-    CambioProgramas programas(vornDir / "Bin");
-    for (const char* nombre : kProgramas) programas.Preparar(paquete / nombre, nombre);
-    programas.Colocar();
+    // Programs and tables go in as one swap: a kill at any step leaves the whole old
+    // installation or the whole new one.
     try {
-        compartido::catalogo::ReemplazarTablasCatalogo(vornDir / "Db", tablas);
+        catalogo::CambioFicheros cambio(vornDir / "Db");
+        catalogo::TablasNuevas tablas{{"Atenuac", paquete / "Atenuac.DB"}};
+        if (!acabados.empty()) tablas["Acabados"] = paquete / acabados;
+        catalogo::PrepararTablasCatalogo(cambio, tablas);
+        for (const char* nombre : kProgramas)
+            CopiarPrograma(paquete / nombre, cambio.Preparar(vornDir / "Bin" / nombre));
+        cambio.Aplicar();
     } catch (const plataforma::ErrorFichero& e) {
         throw Rechazo{"Instalación abortada. " + e.mensaje()};
     }
-    programas.Confirmar();
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // The update installer's work, without its window: settings first, then the programs and the
 // catalogue tables of the installation replaced by the copies of the update package that lies
 // beside the installer. Nothing is replaced until the whole package has been checked and no
-// program of the installation is running; then every file goes in or none does.
+// program of the installation is running; then every file goes in as one swap that a kill at
+// any step cannot break (compartido::catalogo::CambioFicheros).
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,11 @@ enum class ResultadoActualizacion {
 
 // Runs the whole update, showing its messages through the user-interface services.
 ResultadoActualizacion Actualizar(const EntornoActualizacion& entorno);
+
+// Whether a file is a program that runs here: an ELF executable for this machine, word size and
+// byte order (a fixed-address one, one with a program interpreter, or a static-pie one; a shared
+// library is none), whose program headers and segments lie inside the file.
+bool EsProgramaDeEstaPlataforma(const std::filesystem::path& fichero);
 
 // Whether a process runs a program file "vorn" or "presupuestos" of carpetaBin.
 bool ProgramaDeCarpetaEnEjecucion(const std::filesystem::path& carpetaBin);

@@ -1,7 +1,9 @@
 // The update installer on a temporary installation, registry file and package.
 #include "compartido/ClavesRegistro.h"
-#include "compartido/catalogo/ReemplazoCatalogo.h"
+#include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/tablas/TablasCatalogo.h"
+#include "comun/CatalogoMuestra.h"
+#include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
 #include "plataforma/ui/Aplicacion.h"
@@ -15,9 +17,16 @@
 
 #include <sqlite3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,27 +54,90 @@ std::string Programa(const std::string& marca) {
     return Leer("/bin/true") + marca;
 }
 
-// Runs SQL on one table file of a data folder through the project's connection.
-void Sql(const fs::path& carpeta, const std::string& sql) {
-    plataforma::datos::Conexion bd(carpeta);
-    compartido::tablas::CrearTablasCatalogo(bd);
-    bd.ejecutar(sql);
+// The shared SQLite library this test runs with.
+fs::path BibliotecaSqlite() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&sqlite3_open), &info);
+    return info.dli_fname != nullptr ? info.dli_fname : "";
 }
 
-std::string Valor(const fs::path& fichero, const std::string& sql) {
+// An ELF file with its section-header fields zeroed and, unless entero, cut to 60 %: a copy cut
+// short whose header was patched to hide it.
+std::string Cortado(const std::string& elf, bool entero = false) {
+    std::string c = entero ? elf : elf.substr(0, elf.size() * 6 / 10);
+    ElfW(Ehdr) cabecera{};
+    std::memcpy(&cabecera, c.data(), sizeof cabecera);
+    cabecera.e_shoff = 0;
+    cabecera.e_shnum = 0;
+    cabecera.e_shentsize = 0;
+    cabecera.e_shstrndx = 0;
+    std::memcpy(c.data(), &cabecera, sizeof cabecera);
+    return c;
+}
+
+// Empty catalogue tables in a folder, made through the project's connection.
+void TablasVacias(const fs::path& carpeta) {
+    plataforma::datos::Conexion bd(carpeta);
+    compartido::tablas::CrearTablasCatalogo(bd);
+}
+
+void SqlFichero(const fs::path& fichero, const std::string& sql) {
+    sqlite3* bd = nullptr;
+    sqlite3_open(fichero.c_str(), &bd);
+    EXPECT_EQ(sqlite3_exec(bd, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(bd);
+}
+
+// Every row of a query, each value quoted, one row a line.
+std::string Filas(const fs::path& fichero, const std::string& sql) {
     sqlite3* bd = nullptr;
     sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    std::string r = "<sin fila>";
-    if (sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const auto* t = sqlite3_column_text(st, 0);
-        r = t ? reinterpret_cast<const char*>(t) : "NULL";
+    std::string r;
+    if (sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) r = "<sin tabla>";
+    while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* t = sqlite3_column_text(st, i);
+            r += t ? "'" + std::string(reinterpret_cast<const char*>(t)) + "'," : "NULL,";
+        }
+        r += "\n";
     }
     sqlite3_finalize(st);
     sqlite3_close(bd);
     return r;
 }
+
+std::string Valor(const fs::path& fichero, const std::string& sql) {
+    std::string r = Filas(fichero, sql);
+    if (r.empty()) return "<sin fila>";
+    r = r.substr(0, r.find('\n') - 1);
+    return r == "NULL" ? r : r.substr(1, r.size() - 2);
+}
+
+// The user's discounts of an installation: Ref -> "Dto.Venta".
+std::map<std::string, std::string> Descuentos(const fs::path& acabados) {
+    std::map<std::string, std::string> d;
+    std::stringstream filas(Filas(acabados, "SELECT Ref, \"Dto.Venta\" FROM Acabados"));
+    for (std::string l; std::getline(filas, l);) {
+        const auto coma = l.find(',');
+        d[l.substr(1, coma - 2)] = l.substr(coma + 1);
+    }
+    return d;
+}
+
+// The user's own discounts: most products and every family carry one.
+constexpr char kDescuentosUsuario[] =
+    "UPDATE Acabados SET \"Dto.Venta\" = CASE WHEN rowid % 7 = 0 THEN NULL ELSE rowid % 40 + "
+    "0.5 END; UPDATE Familias SET DtoVenta = rowid % 30;";
+// The maker's new tables: every price up, one product renamed, one gone and one new, every
+// loss changed.
+constexpr char kCatalogoNuevo[] =
+    "UPDATE Acabados SET Tarifa = Tarifa + 1; "
+    "UPDATE Acabados SET Denominacion = 'nuevo' WHERE Ref = '4102'; "
+    "DELETE FROM Acabados WHERE Ref = '2166'; "
+    "INSERT INTO Acabados(Ref, Activo, Familia, Denominacion, Tarifa, Canales, Embalaje) "
+    "VALUES ('2167', 1, 2150, 'Atenuador insert. 24 dB', 1900, 0, 1); "
+    "UPDATE Atenuac SET Atenuacion = Atenuacion + 0.25;";
 
 class ActualizadorTest : public ::testing::Test {
 public:
@@ -83,36 +155,26 @@ public:
         entorno.ficheroRegistro = registro;
         entorno.carpetaPaquete = paquete;
 
-        // The installation: old programs, a catalogue with the user's discounts.
+        // The installation: old programs, the catalogue with the user's discounts.
         Escribir(vornDir / "Bin/vorn", "vorn viejo");
         Escribir(vornDir / "Bin/presupuestos", "presupuestos viejo");
-        Sql(vornDir / "Db",
-            "INSERT INTO "
-            "\"Acabados\"(\"Ref\",\"Activo\",\"Denominacion\",\"Tarifa\",\"Dto.Venta\") VALUES "
-            "('A1',1,'viejo',100,12.5),('A2',1,'viejo',200,NULL);"
-            "INSERT INTO \"Familias\"(\"Ref\",\"Denominacion\",\"DtoVenta\") VALUES (1,'F',7);"
-            "INSERT INTO \"Atenuac\"(\"Ref\",\"Tipo\",\"Banda\",\"Atenuacion\") VALUES "
-            "('A1',1,1,3.0);");
-        // The package: new programs and tables (A1 and A3; A2 left the catalogue).
+        pruebas::ConstruirCatalogoMuestra(vornDir / "Db", kDescuentosUsuario);
+        // The package: new programs and tables.
         Escribir(paquete / "vorn", Programa("vorn nuevo"));
         Escribir(paquete / "presupuestos", Programa("presupuestos nuevo"));
         const fs::path tablas = raiz / "tablasPaquete";
         fs::create_directories(tablas);
-        Sql(tablas, "INSERT INTO "
-                    "\"Acabados\"(\"Ref\",\"Activo\",\"Denominacion\",\"Tarifa\",\"Dto.Venta\") "
-                    "VALUES ('A1',1,'nuevo',110,NULL),('A3',1,'nuevo',300,NULL);"
-                    "INSERT INTO \"Atenuac\"(\"Ref\",\"Tipo\",\"Banda\",\"Atenuacion\") VALUES "
-                    "('A1',1,1,4.5);");
+        pruebas::ConstruirCatalogoMuestra(tablas, kCatalogoNuevo);
         fs::copy_file(tablas / "Acabados.DB", paquete / "Acabados.DB");
-        fs::copy_file(tablas / "Acabados.DB", paquete / "Acabados_c.DB");
         fs::copy_file(tablas / "Atenuac.DB", paquete / "Atenuac.DB");
-        Sql(tablas, "UPDATE \"Acabados\" SET \"Denominacion\"='canarias'");
-        fs::remove(paquete / "Acabados_c.DB");
+        SqlFichero(tablas / "Acabados.DB",
+                   "UPDATE Acabados SET Denominacion = 'canarias' WHERE Ref = '4102'");
         fs::copy_file(tablas / "Acabados.DB", paquete / "Acabados_c.DB");
 
         reg::Registro r(reg::Raiz::Usuarios, registro);
         r.abrirClave(claves::Principal, true);
         r.escribirTexto(valores::VornDir, vornDir.string());
+        r.escribirTexto(valores::DataPrefix, (vornDir / "Db/").string());
         r.abrirClave(claves::Licencia, true);
         r.escribirTexto(valores::Version, "PEN");
         previos = ui::instalar(std::make_unique<ui::ServiciosUIGuion>());
@@ -139,12 +201,34 @@ public:
         return s;
     }
 
+    // The programs and the catalogue tables, every column of every row, for comparing whole
+    // installations.
+    std::string Estado() {
+        std::string s = Leer(vornDir / "Bin/vorn") + "\n" + Leer(vornDir / "Bin/presupuestos");
+        for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+            s += "\n" + d.nombre + ":\n" +
+                 Filas(vornDir / "Db" / (d.nombre + ".DB"),
+                       "SELECT * FROM \"" + d.nombre + "\" ORDER BY rowid");
+        return s;
+    }
+    // Names beginning with a dot in Bin and Db: what an update may leave behind.
+    std::vector<std::string> Restos() {
+        std::vector<std::string> r;
+        for (const char* carpeta : {"Bin", "Db"})
+            for (const auto& e : fs::directory_iterator(vornDir / carpeta))
+                if (e.path().filename().string().front() == '.')
+                    r.push_back(e.path().filename().string());
+        return r;
+    }
+
     fs::path raiz, vornDir, paquete, registro;
     setup::EntornoActualizacion entorno;
     std::unique_ptr<ui::ServiciosUI> previos;
 };
 
 TEST_F(ActualizadorTest, ReemplazaProgramasYTablasConservandoDescuentos) {
+    const auto descuentos = Descuentos(vornDir / "Db/Acabados.DB");
+    const std::string familias = Filas(vornDir / "Db/Familias.DB", "SELECT * FROM Familias");
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
     EXPECT_TRUE(guion().mensajes().empty());
     EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
@@ -152,20 +236,23 @@ TEST_F(ActualizadorTest, ReemplazaProgramasYTablasConservandoDescuentos) {
     EXPECT_NE(fs::status(vornDir / "Bin/vorn").permissions() & fs::perms::owner_exec,
               fs::perms::none);
     const auto acabados = vornDir / "Db/Acabados.DB";
-    EXPECT_EQ(Valor(acabados, "SELECT Denominacion FROM Acabados WHERE Ref='A1'"), "nuevo");
-    EXPECT_EQ(Valor(acabados, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref='A1'"), "12.5");
-    EXPECT_EQ(Valor(acabados, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref='A3'"), "NULL");
-    EXPECT_EQ(Valor(acabados, "SELECT count(*) FROM Acabados WHERE Ref='A2'"), "0");
-    EXPECT_EQ(Valor(vornDir / "Db/Atenuac.DB", "SELECT Atenuacion FROM Atenuac"), "4.5");
+    EXPECT_EQ(Valor(acabados, "SELECT Denominacion FROM Acabados WHERE Ref='4102'"), "nuevo");
+    // Every product keeps its discount; the new one has none and the one gone is gone.
+    auto esperados = descuentos;
+    esperados.erase("2166");
+    esperados["2167"] = "NULL,";
+    EXPECT_EQ(Descuentos(acabados), esperados);
+    EXPECT_EQ(Valor(vornDir / "Db/Atenuac.DB",
+                    "SELECT Atenuacion FROM Atenuac WHERE Ref='5101' AND Banda=1"),
+              "0.2827");
     // Family discounts live in a table the update leaves alone.
-    EXPECT_EQ(Valor(vornDir / "Db/Familias.DB", "SELECT DtoVenta FROM Familias"), "7");
+    EXPECT_EQ(Filas(vornDir / "Db/Familias.DB", "SELECT * FROM Familias"), familias);
     // The package stays, so a second run changes nothing more.
     EXPECT_TRUE(fs::exists(paquete / "vorn"));
+    const std::string instalado = Estado();
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
-    EXPECT_EQ(Valor(acabados, "SELECT \"Dto.Venta\" FROM Acabados WHERE Ref='A1'"), "12.5");
-    for (const auto& e : fs::directory_iterator(vornDir / "Db")) {
-        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
-    }
+    EXPECT_EQ(Estado(), instalado);
+    EXPECT_EQ(Restos(), std::vector<std::string>{});
     // The installed tables open through the programs' own connection.
     plataforma::datos::Conexion bd(vornDir / "Db");
     EXPECT_TRUE(bd.existeTabla("Acabados"));
@@ -176,8 +263,9 @@ TEST_F(ActualizadorTest, RegionCanariasTomaSuCatalogo) {
     r.abrirClave(claves::Licencia, false);
     r.escribirTexto(valores::Version, "CAN");
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
-    EXPECT_EQ(Valor(vornDir / "Db/Acabados.DB", "SELECT Denominacion FROM Acabados WHERE Ref='A1'"),
-              "canarias");
+    EXPECT_EQ(
+        Valor(vornDir / "Db/Acabados.DB", "SELECT Denominacion FROM Acabados WHERE Ref='4102'"),
+        "canarias");
 }
 
 TEST_F(ActualizadorTest, RegionDesconocidaConservaElCatalogo) {
@@ -185,9 +273,12 @@ TEST_F(ActualizadorTest, RegionDesconocidaConservaElCatalogo) {
     r.abrirClave(claves::Licencia, false);
     r.escribirTexto(valores::Version, "XYZ");
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
-    EXPECT_EQ(Valor(vornDir / "Db/Acabados.DB", "SELECT Denominacion FROM Acabados WHERE Ref='A1'"),
-              "viejo");
-    EXPECT_EQ(Valor(vornDir / "Db/Atenuac.DB", "SELECT Atenuacion FROM Atenuac"), "4.5");
+    EXPECT_EQ(
+        Valor(vornDir / "Db/Acabados.DB", "SELECT Denominacion FROM Acabados WHERE Ref='4102'"),
+        "Toma paso 14 dB");
+    EXPECT_EQ(Valor(vornDir / "Db/Atenuac.DB",
+                    "SELECT Atenuacion FROM Atenuac WHERE Ref='5101' AND Banda=1"),
+              "0.2827");
 }
 
 // Every refusal before the swap leaves the installation byte for byte as it was.
@@ -200,7 +291,7 @@ struct CasoRechazo {
 class RechazoTest : public ActualizadorTest, public ::testing::WithParamInterface<int> {};
 
 // How many cases the table below holds; the test fails when the two disagree.
-constexpr int kCasosRechazo = 11;
+constexpr int kCasosRechazo = 15;
 
 TEST_P(RechazoTest, NoCambiaNada) {
     const std::vector<CasoRechazo> casos = {
@@ -250,7 +341,7 @@ TEST_P(RechazoTest, NoCambiaNada) {
          [](ActualizadorTest& t) {
              const fs::path tablas = t.raiz / "vacias";
              fs::create_directories(tablas);
-             Sql(tablas, "SELECT 1");
+             TablasVacias(tablas);
              fs::remove(t.paquete / "Acabados.DB");
              fs::copy_file(tablas / "Acabados.DB", t.paquete / "Acabados.DB");
          },
@@ -265,6 +356,25 @@ TEST_P(RechazoTest, NoCambiaNada) {
          },
          "Instalación abortada. El fichero Atenuac.DB de la actualización no es válido: la fila "
          "1 de la tabla Atenuac tiene en Atenuacion el valor \"mucha\", que no es un número."},
+        {"biblioteca compartida como programa",
+         [](ActualizadorTest& t) { Escribir(t.paquete / "vorn", Leer(BibliotecaSqlite())); },
+         "Instalación abortada. El fichero vorn del paquete de actualización no es un programa "
+         "válido."},
+        {"programa cortado sin cabeceras de sección",
+         [](ActualizadorTest& t) { Escribir(t.paquete / "presupuestos", Cortado(Programa(""))); },
+         "Instalación abortada. El fichero presupuestos del paquete de actualización no es un "
+         "programa válido."},
+        {"catálogo incoherente",
+         [](ActualizadorTest& t) {
+             SqlFichero(t.paquete / "Acabados.DB",
+                        "UPDATE Acabados SET Familia = 9999 WHERE Ref = '3401'");
+         },
+         "Instalación abortada. El catálogo de la actualización no es válido:\nAcabados: la "
+         "referencia 3401 pertenece a la familia 9999, que no existe."},
+        {"diario de un cambio dañado",
+         [](ActualizadorTest& t) { Escribir(t.vornDir / "Db/.cambio.diario", "VORN\nbasura\n"); },
+         "Instalación abortada. La actualización interrumpida no se puede terminar: su diario "
+         ".cambio.diario no es válido."},
         {"región con valor de otro tipo",
          [](ActualizadorTest& t) {
              reg::Registro r(reg::Raiz::Usuarios, t.registro);
@@ -287,16 +397,109 @@ TEST_P(RechazoTest, NoCambiaNada) {
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoTest, ::testing::Range(0, kCasosRechazo));
 
 TEST_F(ActualizadorTest, FalloAlColocarUnaTablaDevuelveLosProgramasAnteriores) {
-    // A folder holding the place of a table's new copy: the tables fail after the programs moved.
+    // A folder holding the place of a table's new copy: the swap cannot be prepared whole.
     fs::create_directories(vornDir / "Db/.Atenuac.DB.nuevo/ocupado");
+    const std::string antes = Estado();
     EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Abortada);
-    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), "vorn viejo");
-    EXPECT_EQ(Leer(vornDir / "Bin/presupuestos"), "presupuestos viejo");
-    EXPECT_EQ(Valor(vornDir / "Db/Acabados.DB", "SELECT Denominacion FROM Acabados WHERE Ref='A1'"),
-              "viejo");
-    EXPECT_FALSE(fs::exists(vornDir / "Bin/.vorn.anterior"));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_FALSE(fs::exists(vornDir / "Bin/.vorn.nuevo"));
     EXPECT_FALSE(fs::exists(vornDir / "Db/.Acabados.DB.nuevo"));
-    EXPECT_EQ(UltimoMensaje().rfind("Instalación abortada. No se puede copiar Atenuac.DB", 0), 0u);
+    EXPECT_EQ(UltimoMensaje(), "Instalación abortada. No se puede borrar .Atenuac.DB.nuevo.");
+}
+
+// Every step of the swap, as the swap itself numbers them: the process killed as the step
+// starts, or the step failing; then a start of the programs. What is left is the whole old
+// installation or the whole new one, with every discount, and after a kill Setup run again
+// completes it.
+TEST_F(ActualizadorTest, CorteEnCadaPasoDelCambio) {
+    namespace catalogo = compartido::catalogo;
+    constexpr int kMuerte = 77;
+    const fs::path plantilla = raiz / "plantilla";
+    fs::copy(vornDir, plantilla, fs::copy_options::recursive);
+    const std::string viejo = Estado();
+    const auto descuentos = Descuentos(vornDir / "Db/Acabados.DB");
+    int pasos = 0;
+    catalogo::PonerCorteCambio([&](int p) { pasos = std::max(pasos, p + 1); });
+    ASSERT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
+    catalogo::PonerCorteCambio({});
+    const std::string nuevo = Estado();
+    auto esperados = descuentos;
+    esperados.erase("2166");
+    esperados["2167"] = "NULL,";
+    ASSERT_EQ(Descuentos(vornDir / "Db/Acabados.DB"), esperados);
+    ASSERT_NE(nuevo, viejo);
+    ASSERT_GE(pasos, 10); // the journal, two per file, its removal, the old copies
+
+    for (const bool matar : {true, false}) {
+        for (int k = 0; k < pasos; ++k) {
+            SCOPED_TRACE((matar ? "muerte en el paso " : "fallo en el paso ") + std::to_string(k));
+            fs::remove_all(vornDir);
+            fs::copy(plantilla, vornDir, fs::copy_options::recursive);
+            auto resultado = ResultadoActualizacion::Hecha;
+            if (matar) {
+                const pid_t hijo = ::fork();
+                ASSERT_GE(hijo, 0);
+                if (hijo == 0) {
+                    catalogo::PonerCorteCambio([k](int p) {
+                        if (p == k) ::_exit(kMuerte);
+                    });
+                    setup::Actualizar(entorno);
+                    ::_exit(0);
+                }
+                int estado = 0;
+                ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+                ASSERT_TRUE(WIFEXITED(estado));
+                ASSERT_EQ(WEXITSTATUS(estado), kMuerte);
+            } else {
+                catalogo::PonerCorteCambio([k](int p) {
+                    if (p == k) throw plataforma::ErrorFichero("Fallo de prueba.");
+                });
+                resultado = setup::Actualizar(entorno);
+                catalogo::PonerCorteCambio({});
+            }
+            // The start of any program.
+            catalogo::RecuperarCambioDeLaInstalacion(registro);
+            const std::string despues = Estado();
+            EXPECT_TRUE(despues == viejo || despues == nuevo);
+            if (!matar)
+                EXPECT_EQ(despues, resultado == ResultadoActualizacion::Hecha ? nuevo : viejo);
+            EXPECT_EQ(Restos(), std::vector<std::string>{});
+            if (matar) {
+                EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
+                EXPECT_EQ(Estado(), nuevo);
+            }
+        }
+    }
+}
+
+// What the installer takes for a program, over real files of this machine.
+TEST(ProgramaDelPaqueteTest, SoloUnEjecutableEnteroDeEstaPlataforma) {
+    const std::string construido = Leer(SETUP_PROGRAMA);
+    const std::string biblioteca = Leer(BibliotecaSqlite());
+    ASSERT_GT(biblioteca.size(), 4096u);
+    const struct {
+        const char* nombre;
+        std::string contenido;
+        bool programa;
+    } casos[] = {
+        {"programa construido", construido, true},
+        {"programa del sistema", Leer("/bin/true"), true},
+        {"programa sin cabeceras de sección", Cortado(construido, true), true},
+        {"ejecutable estático", Leer("/sbin/ldconfig"), true},
+        {"biblioteca compartida", biblioteca, false},
+        {"biblioteca cortada sin cabeceras de sección", Cortado(biblioteca), false},
+        {"programa cortado sin cabeceras de sección", Cortado(Leer("/bin/true")), false},
+        {"programa cortado", construido.substr(0, construido.size() / 2), false},
+    };
+    const fs::path fichero =
+        fs::temp_directory_path() / ("vorn-programa-" + std::to_string(::getpid()));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_GT(caso.contenido.size(), 64u) << "falta el fichero de la máquina";
+        Escribir(fichero, caso.contenido);
+        EXPECT_EQ(setup::EsProgramaDeEstaPlataforma(fichero), caso.programa);
+    }
+    fs::remove(fichero);
 }
 
 TEST_F(ActualizadorTest, AjustesRegionalesEImpuestos) {

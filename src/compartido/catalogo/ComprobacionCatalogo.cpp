@@ -151,8 +151,12 @@ private:
         }
         std::map<char, int> cablesPorFamilia;
         for (const auto& a : mC.acabados) {
-            const std::string r = "Acabados: la referencia " + a.ref;
-            if (!ReferenciaValida(a.ref)) Fallo(r + " no es un número entre 1000 y 9999.");
+            const std::string r = a.ref.empty() ? "Acabados: el producto \"" + a.denominacion + "\""
+                                                : "Acabados: la referencia " + a.ref;
+            if (a.ref.empty())
+                Fallo(r + " no tiene referencia.");
+            else if (!ReferenciaValida(a.ref))
+                Fallo(r + " no es un número entre 1000 y 9999.");
             if (a.denominacion.empty())
                 Fallo(r + " no tiene denominación.");
             else if (Caracteres(a.denominacion) > 24)
@@ -254,7 +258,12 @@ private:
         std::set<std::string> sinAcabado;
         std::pair<std::string, int> anterior{"", 0};
         bool hayAnterior = false;
-        for (const auto& f : mC.atenuaciones) {
+        for (std::size_t i = 0; i < mC.atenuaciones.size(); ++i) {
+            const auto& f = mC.atenuaciones[i];
+            if (f.ref.empty()) {
+                Fallo("Atenuac: la fila " + std::to_string(i + 1) + " no tiene referencia.");
+                continue;
+            }
             const std::pair<std::string, int> clave{f.ref, f.tipo};
             const std::string r =
                 "Atenuac: la referencia " + f.ref + ", tipo " + std::to_string(f.tipo);

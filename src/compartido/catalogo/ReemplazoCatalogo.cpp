@@ -1,9 +1,14 @@
 // Vetting and swapping in new catalogue table files, keeping the user's sales discounts.
 #include "compartido/catalogo/ReemplazoCatalogo.h"
 
+#include "compartido/catalogo/CambioFicheros.h"
+#include "compartido/catalogo/Catalogo.h"
+#include "compartido/catalogo/ComprobacionCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/CandadosSqlite.h"
+#include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/DefinicionTabla.h"
 
 #include <sqlite3.h>
@@ -20,6 +25,7 @@
 namespace compartido::catalogo {
 
 namespace fs = std::filesystem;
+using compartido::tablas::DefinicionCatalogo;
 using plataforma::ErrorFichero;
 using plataforma::datos::citar;
 
@@ -40,7 +46,11 @@ public:
         if (sqlite3_open_v2(ruta.c_str(), &mBd, modo, nullptr) != SQLITE_OK) {
             sqlite3_close(mBd);
             mBd = nullptr;
+            return;
         }
+        // The files read here come from outside: their schema runs no function of its own.
+        sqlite3_db_config(mBd, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(mBd, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     }
     ~BaseFichero() { sqlite3_close(mBd); }
     BaseFichero(const BaseFichero&) = delete;
@@ -106,36 +116,18 @@ constexpr ValorUsuario kValoresUsuario[] = {
     {"Familias", "Ref", "DtoVenta"},
 };
 
-// Copies the user's values from the installed table into the new copy, matched by key.
-void TraerValoresUsuario(const std::string& tabla, const fs::path& copia, const fs::path& actual) {
-    std::error_code ec;
-    if (!fs::exists(actual, ec)) return;
+// Copies the user's values of the installed table (attached as "anterior", under its stored
+// name) into the new one (main), matched by key. False when a statement fails.
+bool TraerValoresUsuario(BaseFichero& bd, const std::string& tabla, const std::string& viejo) {
     for (const auto& v : kValoresUsuario) {
         if (Minusculas(tabla) != Minusculas(v.tabla)) continue;
-        BaseFichero bd(copia, SQLITE_OPEN_READWRITE);
-        bool ok = bd.abierta();
-        const std::string nuevo = ok ? NombreEnFichero(bd, tabla, ok) : std::string();
-        const std::string ruta = actual.string();
-        if (ok) bd.columna("ATTACH DATABASE ?1 AS anterior", ok, &ruta);
-        const std::string viejo = ok ? NombreEnFichero(bd, tabla, ok, "anterior") : std::string();
-        if (!ok) {
-            throw ErrorFichero("No se puede leer la tabla instalada " + actual.filename().string() +
-                                   " para conservar sus descuentos.",
-                               actual.string());
-        }
-        if (viejo.empty()) return; // nothing of the user's to keep
-        const std::string sql =
-            "UPDATE main." + citar(nuevo) + " SET " + citar(v.valor) + " = (SELECT a." +
-            citar(v.valor) + " FROM anterior." + citar(viejo) + " a WHERE a." + citar(v.clave) +
-            " = main." + citar(nuevo) + "." + citar(v.clave) + ") WHERE EXISTS (SELECT 1 FROM " +
-            "anterior." + citar(viejo) + " a WHERE a." + citar(v.clave) + " = main." +
-            citar(nuevo) + "." + citar(v.clave) + ")";
-        if (!bd.ejecutar("BEGIN") || !bd.ejecutar(sql) || !bd.ejecutar("COMMIT")) {
-            throw ErrorFichero("No se han podido conservar los descuentos de la tabla " + tabla +
-                                   ".",
-                               sqlite3_errmsg(bd.nativo()));
-        }
+        const std::string nuevo = "main." + citar(tabla);
+        const std::string igual = " FROM anterior." + citar(viejo) + " a WHERE a." +
+                                  citar(v.clave) + " = " + nuevo + "." + citar(v.clave);
+        return bd.ejecutar("UPDATE " + nuevo + " SET " + citar(v.valor) + " = (SELECT a." +
+                           citar(v.valor) + igual + ") WHERE EXISTS (SELECT 1" + igual + ")");
     }
+    return true;
 }
 
 // Characters of a UTF-8 text (the tables count characters, not bytes).
@@ -284,6 +276,75 @@ std::string OtroProgramaConAbierto(const std::vector<fs::path>& ficheros) {
     return {};
 }
 
+// Builds the new table in nueva (a new file) from its own definition, so that nothing of the
+// package's file but its vetted rows reaches the installation (no trigger, view, index or
+// column of its own): every row, in stored order, then the user's values of the installed
+// table.
+void ConstruirTabla(const plataforma::datos::DefinicionTabla& d, const fs::path& paquete,
+                    const fs::path& instalada, const fs::path& nueva) {
+    BaseFichero bd(nueva, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A new private file, thrown away on any failure and synced whole before it is swapped in.
+    bool ok = bd.abierta() && bd.ejecutar("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
+    for (const auto& sql : d.sentenciasCreacion()) ok = ok && bd.ejecutar(sql);
+    const std::string rutaPaquete = paquete.string();
+    if (ok) bd.columna("ATTACH DATABASE ?1 AS paquete", ok, &rutaPaquete);
+    const std::string origen = ok ? NombreEnFichero(bd, d.nombre, ok, "paquete") : std::string();
+    std::string viejo;
+    std::error_code ec;
+    if (ok && fs::exists(instalada, ec)) {
+        const std::string rutaInstalada = instalada.string();
+        bd.columna("ATTACH DATABASE ?1 AS anterior", ok, &rutaInstalada);
+        viejo = ok ? NombreEnFichero(bd, d.nombre, ok, "anterior") : std::string();
+        if (!ok) {
+            throw ErrorFichero("No se puede leer la tabla instalada " +
+                                   instalada.filename().string() +
+                                   " para conservar sus descuentos.",
+                               instalada.string());
+        }
+    }
+    std::string columnas;
+    for (const auto& campo : d.campos)
+        columnas += (columnas.empty() ? "" : ", ") + citar(campo.nombre);
+    ok = ok && !origen.empty() && bd.ejecutar("BEGIN") &&
+         bd.ejecutar("INSERT INTO main." + citar(d.nombre) + " (" + columnas + ") SELECT " +
+                     columnas + " FROM paquete." + citar(origen) + " ORDER BY rowid") &&
+         (viejo.empty() || TraerValoresUsuario(bd, d.nombre, viejo)) && bd.ejecutar("COMMIT");
+    if (!ok) {
+        throw ErrorFichero("No se ha podido preparar la tabla " + d.nombre +
+                               " con los descuentos de la instalada.",
+                           bd.abierta() ? sqlite3_errmsg(bd.nativo()) : nueva.string());
+    }
+}
+
+// The faults of the catalogue whose five tables are in carpeta, as the catalogue check finds
+// them; a table that cannot be read is a fault too.
+std::vector<std::string> FallosCatalogo(const fs::path& carpeta) {
+    try {
+        plataforma::datos::Conexion bd(carpeta);
+        return ComprobarCatalogo(LeerCatalogo(bd));
+    } catch (const plataforma::Error& e) {
+        return {e.mensaje()};
+    }
+}
+
+// Refuses the catalogue an update would leave when it has a fault the installed one did not
+// already have (an update never makes the catalogue worse, and a fault of the installation
+// itself does not stop the update that may mend it).
+void ComprobarCoherencia(const fs::path& instalado, const fs::path& resultado) {
+    const auto antes = FallosCatalogo(instalado);
+    const std::set<std::string> previos(antes.begin(), antes.end());
+    std::vector<std::string> nuevos;
+    for (auto& f : FallosCatalogo(resultado))
+        if (!previos.count(f)) nuevos.push_back(std::move(f));
+    if (nuevos.empty()) return;
+    constexpr std::size_t kMostrados = 10;
+    std::string texto = "El catálogo de la actualización no es válido:";
+    for (std::size_t i = 0; i < nuevos.size() && i < kMostrados; ++i) texto += "\n" + nuevos[i];
+    if (nuevos.size() > kMostrados)
+        texto += "\n(y " + std::to_string(nuevos.size() - kMostrados) + " fallos más)";
+    throw ErrorFichero(texto, resultado.string());
+}
+
 } // namespace
 
 void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
@@ -310,92 +371,70 @@ void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
     ComprobarFilas(bd, *definicion, nombre, fichero);
 }
 
-void ReemplazarTablasCatalogo(const fs::path& carpetaDatos, const TablasNuevas& nuevas) {
+void PrepararTablasCatalogo(CambioFicheros& cambio, const TablasNuevas& nuevas) {
+    const fs::path& carpetaDatos = cambio.carpetaDatos();
     for (const auto& [tabla, fichero] : nuevas) ComprobarFicheroTabla(tabla, fichero);
     std::vector<fs::path> instalados;
     for (const auto& [tabla, fichero] : nuevas)
-        instalados.push_back(
-            FicheroTabla(carpetaDatos, compartido::tablas::DefinicionCatalogo(tabla)->nombre));
+        instalados.push_back(FicheroTabla(carpetaDatos, DefinicionCatalogo(tabla)->nombre));
     if (const std::string programa = OtroProgramaConAbierto(instalados); !programa.empty()) {
         throw ErrorFichero("El programa " + programa +
                                " tiene abiertas las tablas del catálogo. Ciérrelo y vuelva a "
                                "intentar la actualización.",
                            carpetaDatos.string());
     }
-
-    struct Cambio {
-        fs::path destino, nueva, anterior;
-        bool habiaAnterior = false, retirada = false, colocada = false;
-    };
-    std::vector<Cambio> cambios;
-    auto limpiar = [&] {
+    for (const auto& instalado : instalados) {
         std::error_code ec;
-        for (auto& c : cambios) fs::remove(c.nueva, ec);
-    };
-    auto deshacer = [&] {
-        std::error_code ec;
-        for (auto it = cambios.rbegin(); it != cambios.rend(); ++it) {
-            if (it->colocada) fs::remove(it->destino, ec);
-            if (it->retirada) fs::rename(it->anterior, it->destino, ec);
+        // A write cut short: its journal would be played over the new file.
+        if (fs::exists(fs::path(instalado.string() + "-journal"), ec)) {
+            throw ErrorFichero("La tabla " + instalado.stem().string() +
+                                   " está en uso. Cierre los programas de VORN 2.0.",
+                               instalado.string());
         }
-        limpiar();
-    };
-
-    try {
-        // Copies beside their final place, carrying the user's values.
-        for (const auto& [tabla, fichero] : nuevas) {
-            const auto* definicion = compartido::tablas::DefinicionCatalogo(tabla);
-            Cambio c;
-            c.destino = FicheroTabla(carpetaDatos, definicion->nombre);
-            c.nueva = carpetaDatos / ("." + definicion->nombre + ".DB.nuevo");
-            c.anterior = carpetaDatos / ("." + definicion->nombre + ".DB.anterior");
-            std::error_code ec;
-            fs::remove(c.nueva, ec);
-            fs::remove(c.anterior, ec);
-            cambios.push_back(c);
-            if (!fs::copy_file(fichero, c.nueva, fs::copy_options::overwrite_existing, ec) || ec) {
-                throw ErrorFichero("No se puede copiar " + fichero.filename().string() +
-                                       " en la carpeta de datos.",
-                                   ec.message());
-            }
-            fs::permissions(c.nueva,
-                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read,
-                            ec);
-            TraerValoresUsuario(definicion->nombre, c.nueva, c.destino);
-            if (fs::exists(fs::path(c.destino.string() + "-journal"), ec)) {
-                throw ErrorFichero("La tabla " + definicion->nombre +
-                                       " está en uso. Cierre los programas de VORN 2.0.",
-                                   c.destino.string());
-            }
-        }
-        // The swap: each old file set aside, the new one renamed into place.
-        for (auto& c : cambios) {
-            std::error_code ec;
-            c.habiaAnterior = fs::exists(c.destino, ec);
-            if (c.habiaAnterior) {
-                fs::rename(c.destino, c.anterior, ec);
-                if (ec) {
-                    throw ErrorFichero("No se puede retirar la tabla " +
-                                           c.destino.filename().string() + ".",
-                                       ec.message());
-                }
-                c.retirada = true;
-            }
-            fs::rename(c.nueva, c.destino, ec);
-            if (ec) {
-                throw ErrorFichero("No se puede colocar la tabla " + c.destino.filename().string() +
-                                       ".",
-                                   ec.message());
-            }
-            c.colocada = true;
-        }
-    } catch (...) {
-        deshacer();
-        throw;
     }
-    std::error_code ec;
-    for (auto& c : cambios) fs::remove(c.anterior, ec);
+
+    // The catalogue as installed and as it would be, each whole in a folder of its own.
+    plataforma::archivo::CarpetaTemporal temporal(carpetaDatos, ".actualizar");
+    const fs::path actual = temporal.ruta() / "actual";
+    const fs::path resultado = temporal.ruta() / "nuevo";
+    fs::create_directories(actual);
+    fs::create_directories(resultado);
+    for (const auto& d : compartido::tablas::DefinicionesCatalogo()) {
+        const fs::path instalado = FicheroTabla(carpetaDatos, d.nombre);
+        const auto nueva = std::find_if(nuevas.begin(), nuevas.end(), [&](const auto& n) {
+            return DefinicionCatalogo(n.first)->nombre == d.nombre;
+        });
+        if (nueva != nuevas.end()) {
+            ConstruirTabla(d, nueva->second, instalado, FicheroTabla(resultado, d.nombre));
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(instalado, ec)) continue;
+        fs::copy_file(instalado, FicheroTabla(actual, d.nombre), ec);
+        if (!ec && nueva == nuevas.end())
+            fs::copy_file(instalado, FicheroTabla(resultado, d.nombre), ec);
+        if (ec) {
+            throw ErrorFichero("No se puede leer la tabla instalada " +
+                                   instalado.filename().string() + ".",
+                               ec.message());
+        }
+    }
+    ComprobarCoherencia(actual, resultado);
+
+    for (const auto& [tabla, fichero] : nuevas) {
+        const std::string nombre = DefinicionCatalogo(tabla)->nombre;
+        const fs::path preparado = cambio.Preparar(FicheroTabla(carpetaDatos, nombre));
+        std::error_code ec;
+        fs::rename(FicheroTabla(resultado, nombre), preparado, ec);
+        if (ec) {
+            throw ErrorFichero("No se puede preparar la tabla " + nombre + ".", ec.message());
+        }
+    }
+}
+
+void ReemplazarTablasCatalogo(const fs::path& carpetaDatos, const TablasNuevas& nuevas) {
+    CambioFicheros cambio(carpetaDatos);
+    PrepararTablasCatalogo(cambio, nuevas);
+    cambio.Aplicar();
 }
 
 } // namespace compartido::catalogo

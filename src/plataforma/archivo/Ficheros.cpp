@@ -79,6 +79,15 @@ bool borrarFichero(const fs::path& ruta) {
     return borrado;
 }
 
+void sincronizarFichero(const fs::path& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    const int codigo = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+    if (fd >= 0) ::close(fd);
+    if (codigo != 0)
+        throw ErrorFichero("No se ha podido guardar en el disco " + ruta.string() + ".",
+                           textoError(codigo));
+}
+
 fs::path crearFicheroTemporal(const fs::path& carpeta, const std::string& prefijo) {
     std::string plantilla = (carpeta / (prefijo + "XXXXXX")).string();
     std::vector<char> nombre(plantilla.begin(), plantilla.end());

@@ -19,6 +19,10 @@ void reemplazarFichero(const std::filesystem::path& origen, const std::filesyste
 // Deletes a file; false when it did not exist.
 bool borrarFichero(const std::filesystem::path& ruta);
 
+// Flushes a file's content to the disk, so that a rename into place or a record naming it that
+// follows can never expose a file a power cut would lose.
+void sincronizarFichero(const std::filesystem::path& ruta);
+
 // Creates a new empty file with a unique name in carpeta, beginning with prefijo.
 std::filesystem::path crearFicheroTemporal(const std::filesystem::path& carpeta,
                                            const std::string& prefijo);

@@ -1,6 +1,7 @@
 #include "vorn/editor/TFmPrincipal.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/ui/TFmAcercade.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -534,8 +535,11 @@ void TFmPrincipal::Iniciar() {
     mPasos << QStringLiteral("CargarPrefijoDatos");
 
     // What a run killed half-way left in the data folder goes before anything reads it. A
-    // second start never gets here, so no run of ours is using those entries.
+    // second start never gets here, so no run of ours is using those entries. An update of the
+    // catalogue a kill interrupted is finished or undone before any table is opened.
     if (!mCtx.PrefijoDatos.empty()) {
+        plataforma::ui::protegido(
+            [&] { compartido::catalogo::RecuperarCambioInterrumpido(mCtx.PrefijoDatos); });
         plataforma::ui::protegido([&] {
             plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
             LimpiarRestos(bd);
@@ -576,11 +580,7 @@ void TFmPrincipal::Iniciar() {
     HabilitarMenus(true);
     mPasos << QStringLiteral("HabilitarMenus");
 
-    plataforma::ui::protegido([&] {
-        if (mTablas) {
-            CargarPuntosConexion(*mTablas, mPuntosConexion);
-        }
-    });
+    plataforma::ui::protegido([&] { RecargarPuntosConexion(); });
     mPasos << QStringLiteral("CargarPuntosConexion");
 
     setWindowTitle(QString::fromUtf8(kTitulo));
@@ -596,6 +596,12 @@ void TFmPrincipal::Iniciar() {
     mBucle = &bucle;
     bucle.exec();
     mBucle = nullptr;
+}
+
+void TFmPrincipal::RecargarPuntosConexion() {
+    if (mTablas) {
+        CargarPuntosConexion(*mTablas, mPuntosConexion);
+    }
 }
 
 void TFmPrincipal::CrearDocumento() {

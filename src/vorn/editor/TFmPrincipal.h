@@ -131,8 +131,10 @@ public:
     const OpcionesVista& Opciones() const { return mOpciones; }
     // The state that goes with the open schematic (connected flag, outlet level window).
     vorn::ContextoEsquema& Contexto() { return mContexto; }
-    // The connection points of every element kind, loaded at start-up.
+    // The connection points of every element kind, loaded at start-up and again after a
+    // catalogue update (RecargarPuntosConexion).
     const TTablaPuntosConexion& TablaPuntosConexion() const { return mPuntosConexion; }
+    void RecargarPuntosConexion();
 
     // Steps that belong to the schematic life cycle and the block clipboard; set by those
     // parts. Without them nothing is recovered or pasted.

@@ -2,6 +2,7 @@
 #include "vorn/modelo/ActualizacionCatalogo.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/catalogo/ReemplazoCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/archivo/ArchivoZip.h"
@@ -87,7 +88,9 @@ std::vector<std::string> AplicarActualizacionCatalogo(const fs::path& paquete,
         nuevas[tabla] = fs::path();
     }
 
-    // Unpacked into a private folder of the data folder, vetted and swapped in from there.
+    // A swap a kill interrupted is finished or undone first; the tables are then unpacked
+    // into a private folder of the data folder, vetted, built and swapped in as one step.
+    compartido::catalogo::CambioFicheros cambio(carpeta);
     plataforma::archivo::CarpetaTemporal temporal(carpeta, ".actualizar");
     for (const auto& e : entradas) {
         const std::string tabla = TablaDeEntrada(e.nombre);
@@ -95,9 +98,7 @@ std::vector<std::string> AplicarActualizacionCatalogo(const fs::path& paquete,
         zip.extraer(e.nombre, destino);
         nuevas[tabla] = destino;
     }
-    for (const auto& [tabla, fichero] : nuevas) {
-        compartido::catalogo::ComprobarFicheroTabla(tabla, fichero);
-    }
+    compartido::catalogo::PrepararTablasCatalogo(cambio, nuevas);
 
     // Attached again whatever happened: the new files, or the old ones put back.
     auto adjuntar = [&] {
@@ -107,7 +108,7 @@ std::vector<std::string> AplicarActualizacionCatalogo(const fs::path& paquete,
         for (const auto& [tabla, fichero] : nuevas) {
             if (conexion.ficheroAdjunto(tabla)) conexion.separarFichero(tabla);
         }
-        compartido::catalogo::ReemplazarTablasCatalogo(carpeta, nuevas);
+        cambio.Aplicar();
     } catch (...) {
         adjuntar();
         throw;

@@ -25,11 +25,14 @@ plataforma::descarga::OpcionesFtp OpcionesActualizacion(const ContextoConfigurac
 // Where the package is stored locally: data folder + "actualizacion.zip".
 std::filesystem::path FicheroActualizacion(const std::filesystem::path& carpetaDatos);
 
-// Unpacks a downloaded package into the data folder. Every entry must be the file of a
-// catalogue table ("Acabados.DB" ...), and each is vetted before any table changes; the tables
-// are then replaced whole, keeping each product's "Dto.Venta" and each family's DtoVenta. The
-// connection's table files are detached meanwhile and attached again afterwards. Returns the
-// tables replaced; raises plataforma::ErrorFichero (Spanish) and changes nothing on any fault.
+// Unpacks a downloaded package into the data folder. An update a kill interrupted is finished
+// or undone first. Every entry must be the file of a catalogue table ("Acabados.DB" ...); each
+// is vetted, the new tables are built from our own definitions with the vetted rows, each
+// product's "Dto.Venta" and each family's DtoVenta, and the resulting catalogue is checked
+// whole before any table changes; the tables then go in as one swap that a kill cannot break
+// (compartido::catalogo::ReemplazoCatalogo.h). The connection's table files are detached
+// meanwhile and attached again afterwards. Returns the tables replaced; raises
+// plataforma::ErrorFichero (Spanish) and changes nothing on any fault.
 std::vector<std::string> AplicarActualizacionCatalogo(const std::filesystem::path& paquete,
                                                       plataforma::datos::Conexion& conexion);
 

@@ -1,7 +1,10 @@
 // A new catalogue table file is read row by row before it may replace an installed one.
+#include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/catalogo/ReemplazoCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
+#include "comun/CatalogoMuestra.h"
 #include "plataforma/base/Error.h"
+#include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/DefinicionTabla.h"
 
 #include <sqlite3.h>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -140,6 +145,188 @@ TEST_F(FicheroTablaTest, CadaTablaDelCatalogoNecesitaFilas) {
     EXPECT_EQ(Rechazo("Atenuac", Crear(compartido::tablas::DefinicionAtenuac(),
                                        "VALUES ('1001',1,1,2.5),('1001',1,2,3)")),
               "");
+}
+
+// An installed catalogue with the user's discounts and the maker's new tables beside it.
+class ReemplazoTest : public FicheroTablaTest {
+protected:
+    void SetUp() override {
+        FicheroTablaTest::SetUp();
+        datos = carpeta / "Db";
+        paquete = carpeta / "paquete";
+        fs::create_directories(datos);
+        fs::create_directories(paquete);
+        pruebas::ConstruirCatalogoMuestra(datos,
+                                          "UPDATE Acabados SET \"Dto.Venta\" = rowid % 40 + 0.5; "
+                                          "UPDATE Familias SET DtoVenta = rowid % 30;");
+        pruebas::ConstruirCatalogoMuestra(paquete, "UPDATE Acabados SET Tarifa = Tarifa + 1");
+    }
+    static std::string Leer(const fs::path& f) {
+        std::ifstream e(f, std::ios::binary);
+        std::stringstream s;
+        s << e.rdbuf();
+        return s.str();
+    }
+    // Every file of the data folder, byte for byte.
+    std::string Instantanea() {
+        std::string s;
+        for (const auto& e : fs::directory_iterator(datos))
+            s += e.path().filename().string() + ":" +
+                 (e.is_regular_file() ? Leer(e.path()) : "<carpeta>") + "\n";
+        return s;
+    }
+    // The rows of a query on one table file, one a line.
+    static std::string Filas(const fs::path& fichero, const std::string& sql) {
+        sqlite3* bd = nullptr;
+        sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        std::string r;
+        sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr);
+        while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* t = sqlite3_column_text(st, i);
+                r += t ? reinterpret_cast<const char*>(t) : "NULL";
+                r += '|';
+            }
+            r += '\n';
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(bd);
+        return r;
+    }
+    compartido::catalogo::TablasNuevas Nuevas() {
+        return {{"Acabados", paquete / "Acabados.DB"}, {"Atenuac", paquete / "Atenuac.DB"}};
+    }
+
+    fs::path datos, paquete;
+};
+
+// A package table carrying objects of its own: none of them reaches the installation, which
+// gets our table with the package's rows and the user's discounts.
+TEST_F(ReemplazoTest, LaTablaSeCreaConNuestraDefinicion) {
+    sqlite3* bd = nullptr;
+    sqlite3_open((paquete / "Acabados.DB").c_str(), &bd);
+    ExpectOk(bd, "ALTER TABLE Acabados ADD COLUMN Extra TEXT DEFAULT 'x'");
+    ExpectOk(bd, "CREATE INDEX iExtra ON Acabados(Extra, Tarifa)");
+    ExpectOk(bd, "CREATE VIEW Vista AS SELECT Ref FROM Acabados");
+    ExpectOk(bd, "CREATE TRIGGER Vaciar AFTER UPDATE ON Acabados BEGIN DELETE FROM Acabados; END");
+    sqlite3_close(bd);
+    const auto& d = compartido::tablas::DefinicionAcabados();
+    const std::string filas =
+        Filas(paquete / "Acabados.DB", "SELECT Ref, Tarifa FROM Acabados ORDER BY rowid");
+    const std::string descuentos =
+        Filas(datos / "Acabados.DB", "SELECT Ref, \"Dto.Venta\" FROM Acabados ORDER BY Ref");
+
+    compartido::catalogo::ReemplazarTablasCatalogo(datos, Nuevas());
+
+    const std::string esquema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+    EXPECT_EQ(Filas(datos / "Acabados.DB", esquema), Filas(Crear(d, ""), esquema));
+    EXPECT_EQ(Filas(datos / "Acabados.DB", "SELECT Ref, Tarifa FROM Acabados ORDER BY rowid"),
+              filas);
+    EXPECT_EQ(Filas(datos / "Acabados.DB", "SELECT Ref, \"Dto.Venta\" FROM Acabados ORDER BY Ref"),
+              descuentos);
+    // The quotes program stores a discount: the table keeps its rows.
+    plataforma::datos::Conexion conexion(datos);
+    conexion.ejecutar("UPDATE \"Acabados\" SET \"Dto.Venta\" = 5 WHERE \"Ref\" = '4102'");
+    EXPECT_EQ(plataforma::datos::Consulta(conexion, "SELECT count(*) FROM \"Acabados\"")
+                  .escalar()
+                  .comoTexto(),
+              std::to_string(std::count(filas.begin(), filas.end(), '\n')));
+}
+
+// A catalogue the update would leave unsound is refused before anything changes, naming the
+// table, the row and the fault.
+TEST_F(ReemplazoTest, CatalogoIncoherenteSeRechaza) {
+    const struct {
+        const char* nombre;
+        const char* tabla;
+        const char* sql;
+        const char* fallo;
+    } casos[] = {
+        {"familia que no existe", "Acabados",
+         "UPDATE Acabados SET Familia = 9999 WHERE Ref = '3401'",
+         "Acabados: la referencia 3401 pertenece a la familia 9999, que no existe."},
+        {"clase ZZ", "Acabados", "UPDATE Acabados SET Clase = 'ZZ' WHERE Ref = '4301'",
+         "Acabados: la referencia 4301 tiene la clase \"ZZ\", que no es la de un elemento de "
+         "catálogo."},
+        {"referencia vacía", "Acabados", "UPDATE Acabados SET Ref = '' WHERE Ref = '2166'",
+         "Acabados: el producto \"Atenuador insert. 21 dB\" no tiene referencia."},
+        {"producto sin pérdidas", "Atenuac", "DELETE FROM Atenuac WHERE Ref = '3201'",
+         "Atenuac: a la referencia 3201 (clase D2) le faltan las pérdidas del tipo 1 en las "
+         "bandas 0, 1, 2, 3, 4, 5, 6 y 7."},
+        {"pérdida repetida", "Atenuac",
+         "INSERT INTO Atenuac SELECT * FROM Atenuac WHERE rowid = (SELECT max(rowid) FROM "
+         "Atenuac)",
+         "Atenuac: la referencia 5203, tipo -1, repite la banda 7."},
+        {"pérdida sin referencia", "Atenuac",
+         "INSERT INTO Atenuac(Ref, Tipo, Banda, Atenuacion) VALUES (NULL, 1, 1, 2.5)",
+         "Atenuac: la fila 1055 no tiene referencia."},
+    };
+    const fs::path original = carpeta / "original";
+    fs::copy(paquete, original);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        fs::remove_all(paquete);
+        fs::copy(original, paquete);
+        sqlite3* bd = nullptr;
+        sqlite3_open((paquete / (std::string(caso.tabla) + ".DB")).c_str(), &bd);
+        ExpectOk(bd, caso.sql);
+        sqlite3_close(bd);
+        const std::string antes = Instantanea();
+        try {
+            compartido::catalogo::ReemplazarTablasCatalogo(datos, Nuevas());
+            ADD_FAILURE() << "aceptado";
+        } catch (const plataforma::ErrorFichero& e) {
+            EXPECT_EQ(e.mensaje().rfind("El catálogo de la actualización no es válido:\n", 0), 0u)
+                << e.mensaje();
+            EXPECT_NE(e.mensaje().find(std::string("\n") + caso.fallo), std::string::npos)
+                << e.mensaje();
+        }
+        EXPECT_EQ(Instantanea(), antes);
+    }
+}
+
+// A journal whose new files are not all there puts every old file back.
+TEST_F(ReemplazoTest, DiarioSinLasCopiasNuevasSeDeshace) {
+    const std::string acabados = Leer(datos / "Acabados.DB");
+    const std::string atenuac = Leer(datos / "Atenuac.DB");
+    // Acabados set aside and its new copy lost; Atenuac not yet replaced.
+    fs::rename(datos / "Acabados.DB", datos / ".Acabados.DB.anterior");
+    fs::copy_file(paquete / "Atenuac.DB", datos / ".Atenuac.DB.nuevo");
+    fs::create_hard_link(datos / "Atenuac.DB", datos / ".Atenuac.DB.anterior");
+    std::ofstream(datos / ".cambio.diario")
+        << "VORN cambio de ficheros 1\n"
+        << "Acabados.DB\t.Acabados.DB.nuevo\t.Acabados.DB.anterior\t1\n"
+        << "Atenuac.DB\t.Atenuac.DB.nuevo\t.Atenuac.DB.anterior\t1\nfin\n";
+    compartido::catalogo::RecuperarCambioInterrumpido(datos);
+    EXPECT_EQ(Leer(datos / "Acabados.DB"), acabados);
+    EXPECT_EQ(Leer(datos / "Atenuac.DB"), atenuac);
+    for (const auto& e : fs::directory_iterator(datos))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+// A journal is outside input too: one naming anything but the installation's own files is
+// refused and nothing is touched.
+TEST_F(ReemplazoTest, DiarioAjenoSeRechaza) {
+    fs::create_directories(carpeta / "Bin");
+    std::ofstream(carpeta / "ajeno") << "del usuario";
+    const std::string cuerpos[] = {
+        "../ajeno\t../.ajeno.nuevo\t../.ajeno.anterior\t1\nfin\n",
+        "Acabados.DB\t../ajeno\t.Acabados.DB.anterior\t1\nfin\n",
+        "../Bin/sh\t../Bin/.sh.nuevo\t../Bin/.sh.anterior\t0\nfin\n",
+        "Acabados.DB\t.Acabados.DB.nuevo\t.Acabados.DB.anterior\t1\nfin\nmás\n",
+        "Acabados.DB\t.Acabados.DB.nuevo\t.Acabados.DB.anterior\t1\n", // cut short
+    };
+    for (const auto& cuerpo : cuerpos) {
+        SCOPED_TRACE(cuerpo);
+        std::ofstream(datos / ".cambio.diario") << "VORN cambio de ficheros 1\n" << cuerpo;
+        const std::string antes = Instantanea();
+        EXPECT_THROW(compartido::catalogo::RecuperarCambioInterrumpido(datos),
+                     plataforma::ErrorFichero);
+        EXPECT_THROW(compartido::catalogo::CambioFicheros c(datos), plataforma::ErrorFichero);
+        EXPECT_EQ(Instantanea(), antes);
+        EXPECT_EQ(Leer(carpeta / "ajeno"), "del usuario");
+    }
 }
 
 } // namespace

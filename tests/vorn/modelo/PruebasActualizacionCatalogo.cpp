@@ -2,6 +2,8 @@
 #include "PruebasTablasComun.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/CambioFicheros.h"
+#include "comun/CatalogoMuestra.h"
 #include "plataforma/archivo/ArchivoZip.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/registro/Registro.h"
@@ -10,11 +12,15 @@
 
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include <zip.h>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vorn {
 namespace {
@@ -29,26 +35,44 @@ std::string Leer(const fs::path& ruta) {
     return s.str();
 }
 
+// The rows of a query on one table file, one a line.
+std::string Filas(const fs::path& fichero, const std::string& sql) {
+    sqlite3* bd = nullptr;
+    sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr);
+    while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* t = sqlite3_column_text(st, i);
+            r += t ? reinterpret_cast<const char*>(t) : "NULL";
+            r += '|';
+        }
+        r += '\n';
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(bd);
+    return r;
+}
+
 class ActualizacionCatalogoTest : public DatosPrueba {
 protected:
     void SetUp() override {
         DatosPrueba::SetUp();
-        Ejecutar("INSERT INTO Acabados(Ref,Activo,Denominacion,Tarifa,\"Dto.Venta\") VALUES "
-                 "('A1',1,'viejo',100,12.5),('A2',1,'viejo',200,NULL)");
-        Ejecutar("INSERT INTO Familias(Ref,Denominacion,DtoVenta) VALUES (1,'F',7)");
+        // The sample catalogue with the user's discounts.
+        bd.reset();
+        pruebas::ConstruirCatalogoMuestra(
+            mCarpeta, "UPDATE Acabados SET \"Dto.Venta\" = 12.5 WHERE Ref = '4102'; "
+                      "UPDATE Familias SET DtoVenta = 7 WHERE Ref = 1100;");
+        bd = std::make_unique<plataforma::datos::Conexion>(mCarpeta);
         // The maker's new tables, built in a folder of their own.
         nuevas = mCarpeta / "fuente";
         fs::create_directories(nuevas);
-        plataforma::datos::Conexion fuente(nuevas);
-        compartido::tablas::CrearTablasCatalogo(fuente);
-        plataforma::datos::Consulta(fuente,
-                                    "INSERT INTO Acabados(Ref,Activo,Denominacion,Tarifa) VALUES "
-                                    "('A1',1,'nuevo',110),('A3',1,'nuevo',300)")
-            .ejecutar();
-        plataforma::datos::Consulta(fuente,
-                                    "INSERT INTO Familias(Ref,Denominacion,DtoVenta) VALUES "
-                                    "(1,'F nueva',0),(2,'G',0)")
-            .ejecutar();
+        pruebas::ConstruirCatalogoMuestra(
+            nuevas, "UPDATE Acabados SET Denominacion = 'nuevo' WHERE Ref = '4102'; "
+                    "UPDATE Acabados SET \"Dto.Venta\" = NULL; "
+                    "UPDATE Familias SET Denominacion = 'F nueva', DtoVenta = 0 WHERE Ref = 1100; "
+                    "UPDATE Atenuac SET Atenuacion = Atenuacion + 0.25;");
         paquete = mCarpeta / "fuente" / "actualizacion.zip";
     }
 
@@ -67,6 +91,16 @@ protected:
 
     std::string Texto(const std::string& sql) {
         return plataforma::datos::Consulta(*bd, sql).escalar().comoTexto();
+    }
+
+    // The catalogue tables, every column of every row.
+    std::string Estado() {
+        std::string s;
+        for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+            s += d.nombre + ":\n" +
+                 Filas(mCarpeta / (d.nombre + ".DB"),
+                       "SELECT * FROM \"" + d.nombre + "\" ORDER BY rowid");
+        return s;
     }
 
     // The table files of the data folder, to compare before and after a refused package.
@@ -88,18 +122,107 @@ TEST_F(ActualizacionCatalogoTest, ReemplazaLasTablasYConservaLosDescuentos) {
     const auto tablas = AplicarActualizacionCatalogo(paquete, *bd);
     EXPECT_EQ(tablas, (std::vector<std::string>{"Acabados", "Familias"}));
     // The connection reads the new tables at once.
-    EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='A1'"), "nuevo");
-    EXPECT_EQ(Texto("SELECT \"Dto.Venta\" FROM Acabados WHERE Ref='A1'"), "12.5");
-    EXPECT_EQ(Texto("SELECT count(*) FROM Acabados"), "2");
-    EXPECT_EQ(Texto("SELECT DtoVenta FROM Familias WHERE Ref=1"), "7");
-    EXPECT_EQ(Texto("SELECT Denominacion FROM Familias WHERE Ref=1"), "F nueva");
+    EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='4102'"), "nuevo");
+    EXPECT_EQ(Texto("SELECT \"Dto.Venta\" FROM Acabados WHERE Ref='4102'"), "12.5");
+    EXPECT_EQ(Texto("SELECT count(*) FROM Acabados WHERE \"Dto.Venta\" IS NOT NULL"), "1");
+    EXPECT_EQ(Texto("SELECT DtoVenta FROM Familias WHERE Ref=1100"), "7");
+    EXPECT_EQ(Texto("SELECT Denominacion FROM Familias WHERE Ref=1100"), "F nueva");
     for (const auto& e : fs::directory_iterator(mCarpeta)) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
     }
 }
 
+// Every step of the swap, as the swap itself numbers them: the process killed as the step
+// starts, or the step failing; then a start. The tables are the whole old set or the whole new
+// one, with every discount, and the update run again completes them.
+TEST_F(ActualizacionCatalogoTest, CorteEnCadaPasoDelCambio) {
+    namespace catalogo = compartido::catalogo;
+    constexpr int kMuerte = 77;
+    CrearPaquete({{"Acabados.DB", Leer(nuevas / "Acabados.DB")},
+                  {"Familias.DB", Leer(nuevas / "Familias.DB")},
+                  {"Atenuac.DB", Leer(nuevas / "Atenuac.DB")}});
+    const fs::path plantilla = mCarpeta / "plantilla";
+    fs::create_directories(plantilla);
+    for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+        fs::copy_file(mCarpeta / (d.nombre + ".DB"), plantilla / (d.nombre + ".DB"));
+    const std::string viejo = Estado();
+    int pasos = 0;
+    catalogo::PonerCorteCambio([&](int p) { pasos = std::max(pasos, p + 1); });
+    AplicarActualizacionCatalogo(paquete, *bd);
+    catalogo::PonerCorteCambio({});
+    bd.reset(); // no table of this process stays open: the update refuses while one is
+    const std::string nuevo = Estado();
+    ASSERT_NE(nuevo, viejo);
+    EXPECT_EQ(Filas(mCarpeta / "Acabados.DB",
+                    "SELECT Denominacion, \"Dto.Venta\" FROM Acabados WHERE Ref = '4102'"),
+              "nuevo|12.5|\n");
+    EXPECT_EQ(Filas(mCarpeta / "Familias.DB",
+                    "SELECT Denominacion, DtoVenta FROM Familias WHERE Ref = 1100"),
+              "F nueva|7|\n");
+    ASSERT_GE(pasos, 8);
+
+    for (const bool matar : {true, false}) {
+        for (int k = 0; k < pasos; ++k) {
+            SCOPED_TRACE((matar ? "muerte en el paso " : "fallo en el paso ") + std::to_string(k));
+            for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+                fs::copy_file(plantilla / (d.nombre + ".DB"), mCarpeta / (d.nombre + ".DB"),
+                              fs::copy_options::overwrite_existing);
+            bool fallo = false;
+            if (matar) {
+                const pid_t hijo = ::fork();
+                ASSERT_GE(hijo, 0);
+                if (hijo == 0) {
+                    catalogo::PonerCorteCambio([k](int p) {
+                        if (p == k) ::_exit(kMuerte);
+                    });
+                    plataforma::datos::Conexion conexion(mCarpeta);
+                    AplicarActualizacionCatalogo(paquete, conexion);
+                    ::_exit(0);
+                }
+                int estado = 0;
+                ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+                ASSERT_TRUE(WIFEXITED(estado));
+                ASSERT_EQ(WEXITSTATUS(estado), kMuerte);
+            } else {
+                catalogo::PonerCorteCambio([k](int p) {
+                    if (p == k) throw plataforma::ErrorFichero("Fallo de prueba.");
+                });
+                try {
+                    plataforma::datos::Conexion conexion(mCarpeta);
+                    AplicarActualizacionCatalogo(paquete, conexion);
+                } catch (const plataforma::ErrorFichero&) {
+                    fallo = true;
+                }
+                catalogo::PonerCorteCambio({});
+            }
+            // The start of any program.
+            catalogo::RecuperarCambioInterrumpido(mCarpeta);
+            const std::string despues = Estado();
+            EXPECT_TRUE(despues == viejo || despues == nuevo);
+            if (!matar) EXPECT_EQ(despues, fallo ? viejo : nuevo);
+            for (const auto& e : fs::directory_iterator(mCarpeta))
+                EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+            if (matar) {
+                plataforma::datos::Conexion conexion(mCarpeta);
+                AplicarActualizacionCatalogo(paquete, conexion);
+                EXPECT_EQ(Estado(), nuevo);
+            }
+        }
+    }
+}
+
 TEST_F(ActualizacionCatalogoTest, PaquetesMalosNoCambianNada) {
     const std::string acabados = Leer(nuevas / "Acabados.DB");
+    const fs::path vacias = mCarpeta / "vacias";
+    fs::create_directories(vacias);
+    {
+        plataforma::datos::Conexion v(vacias);
+        compartido::tablas::CrearTablasCatalogo(v);
+    }
+    const fs::path incoherentes = mCarpeta / "incoherentes";
+    fs::create_directories(incoherentes);
+    pruebas::ConstruirCatalogoMuestra(incoherentes,
+                                      "UPDATE Acabados SET Familia = 9999 WHERE Ref = '3401'");
     const struct {
         const char* caso;
         std::vector<std::pair<std::string, std::string>> entradas;
@@ -112,9 +235,13 @@ TEST_F(ActualizacionCatalogoTest, PaquetesMalosNoCambianNada) {
          {{"Acabados.DB", acabados}, {"Atenuac.DB", "basura"}},
          "El fichero Atenuac.DB de la actualización no es válido: no es una tabla legible."},
         {"empty table",
-         {{"Acabados.DB", acabados}, {"Atenuac.DB", Leer(nuevas / "Atenuac.DB")}},
+         {{"Acabados.DB", acabados}, {"Atenuac.DB", Leer(vacias / "Atenuac.DB")}},
          "El fichero Atenuac.DB de la actualización no es válido: la tabla Atenuac no tiene "
          "filas."},
+        {"unsound catalogue",
+         {{"Acabados.DB", Leer(incoherentes / "Acabados.DB")}},
+         "El catálogo de la actualización no es válido:\nAcabados: la referencia 3401 pertenece "
+         "a la familia 9999, que no existe."},
         {"path in the entry", {{"../Acabados.DB", acabados}}, ""},
         {"empty archive", {}, ""},
     };
@@ -135,7 +262,7 @@ TEST_F(ActualizacionCatalogoTest, PaquetesMalosNoCambianNada) {
             }
         }
         EXPECT_EQ(Instantanea(), antes);
-        EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='A1'"), "viejo");
+        EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='4102'"), "Toma paso 14 dB");
     }
     for (const auto& e : fs::directory_iterator(mCarpeta)) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
@@ -160,7 +287,7 @@ TEST_F(ActualizacionCatalogoTest, OtroProgramaConLaTablaAbiertaLaImpide) {
     otro.kill();
     otro.waitForFinished();
     EXPECT_EQ(Instantanea(), antes);
-    EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='A1'"), "viejo");
+    EXPECT_EQ(Texto("SELECT Denominacion FROM Acabados WHERE Ref='4102'"), "Toma paso 14 dB");
 }
 
 TEST(OpcionesActualizacionTest, ServidorDelRegistroYFicheroPorRegion) {

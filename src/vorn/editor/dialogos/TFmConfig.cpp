@@ -454,6 +454,7 @@ void TFmConfig::ftpFileReceived() {
     estadoFtp->setText(QStringLiteral("Las tarifas de QUORLAN han sido actualizadas"));
     std::error_code ec;
     std::filesystem::remove(local, ec);
+    Q_EMIT catalogoActualizado();
     ui::mostrarMensaje(QStringLiteral("Fin de la actualización"), ui::tituloAplicacion(),
                        ui::Icono::Ninguno);
     salir();

@@ -67,6 +67,10 @@ public:
     QPushButton* BtCancelar;
     QPushButton* BtAyuda;
 
+Q_SIGNALS:
+    // The catalogue tables were replaced by a downloaded update.
+    void catalogoActualizado();
+
 public Q_SLOTS:
     void reject() override;
 

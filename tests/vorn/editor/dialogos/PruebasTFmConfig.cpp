@@ -59,8 +59,10 @@ protected:
         {
             plataforma::datos::Conexion nuevas(tablas);
             compartido::tablas::CrearTablasCatalogo(nuevas);
+            // The same catalogue but for one name: the update brings no fault of its own.
             nuevas.ejecutar("INSERT INTO \"Acabados\"(\"Ref\",\"Activo\",\"Clase\",\"Exterior\","
-                            "\"Denominacion\") VALUES ('C100',1,'CC',0,'nuevo')");
+                            "\"Denominacion\") VALUES ('C100',1,'CC',0,'nuevo'),"
+                            "('C200',1,'CC',1,'exterior')");
         }
         auto zip =
             plataforma::archivo::ArchivoZip::crear(servidor / "VORN/TARIFA/actualizacion.zip");
@@ -191,6 +193,8 @@ TEST_F(Configuracion, ActualizacionDesdeElServidor) {
     ServidorFtp ftp(Paquete());
     Servidor("127.0.0.1:" + std::to_string(ftp.puerto()));
     TFmConfig dlg(entorno.ctx, *bd);
+    int actualizado = 0;
+    QObject::connect(&dlg, &TFmConfig::catalogoActualizado, [&] { ++actualizado; });
     Pulsar(dlg.BitBtn1);
     EXPECT_TRUE(dlg.Transfiriendo());
     EXPECT_FALSE(dlg.BtAceptar->isEnabled());
@@ -200,6 +204,7 @@ TEST_F(Configuracion, ActualizacionDesdeElServidor) {
     EXPECT_EQ(dlg.estadoFtp->text(), "Las tarifas de QUORLAN han sido actualizadas");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().front().texto, "Fin de la actualización");
+    EXPECT_EQ(actualizado, 1); // the editor reloads its connection points
     EXPECT_TRUE(dlg.BtAceptar->isEnabled());
     EXPECT_EQ(Denominacion(), "nuevo");
     EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM \"Acabados\" WHERE \"Ref\"='C100'")
@@ -213,8 +218,11 @@ TEST_F(Configuracion, PaqueteHostilNoCambiaNada) {
     ServidorFtp ftp(Paquete({{"vorn", "#!/bin/sh\n"}}));
     Servidor("127.0.0.1:" + std::to_string(ftp.puerto()));
     TFmConfig dlg(entorno.ctx, *bd);
+    int actualizado = 0;
+    QObject::connect(&dlg, &TFmConfig::catalogoActualizado, [&] { ++actualizado; });
     Pulsar(dlg.BitBtn1);
     EsperarTransferencia(dlg);
+    EXPECT_EQ(actualizado, 0);
     EXPECT_EQ(dlg.estadoFtp->text(), "Se ha producido algún error. Consulte al servico técnico.");
     // The refusal alone: the update did not end well.
     ASSERT_EQ(guion->mensajes().size(), 1u);

@@ -1,0 +1,429 @@
+// The journaled swap of an update's files and its recovery at the next start.
+#include "compartido/catalogo/CambioFicheros.h"
+
+#include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/Trazas.h"
+#include "compartido/tablas/TablasCatalogo.h"
+#include "plataforma/archivo/Ficheros.h"
+#include "plataforma/base/Error.h"
+#include "plataforma/registro/Registro.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace compartido::catalogo {
+
+namespace fs = std::filesystem;
+using plataforma::ErrorFichero;
+
+namespace {
+
+constexpr char kDiario[] = ".cambio.diario";
+constexpr char kDiarioNuevo[] = ".cambio.diario.nuevo";
+constexpr char kCabecera[] = "VORN cambio de ficheros 1";
+constexpr char kFin[] = "fin";
+constexpr char kBin[] = "../Bin/";
+// The private folders an update unpacks and builds in, inside the data folder.
+constexpr char kPrefijoTemporal[] = ".actualizar";
+
+std::function<void(int)>& Corte() {
+    static std::function<void(int)> corte;
+    return corte;
+}
+
+std::string TextoError(int codigo) {
+    return std::system_category().message(codigo);
+}
+
+// The data folder's lock: flock on the folder itself, released when the process ends however
+// it ends.
+class Candado {
+public:
+    explicit Candado(const fs::path& carpeta) {
+        mFd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int codigo = mFd < 0 ? errno : 0;
+        while (codigo == 0 && ::flock(mFd, LOCK_EX) != 0) {
+            if (errno != EINTR) codigo = errno;
+        }
+        if (codigo != 0) {
+            if (mFd >= 0) ::close(mFd);
+            throw ErrorFichero("No se puede reservar la carpeta de datos " + carpeta.string() +
+                                   " para la actualización.",
+                               TextoError(codigo));
+        }
+    }
+    ~Candado() { ::close(mFd); }
+    Candado(const Candado&) = delete;
+    Candado& operator=(const Candado&) = delete;
+
+private:
+    int mFd = -1;
+};
+
+fs::path Normal(const fs::path& p) {
+    fs::path n = fs::absolute(p).lexically_normal();
+    if (n.filename().empty()) n = n.parent_path();
+    return n;
+}
+
+bool EsTablaCatalogo(const std::string& nombre) {
+    const auto* d = compartido::tablas::DefinicionCatalogo(nombre);
+    return d != nullptr && nombre == d->nombre + ".DB";
+}
+
+bool EsPrograma(const std::string& nombre) {
+    return std::any_of(std::begin(kProgramasInstalacion), std::end(kProgramasInstalacion),
+                       [&](const char* p) { return nombre == p; });
+}
+
+// One file of the swap. The names are relative to the data folder, as the journal writes them.
+struct Paso {
+    std::string destino, preparado, anterior;
+    bool habia = false; // the target existed before the swap
+};
+
+// The step for a target written relative to the data folder ("Acabados.DB", "../Bin/vorn");
+// nullopt for anything but a catalogue table of the folder or a program of Bin.
+std::optional<Paso> PasoDe(const std::string& destino) {
+    std::string carpeta, nombre = destino;
+    if (destino.rfind(kBin, 0) == 0) {
+        carpeta = kBin;
+        nombre = destino.substr(sizeof kBin - 1);
+        if (!EsPrograma(nombre)) return std::nullopt;
+    } else if (!EsTablaCatalogo(nombre)) {
+        return std::nullopt;
+    }
+    return Paso{destino, carpeta + "." + nombre + ".nuevo", carpeta + "." + nombre + ".anterior"};
+}
+
+std::vector<Paso> TodosLosPasos() {
+    std::vector<Paso> pasos;
+    for (const auto& d : compartido::tablas::DefinicionesCatalogo())
+        pasos.push_back(*PasoDe(d.nombre + ".DB"));
+    for (const char* p : kProgramasInstalacion) pasos.push_back(*PasoDe(kBin + std::string(p)));
+    return pasos;
+}
+
+bool Existe(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+void Renombrar(const fs::path& origen, const fs::path& destino) {
+    if (std::rename(origen.c_str(), destino.c_str()) != 0) {
+        const int codigo = errno;
+        throw ErrorFichero("No se puede colocar " + destino.filename().string() + ".",
+                           origen.string() + ": " + TextoError(codigo));
+    }
+}
+
+void Borrar(const fs::path& p) {
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
+        const int codigo = errno;
+        throw ErrorFichero("No se puede borrar " + p.filename().string() + ".",
+                           p.string() + ": " + TextoError(codigo));
+    }
+}
+
+// A journal read whole, or raises naming what is wrong with it.
+std::vector<Paso> LeerDiario(const fs::path& fichero) {
+    std::ifstream f(fichero, std::ios::binary);
+    std::string linea;
+    const auto danado = [&](const std::string& porque) {
+        return ErrorFichero("La actualización interrumpida no se puede terminar: su diario " +
+                                fichero.filename().string() + " " + porque + ".",
+                            fichero.string());
+    };
+    if (!std::getline(f, linea) || linea != kCabecera) throw danado("no es válido");
+    std::vector<Paso> pasos;
+    std::set<std::string> vistos;
+    while (std::getline(f, linea)) {
+        if (linea == kFin) {
+            if (std::getline(f, linea)) throw danado("tiene líneas de más");
+            if (pasos.empty()) throw danado("no nombra ningún fichero");
+            return pasos;
+        }
+        std::vector<std::string> campos;
+        std::stringstream s(linea);
+        for (std::string c; std::getline(s, c, '\t');) campos.push_back(c);
+        const auto paso = campos.size() == 4 ? PasoDe(campos[0]) : std::nullopt;
+        if (!paso || paso->preparado != campos[1] || paso->anterior != campos[2] ||
+            (campos[3] != "0" && campos[3] != "1") || !vistos.insert(campos[0]).second) {
+            throw danado("nombra un fichero que no es de la instalación");
+        }
+        pasos.push_back(*paso);
+        pasos.back().habia = campos[3] == "1";
+    }
+    throw danado("está incompleto");
+}
+
+// The swap's files under a data folder.
+struct Rutas {
+    fs::path datos; // absolute, normalised
+    fs::path destino(const Paso& p) const { return Ruta(p.destino); }
+    fs::path preparado(const Paso& p) const { return Ruta(p.preparado); }
+    fs::path anterior(const Paso& p) const { return Ruta(p.anterior); }
+    // Bin is the folder beside the data folder's path, as written (not through a link).
+    fs::path Ruta(const std::string& relativa) const {
+        if (relativa.rfind(kBin, 0) == 0)
+            return datos.parent_path() / "Bin" / relativa.substr(sizeof kBin - 1);
+        return datos / relativa;
+    }
+
+    void SincronizarCarpetas(const std::vector<Paso>& pasos) const {
+        std::set<fs::path> carpetas{datos};
+        for (const auto& p : pasos) carpetas.insert(destino(p).parent_path());
+        for (const auto& c : carpetas) plataforma::archivo::sincronizarCarpeta(c);
+    }
+
+    // Every new file is there: either still staged or already in place.
+    bool PuedeTerminar(const std::vector<Paso>& pasos) const {
+        return std::all_of(pasos.begin(), pasos.end(), [&](const Paso& p) {
+            return Existe(preparado(p)) || Existe(destino(p));
+        });
+    }
+    // Every old file is there: in place or kept, or there was none.
+    bool PuedeDeshacer(const std::vector<Paso>& pasos) const {
+        return std::all_of(pasos.begin(), pasos.end(), [&](const Paso& p) {
+            return !p.habia || Existe(anterior(p)) || (Existe(preparado(p)) && Existe(destino(p)));
+        });
+    }
+
+    void Terminar(const std::vector<Paso>& pasos) const {
+        for (const auto& p : pasos)
+            if (Existe(preparado(p))) Renombrar(preparado(p), destino(p));
+        Cerrar(pasos);
+    }
+
+    // Back to the old files: a target not yet replaced keeps its file; a replaced one gets its
+    // kept copy back, or goes when there was none.
+    void Deshacer(const std::vector<Paso>& pasos) const {
+        for (auto it = pasos.rbegin(); it != pasos.rend(); ++it) {
+            const Paso& p = *it;
+            if (Existe(preparado(p))) {
+                if (!Existe(destino(p)) && p.habia) Renombrar(anterior(p), destino(p));
+                Borrar(preparado(p));
+            } else if (p.habia) {
+                Renombrar(anterior(p), destino(p));
+            } else {
+                Borrar(destino(p));
+            }
+        }
+        Cerrar(pasos);
+    }
+
+    // Every file is final: the journal goes, then the old copies.
+    void Cerrar(const std::vector<Paso>& pasos) const {
+        SincronizarCarpetas(pasos);
+        Borrar(datos / kDiario);
+        plataforma::archivo::sincronizarCarpeta(datos);
+        for (const auto& p : pasos) {
+            std::error_code ec;
+            fs::remove(anterior(p), ec);
+        }
+    }
+};
+
+// What a killed update left when no journal names it: a journal never put in place, staged
+// files, old copies of a swap that ended (put back if their target is missing, which only a
+// swap without a journal could leave), unpacking folders.
+void QuitarRestos(const fs::path& datos) {
+    const Rutas r{datos};
+    std::error_code ec;
+    fs::remove(datos / kDiarioNuevo, ec);
+    for (const auto& p : TodosLosPasos()) {
+        if (!fs::is_directory(r.destino(p).parent_path(), ec)) continue;
+        fs::remove(r.preparado(p), ec);
+        if (!Existe(r.anterior(p))) continue;
+        if (Existe(r.destino(p)))
+            fs::remove(r.anterior(p), ec);
+        else
+            fs::rename(r.anterior(p), r.destino(p), ec);
+    }
+    for (const auto& e : fs::directory_iterator(datos, ec)) {
+        const std::string nombre = e.path().filename().string();
+        std::error_code ec2;
+        if (nombre.rfind(kPrefijoTemporal, 0) == 0 &&
+            nombre.size() == sizeof kPrefijoTemporal - 1 + 6 && e.is_directory(ec2))
+            fs::remove_all(e.path(), ec2);
+    }
+}
+
+// Under the folder's lock.
+void Recuperar(const fs::path& datos) {
+    const fs::path diario = datos / kDiario;
+    if (Existe(diario)) {
+        const auto pasos = LeerDiario(diario);
+        const Rutas r{datos};
+        if (r.PuedeTerminar(pasos)) {
+            r.Terminar(pasos);
+        } else if (r.PuedeDeshacer(pasos)) {
+            r.Deshacer(pasos);
+        } else {
+            throw ErrorFichero("La actualización interrumpida no se puede terminar ni deshacer: "
+                               "faltan ficheros que nombra su diario.",
+                               diario.string());
+        }
+    }
+    QuitarRestos(datos);
+}
+
+void EscribirDiario(const fs::path& fichero, const std::vector<Paso>& pasos) {
+    std::string texto = std::string(kCabecera) + "\n";
+    for (const auto& p : pasos)
+        texto += p.destino + '\t' + p.preparado + '\t' + p.anterior + '\t' + (p.habia ? '1' : '0') +
+                 '\n';
+    texto += std::string(kFin) + "\n";
+    const int fd = ::open(fichero.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int codigo = fd < 0 ? errno : plataforma::archivo::escribirYSincronizar(fd, texto);
+    if (fd >= 0 && ::close(fd) != 0 && codigo == 0) codigo = errno;
+    if (codigo != 0) {
+        throw ErrorFichero("No se puede escribir el diario de la actualización.",
+                           fichero.string() + ": " + TextoError(codigo));
+    }
+}
+
+} // namespace
+
+struct CambioFicheros::Datos {
+    explicit Datos(fs::path carpeta) : rutas{Normal(carpeta)}, candado(rutas.datos) {}
+    Rutas rutas;
+    Candado candado;
+    std::vector<Paso> pasos;
+    bool aplicado = false;
+};
+
+CambioFicheros::CambioFicheros(fs::path carpetaDatos)
+    : mDatos(std::make_unique<Datos>(std::move(carpetaDatos))) {
+    Recuperar(mDatos->rutas.datos);
+}
+
+CambioFicheros::~CambioFicheros() {
+    if (mDatos->aplicado) return;
+    std::error_code ec;
+    for (const auto& p : mDatos->pasos) fs::remove(mDatos->rutas.preparado(p), ec);
+    fs::remove(mDatos->rutas.datos / kDiarioNuevo, ec);
+}
+
+const fs::path& CambioFicheros::carpetaDatos() const noexcept {
+    return mDatos->rutas.datos;
+}
+
+fs::path CambioFicheros::Preparar(const fs::path& destino) {
+    const fs::path d = Normal(destino);
+    std::optional<Paso> paso;
+    if (d.parent_path() == mDatos->rutas.datos) {
+        paso = PasoDe(d.filename().string());
+    } else if (d.parent_path() == mDatos->rutas.datos.parent_path() / "Bin") {
+        paso = PasoDe(kBin + d.filename().string());
+    }
+    const bool repetido =
+        paso && std::any_of(mDatos->pasos.begin(), mDatos->pasos.end(),
+                            [&](const Paso& p) { return p.destino == paso->destino; });
+    if (!paso || repetido || mDatos->aplicado) {
+        throw ErrorFichero("La actualización no puede reemplazar " + d.filename().string() + ".",
+                           d.string());
+    }
+    // No journal names them (the constructor dealt with any): what is there is a leftover.
+    const Rutas& r = mDatos->rutas;
+    Borrar(r.preparado(*paso));
+    Borrar(r.anterior(*paso));
+    mDatos->pasos.push_back(*paso);
+    return r.preparado(*paso);
+}
+
+void CambioFicheros::Aplicar() {
+    const Rutas& r = mDatos->rutas;
+    auto& pasos = mDatos->pasos;
+    for (auto& p : pasos) {
+        if (!fs::is_regular_file(r.preparado(p))) {
+            throw ErrorFichero("Falta la copia nueva de " +
+                                   fs::path(p.destino).filename().string() + ".",
+                               r.preparado(p).string());
+        }
+        plataforma::archivo::sincronizarFichero(r.preparado(p));
+        p.habia = Existe(r.destino(p));
+    }
+    r.SincronizarCarpetas(pasos);
+    EscribirDiario(r.datos / kDiarioNuevo, pasos);
+
+    int paso = 0;
+    const auto corte = [&paso] {
+        if (Corte()) Corte()(paso);
+        ++paso;
+    };
+    corte();
+    Renombrar(r.datos / kDiarioNuevo, r.datos / kDiario);
+    try {
+        plataforma::archivo::sincronizarCarpeta(r.datos);
+        for (const auto& p : pasos) {
+            if (p.habia) {
+                corte();
+                if (::link(r.destino(p).c_str(), r.anterior(p).c_str()) != 0) {
+                    const int codigo = errno;
+                    throw ErrorFichero("No se puede conservar la copia anterior de " +
+                                           fs::path(p.destino).filename().string() + ".",
+                                       TextoError(codigo));
+                }
+            }
+            corte();
+            Renombrar(r.preparado(p), r.destino(p));
+        }
+        r.SincronizarCarpetas(pasos);
+        corte();
+        Borrar(r.datos / kDiario);
+    } catch (...) {
+        // Everything back as it was; if even that fails the journal stays for the next start.
+        try {
+            r.Deshacer(pasos);
+        } catch (const ErrorFichero&) {
+            plataforma::RegistrarExcepcion(lcCatalogo, "Deshacer la actualización fallida");
+        }
+        throw;
+    }
+    mDatos->aplicado = true;
+    // The new files are final: an old copy that cannot go now goes at the next start.
+    try {
+        plataforma::archivo::sincronizarCarpeta(r.datos);
+        for (const auto& p : pasos) {
+            if (!p.habia) continue;
+            corte();
+            Borrar(r.anterior(p));
+        }
+    } catch (const std::exception&) {
+        plataforma::RegistrarExcepcion(lcCatalogo,
+                                       "Borrar las copias anteriores de la actualización");
+    }
+}
+
+void RecuperarCambioInterrumpido(const fs::path& carpetaDatos) {
+    std::error_code ec;
+    if (carpetaDatos.empty() || !fs::is_directory(carpetaDatos, ec)) return;
+    const fs::path datos = Normal(carpetaDatos);
+    Candado candado(datos);
+    Recuperar(datos);
+}
+
+void RecuperarCambioDeLaInstalacion(const fs::path& ficheroRegistro) {
+    plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios, ficheroRegistro);
+    if (!r.abrirClave(compartido::claves::Principal, false)) return;
+    const std::string datos = r.leerTexto(compartido::valores::DataPrefix);
+    r.cerrarClave();
+    RecuperarCambioInterrumpido(datos);
+}
+
+void PonerCorteCambio(std::function<void(int paso)> corte) {
+    Corte() = std::move(corte);
+}
+
+} // namespace compartido::catalogo

@@ -1,0 +1,3 @@
+#include "compartido/catalogo/Trazas.h"
+
+Q_LOGGING_CATEGORY(lcCatalogo, "vorn.catalogo")
