@@ -32,6 +32,8 @@ constexpr char kDiario[] = ".cambio.diario";
 constexpr char kDiarioNuevo[] = ".cambio.diario.nuevo";
 constexpr char kCabecera[] = "VORN cambio de ficheros 1";
 constexpr char kFin[] = "fin";
+// The journal's line that turns the swap back: once written, only undoing goes on.
+constexpr char kDeshacer[] = "deshacer";
 constexpr char kBin[] = "../Bin/";
 // The private folders an update unpacks and builds in, inside the data folder.
 constexpr char kPrefijoTemporal[] = ".actualizar";
@@ -135,8 +137,13 @@ void Borrar(const fs::path& p) {
     }
 }
 
+struct Diario {
+    std::vector<Paso> pasos;
+    bool deshacer = false; // the swap is being undone
+};
+
 // A journal read whole, or raises naming what is wrong with it.
-std::vector<Paso> LeerDiario(const fs::path& fichero) {
+Diario LeerDiario(const fs::path& fichero) {
     std::ifstream f(fichero, std::ios::binary);
     std::string linea;
     const auto danado = [&](const std::string& porque) {
@@ -145,26 +152,48 @@ std::vector<Paso> LeerDiario(const fs::path& fichero) {
                             fichero.string());
     };
     if (!std::getline(f, linea) || linea != kCabecera) throw danado("no es válido");
-    std::vector<Paso> pasos;
+    Diario diario;
     std::set<std::string> vistos;
     while (std::getline(f, linea)) {
         if (linea == kFin) {
             if (std::getline(f, linea)) throw danado("tiene líneas de más");
-            if (pasos.empty()) throw danado("no nombra ningún fichero");
-            return pasos;
+            if (diario.pasos.empty()) throw danado("no nombra ningún fichero");
+            return diario;
+        }
+        if (linea == kDeshacer && !diario.deshacer) {
+            diario.deshacer = true;
+            continue;
         }
         std::vector<std::string> campos;
         std::stringstream s(linea);
         for (std::string c; std::getline(s, c, '\t');) campos.push_back(c);
         const auto paso = campos.size() == 4 ? PasoDe(campos[0]) : std::nullopt;
-        if (!paso || paso->preparado != campos[1] || paso->anterior != campos[2] ||
-            (campos[3] != "0" && campos[3] != "1") || !vistos.insert(campos[0]).second) {
+        if (diario.deshacer || !paso || paso->preparado != campos[1] ||
+            paso->anterior != campos[2] || (campos[3] != "0" && campos[3] != "1") ||
+            !vistos.insert(campos[0]).second) {
             throw danado("nombra un fichero que no es de la instalación");
         }
-        pasos.push_back(*paso);
-        pasos.back().habia = campos[3] == "1";
+        diario.pasos.push_back(*paso);
+        diario.pasos.back().habia = campos[3] == "1";
     }
     throw danado("está incompleto");
+}
+
+// Writes a journal to fichero, synced.
+void EscribirDiario(const fs::path& fichero, const Diario& diario) {
+    std::string texto = std::string(kCabecera) + "\n";
+    for (const auto& p : diario.pasos)
+        texto += p.destino + '\t' + p.preparado + '\t' + p.anterior + '\t' + (p.habia ? '1' : '0') +
+                 '\n';
+    if (diario.deshacer) texto += std::string(kDeshacer) + "\n";
+    texto += std::string(kFin) + "\n";
+    const int fd = ::open(fichero.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int codigo = fd < 0 ? errno : plataforma::archivo::escribirYSincronizar(fd, texto);
+    if (fd >= 0 && ::close(fd) != 0 && codigo == 0) codigo = errno;
+    if (codigo != 0) {
+        throw ErrorFichero("No se puede escribir el diario de la actualización.",
+                           fichero.string() + ": " + TextoError(codigo));
+    }
 }
 
 // The swap's files under a data folder.
@@ -206,20 +235,28 @@ struct Rutas {
     }
 
     // Back to the old files: a target not yet replaced keeps its file; a replaced one gets its
-    // kept copy back, or goes when there was none.
-    void Deshacer(const std::vector<Paso>& pasos) const {
-        for (auto it = pasos.rbegin(); it != pasos.rend(); ++it) {
+    // kept copy back, or goes when there was none. The journal says so first, so that a kill
+    // half-way is undone further at the next start, never finished over files put back.
+    void Deshacer(Diario diario) const {
+        if (!diario.deshacer) {
+            diario.deshacer = true;
+            EscribirDiario(datos / kDiarioNuevo, diario);
+            Renombrar(datos / kDiarioNuevo, datos / kDiario);
+            plataforma::archivo::sincronizarCarpeta(datos);
+        }
+        for (auto it = diario.pasos.rbegin(); it != diario.pasos.rend(); ++it) {
             const Paso& p = *it;
             if (Existe(preparado(p))) {
                 if (!Existe(destino(p)) && p.habia) Renombrar(anterior(p), destino(p));
                 Borrar(preparado(p));
             } else if (p.habia) {
-                Renombrar(anterior(p), destino(p));
+                // Without its kept copy the old file is already back in place.
+                if (Existe(anterior(p))) Renombrar(anterior(p), destino(p));
             } else {
                 Borrar(destino(p));
             }
         }
-        Cerrar(pasos);
+        Cerrar(diario.pasos);
     }
 
     // Every file is final: the journal goes, then the old copies.
@@ -263,12 +300,14 @@ void QuitarRestos(const fs::path& datos) {
 void Recuperar(const fs::path& datos) {
     const fs::path diario = datos / kDiario;
     if (Existe(diario)) {
-        const auto pasos = LeerDiario(diario);
+        const Diario leido = LeerDiario(diario);
         const Rutas r{datos};
-        if (r.PuedeTerminar(pasos)) {
-            r.Terminar(pasos);
-        } else if (r.PuedeDeshacer(pasos)) {
-            r.Deshacer(pasos);
+        if (leido.deshacer) {
+            r.Deshacer(leido);
+        } else if (r.PuedeTerminar(leido.pasos)) {
+            r.Terminar(leido.pasos);
+        } else if (r.PuedeDeshacer(leido.pasos)) {
+            r.Deshacer(leido);
         } else {
             throw ErrorFichero("La actualización interrumpida no se puede terminar ni deshacer: "
                                "faltan ficheros que nombra su diario.",
@@ -276,21 +315,6 @@ void Recuperar(const fs::path& datos) {
         }
     }
     QuitarRestos(datos);
-}
-
-void EscribirDiario(const fs::path& fichero, const std::vector<Paso>& pasos) {
-    std::string texto = std::string(kCabecera) + "\n";
-    for (const auto& p : pasos)
-        texto += p.destino + '\t' + p.preparado + '\t' + p.anterior + '\t' + (p.habia ? '1' : '0') +
-                 '\n';
-    texto += std::string(kFin) + "\n";
-    const int fd = ::open(fichero.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    int codigo = fd < 0 ? errno : plataforma::archivo::escribirYSincronizar(fd, texto);
-    if (fd >= 0 && ::close(fd) != 0 && codigo == 0) codigo = errno;
-    if (codigo != 0) {
-        throw ErrorFichero("No se puede escribir el diario de la actualización.",
-                           fichero.string() + ": " + TextoError(codigo));
-    }
 }
 
 } // namespace
@@ -355,7 +379,7 @@ void CambioFicheros::Aplicar() {
         p.habia = Existe(r.destino(p));
     }
     r.SincronizarCarpetas(pasos);
-    EscribirDiario(r.datos / kDiarioNuevo, pasos);
+    EscribirDiario(r.datos / kDiarioNuevo, Diario{pasos});
 
     int paso = 0;
     const auto corte = [&paso] {
@@ -385,7 +409,7 @@ void CambioFicheros::Aplicar() {
     } catch (...) {
         // Everything back as it was; if even that fails the journal stays for the next start.
         try {
-            r.Deshacer(pasos);
+            r.Deshacer(Diario{pasos});
         } catch (const ErrorFichero&) {
             plataforma::RegistrarExcepcion(lcCatalogo, "Deshacer la actualización fallida");
         }

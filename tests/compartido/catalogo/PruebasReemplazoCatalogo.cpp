@@ -305,6 +305,25 @@ TEST_F(ReemplazoTest, DiarioSinLasCopiasNuevasSeDeshace) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
+// A swap being undone when the process died goes on being undone: finishing it would keep the
+// files already put back beside new ones.
+TEST_F(ReemplazoTest, DiarioQueDeshaceSigueDeshaciendo) {
+    const std::string acabados = Leer(datos / "Acabados.DB");
+    const std::string atenuac = Leer(datos / "Atenuac.DB");
+    // Acabados already back in place; Atenuac still new, its old copy kept.
+    fs::rename(datos / "Atenuac.DB", datos / ".Atenuac.DB.anterior");
+    fs::copy_file(paquete / "Atenuac.DB", datos / "Atenuac.DB");
+    std::ofstream(datos / ".cambio.diario")
+        << "VORN cambio de ficheros 1\n"
+        << "Acabados.DB\t.Acabados.DB.nuevo\t.Acabados.DB.anterior\t1\n"
+        << "Atenuac.DB\t.Atenuac.DB.nuevo\t.Atenuac.DB.anterior\t1\ndeshacer\nfin\n";
+    compartido::catalogo::RecuperarCambioInterrumpido(datos);
+    EXPECT_EQ(Leer(datos / "Acabados.DB"), acabados);
+    EXPECT_EQ(Leer(datos / "Atenuac.DB"), atenuac);
+    for (const auto& e : fs::directory_iterator(datos))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
 // A journal is outside input too: one naming anything but the installation's own files is
 // refused and nothing is touched.
 TEST_F(ReemplazoTest, DiarioAjenoSeRechaza) {
