@@ -37,19 +37,21 @@ void Aviso(const std::string& texto) {
                        QString::fromUtf8(ModeloAsistente::kNoValido), ui::Icono::Aviso);
 }
 
-// A whole number typed as digits (a leading minus allowed); false for anything else. Values
-// beyond nine digits read as one more than kMaxMetros (or its opposite), which every range
-// refuses.
+// A whole number typed as digits, with one sign at most; false for anything else. Values beyond
+// nine digits read as one more than kMaxMetros (or its opposite), which every range refuses.
 bool Entero(const std::string& texto, long long& valor) {
-    const std::string t = plataforma::Recortado(texto);
-    const std::size_t inicio = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (t.size() == inicio) return false;
-    long long v = 0;
-    for (std::size_t i = inicio; i < t.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-        v = std::min<long long>(v * 10 + (t[i] - '0'), kMaxMetros + 1LL);
+    constexpr long long kFuera = kMaxMetros + 1LL;
+    if (const auto v = plataforma::LeerEntero(texto)) {
+        valor = std::clamp<long long>(*v, -kFuera, kFuera);
+        return true;
     }
-    valor = inicio ? -v : v;
+    // Digits beyond the 64 bits LeerEntero reads are still digits: a length too long.
+    const std::string t = plataforma::Recortado(texto);
+    const std::size_t inicio = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (t.size() == inicio || !std::all_of(t.begin() + static_cast<std::ptrdiff_t>(inicio), t.end(),
+                                           [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    valor = t[0] == '-' ? -kFuera : kFuera;
     return true;
 }
 
@@ -161,7 +163,7 @@ bool ModeloAsistente::Siguiente() {
     if (!ValidarPagina(Pagina)) return false;
     if (Pagina == 8 && Conm4())
         for (int j = 1; j <= kMaxBajantes; ++j)
-            for (int k = 1; k <= kMaxBajantes; ++k)
+            for (int k = 1; k <= ColumnasVisibles(Control::cableSalConm, j); ++k)
                 P.MetrosConmutador[j][k] = Valor(cableSalConm[j][k]);
     ++Pagina;
     if (Pagina >= kPaginas) {
@@ -336,8 +338,12 @@ void ModeloAsistente::HabilitarTerminadores() {
 }
 
 void ModeloAsistente::EntrarPagina7() {
+    // Only the risers in use have taps.
+    const auto tresSalidas = [this](int k) {
+        return k <= Bajantes && plataforma::Recortado(SgSalidas[k]) == "3";
+    };
     bool tres = false;
-    for (int k = 1; k <= kMaxBajantes; ++k) tres |= plataforma::Recortado(SgSalidas[k]) == "3";
+    for (int k = 1; k <= kMaxBajantes; ++k) tres |= tresSalidas(k);
     if (!tres) {
         Terminadores[1].Habilitada = false;
         HabilitarTerminadores();
@@ -346,7 +352,7 @@ void ModeloAsistente::EntrarPagina7() {
     TerminadoresVisibles = true;
     for (int k = 1; k <= kMaxBajantes; ++k) {
         Llenar(k);
-        if (plataforma::Recortado(SgSalidas[k]) == "3" || (k > 1 && Terminadores[k].Habilitada))
+        if (tresSalidas(k) || (k > 1 && Terminadores[k].Habilitada))
             Seleccionar(k);
         else
             Terminadores[k].Habilitada = false;
@@ -356,14 +362,13 @@ void ModeloAsistente::EntrarPagina7() {
 bool ModeloAsistente::SgSalidasExit() {
     if (!Comprobar(Control::SgSalidas)) return false;
     bool tres = false;
-    for (int k = 1; k <= kMaxBajantes; ++k) tres |= ColumnasSgBaj[k] == 3;
+    for (int k = 1; k <= Bajantes; ++k) tres |= ColumnasSgBaj[k] == 3;
     if (tres) EntrarPagina7();
     return true;
 }
 
 void ModeloAsistente::SgSalidasConmutadorExit() {
-    Celdas(SgSalidasConmutador.data(), 1, kMaxBajantes, "0", 1, 4, kSalidasConmutador,
-           kDigitosSalidas);
+    Comprobar(Control::SgSalidasConmutador);
     HabilitarTerminadores();
     SgSalidasExit();
     bool inactivas = false;
@@ -402,13 +407,12 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
     switch (c) {
     case Control::EdCabRep: {
         if (plataforma::Recortado(EdCabRep).empty()) EdCabRep = std::string("0");
-        double v = 0;
-        try {
-            v = compartido::TextoAReal(EdCabRep);
-        } catch (const std::exception&) {
+        const auto leido = plataforma::LeerReal(EdCabRep, plataforma::SeparadorDecimal::PuntoOComa);
+        if (!leido) {
             Aviso(kDigitos);
             return false;
         }
+        const double v = *leido;
         if (v < 0) {
             Aviso(kPositiva);
             return false;
@@ -420,40 +424,66 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
         return true;
     }
     case Control::SgBajante:
-        return Longitudes(SgBajante.data(), 4);
+        return Longitudes(SgBajante.data(), ColumnasVisibles(c));
     case Control::SgCable:
-        return Longitudes(SgCable.data(), 4);
+        return Longitudes(SgCable.data(), ColumnasVisibles(c));
     case Control::SgCableTomas:
-        return Longitudes(SgCableTomas.data(), 4);
+        return Longitudes(SgCableTomas.data(), ColumnasVisibles(c));
     case Control::sgDerivRegusr:
-        return Longitudes(sgDerivRegusr.data(), 8);
+        return Longitudes(sgDerivRegusr.data(), ColumnasVisibles(c));
     case Control::sgSalRepPaut:
-        return Longitudes(sgSalRepPaut[n].data(), 4);
+        return Longitudes(sgSalRepPaut[n].data(), ColumnasVisibles(c, n));
     case Control::cableSalConm:
-        return Longitudes(cableSalConm[n].data(), 4);
+        return Longitudes(cableSalConm[n].data(), ColumnasVisibles(c, n));
     case Control::SgPlantas:
-        return Celdas(SgPlantas.data(), 1, 4, "0", 1, kMaxPlantas, kPlantas);
+        return Celdas(SgPlantas.data(), 1, ColumnasVisibles(c), "0", 1, kMaxPlantas, kPlantas);
     case Control::SgSalidas:
-        if (!Celdas(SgSalidas.data(), 1, kMaxBajantes, "0", 2, 4, kSalidas, kDigitos, "2"))
+        if (!Celdas(SgSalidas.data(), 1, ColumnasVisibles(c), "0", 2, 4, kSalidas, kDigitos, "2"))
             return false;
         for (int k = 1; k <= kMaxBajantes; ++k) ColumnasSgBaj[k] = Valor(SgSalidas[k]);
         return true;
     case Control::SgSalidasConmutador:
-        return Celdas(SgSalidasConmutador.data(), 1, 4, "0", 1, 4, kSalidasConmutador,
-                      kDigitosSalidas);
+        return Celdas(SgSalidasConmutador.data(), 1, ColumnasVisibles(c), "0", 1, 4,
+                      kSalidasConmutador, kDigitosSalidas);
     case Control::SgBaj: {
-        for (int j = 1; j <= kMaxBajantes; ++j) {
+        const int visibles = ColumnasVisibles(c, n);
+        for (int j = 1; j <= visibles; ++j) {
             std::string& celda = SgBaj[n][j];
             if (plataforma::Recortado(celda).empty() || plataforma::Recortado(celda) == "0")
                 celda = std::string("1");
         }
         const int maximo = MaxTomas();
         return Celdas(
-            SgBaj[n].data(), 1, 4, "1", 1, maximo,
+            SgBaj[n].data(), 1, visibles, "1", 1, maximo,
             ("Solo se podrán poner un máximo de " + std::to_string(maximo) + " tomas").c_str());
     }
     }
     return true;
+}
+
+int ModeloAsistente::ColumnasVisibles(Control c, int n) const {
+    switch (c) {
+    case Control::EdCabRep:
+        return 1;
+    case Control::SgBajante:
+        return BajantesHabilitado ? Bajantes : 0;
+    case Control::SgPlantas:
+    case Control::SgCable:
+    case Control::SgSalidas:
+    case Control::SgCableTomas:
+        return Bajantes;
+    case Control::sgDerivRegusr:
+        return DerivRegusrVisible ? 2 * Bajantes : 0;
+    case Control::SgSalidasConmutador:
+        return SalidasConmutadorVisible ? kMaxBajantes : 0;
+    case Control::SgBaj:
+        return n >= 1 && n <= Bajantes ? std::clamp(ColumnasSgBaj[n], 1, kMaxBajantes) : 0;
+    case Control::sgSalRepPaut:
+        return Paut() && n >= 1 && n <= FilasRepartidorPaut ? Bajantes : 0;
+    case Control::cableSalConm:
+        return Conm4() ? Bajantes : 0;
+    }
+    return 0;
 }
 
 bool ModeloAsistente::ComprobarCable() {
@@ -472,32 +502,56 @@ bool ModeloAsistente::ComprobarCable() {
 // The checks of one page's fields, without the focus handlers' effects on other controls (a
 // terminator already picked stays as it is).
 bool ModeloAsistente::ValidarPagina(int pagina) {
-    switch (pagina) {
-    case 2:
-        return ComprobarCable();
-    case 3:
-        return Comprobar(Control::EdCabRep) && Comprobar(Control::SgBajante);
-    case 4:
-        return Comprobar(Control::SgPlantas) && Comprobar(Control::SgCable) &&
-               Comprobar(Control::SgSalidas);
-    case 5:
-        for (int j = 1; j <= kMaxBajantes; ++j)
-            if (Paut() && !Comprobar(Control::sgSalRepPaut, j)) return false;
-        return true;
-    case 6:
-        for (int k = 1; k <= kMaxBajantes; ++k)
-            if (!Comprobar(Control::SgBaj, k)) return false;
-        return true;
-    case 7:
-        return Comprobar(Control::SgCableTomas) && Comprobar(Control::sgDerivRegusr) &&
-               Comprobar(Control::SgSalidasConmutador);
-    case 8:
-        for (int j = 1; j <= kMaxBajantes; ++j)
-            if (Conm4() && !Comprobar(Control::cableSalConm, j)) return false;
-        return true;
-    default:
-        return true;
+    if (pagina == 2 && !ComprobarCable()) return false;
+    if (pagina == 3 && !Comprobar(Control::EdCabRep)) return false;
+    for (const Rejilla& r : Rejillas())
+        if (r.pagina == pagina && !Comprobar(r.control, r.n)) return false;
+    return true;
+}
+
+const std::vector<ModeloAsistente::Rejilla>& ModeloAsistente::Rejillas() {
+    static const std::vector<Rejilla> rejillas = [] {
+        std::vector<Rejilla> r = {{Control::SgBajante, 0, 3},
+                                  {Control::SgPlantas, 0, 4},
+                                  {Control::SgCable, 0, 4},
+                                  {Control::SgSalidas, 0, 4}};
+        for (int j = 1; j <= kMaxBajantes; ++j) r.push_back({Control::sgSalRepPaut, j, 5});
+        for (int k = 1; k <= kMaxBajantes; ++k) r.push_back({Control::SgBaj, k, 6});
+        r.push_back({Control::SgCableTomas, 0, 7});
+        r.push_back({Control::sgDerivRegusr, 0, 7});
+        r.push_back({Control::SgSalidasConmutador, 0, 7});
+        for (int j = 1; j <= kMaxBajantes; ++j) r.push_back({Control::cableSalConm, j, 8});
+        return r;
+    }();
+    return rejillas;
+}
+
+std::string& ModeloAsistente::Celda(Control c, int n, int i) {
+    switch (c) {
+    case Control::SgBajante:
+        return SgBajante.at(i);
+    case Control::SgPlantas:
+        return SgPlantas.at(i);
+    case Control::SgCable:
+        return SgCable.at(i);
+    case Control::SgSalidas:
+        return SgSalidas.at(i);
+    case Control::SgCableTomas:
+        return SgCableTomas.at(i);
+    case Control::sgDerivRegusr:
+        return sgDerivRegusr.at(i);
+    case Control::SgSalidasConmutador:
+        return SgSalidasConmutador.at(i);
+    case Control::SgBaj:
+        return SgBaj.at(n).at(i);
+    case Control::sgSalRepPaut:
+        return sgSalRepPaut.at(n).at(i);
+    case Control::cableSalConm:
+        return cableSalConm.at(n).at(i);
+    case Control::EdCabRep:
+        break;
     }
+    return EdCabRep;
 }
 
 bool ModeloAsistente::Copiar() {
@@ -529,8 +583,10 @@ bool ModeloAsistente::Copiar() {
     const int w = SalidasRepartidor(q.Repartidor);
     for (int k = q.NumBajantes + 1; k <= w; ++k) q.Terminador[k] = Terminadores[k].Texto();
     q.MetrosCabecera = compartido::TextoAEntero(EdCabRep);
+    // Only what the user sees is copied: a hidden cell leaves its field at the reset value.
+    const auto visible = [this](Control c, int n, int i) { return i <= ColumnasVisibles(c, n); };
     for (int k = 1; k <= q.NumBajantes; ++k) {
-        q.MetrosBajante[k] = Valor(SgBajante[k]);
+        if (visible(Control::SgBajante, 0, k)) q.MetrosBajante[k] = Valor(SgBajante[k]);
         q.MetrosPlanta[k] = Valor(SgCable[k]);
         const int salidas = Valor(SgSalidas[k]);
         if (salidas == 2) {
@@ -547,23 +603,25 @@ bool ModeloAsistente::Copiar() {
         plantas = std::min(plantas, kMaxPlantas);
         SgPlantas[k] = std::to_string(plantas);
         q.Plantas[k] = plantas;
-        if (q.ClaseDerivador[k] == kClaseD2) {
-            for (int j = 1; j <= 2; ++j) q.TomasSerie[k][j] = Valor(SgBaj[k][j]);
-        } else {
-            for (int j = 1; j <= 4; ++j) q.TomasSerie[k][j] = Valor(SgBaj[k][j]);
-            // A three-output tap shows three cells: the third is the output the generators
-            // draw as the fourth, and the one left free has no outlets.
-            if (q.SalidasDerivador[k] == 3) {
-                q.TomasSerie[k][4] = Valor(SgBaj[k][3]);
-                q.TomasSerie[k][3] = 0;
-            }
+        for (int j = 1; j <= ColumnasVisibles(Control::SgBaj, k); ++j)
+            q.TomasSerie[k][j] = Valor(SgBaj[k][j]);
+        // A three-output tap shows three cells: the third is the output the generators draw
+        // as the fourth, and the one left free has no outlets.
+        if (q.ClaseDerivador[k] == kClaseD4 && q.SalidasDerivador[k] == 3) {
+            q.TomasSerie[k][4] = q.TomasSerie[k][3];
+            q.TomasSerie[k][3] = 0;
         }
         q.MetrosToma[k] = Valor(SgCableTomas[k]);
-        q.MetrosRegistroIzq[k] = Valor(sgDerivRegusr[2 * k - 1]);
-        q.MetrosRegistroDch[k] = Valor(sgDerivRegusr[2 * k]);
-        for (int j = 1; j <= kMaxBajantes; ++j) q.MetrosPaut[j][k] = Valor(sgSalRepPaut[j][k]);
+        if (visible(Control::sgDerivRegusr, 0, 2 * k)) {
+            q.MetrosRegistroIzq[k] = Valor(sgDerivRegusr[2 * k - 1]);
+            q.MetrosRegistroDch[k] = Valor(sgDerivRegusr[2 * k]);
+        }
+        for (int j = 1; j <= kMaxBajantes; ++j)
+            if (visible(Control::sgSalRepPaut, j, k))
+                q.MetrosPaut[j][k] = Valor(sgSalRepPaut[j][k]);
     }
-    for (int j = 1; j <= kMaxBajantes; ++j) q.SalidasConmutador[j] = Valor(SgSalidasConmutador[j]);
+    for (int j = 1; j <= ColumnasVisibles(Control::SgSalidasConmutador); ++j)
+        q.SalidasConmutador[j] = Valor(SgSalidasConmutador[j]);
     if (Conm4())
         for (int k = 1; k <= kMaxBajantes; ++k) q.Terminador[k] = Terminadores[k].Texto();
     P = std::move(q);

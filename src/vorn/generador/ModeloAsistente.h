@@ -75,6 +75,23 @@ public:
     // SgSalidas goes back to "2", empty cells take their default).
     bool Validar(Control c, int n = 0);
 
+    // Every grid of the wizard, with the page it is on (n: the riser or output of SgBaj,
+    // sgSalRepPaut and cableSalConm), in the order a page checks them.
+    struct Rejilla {
+        Control control;
+        int n;
+        int pagina;
+    };
+    static const std::vector<Rejilla>& Rejillas();
+    // Cell i (1 to 4, or 8 in sgDerivRegusr) of a grid.
+    std::string& Celda(Control c, int n, int i);
+    static int NumCeldas(Control c) { return c == Control::sgDerivRegusr ? 8 : kMaxBajantes; }
+
+    // The cells of a grid the user sees, 1 to the result: none while the grid, its row or its
+    // page is hidden. Only these cells are checked and copied into the block; the others may
+    // hold what an earlier run left in them.
+    int ColumnasVisibles(Control c, int n = 0) const;
+
     // Shared by the buttons and the validators.
     void HabilitarTerminadores();
     bool SgSalidasExit(); // false after a refusal

@@ -60,6 +60,8 @@ struct ParametrosGeneracion {
     int ContadorPaut = 0;
     int ContadorTerminadores = 0;
     std::string TipoCajaPaso; // kCajaNormal or kCajaBajaPerdida (kept)
+
+    bool operator==(const ParametrosGeneracion&) const = default;
 };
 
 // Resets the block to its start values; the kept fields (RepartidorPaut, SalidasDerivador,

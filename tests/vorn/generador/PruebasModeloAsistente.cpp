@@ -206,6 +206,12 @@ TEST_F(Asistente, LosValidadoresNormalizanORechazanUnaCelda) {
     };
     for (const Caso& c : casos) {
         Nuevo();
+        m->ElegirRepartidor(3);
+        m->ElegirBajantes(4);
+        if (c.control == Control::SgSalidasConmutador) { // shown with four-output switches
+            m->ElegirTipo(kInstalacionICT);
+            m->ElegirICT(1);
+        }
         std::string* celda = nullptr;
         switch (c.control) {
         case Control::SgBajante:
@@ -245,6 +251,8 @@ TEST_F(Asistente, ElLimiteDeTomasSigueALaInstalacion) {
     for (const Caso& c : {Caso{kInstalacionMATV, 0, 5}, Caso{kInstalacionICT, 0, 4},
                           Caso{kInstalacionICT, 1, 4}, Caso{kInstalacionICT, 2, 5}}) {
         Nuevo();
+        m->ElegirRepartidor(3);
+        m->ElegirBajantes(4);
         m->ElegirTipo(kInstalacionICT);
         m->ElegirICT(c.item);
         m->ElegirTipo(c.tipo);
@@ -312,7 +320,7 @@ TEST_F(Asistente, LasRespuestasSeCopianAlBloque) {
     EXPECT_EQ(p.MetrosToma[1], 31);
     EXPECT_EQ(p.MetrosRegistroIzq[2], 42);
     EXPECT_EQ(p.MetrosRegistroDch[2], 52);
-    EXPECT_EQ(p.MetrosPaut[3][2], 32);
+    EXPECT_EQ(p.MetrosPaut[3][2], 1); // page 5 is not shown: its cells are not copied
     EXPECT_EQ(p.MetrosConmutador[4][1], 401);
     EXPECT_EQ(p.SalidasConmutador[3], 3);
     // Four-output switches take every list; the missing riser's list kept its reference.
@@ -524,8 +532,14 @@ TEST_F(Asistente, CadaCampoSeCompruebaEnSuPagina) {
         Nuevo();
         m->ElegirTipo(kInstalacionICT);
         m->ElegirICT(c.itemICT);
+        // Four risers on four-output taps (two-output ones before the user access points'
+        // four-way splitter): every cell the cases spoil is shown.
+        m->ElegirRepartidor(3);
+        m->ElegirBajantes(4);
+        for (int k = 1; k <= 4; ++k) m->SgSalidas[k] = c.itemICT == 2 ? "2" : "4";
         while (m->Pagina < c.pagina) ASSERT_FALSE(m->Siguiente()) << c.mensaje;
         ASSERT_EQ(m->Pagina, c.pagina) << c.mensaje;
+        if (c.pagina == 5) m->ElegirRepartidorPaut(3);
         c.poner(*m);
         const std::size_t antes = ui->mensajes().size();
         EXPECT_FALSE(m->Siguiente()) << c.mensaje;
@@ -548,6 +562,109 @@ TEST_F(Asistente, FinalizarConUnValorMaloVuelveASuPaginaSinTocarElBloque) {
     EXPECT_EQ(m->Titulo, "Generación de Esquemas. Página 4 de 10");
     EXPECT_EQ(p.TipoInstalacion, kInstalacionNinguna);
     EXPECT_EQ(p.MetrosCabecera, 1);
+}
+
+// What an earlier run left in the cells the user cannot see (risers not in use, tap outputs not
+// used, rows and pages not shown) is neither checked nor copied: on every page of every
+// installation those cells hold junk, "Siguiente >" never refuses, and the block ends as in a
+// run without it.
+TEST_F(Asistente, LasCeldasOcultasNoSeCompruebanNiSeCopian) {
+    struct Caso {
+        int tipo, itemICT, repartidor, bajantes;
+        const char* salidas;
+        int repartidorPaut;
+    };
+    std::vector<Caso> casos;
+    const std::pair<int, int> tipos[] = {{kInstalacionMATV, 0}, {kInstalacionSMATV, 0},
+                                         {kInstalacionICT, 0},  {kInstalacionICT, 1},
+                                         {kInstalacionICT, 2},  {kInstalacionICT, 3}};
+    for (const auto& [tipo, item] : tipos)
+        for (int repartidor = 0; repartidor <= 3; ++repartidor)
+            for (int bajantes = 1; bajantes <= repartidor + 1; ++bajantes)
+                for (const char* salidas : {"2", "3", "4"})
+                    for (int paut = 0; paut <= (item == 2 && tipo == kInstalacionICT ? 3 : 0);
+                         ++paut)
+                        casos.push_back({tipo, item, repartidor, bajantes, salidas, paut});
+
+    std::vector<std::string> celdas; // as the first run found them, for both runs
+    const auto recorrer = [&](const Caso& c, bool basura) {
+        Nuevo();
+        if (c.itemICT == 3) // "Otras opciones" asks on its choice and on the type's
+            for (int i = 0; i < 2; ++i) ui->responder(plataforma::ui::BtAceptar);
+        m->ElegirTipo(kInstalacionICT);
+        m->ElegirICT(c.itemICT);
+        m->ElegirTipo(c.tipo);
+        m->ElegirRepartidor(c.repartidor);
+        m->ElegirBajantes(c.bajantes);
+        for (int k = 1; k <= c.bajantes; ++k) m->SgSalidas[k] = c.salidas;
+        // Every page shows the cells as the first run found them (a cell shown later, when a
+        // choice shows its row, has its value); in the second run every hidden cell holds
+        // junk.
+        if (!basura) {
+            celdas.clear();
+            for (const auto& r : ModeloAsistente::Rejillas())
+                for (int i = 1; i <= ModeloAsistente::NumCeldas(r.control); ++i)
+                    celdas.push_back(m->Celda(r.control, r.n, i));
+        }
+        for (int i = 0; i < 20 && !m->Finalizado; ++i) {
+            if (m->Pagina == 5) m->ElegirRepartidorPaut(c.repartidorPaut);
+            std::size_t n = 0;
+            for (const auto& r : ModeloAsistente::Rejillas())
+                for (int celda = 1; celda <= ModeloAsistente::NumCeldas(r.control); ++celda) {
+                    const bool visible = celda <= m->ColumnasVisibles(r.control, r.n);
+                    if (visible || basura)
+                        m->Celda(r.control, r.n, celda) = visible ? celdas[n] : "x";
+                    ++n;
+                }
+            const int pagina = m->Pagina;
+            if (!m->Siguiente() && m->Pagina == pagina) break;
+        }
+        return m->Finalizado;
+    };
+    for (const Caso& c : casos) {
+        const std::string que = std::to_string(c.tipo) + "/" + std::to_string(c.itemICT) + " R" +
+                                std::to_string(c.repartidor + 1) + " " +
+                                std::to_string(c.bajantes) + " bajantes, " + c.salidas +
+                                " salidas, paut " + std::to_string(c.repartidorPaut);
+        const std::size_t inicio = ui->mensajes().size();
+        ASSERT_TRUE(recorrer(c, false)) << que;
+        const ParametrosGeneracion limpio = p;
+        const std::size_t antes = ui->mensajes().size();
+        ASSERT_TRUE(recorrer(c, true)) << que << ": " << ui->mensajes().back().texto.toStdString();
+        EXPECT_EQ(ui->mensajes().size() - antes, antes - inicio) << que;
+        EXPECT_TRUE(p == limpio) << que;
+    }
+}
+
+// The run the audit saw: five outlets per output on four risers, then one riser of an ICT
+// whose outlet grids take four at most.
+TEST_F(Asistente, UnaSegundaVezConMenosBajantesNoSeQuedaEnLaPaginaDeTomas) {
+    m->ElegirTipo(kInstalacionMATV);
+    m->ElegirRepartidor(3);
+    m->ElegirBajantes(4);
+    for (int k = 1; k <= 4; ++k) {
+        m->SgSalidas[k] = "4";
+        for (int j = 1; j <= 4; ++j) m->SgBaj[k][j] = "5";
+    }
+    for (int i = 0; i < 20 && !m->Finalizado; ++i) m->Siguiente();
+    ASSERT_TRUE(m->Finalizado);
+
+    Nuevo();
+    m->ElegirTipo(kInstalacionICT);
+    m->ElegirICT(0);
+    m->ElegirRepartidor(0);
+    m->SgSalidas[1] = "2";
+    while (m->Pagina < 6) ASSERT_FALSE(m->Siguiente());
+    ASSERT_EQ(m->Pagina, 6);
+    ASSERT_NE(m->LbTomasSerie.find("(Max. 4)"), std::string::npos);
+    m->SgBaj[1][1] = m->SgBaj[1][2] = "4";
+    EXPECT_FALSE(m->Siguiente());
+    EXPECT_EQ(m->Pagina, 7);
+    EXPECT_TRUE(Mensajes().empty()) << Mensajes()[0].toStdString();
+    for (int i = 0; i < 5 && !m->Finalizado; ++i) m->Siguiente();
+    ASSERT_TRUE(m->Finalizado);
+    EXPECT_EQ(p.TomasSerie[1][1], 4);
+    EXPECT_EQ(p.TomasSerie[2][1], 1); // the hidden riser's five stay out of the block
 }
 
 } // namespace
