@@ -168,7 +168,14 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
             if (p.handle.empty()) break;
             const std::int32_t handle = compartido::HexAEntero(p.handle);
             InsertarElemento(bd, codigo,
-                             {e->PaginaActual, p.x, p.y, h.clase, etiqueta, {}, p.handle});
+                             {e->PaginaActual,
+                              p.x,
+                              p.y,
+                              h.clase,
+                              etiqueta,
+                              {},
+                              p.handle,
+                              h.dialogo == D::Ninguno});
             operacion->Confirmar();
             operacion.reset();
             if (h.dialogo == D::Elemento && EditarNuevoElemento) {

@@ -164,8 +164,8 @@ std::int32_t InsertarElemento(plataforma::datos::Conexion& bd, const CodigoEsque
                               const FilaElementoNuevo& fila) {
     const std::int32_t id = MaximoID(bd, codigo) + 1;
     Consulta q(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", "
-                   "\"IDOCX\", \"Ref\", \"Ref2\", \"Descr\", \"PosX\", \"PosY\", \"Color\") "
-                   "VALUES (?, ?, ?, ?, ?, ?, '?', ?, ?, ?, -1)");
+                   "\"IDOCX\", \"Ref\", \"Ref2\", \"Descr\", \"PosX\", \"PosY\", \"Color\", "
+                   "\"AutoM\") VALUES (?, ?, ?, ?, ?, ?, '?', ?, ?, ?, -1, ?)");
     q.param(1, Valor(codigo.Texto()))
         .param(2, Valor(id))
         .param(3, Valor(CodigoClase(fila.clase)))
@@ -174,7 +174,8 @@ std::int32_t InsertarElemento(plataforma::datos::Conexion& bd, const CodigoEsque
         .param(6, Valor(fila.ref.empty() ? std::string("?") : fila.ref))
         .param(7, Valor(fila.etiqueta))
         .param(8, Valor(fila.posX))
-        .param(9, Valor(fila.posY));
+        .param(9, Valor(fila.posY))
+        .param(10, Valor(fila.autoM));
     q.ejecutar();
     return id;
 }

@@ -80,7 +80,7 @@ std::string NombreNuevoElemento(plataforma::datos::Conexion& bd, const CodigoEsq
                                 TClaseElemento clase);
 
 // The row of an element placed by a tool: ID = MaximoID + 1, Ref "?" when none is given,
-// the other columns at their defaults (AutoM false, Color NULL). Returns the ID.
+// Ref2 "?", Color -1, the other columns at their defaults. Returns the ID.
 struct FilaElementoNuevo {
     std::int32_t pagina = 1;
     std::int32_t posX = 0, posY = 0;
@@ -88,6 +88,9 @@ struct FilaElementoNuevo {
     std::string etiqueta;
     std::string ref; // "?" when empty
     std::string handle;
+    // The solver chooses the reference (on automatic pages, and the taps' on assisted ones).
+    // False where a dialog opened at once decides it with its own check box.
+    bool autoM = true;
 };
 std::int32_t InsertarElemento(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                               const FilaElementoNuevo& fila);

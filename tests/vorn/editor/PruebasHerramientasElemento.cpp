@@ -297,6 +297,30 @@ TEST_F(HerramientasElementoPrueba, MientrasSeEsperaUnPuntoOtroProgramaPuedeEscri
     }
 }
 
+// Every kind a tool places on an automatic page stores whether the solver chooses its
+// reference: true for the kinds placed without a dialog (taps, connectors, headend), the
+// dialog's check box for the others; never nothing.
+TEST_F(HerramientasElementoPrueba, CadaHerramientaGuardaSiLaReferenciaEsAutomatica) {
+    mVentana->Esquema()->TipoPagina = kTipoSMATV; // the two-input amplifier is allowed
+    for (const auto& h : HerramientasElemento::Herramientas()) {
+        Consulta(Bd(), "DELETE FROM \"Elementos\"").ejecutar(); // no headend, no page input
+        mPuntos = std::make_shared<FuenteGuion>(); // what a one-placement tool left unread
+        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        mPuntos->Punto(100, 100).Anular();
+        mVentana->Ejecutar(QString::fromLatin1(h.item));
+        Consulta q(Bd(), "SELECT \"Clase\", \"AutoM\" FROM \"Elementos\"");
+        QString dichos;
+        for (const auto& m : mGuion->mensajes()) dichos += m.texto + QLatin1Char('|');
+        ASSERT_TRUE(q.siguiente()) << h.item << " " << dichos.toStdString() << " "
+                                   << mGuion->dialogos().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(q.valor(0).comoTexto(), CodigoClase(h.clase)) << h.item;
+        ASSERT_FALSE(q.valor(1).esNulo()) << h.item;
+        if (h.dialogo == HerramientasElemento::Dialogo::Ninguno)
+            EXPECT_TRUE(q.valor(1).comoLogico()) << h.item;
+        EXPECT_FALSE(q.siguiente()) << h.item;
+    }
+}
+
 TEST_F(HerramientasElementoPrueba, CadaHerramientaTieneSuManejador) {
     const QStringList sin = mVentana->ComandosSinManejador();
     for (const auto& h : HerramientasElemento::Herramientas())

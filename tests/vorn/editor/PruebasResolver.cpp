@@ -5,9 +5,12 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/catalogo/CargaCatalogo.h"
+#include "plataforma/cadvista/EntradaPuntos.h"
+#include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/CicloEsquema.h"
+#include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogos/TFmConexOK.h"
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
@@ -264,4 +267,44 @@ TEST(TfmNivelMinimo, CancelarYEscapeQuitanLaAceptacionPeroCerrarNo) {
         QCoreApplication::sendEvent(&f, &esc);
         EXPECT_FALSE(f.LeerNiveles(n));
     }
+}
+
+// Taps placed with their tools on an automatic page are left to the solver: a solve gives
+// each one a reference of its class from the catalogue, by its floor.
+TEST_F(ResolverPrueba, LosDerivadoresColocadosConSuHerramientaRecibenReferencia) {
+    InstalarHerramientasElemento(*w);
+    auto puntos = std::make_shared<plataforma::cadvista::FuenteGuion>();
+    w->OCXDbCAD()->PonerFuente(puntos);
+    puntos->Punto(100, 250);
+    w->Ejecutar(QStringLiteral("imCabecera")); // ID 1
+    puntos->Punto(100, 200).Punto(100, 150).Anular();
+    w->Ejecutar(QStringLiteral("imDeriv2")); // IDs 2 and 3
+    puntos->Punto(100, 100).Anular();
+    w->Ejecutar(QStringLiteral("imDeriv2f")); // ID 4
+    // The headend's reference, and the riser's cables: headend to the first tap's input, each
+    // tap's trunk output to the next one's input.
+    Sql("UPDATE Elementos SET Ref = '2401' WHERE Clase = 'CB';"
+        "INSERT INTO Elementos (Esquema, ID, Clase, Ref, Pagina, Longitud) VALUES "
+        "('EJ1', 5, 'CC', '5101', 1, 10), ('EJ1', 6, 'CC', '5101', 1, 10), "
+        "('EJ1', 7, 'CC', '5101', 1, 10);"
+        "INSERT INTO CabElems (Esquema, IDElem, IDCable, Toma, PuntaCable) VALUES "
+        "('EJ1', 1, 5, 1, 1), ('EJ1', 2, 5, 1, 2), ('EJ1', 2, 6, 3, 1), ('EJ1', 3, 6, 1, 2), "
+        "('EJ1', 3, 7, 3, 1), ('EJ1', 4, 7, 1, 2)");
+    Ventana(47, 68);
+    ConexOK();
+    mGuion->responder(BtNo); // keep the stored headend levels?
+    w->Ejecutar(QStringLiteral("imResolver"));
+
+    plataforma::datos::Conexion bd(mEntorno.datos());
+    plataforma::datos::Consulta q(bd, "SELECT e.ID, e.Ref, a.Clase FROM Elementos e LEFT JOIN "
+                                      "Acabados a ON a.Ref = e.Ref WHERE e.Clase IN ('D2', 'DF') "
+                                      "ORDER BY e.ID");
+    // A tap of the catalogue (a two-output tap at the riser's end is looked up as a final one).
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(q.siguiente());
+        const std::string clase = q.valor(2).esNulo() ? std::string() : q.valor(2).comoTexto();
+        EXPECT_TRUE(clase == "D2" || clase == "DF")
+            << q.valor(0).comoEntero() << ": " << q.valor(1).comoTexto();
+    }
+    EXPECT_FALSE(q.siguiente());
 }
