@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -40,33 +41,46 @@ QPen Pluma(const QColor& color, double ancho = 1.4) {
 
 // ---- Element symbols --------------------------------------------------------------------
 
-QIcon PintarSimbolo(TClaseElemento clase) {
-    // The block as the page set-up defines it, on a drawing of its own.
-    plataforma::cad::Dibujo dibujo;
+// The block of an element kind as the page set-up defines it, read from a drawing of its own;
+// nullptr for the kinds with an empty block (text label, cable) or none (kind 0).
+const plataforma::cad::Bloque* BloqueSimbolo(plataforma::cad::Dibujo& dibujo,
+                                             TClaseElemento clase) {
     dibujo.SetLayer("0");
     dibujo.SetColor(0);
     dibujo.SetLineType(0);
     DefinirSimbolo(dibujo, clase);
     const plataforma::cad::Bloque* bloque = dibujo.BuscarBloque(CodigoClase(clase));
-    if (bloque == nullptr) {
-        return {};
+    if (bloque == nullptr) return nullptr;
+    for (const auto& e : bloque->elementos)
+        if (e.tipo == TipoRegistro::Linea || e.tipo == TipoRegistro::Circulo) return bloque;
+    return nullptr;
+}
+
+// The lines and circles of a block, in its own millimetres, through a transform.
+void RecorrerBloque(const plataforma::cad::Bloque& bloque, const QTransform& t,
+                    const std::function<void(const QLineF&)>& linea,
+                    const std::function<void(QPointF, double)>& circulo) {
+    for (const auto& e : bloque.elementos) {
+        if (e.tipo == TipoRegistro::Linea)
+            linea(t.map(QLineF(e.x1, e.y1, e.x2, e.y2)));
+        else if (e.tipo == TipoRegistro::Circulo)
+            circulo(t.map(QPointF(e.x1, e.y1)), e.radio);
     }
+}
+
+QIcon PintarSimbolo(TClaseElemento clase) {
+    plataforma::cad::Dibujo dibujo;
+    const plataforma::cad::Bloque* bloque = BloqueSimbolo(dibujo, clase);
+    if (bloque == nullptr) return {};
     QRectF caja;
     bool vacia = true;
     const auto incluir = [&](const QRectF& r) {
         caja = vacia ? r : caja.united(r);
         vacia = false;
     };
-    for (const auto& e : bloque->elementos) {
-        if (e.tipo == TipoRegistro::Linea) {
-            incluir(QRectF(QPointF(e.x1, e.y1), QPointF(e.x2, e.y2)).normalized());
-        } else if (e.tipo == TipoRegistro::Circulo) {
-            incluir(QRectF(e.x1 - e.radio, e.y1 - e.radio, 2 * e.radio, 2 * e.radio));
-        }
-    }
-    if (vacia) {
-        return {};
-    }
+    RecorrerBloque(
+        *bloque, {}, [&](const QLineF& l) { incluir(QRectF(l.p1(), l.p2()).normalized()); },
+        [&](QPointF c, double r) { incluir(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); });
     return Pintar([&](QPainter& p) {
         // Sheet millimetres, y upwards, centred and scaled to the picture with a margin.
         const double margen = 2.0;
@@ -75,16 +89,11 @@ QIcon PintarSimbolo(TClaseElemento clase) {
         p.translate(kLadoIcono / 2.0, kLadoIcono / 2.0);
         p.scale(escala, -escala);
         p.translate(-caja.center());
-        QPen pluma = Pluma(kAzul, 1.3 / escala);
-        p.setPen(pluma);
+        p.setPen(Pluma(kAzul, 1.3 / escala));
         p.setBrush(Qt::NoBrush);
-        for (const auto& e : bloque->elementos) {
-            if (e.tipo == TipoRegistro::Linea) {
-                p.drawLine(QPointF(e.x1, e.y1), QPointF(e.x2, e.y2));
-            } else if (e.tipo == TipoRegistro::Circulo) {
-                p.drawEllipse(QPointF(e.x1, e.y1), e.radio, e.radio);
-            }
-        }
+        RecorrerBloque(
+            *bloque, {}, [&](const QLineF& l) { p.drawLine(l); },
+            [&](QPointF c, double r) { p.drawEllipse(c, r, r); });
     });
 }
 
@@ -403,6 +412,47 @@ QIcon IconoSimbolo(TClaseElemento clase) {
         hechos.insert(k, PintarSimbolo(clase));
     }
     return hechos.value(k);
+}
+
+QPixmap ImagenSimbolos(const std::vector<PiezaImagen>& piezas, const std::vector<QLineF>& lineas,
+                       int ancho, int alto) {
+    // Every symbol where it stands, then the box around symbols and lines.
+    std::vector<QLineF> trazos = lineas;
+    std::vector<std::pair<QPointF, double>> circulos;
+    for (const PiezaImagen& pieza : piezas) {
+        plataforma::cad::Dibujo dibujo;
+        const plataforma::cad::Bloque* bloque = BloqueSimbolo(dibujo, pieza.clase);
+        if (bloque == nullptr) continue;
+        QTransform t;
+        t.translate(pieza.x, pieza.y);
+        t.rotate(pieza.angulo);
+        RecorrerBloque(
+            *bloque, t, [&](const QLineF& l) { trazos.push_back(l); },
+            [&](QPointF c, double r) { circulos.emplace_back(c, r); });
+    }
+    QRectF caja;
+    for (const QLineF& l : trazos)
+        caja |= QRectF(l.p1(), l.p2()).normalized().adjusted(0, 0, 0.01, 0.01);
+    for (const auto& [c, r] : circulos) caja |= QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+
+    QPixmap imagen(ancho * 2, alto * 2);
+    imagen.setDevicePixelRatio(2);
+    imagen.fill(Qt::transparent);
+    if (caja.isEmpty()) return imagen;
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double margen = 4.0;
+    const double escala =
+        std::min((ancho - 2 * margen) / caja.width(), (alto - 2 * margen) / caja.height());
+    p.translate(ancho / 2.0, alto / 2.0);
+    p.scale(escala, -escala);
+    p.translate(-caja.center());
+    p.setPen(Pluma(kAzul, 1.5 / escala));
+    p.setBrush(Qt::NoBrush);
+    for (const QLineF& l : trazos) p.drawLine(l);
+    for (const auto& [c, r] : circulos) p.drawEllipse(c, r, r);
+    p.end();
+    return imagen;
 }
 
 QIcon IconoBoton(const QString& nombre) {

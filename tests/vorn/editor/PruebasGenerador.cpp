@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -204,6 +205,9 @@ TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
         Pulsar(a, "RbMATV");
         Pulsar(a, "BtSiguiente");
         ElegirCable(a);
+        auto* repartidor = Hijo<QComboBox>(a, "CbRepart"); // shows the risers' lengths
+        repartidor->setCurrentIndex(1);
+        repartidor->activated(1);
         Pulsar(a, "BtSiguiente"); // page 3
         Hijo<QTableWidget>(a, "SgBajante")->item(0, 0)->setText(QStringLiteral("x"));
         Pulsar(a, "BtSiguiente");
@@ -264,6 +268,27 @@ TEST_F(GeneradorPrueba, CableNoLocalizadoSeNombraEnteroEnElPrograma) {
     MostrarResultadoGeneracion(informe);
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("No localizado 5\nNo localizado 12"));
+}
+
+// The pass-box question and the wizard show their picture, drawn from the element symbols.
+TEST_F(GeneradorPrueba, LaPreguntaDeCajasYElAsistenteMuestranSuDibujo) {
+    plataforma::datos::Conexion bd(mEntorno.datos());
+    ParametrosGeneracion p;
+    InicializacionGenerador(p, "CX1");
+    std::vector<std::unique_ptr<QDialog>> ventanas;
+    ventanas.push_back(std::make_unique<TfmCPasoNorFin>());
+    ventanas.push_back(std::make_unique<TFmAsistente>(bd, p));
+    for (const auto& v : ventanas) {
+        const std::string nombre = v->objectName().toStdString();
+        const auto* imagen = v->findChild<QLabel*>(QStringLiteral("Imagen"));
+        ASSERT_NE(imagen, nullptr) << nombre;
+        EXPECT_TRUE(imagen->isVisibleTo(v.get())) << nombre;
+        const QImage dibujo = imagen->pixmap().toImage();
+        int tinta = 0;
+        for (int y = 0; y < dibujo.height(); ++y)
+            for (int x = 0; x < dibujo.width(); ++x) tinta += qAlpha(dibujo.pixel(x, y)) > 0;
+        EXPECT_GT(tinta, 200) << nombre;
+    }
 }
 
 TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {

@@ -4,6 +4,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/IconosPrincipal.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/generador/CatalogoAsistente.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
@@ -380,10 +381,34 @@ void TFmAsistente::CrearBotones() {
     botones->addWidget(BtAtras);
     botones->addWidget(BtSiguiente);
     botones->addWidget(BtCancelar);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(CrearImagen());
+    arriba->addWidget(Paginas, 1);
     auto* todo = new QVBoxLayout(this);
-    todo->addWidget(Paginas, 1);
+    todo->addLayout(arriba, 1);
     todo->addWidget(linea);
     todo->addLayout(botones);
+}
+
+// The picture on the left: a building's riser, headend at the top, taps feeding outlets.
+QLabel* TFmAsistente::CrearImagen() {
+    using K = TClaseElemento;
+    std::vector<PiezaImagen> piezas = {{K::CB, 0, 66, 0}};
+    std::vector<QLineF> lineas = {{0, 63, 0, 52}};
+    for (int planta = 0; planta < 3; ++planta) {
+        const double y = 48 - 20 * planta;
+        piezas.push_back({planta == 2 ? K::DF : K::D2, 0, y, 0});
+        piezas.push_back({K::T, -13, y, 270});
+        piezas.push_back({K::T, 13, y, 90});
+        lineas.push_back({-4, y, -10, y});
+        lineas.push_back({4, y, 10, y});
+        if (planta < 2) lineas.push_back({0, y - 4, 0, y - 16});
+    }
+    auto* imagen = new QLabel(this);
+    imagen->setObjectName(QStringLiteral("Imagen"));
+    imagen->setPixmap(ImagenSimbolos(piezas, lineas, 110, 240));
+    imagen->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    return imagen;
 }
 
 TFmAsistente::~TFmAsistente() = default;

@@ -71,6 +71,7 @@ private:
     void CrearPaginaConmutadores();
     void CrearPaginaFinal();
     void CrearBotones();
+    QLabel* CrearImagen();
     QTableWidget* NuevaRejilla(const char* nombre, std::string* celdas, int cuantas,
                                ModeloAsistente::Control control, int n);
     void Mostrar();

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TfmCPasoNorFin.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/IconosPrincipal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,14 +35,25 @@ TfmCPasoNorFin::TfmCPasoNorFin(QWidget* padre) : QDialog(padre) {
     connect(btNormales, &QPushButton::clicked, this, [this] { Responder(1); });
     connect(btBajaP, &QPushButton::clicked, this, [this] { Responder(2); });
 
+    // A pass-through box and a low-loss one, in a row of outlets.
+    auto* imagen = new QLabel(this);
+    imagen->setObjectName(QStringLiteral("Imagen"));
+    imagen->setPixmap(ImagenSimbolos({{TClaseElemento::C, 0, 0, 90},
+                                      {TClaseElemento::B, 16, 0, 90},
+                                      {TClaseElemento::CF, 32, 0, 90}},
+                                     {{-10, 0, -3, 0}, {3, 0, 13, 0}, {19, 0, 29, 0}}, 96, 48));
+
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btNormales);
     botones->addWidget(btBajaP);
     botones->addStretch();
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(pregunta);
-    todo->addLayout(botones);
+    auto* texto = new QVBoxLayout;
+    texto->addWidget(pregunta);
+    texto->addLayout(botones);
+    auto* todo = new QHBoxLayout(this);
+    todo->addWidget(imagen);
+    todo->addLayout(texto, 1);
 }
 
 bool TfmCPasoNorFin::Preguntar() {
