@@ -4,10 +4,19 @@
 #include "plataforma/informe/ProgresoImpresion.h"
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
 namespace plataforma::informe {
+
+namespace {
+
+const QString kTituloPdf = QStringLiteral("Imprimir en un fichero PDF");
+const QString kFiltroPdf = QStringLiteral("Documentos PDF (*.pdf)");
+
+} // namespace
 
 void ImpresoraSesion::Aplicar(const Eleccion& eleccion, QPrinter& impresora) {
     // The printer first: naming one resets the output file and the format.
@@ -31,16 +40,24 @@ std::unique_ptr<QPrinter> ImpresoraSesion::Crear() const {
     return impresora;
 }
 
-bool ImpresoraSesion::Elegir(QWidget* padre) {
+bool ImpresoraSesion::Elegir(QWidget* padre, const QString& nombre) {
     const auto impresora = Crear();
+    if (!nombre.isEmpty()) {
+        // Qt's dialog also names a PDF file after the job when the person switches to one.
+        impresora->setDocName(nombre);
+        const bool sinImpresora = !mEleccion && QPrinterInfo::defaultPrinter().isNull();
+        if (EsPdf() || sinImpresora) impresora->setOutputFileName(Propuesta(nombre));
+    }
     QPrintDialog dialogo(impresora.get(), padre);
     dialogo.setObjectName(QStringLiteral("DlgImprimir"));
     if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) return false;
     Eleccion eleccion;
-    if (impresora->outputFormat() == QPrinter::PdfFormat)
+    if (impresora->outputFormat() == QPrinter::PdfFormat) {
         eleccion.fichero = impresora->outputFileName();
-    else
+        mCarpeta = QFileInfo(eleccion.fichero).absolutePath();
+    } else {
         eleccion.impresora = impresora->printerName();
+    }
     eleccion.copias = impresora->copyCount();
     eleccion.intercaladas = impresora->collateCopies();
     eleccion.duplex = impresora->duplex();
@@ -50,9 +67,40 @@ bool ImpresoraSesion::Elegir(QWidget* padre) {
     return true;
 }
 
-std::unique_ptr<QPrinter> ImpresoraSesion::Preparar(QWidget* padre) {
-    if (!mEleccion && QPrinterInfo::defaultPrinter().isNull() && !Elegir(padre)) return nullptr;
+std::unique_ptr<QPrinter> ImpresoraSesion::Preparar(QWidget* padre, const QString& nombre) {
+    if (!mEleccion) {
+        // The print dialog asks for the file itself.
+        if (QPrinterInfo::defaultPrinter().isNull() && !Elegir(padre, nombre)) return nullptr;
+    } else if (EsPdf()) {
+        const auto fichero =
+            ui::servicios().guardarFichero(kTituloPdf, Propuesta(nombre), kFiltroPdf);
+        if (!fichero || fichero->isEmpty()) return nullptr;
+        mEleccion->fichero = QFileInfo(*fichero).absoluteFilePath();
+        mCarpeta = QFileInfo(*fichero).absolutePath();
+    }
     return Crear();
+}
+
+QString ImpresoraSesion::NombreFichero(const QString& nombre) {
+    QString limpio;
+    for (const QChar c : nombre.trimmed()) {
+        const bool prohibido = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        limpio += prohibido ? QChar(u'_') : c;
+    }
+    // No hidden file and no "." or "..".
+    while (limpio.startsWith(u'.')) limpio.remove(0, 1);
+    limpio = limpio.trimmed();
+    return limpio.isEmpty() ? QStringLiteral("Informe") : limpio;
+}
+
+QString ImpresoraSesion::Propuesta(const QString& nombre) const {
+    const QDir carpeta(mCarpeta.isEmpty() || !QFileInfo(mCarpeta).isDir() ? QDir::homePath()
+                                                                          : mCarpeta);
+    const QString base = NombreFichero(nombre);
+    QString ruta = carpeta.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(ruta); ++n)
+        ruta = carpeta.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return ruta;
 }
 
 QString ImpresoraSesion::Destino(const QPrinter& impresora) {
@@ -72,22 +120,23 @@ void ImprimirEn(const Informe& informe, QPrinter& impresora, const QString& docu
 
 bool ImprimirConDialogo(const Informe& informe, QWidget* padre, const QString& documento) {
     ImpresoraSesion& sesion = ImpresoraDeSesion();
-    if (!sesion.Elegir(padre)) return false;
-    ImprimirEn(informe, *sesion.Crear(), documento);
+    if (!sesion.Elegir(padre, informe.Nombre())) return false;
+    ImprimirEn(informe, *sesion.Crear(), documento.isEmpty() ? informe.Nombre() : documento);
     return true;
 }
 
 bool ImprimirSinDialogo(const Informe& informe, QWidget* padre, const QString& documento,
                         const QString& progreso) {
     ImpresoraSesion& sesion = ImpresoraDeSesion();
-    const auto impresora = sesion.Preparar(padre);
+    const auto impresora = sesion.Preparar(padre, informe.Nombre());
     if (!impresora) return false;
+    const QString trabajo = documento.isEmpty() ? informe.Nombre() : documento;
     try {
         if (progreso.isEmpty()) {
-            ImprimirEn(informe, *impresora, documento);
+            ImprimirEn(informe, *impresora, trabajo);
             return true;
         }
-        if (!documento.isEmpty()) impresora->setDocName(documento);
+        if (!trabajo.isEmpty()) impresora->setDocName(trabajo);
         return ImprimirConProgreso(informe, *impresora, progreso, padre);
     } catch (const ui::ModalInesperado&) {
         throw;

@@ -92,6 +92,10 @@ public:
     explicit Informe(Orientacion orientacion = Orientacion::Vertical);
 
     Orientacion orientacion() const { return mOrientacion; }
+    // What the report is ("Presupuesto 202", "EJ1 - Niveles"): it names the print job and
+    // the PDF file a print to a file proposes.
+    void PonerNombre(QString nombre) { mNombre = std::move(nombre); }
+    const QString& Nombre() const { return mNombre; }
     // A4 in report units, turned for landscape reports.
     QSizeF TamanoPagina() const;
     // Top and bottom margins in report units.
@@ -110,6 +114,7 @@ public:
 
 private:
     Orientacion mOrientacion;
+    QString mNombre;
     double mMargenArriba = 38;
     double mMargenAbajo = 38;
     std::optional<Banda> mTitulo;

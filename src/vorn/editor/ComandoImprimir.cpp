@@ -31,7 +31,10 @@ void InstalarImprimir(TFmPrincipal& ventana) {
         TEsquema* esquema = ventana.Esquema();
         if (esquema == nullptr || esquema->CodigoEsquema().empty()) return;
         auto& sesion = plataforma::informe::ImpresoraDeSesion();
-        if (!sesion.Elegir(&ventana)) {
+        // A PDF file is proposed after the page: "EJ1 - Página 2".
+        const QString nombre = QString::fromStdString(esquema->Codigo) +
+                               QStringLiteral(" - Página %1").arg(esquema->PaginaActualDe());
+        if (!sesion.Elegir(&ventana, nombre)) {
             ui::mostrarMensaje(QString::fromUtf8(kImpresionCancelada), ui::tituloAplicacion(),
                                ui::Icono::Ninguno);
             return;

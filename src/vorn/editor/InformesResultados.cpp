@@ -100,6 +100,14 @@ QString Valor(double nivelCabecera, const std::optional<double>& atenuacion, Mod
         modo == ModoInforme::Niveles ? nivelCabecera - *atenuacion : *atenuacion));
 }
 
+// "EJ1 - Niveles", "EJ1 - D3 - Atenuaciones": what a print names its job and its PDF file.
+QString NombreInforme(const std::string& codigo, const std::string& elemento, ModoInforme modo) {
+    QString nombre = TextoQt(codigo);
+    if (!elemento.empty()) nombre += QStringLiteral(" - ") + TextoQt(elemento);
+    return nombre + (modo == ModoInforme::Niveles ? QStringLiteral(" - Niveles")
+                                                  : QStringLiteral(" - Atenuaciones"));
+}
+
 } // namespace
 
 inf::Informe InformeResultados(const ResultadosEsquema& resultados, const std::string& codigo,
@@ -110,6 +118,7 @@ inf::Informe InformeResultados(const ResultadosEsquema& resultados, const std::s
     const int columnas = hayFI ? 11 : 9;
 
     inf::Informe informe;
+    informe.PonerNombre(NombreInforme(codigo, {}, modo));
     inf::Banda cabecera(81);
     Encabezado(cabecera, codigo, modo, 24);
     informe.PonerCabeceraPagina(std::move(cabecera));
@@ -155,6 +164,7 @@ std::string TextoResultado(const ResultadosElemento& r, const ResultadosElemento
 inf::Informe InformeResultadosElemento(const ResultadosElemento& r, const std::string& codigo,
                                        ModoInforme modo, bool hayFI) {
     inf::Informe informe;
+    informe.PonerNombre(NombreInforme(codigo, r.Descr, modo));
     const int bandas = hayFI ? 8 : 6;
     inf::Banda cabecera(97);
     Encabezado(cabecera, codigo, modo, 20);

@@ -9,6 +9,7 @@
 #include "plataforma/ui/ServiciosUIGuion.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -211,40 +212,61 @@ TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
     EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).count('\f'), 3);
 }
 
-// The ways a report reaches the session's printer; a print dialog on the way is answered with
-// the PDF file `ruta`.
+// The ways a report reaches the session's printer. With a PDF file chosen for the session,
+// each print asks for its file: in the print dialog when the way shows one, else in the save
+// dialog.
 struct FormaDeImprimir {
     const char* nombre;
-    std::function<void(plataforma::ui::ServiciosUIGuion&, const QString& ruta)> imprimir;
+    bool dialogoImpresion;
+    std::function<bool(plataforma::ui::ServiciosUIGuion&)> imprimir;
 };
 
+Informe InformeConNombre() {
+    Informe informe = InformeDePrueba(20);
+    informe.PonerNombre(QStringLiteral("Obra: 3/B"));
+    return informe;
+}
+
 const FormaDeImprimir kFormasDeImprimir[] = {
-    {"ConDialogo",
-     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
-         pruebas::ElegirPdf(guion, ruta);
-         EXPECT_TRUE(ImprimirConDialogo(InformeDePrueba(20), nullptr));
+    {"ConDialogo", true,
+     [](plataforma::ui::ServiciosUIGuion&) {
+         return ImprimirConDialogo(InformeConNombre(), nullptr);
      }},
-    {"SinDialogo",
-     [](plataforma::ui::ServiciosUIGuion&, const QString&) {
-         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr));
+    {"SinDialogo", false,
+     [](plataforma::ui::ServiciosUIGuion&) {
+         return ImprimirSinDialogo(InformeConNombre(), nullptr);
      }},
-    {"VentanaPrevia",
-     [](plataforma::ui::ServiciosUIGuion& guion, const QString& ruta) {
-         VentanaPrevia ventana(InformeDePrueba(20));
-         pruebas::ElegirPdf(guion, ruta);
-         EXPECT_TRUE(ventana.Imprimir());
+    {"VentanaPrevia", true,
+     [](plataforma::ui::ServiciosUIGuion&) {
+         VentanaPrevia ventana(InformeConNombre());
+         return ventana.Imprimir();
      }},
-    {"ConProgreso",
-     [](plataforma::ui::ServiciosUIGuion& guion, const QString&) {
-         guion.manejarUnaVez("ProgresoImpresion", [](QDialog& d) {
+    {"ConProgreso", false,
+     [](plataforma::ui::ServiciosUIGuion& guion) {
+         guion.manejar("ProgresoImpresion", [](QDialog& d) {
              static_cast<ProgresoImpresion&>(d).Imprimir();
              return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
          });
-         EXPECT_TRUE(ImprimirSinDialogo(InformeDePrueba(20), nullptr, {}, "Informe"));
+         return ImprimirSinDialogo(InformeConNombre(), nullptr, {}, "Informe");
      }},
 };
 
-class ImpresoraSesionTest : public ::testing::TestWithParam<FormaDeImprimir> {};
+class ImpresoraSesionTest : public ::testing::TestWithParam<FormaDeImprimir> {
+protected:
+    // Prints once, the dialog that asks for the file answered with ruta; returns what the
+    // dialog proposed.
+    QString Imprimir(plataforma::ui::ServiciosUIGuion& guion, const std::optional<QString>& ruta,
+                     bool esperado = true) {
+        pruebas::RespuestaPdf respuesta(guion, GetParam().dialogoImpresion, ruta);
+        EXPECT_EQ(GetParam().imprimir(guion), esperado);
+        return respuesta.Propuesta();
+    }
+};
+
+QByteArray Contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // A printer whose start failed must not stay unusable: the same session prints to the next
 // file chosen.
@@ -255,16 +277,70 @@ TEST_P(ImpresoraSesionTest, TrasUnFalloImprimeEnElPdfElegido) {
     const QString buena = dir.filePath("informe.pdf");
     pruebas::ElegirPdf(*guion, mala);
     ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
-    EXPECT_THROW(GetParam().imprimir(*guion, mala), plataforma::ErrorFichero);
+    pruebas::RespuestaPdf respuesta(*guion, GetParam().dialogoImpresion, mala);
+    EXPECT_THROW(GetParam().imprimir(*guion), plataforma::ErrorFichero);
     pruebas::ElegirPdf(*guion, buena);
     ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
-    GetParam().imprimir(*guion, buena);
+    Imprimir(*guion, buena);
     EXPECT_EQ(guion->respuestasPendientes(), 0);
     EXPECT_EQ(pruebas::TextoPdf(buena).count('\f'), 3);
 }
 
+// Two prints in a row to the session's PDF: each asks for its file, proposing the report's
+// name (made safe for a file) in the folder written to last, numbered past a file already
+// there; both files stay. A cancelled dialog prints nothing and changes nothing.
+TEST_P(ImpresoraSesionTest, CadaImpresionEnPdfPideSuFicheroSinSobrescribir) {
+    plataforma::ui::GuionInstalado guion;
+    QTemporaryDir primera;
+    QTemporaryDir dir;
+    pruebas::ElegirPdf(*guion, dir.filePath("elegido.pdf"));
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr));
+    ASSERT_TRUE(ImpresoraDeSesion().EsPdf());
+
+    const QString uno = dir.filePath("Obra_ 3_B.pdf");
+    EXPECT_EQ(Imprimir(*guion, uno), uno);
+    const QByteArray primero = Contenido(uno);
+    ASSERT_FALSE(primero.isEmpty());
+
+    const QString dos = dir.filePath("Obra_ 3_B (2).pdf");
+    EXPECT_EQ(Imprimir(*guion, std::nullopt, false), dos);
+    EXPECT_FALSE(QFile::exists(dos));
+    EXPECT_TRUE(ImpresoraDeSesion().EsPdf());
+    EXPECT_EQ(Imprimir(*guion, dos), dos);
+    EXPECT_EQ(Contenido(uno), primero);
+    EXPECT_EQ(pruebas::TextoPdf(dos).count('\f'), 3);
+    EXPECT_EQ(guion->respuestasPendientes(), 0);
+    // The next proposal follows the folder of the file written last.
+    EXPECT_EQ(Imprimir(*guion, primera.filePath("otra.pdf")), dir.filePath("Obra_ 3_B (3).pdf"));
+    EXPECT_EQ(ImpresoraDeSesion().Propuesta("Obra: 3/B"), primera.filePath("Obra_ 3_B.pdf"));
+    ImpresoraDeSesion().Olvidar();
+}
+
 INSTANTIATE_TEST_SUITE_P(CadaForma, ImpresoraSesionTest, ::testing::ValuesIn(kFormasDeImprimir),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// A printer, unlike a file, stays chosen: later prints go to it without a dialog.
+TEST(ImpresoraSesionTest, UnaImpresoraQuedaElegidaSinPreguntarMas) {
+    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    if (impresoras.isEmpty()) GTEST_SKIP() << "the system has no printer";
+    plataforma::ui::GuionInstalado guion;
+    guion->manejarUnaVez("DlgImprimir", [&](QDialog& d) {
+        QPrinter* impresora = static_cast<QPrintDialog&>(d).printer();
+        impresora->setOutputFormat(QPrinter::NativeFormat);
+        impresora->setPrinterName(impresoras.front());
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(ImpresoraDeSesion().Elegir(nullptr, "Informe"));
+    EXPECT_FALSE(ImpresoraDeSesion().EsPdf());
+    for (int i = 0; i < 2; ++i) {
+        const auto impresora = ImpresoraDeSesion().Preparar(nullptr, "Informe");
+        ASSERT_NE(impresora, nullptr);
+        EXPECT_EQ(impresora->outputFormat(), QPrinter::NativeFormat);
+    }
+    EXPECT_EQ(guion->dialogos(), QStringList{"DlgImprimir"});
+    EXPECT_TRUE(guion->llamadas("guardar").empty());
+    ImpresoraDeSesion().Olvidar();
+}
 
 TEST(ImpresoraSesionTest, SinImpresoraNiEleccionPreguntaAntesDeImprimir) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the system has a printer";

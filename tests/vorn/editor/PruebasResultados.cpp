@@ -354,6 +354,7 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     const QString ruta = dir.filePath(QStringLiteral("impresora.pdf"));
     pruebas::ElegirPdf(*mGuion, ruta);
     w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    mGuion->responderFichero(ruta);
     mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [](QDialog& d) {
         static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
         return ServiciosUIGuion::kResultadoDelDialogo;
@@ -370,6 +371,7 @@ TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
     const QString ruta = dir.filePath(QStringLiteral("cancelado.pdf"));
     pruebas::ElegirPdf(*mGuion, ruta);
     w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    mGuion->responderFichero(ruta);
     QString titulo;
     mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [&](QDialog& d) {
         auto& ventana = static_cast<plataforma::informe::ProgresoImpresion&>(d);
@@ -610,11 +612,15 @@ enum class Impreso { Pagina, Resultados, ResultadosElemento };
 class ImpresoraSesionPrueba : public ResultadosElementoPrueba,
                               public ::testing::WithParamInterface<Impreso> {
 protected:
-    // Runs the print of the case; a print dialog on its way is answered with `pdf`.
-    void Imprimir(const QString& pdf) {
+    // Runs the print of the case, the dialog that asks for its PDF file (the print dialog, or
+    // the save dialog once a PDF is the session's printer) answered with `pdf`; returns the
+    // file that dialog proposed.
+    QString Imprimir(const QString& pdf) {
+        const bool dialogoImpresion =
+            GetParam() != Impreso::Resultados || !plataforma::informe::ImpresoraDeSesion().EsPdf();
+        pruebas::RespuestaPdf respuesta(*mGuion, dialogoImpresion, pdf);
         switch (GetParam()) {
         case Impreso::Pagina:
-            pruebas::ElegirPdf(*mGuion, pdf);
             w->Ejecutar(QStringLiteral("imImprimir"));
             break;
         case Impreso::Resultados:
@@ -627,7 +633,6 @@ protected:
         case Impreso::ResultadosElemento: {
             auto v = Abrir(2);
             mGuion->manejarUnaVez(QStringLiteral("VentanaPrevia"), [&](QDialog& d) {
-                pruebas::ElegirPdf(*mGuion, pdf);
                 static_cast<plataforma::informe::VentanaPrevia&>(d).BtImprimir->click();
                 return int(QDialog::Accepted);
             });
@@ -635,6 +640,19 @@ protected:
             break;
         }
         }
+        return respuesta.Propuesta();
+    }
+    // The name a print to PDF proposes for its file.
+    QString Nombre() const {
+        switch (GetParam()) {
+        case Impreso::Pagina:
+            return QStringLiteral("EJ1 - Página 1");
+        case Impreso::Resultados:
+            return QStringLiteral("EJ1 - Niveles");
+        case Impreso::ResultadosElemento:
+            return QStringLiteral("EJ1 - R1 - Niveles");
+        }
+        return {};
     }
     // A text the printed report holds (the page's title for the page).
     QString Texto() const {
@@ -680,6 +698,36 @@ TEST_P(ImpresoraSesionPrueba, TrasUnFalloElInformeLlegaAlPdfElegido) {
     const QString impreso =
         GetParam() == Impreso::Pagina ? pruebas::InfoPdf(buena) : pruebas::TextoPdf(buena);
     EXPECT_TRUE(impreso.contains(Texto())) << impreso.toStdString();
+}
+
+// Two prints of the same report in a row with a PDF as the session's printer: each asks for
+// its file, proposing the report's name in the folder of the last file, and the second does
+// not replace the first.
+TEST_P(ImpresoraSesionPrueba, DosImpresionesSeguidasEnPdfDanDosFicheros) {
+    InstalarImprimir(*w);
+    Matv();
+    w->Ejecutar(QStringLiteral("imResultados"));
+    QTemporaryDir dir;
+    pruebas::ElegirPdf(*mGuion, dir.filePath(QStringLiteral("elegido.pdf")));
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    mGuion->olvidar();
+    const QString uno = dir.filePath(Nombre() + QStringLiteral(".pdf"));
+    EXPECT_EQ(Imprimir(uno), uno);
+    QFile primero(uno);
+    ASSERT_TRUE(primero.open(QIODevice::ReadOnly));
+    const QByteArray antes = primero.readAll();
+    primero.close();
+    const QString dos = dir.filePath(Nombre() + QStringLiteral(" (2).pdf"));
+    EXPECT_EQ(Imprimir(dos), dos);
+    ASSERT_TRUE(primero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(primero.readAll(), antes);
+    EXPECT_TRUE(mGuion->mensajes().empty());
+    EXPECT_EQ(mGuion->respuestasPendientes(), 0);
+    for (const QString& ruta : {uno, dos}) {
+        const QString impreso =
+            GetParam() == Impreso::Pagina ? pruebas::InfoPdf(ruta) : pruebas::TextoPdf(ruta);
+        EXPECT_TRUE(impreso.contains(Texto())) << ruta.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaInforme, ImpresoraSesionPrueba,
