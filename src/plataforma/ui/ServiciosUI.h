@@ -39,6 +39,8 @@ struct Mensaje {
     unsigned botones = BtAceptar;
     unsigned defecto = BtNinguno; // default button, BtNinguno for the first
     QString detalle;              // technical detail shown on request (error boxes)
+    // A window the question is about: the box opens beside it instead of over it.
+    const QWidget* junto = nullptr;
 };
 
 // Raised by the scripted services when a modal appears that the test gave no answer for.

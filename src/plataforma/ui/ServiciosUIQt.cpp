@@ -9,14 +9,20 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace plataforma::ui {
 
@@ -61,6 +67,34 @@ QWidget* padre() {
 
 } // namespace
 
+QPoint posicionJunto(const QSize& caja, const QRect& junto, const QRect& pantalla) {
+    constexpr int kHueco = 8;
+    const int arriba = std::clamp(junto.top(), pantalla.top(),
+                                  std::max(pantalla.top(), pantalla.bottom() + 1 - caja.height()));
+    if (junto.right() + kHueco + caja.width() <= pantalla.right() + 1)
+        return {junto.right() + 1 + kHueco, arriba};
+    if (junto.left() - kHueco - caja.width() >= pantalla.left())
+        return {junto.left() - kHueco - caja.width(), arriba};
+    const int izquierda =
+        std::clamp(junto.left(), pantalla.left(),
+                   std::max(pantalla.left(), pantalla.right() + 1 - caja.width()));
+    if (junto.bottom() + kHueco + caja.height() <= pantalla.bottom() + 1)
+        return {izquierda, junto.bottom() + 1 + kHueco};
+    return {izquierda, std::max(pantalla.top(), junto.top() - kHueco - caja.height())};
+}
+
+namespace {
+
+// Moves the box beside `junto` within the available area of junto's screen.
+void colocarJunto(QWidget& caja, const QWidget& junto) {
+    const QScreen* pantalla = junto.screen();
+    if (pantalla == nullptr) return;
+    caja.move(posicionJunto(caja.frameGeometry().size(), junto.frameGeometry(),
+                            pantalla->availableGeometry()));
+}
+
+} // namespace
+
 Boton ServiciosUIQt::mensaje(const Mensaje& m) {
     QMessageBox caja(padre());
     caja.setWindowTitle(m.titulo.isEmpty() ? tituloAplicacion() : m.titulo);
@@ -94,6 +128,15 @@ Boton ServiciosUIQt::mensaje(const Mensaje& m) {
         caja.setEscapeButton(escape);
     } else if (botones == BtAceptar) {
         caja.setEscapeButton(primero);
+    }
+    if (m.junto != nullptr) {
+        // Placed before it shows, from the size it expects, and again once shown, from the
+        // size it took.
+        caja.adjustSize();
+        colocarJunto(caja, *m.junto);
+        QTimer::singleShot(0, &caja, [&caja, junto = QPointer<const QWidget>(m.junto)] {
+            if (junto) colocarJunto(caja, *junto);
+        });
     }
     caja.exec();
     const auto pulsado = caja.standardButton(caja.clickedButton());
@@ -201,11 +244,36 @@ bool ServiciosUIQt::abrirDireccion(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto) {
+QString temaDelMapa(const QString& dir, const QString& ficheroAyuda, int contexto) {
+    QFile mapa(
+        QDir(dir).filePath(QFileInfo(ficheroAyuda).completeBaseName() + QStringLiteral(".mapa")));
+    if (!mapa.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    while (!mapa.atEnd()) {
+        const QString linea = QString::fromUtf8(mapa.readLine()).trimmed();
+        if (linea.isEmpty() || linea.startsWith(u';')) continue;
+        const qsizetype blanco = linea.indexOf(u' ');
+        bool numero = false;
+        if (blanco > 0 && linea.left(blanco).toInt(&numero) == contexto && numero)
+            return linea.mid(blanco + 1).trimmed();
+    }
+    return {};
+}
+
+QUrl paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto) {
     if (dir.isEmpty()) {
         return {};
     }
     const QDir carpeta(dir);
+    // A topic of the map names a page of the folder itself, never a path outside it.
+    const QString tema = temaDelMapa(dir, ficheroAyuda, contexto);
+    const QString pagina = tema.section(u'#', 0, 0);
+    if (!pagina.isEmpty() && !pagina.contains(u'/') && !pagina.contains(u'\\') &&
+        QFileInfo(carpeta.filePath(pagina)).isFile()) {
+        QUrl url = QUrl::fromLocalFile(carpeta.filePath(pagina));
+        const QString ancla = tema.section(u'#', 1);
+        if (!ancla.isEmpty()) url.setFragment(ancla);
+        return url;
+    }
     const QString nombre = QFileInfo(ficheroAyuda).completeBaseName();
     QStringList candidatas;
     if (contexto != 0) {
@@ -215,14 +283,14 @@ QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int context
     for (const QString& c : candidatas) {
         const QString ruta = carpeta.filePath(c);
         if (QFileInfo::exists(ruta)) {
-            return ruta;
+            return QUrl::fromLocalFile(ruta);
         }
     }
     return {};
 }
 
 void ServiciosUIQt::abrirAyuda(const QString& ficheroAyuda, int contexto) {
-    const QString pagina = paginaAyuda(directorioAyuda(), ficheroAyuda, contexto);
+    const QUrl pagina = paginaAyuda(directorioAyuda(), ficheroAyuda, contexto);
     if (!pagina.isEmpty()) {
         MostrarAyuda(pagina);
     } else {

@@ -5,6 +5,11 @@
 
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QUrl>
+
 namespace plataforma::ui {
 
 class ServiciosUIQt : public ServiciosUI {
@@ -27,9 +32,15 @@ public:
     void abrirAyuda(const QString& ficheroAyuda, int contexto) override;
 };
 
-// The help page that shows a topic of a help file, from the pages in `dir`:
-// "<name>_<context>.html", else "<name>.html", else "index.html" (name = the help file's name
-// without extension); empty when none exists.
-QString paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto);
+// The help page that shows a topic of a help file, from the pages in `dir`: the page and anchor
+// (as the fragment) that the map "<name>.mapa" gives the context, else "<name>_<context>.html",
+// else "<name>.html", else "index.html" (name = the help file's name without extension); empty
+// when none exists. Each map line is "<context> <page>[#<anchor>]"; ";" starts a comment.
+QUrl paginaAyuda(const QString& dir, const QString& ficheroAyuda, int contexto);
+
+// Where a box of size `caja` goes beside the window at `junto` on a screen whose available
+// area is `pantalla`: to its right, else to its left, else below or above it, never over it
+// while the screen has room, and within the screen.
+QPoint posicionJunto(const QSize& caja, const QRect& junto, const QRect& pantalla);
 
 } // namespace plataforma::ui

@@ -3,11 +3,15 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace plataforma::ui {
 
@@ -50,8 +54,17 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
     });
 }
 
-void VentanaAyuda::mostrar(const QString& pagina) {
-    Navegador->setSource(QUrl::fromLocalFile(pagina));
+void VentanaAyuda::keyPressEvent(QKeyEvent* evento) {
+    // The keys its controls leave come here: Esc closes, as in a dialog.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void VentanaAyuda::mostrar(const QUrl& pagina) {
+    Navegador->setSource(pagina);
     show();
     raise();
     activateWindow();
@@ -68,18 +81,59 @@ QPointer<VentanaAyuda>& Ventana() {
 
 } // namespace
 
-VentanaAyuda& MostrarAyuda(const QString& pagina) {
+QPoint PosicionAyuda(const QSize& ayuda, const QRect& quien, const QRect& pantalla) {
+    constexpr int kHueco = 8;
+    const auto dentro = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), pantalla.left(),
+                          std::max(pantalla.left(), pantalla.right() + 1 - ayuda.width())));
+        p.setY(std::clamp(p.y(), pantalla.top(),
+                          std::max(pantalla.top(), pantalla.bottom() + 1 - ayuda.height())));
+        return p;
+    };
+    if (quien.right() + kHueco + ayuda.width() <= pantalla.right() + 1)
+        return dentro({quien.right() + 1 + kHueco, quien.top()});
+    if (quien.left() - kHueco - ayuda.width() >= pantalla.left())
+        return dentro({quien.left() - kHueco - ayuda.width(), quien.top()});
+    return dentro({quien.left() + (quien.width() - ayuda.width()) / 2,
+                   quien.top() + (quien.height() - ayuda.height()) / 2});
+}
+
+VentanaAyuda& MostrarAyuda(const QUrl& pagina) {
     QPointer<VentanaAyuda>& ventana = Ventana();
     QWidget* modal = QApplication::activeModalWidget();
     if (ventana && ventana->parentWidget() != modal) {
+        ventana->hide();
         ventana->setParent(modal, Qt::Window);
     }
     if (!ventana) {
         ventana = new VentanaAyuda(modal);
         if (modal == nullptr) ventana->setAttribute(Qt::WA_QuitOnClose, false);
     }
+    // A window not yet in view opens beside the one that asked: placed from its size before
+    // it shows, and again once its frame is known.
+    std::function<void()> colocar;
+    if (!ventana->isVisible()) {
+        const QWidget* quien = modal != nullptr ? modal : QApplication::activeWindow();
+        if (quien == ventana) quien = nullptr;
+        const QScreen* pantalla = quien != nullptr ? quien->screen() : ventana->screen();
+        if (pantalla != nullptr) {
+            const QRect area = pantalla->availableGeometry();
+            const QRect junto =
+                quien != nullptr ? quien->frameGeometry() : QRect(area.center(), QSize(1, 1));
+            ventana->resize(ventana->size().boundedTo(area.size()));
+            colocar = [v = ventana.data(), area, junto] {
+                v->move(PosicionAyuda(v->frameGeometry().size(), junto, area));
+            };
+            colocar();
+        }
+    }
     ventana->mostrar(pagina);
+    if (colocar) colocar();
     return *ventana;
+}
+
+VentanaAyuda* VentanaAyudaActual() {
+    return Ventana().data();
 }
 
 void CerrarAyuda() {

@@ -129,9 +129,14 @@ void ResolverVentana::ResolverEsquema(TEsquema& esquema, int paginaCabecera,
             auto ventana = std::make_unique<TfmNivelesCalculados>(&mVentana);
             ventana->Mostrar(niveles, bandas);
             ventana->show();
-            const bool mantener =
-                ui::mostrarMensaje(QString::fromUtf8(kPreguntaMantener), QStringLiteral("Confirm"),
-                                   ui::Icono::Pregunta, ui::BtSi | ui::BtNo) == ui::BtSi;
+            // The question opens beside the levels it asks about.
+            ui::Mensaje pregunta;
+            pregunta.texto = QString::fromUtf8(kPreguntaMantener);
+            pregunta.titulo = QStringLiteral("Confirm");
+            pregunta.icono = ui::Icono::Pregunta;
+            pregunta.botones = ui::BtSi | ui::BtNo;
+            pregunta.junto = ventana.get();
+            const bool mantener = ui::servicios().mensaje(pregunta) == ui::BtSi;
             ventana->close();
             return mantener;
         };

@@ -6,10 +6,12 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -83,6 +85,70 @@ TEST(ServiciosUIQt, CajaDeMensajeConBotonesEnEspanol) {
     }
 }
 
+// A question about a window opens beside it and leaves it readable, wherever it stands.
+TEST(ServiciosUIQt, PreguntaJuntoALaVentanaDeLaQueTrata) {
+    ServiciosUIQt qt;
+    const QRect pantalla = QApplication::primaryScreen()->availableGeometry();
+    QWidget niveles(nullptr, Qt::Dialog);
+    niveles.resize(213, 163);
+    const QPoint sitios[] = {pantalla.center() - QPoint(106, 81),       // centred
+                             pantalla.topRight() - QPoint(230, -20),    // at the right edge
+                             pantalla.bottomLeft() - QPoint(-10, 180)}; // bottom left
+    for (const QPoint& sitio : sitios) {
+        niveles.move(sitio);
+        niveles.show();
+        QRect caja;
+        cuandoAparezca([&](QWidget* w) {
+            // Once the box has taken its final size.
+            QTimer::singleShot(50, w, [&caja, w] {
+                caja = w->frameGeometry();
+                static_cast<QMessageBox*>(w)->buttons().at(0)->click();
+            });
+        });
+        Mensaje m;
+        m.texto = "¿Quiere mantener los niveles de cabecera existentes?. Si es la primera vez "
+                  "que resuelve, conteste no.";
+        m.titulo = "Confirm";
+        m.icono = Icono::Pregunta;
+        m.botones = BtSi | BtNo;
+        m.junto = &niveles;
+        qt.mensaje(m);
+        SCOPED_TRACE(QStringLiteral("ventana en %1,%2, caja %3,%4 %5x%6")
+                         .arg(niveles.x())
+                         .arg(niveles.y())
+                         .arg(caja.x())
+                         .arg(caja.y())
+                         .arg(caja.width())
+                         .arg(caja.height())
+                         .toStdString());
+        ASSERT_FALSE(caja.isEmpty());
+        EXPECT_FALSE(caja.intersects(niveles.frameGeometry()));
+        EXPECT_TRUE(pantalla.contains(caja));
+    }
+}
+
+TEST(ServiciosUIQt, PosicionJuntoALaDerechaIzquierdaDebajoOEncima) {
+    const QRect pantalla(0, 0, 1000, 800);
+    const QSize caja(300, 120);
+    struct Caso {
+        QRect junto;
+        QPoint esperada;
+    };
+    const Caso casos[] = {
+        {{400, 300, 200, 150}, {608, 300}}, // right
+        {{650, 300, 200, 150}, {342, 300}}, // no room on the right: left
+        {{100, 700, 200, 150}, {308, 680}}, // right, raised into the screen
+        {{10, 100, 980, 150}, {10, 258}},   // as wide as the screen: below
+        {{10, 600, 980, 150}, {10, 472}},   // and at its foot: above
+    };
+    for (const Caso& c : casos) {
+        const QPoint p = posicionJunto(caja, c.junto, pantalla);
+        EXPECT_EQ(p, c.esperada) << c.junto.x() << "," << c.junto.y();
+        EXPECT_FALSE(QRect(p, caja).intersects(c.junto));
+        EXPECT_TRUE(pantalla.contains(QRect(p, caja)));
+    }
+}
+
 TEST(ServiciosUIQt, CajaDeTextoDevuelveElTextoOCancela) {
     ServiciosUIQt qt;
     cuandoAparezca([](QWidget* w) {
@@ -105,20 +171,34 @@ TEST(ServiciosUIQt, CajaDeTextoDevuelveElTextoOCancela) {
 
 TEST(ServiciosUIQt, PaginaDeAyudaSegunLoQueHayEnLaCarpeta) {
     QTemporaryDir dir;
-    auto crear = [&](const QString& n) {
+    auto crear = [&](const QString& n, const QByteArray& texto = {}) {
         QFile f(dir.filePath(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
     };
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030), QString());
-    EXPECT_EQ(paginaAyuda(QString(), "AYUDADIBUJO.HLP", 0), QString());
+    auto pagina = [&](int contexto) {
+        return paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", contexto);
+    };
+    auto local = [&](const QString& n) { return QUrl::fromLocalFile(dir.filePath(n)); };
+    EXPECT_EQ(pagina(1030), QUrl());
+    EXPECT_EQ(paginaAyuda(QString(), "AYUDADIBUJO.HLP", 0), QUrl());
     crear("index.html");
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030), dir.filePath("index.html"));
+    EXPECT_EQ(pagina(1030), local("index.html"));
     crear("AYUDADIBUJO.html");
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030), dir.filePath("AYUDADIBUJO.html"));
+    EXPECT_EQ(pagina(1030), local("AYUDADIBUJO.html"));
     crear("AYUDADIBUJO_1030.html");
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 1030),
-              dir.filePath("AYUDADIBUJO_1030.html"));
-    EXPECT_EQ(paginaAyuda(dir.path(), "AYUDADIBUJO.HLP", 0), dir.filePath("AYUDADIBUJO.html"));
+    EXPECT_EQ(pagina(1030), local("AYUDADIBUJO_1030.html"));
+    EXPECT_EQ(pagina(0), local("AYUDADIBUJO.html"));
+    // The map wins; a page it names that is missing, or outside the folder, does not count.
+    crear("elemento.html");
+    crear("AYUDADIBUJO.mapa", "; contexto pagina\n130 elemento.html\n230 elemento.html#eliminar\n"
+                              "1030 falta.html\n240 ../elemento.html\n");
+    EXPECT_EQ(pagina(130), local("elemento.html"));
+    QUrl eliminar = local("elemento.html");
+    eliminar.setFragment("eliminar");
+    EXPECT_EQ(pagina(230), eliminar);
+    EXPECT_EQ(pagina(1030), local("AYUDADIBUJO_1030.html"));
+    EXPECT_EQ(pagina(240), local("AYUDADIBUJO.html"));
 }
 
 namespace {
@@ -146,56 +226,115 @@ void pulsarEnlace(QTextBrowser* navegador, const QString& texto) {
 
 } // namespace
 
-// Help needs no outside browser: the page opens in our window, its links followed there.
+// Help needs no outside browser: the help call itself opens the page in our window, at the
+// topic's anchor, its links followed there; Esc closes it.
 TEST(ServiciosUIQt, AyudaEnSuVentanaConEnlacesAtrasYAdelante) {
     QTemporaryDir dir;
     escribir(dir.filePath("index.html"), "<html><head><title>Índice</title></head><body>"
                                          "<p><a href=\"AYUDADIBUJO.html\">Esquemas</a></p>"
                                          "</body></html>");
     escribir(dir.filePath("AYUDADIBUJO.html"),
-             "<html><head><title>Esquemas</title></head><body><p>Dibujo</p></body></html>");
+             "<html><head><title>Esquemas</title></head><body><p>Dibujo</p>"
+             "<h2 id=\"rotar\">Rotar</h2></body></html>");
+    escribir(dir.filePath("AYUDAPRESPED.mapa"), "7 index.html\n");
+    escribir(dir.filePath("AYUDADIBUJO.mapa"), "240 AYUDADIBUJO.html#rotar\n");
     ponerDirectorioAyuda(dir.path());
     ServiciosUIQt qt;
-    qt.abrirAyuda("AYUDAPRESPED.HLP", 0);
-    VentanaAyuda& v = MostrarAyuda(dir.filePath("index.html"));
-    EXPECT_TRUE(v.isVisible());
-    EXPECT_EQ(v.windowTitle(), "Índice");
-    EXPECT_FALSE(v.BtAtras->isEnabled());
-    v.resize(600, 400);
+    CerrarAyuda();
+    qt.abrirAyuda("AYUDAPRESPED.HLP", 7);
+    VentanaAyuda* v = VentanaAyudaActual();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->windowTitle(), "Índice");
+    EXPECT_FALSE(v->BtAtras->isEnabled());
+    v->resize(600, 400);
     QApplication::processEvents();
-    pulsarEnlace(v.Navegador, "Esquemas");
-    EXPECT_EQ(v.Navegador->source(), QUrl::fromLocalFile(dir.filePath("AYUDADIBUJO.html")));
-    EXPECT_EQ(v.windowTitle(), "Esquemas");
-    ASSERT_TRUE(v.BtAtras->isEnabled());
-    v.BtAtras->click();
-    EXPECT_EQ(v.windowTitle(), "Índice");
-    ASSERT_TRUE(v.BtAdelante->isEnabled());
-    v.BtAdelante->click();
-    EXPECT_EQ(v.windowTitle(), "Esquemas");
+    pulsarEnlace(v->Navegador, "Esquemas");
+    EXPECT_EQ(v->Navegador->source(), QUrl::fromLocalFile(dir.filePath("AYUDADIBUJO.html")));
+    EXPECT_EQ(v->windowTitle(), "Esquemas");
+    ASSERT_TRUE(v->BtAtras->isEnabled());
+    v->BtAtras->click();
+    EXPECT_EQ(v->windowTitle(), "Índice");
+    ASSERT_TRUE(v->BtAdelante->isEnabled());
+    v->BtAdelante->click();
+    EXPECT_EQ(v->windowTitle(), "Esquemas");
+    qt.abrirAyuda("AYUDADIBUJO.HLP", 240);
+    EXPECT_EQ(VentanaAyudaActual(), v);
+    EXPECT_EQ(v->Navegador->source().fragment(), "rotar");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(v->Navegador, &escape);
+    EXPECT_FALSE(v->isVisible());
     CerrarAyuda();
     ponerDirectorioAyuda(QString());
 }
 
-// Qt blocks every window outside a running modal dialog: help asked for from one belongs to it.
-TEST(ServiciosUIQt, AyudaDesdeUnDialogoModalLeQuedaEncima) {
+// Qt blocks every window outside a running modal dialog: help asked for from one belongs to
+// it, and opens beside it, or centred on it when neither side has room.
+TEST(ServiciosUIQt, AyudaDesdeUnDialogoModalJuntoAEl) {
     QTemporaryDir dir;
     escribir(dir.filePath("index.html"), "<html><body>Ayuda</body></html>");
     ponerDirectorioAyuda(dir.path());
     ServiciosUIQt qt;
-    QDialog dialogo;
-    QWidget* dueno = nullptr;
-    bool visible = false;
-    QTimer::singleShot(0, &dialogo, [&] {
-        qt.abrirAyuda("AYUDADIBUJO.HLP", 220);
-        VentanaAyuda& v = MostrarAyuda(dir.filePath("index.html"));
-        dueno = v.parentWidget();
-        visible = v.isVisible();
-        dialogo.reject();
-    });
-    dialogo.exec();
-    EXPECT_EQ(dueno, &dialogo);
-    EXPECT_TRUE(visible);
+    const QRect pantalla = QApplication::primaryScreen()->availableGeometry();
+    struct Caso {
+        QRect dialogo;
+        bool alLado;
+    };
+    // A narrow dialog at either edge leaves room beside it; a large one does not.
+    const Caso casos[] = {
+        {{pantalla.left(), pantalla.top() + 10, 16, 100}, true},
+        {{pantalla.right() - 15, pantalla.top() + 10, 16, 100}, true},
+        {pantalla.adjusted(100, 50, -100, -50), false},
+    };
+    for (const Caso& c : casos) {
+        CerrarAyuda();
+        QDialog dialogo;
+        dialogo.setGeometry(c.dialogo);
+        QWidget* dueno = nullptr;
+        bool visible = false;
+        QRect ayuda;
+        QTimer::singleShot(0, &dialogo, [&] {
+            qt.abrirAyuda("AYUDADIBUJO.HLP", 220);
+            if (VentanaAyuda* v = VentanaAyudaActual()) {
+                dueno = v->parentWidget();
+                visible = v->isVisible();
+                ayuda = v->frameGeometry();
+            }
+            dialogo.reject();
+        });
+        dialogo.exec();
+        SCOPED_TRACE(QStringLiteral("dialogo %1,%2 %3x%4, ayuda %5,%6 %7x%8")
+                         .arg(dialogo.frameGeometry().x())
+                         .arg(dialogo.frameGeometry().y())
+                         .arg(dialogo.frameGeometry().width())
+                         .arg(dialogo.frameGeometry().height())
+                         .arg(ayuda.x())
+                         .arg(ayuda.y())
+                         .arg(ayuda.width())
+                         .arg(ayuda.height())
+                         .toStdString());
+        EXPECT_EQ(dueno, &dialogo);
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(pantalla.contains(ayuda));
+        // Within the few pixels a window frame adds once shown.
+        EXPECT_LE((ayuda.topLeft() - PosicionAyuda(ayuda.size(), dialogo.frameGeometry(), pantalla))
+                      .manhattanLength(),
+                  4);
+        EXPECT_EQ(ayuda.intersects(dialogo.frameGeometry()), !c.alLado);
+        if (!c.alLado)
+            EXPECT_LE((ayuda.center() - dialogo.frameGeometry().center()).manhattanLength(), 2);
+    }
+    CerrarAyuda();
     ponerDirectorioAyuda(QString());
+}
+
+TEST(ServiciosUIQt, PosicionDeLaAyudaAlLadoOCentrada) {
+    const QRect pantalla(0, 0, 1000, 800);
+    const QSize ayuda(400, 300);
+    EXPECT_EQ(PosicionAyuda(ayuda, {100, 100, 200, 200}, pantalla), QPoint(308, 100));
+    EXPECT_EQ(PosicionAyuda(ayuda, {500, 100, 200, 200}, pantalla), QPoint(92, 100));
+    EXPECT_EQ(PosicionAyuda(ayuda, {150, 600, 700, 150}, pantalla), QPoint(300, 500));
+    EXPECT_EQ(PosicionAyuda(ayuda, {0, 0, 1000, 800}, pantalla), QPoint(300, 250));
 }
 
 TEST(ServiciosUIQt, SinPaginaDeAyudaLoDice) {

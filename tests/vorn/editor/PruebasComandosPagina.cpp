@@ -16,6 +16,8 @@
 #include "vorn/modelo/Colocacion.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -343,3 +345,18 @@ TEST_F(PaginasPrueba, LaUnicaPaginaNoSeBorraYNoNoEsSi) {
 }
 
 } // namespace
+
+// F1 anywhere in the page dialog opens the page dialog's own help topic.
+TEST_F(PaginasPrueba, F1EnElDialogoDePaginaAbreSuAyuda) {
+    ConPaginas(1);
+    PaginaResponde([](QDialog& d) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.findChild<QLineEdit*>(QStringLiteral("EdNivel")), &f1);
+        d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+    });
+    mVentana->Ejecutar(QStringLiteral("imEdPagina"));
+    const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
+    ASSERT_EQ(ayuda.size(), 1u);
+    EXPECT_EQ(ayuda[0].detalle, "AYUDADIBUJO.HLP");
+    EXPECT_EQ(ayuda[0].numero, 400);
+}

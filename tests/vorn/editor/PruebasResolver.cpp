@@ -12,12 +12,14 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
+#include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/dialogos/TFmConexOK.h"
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -126,6 +128,26 @@ TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     // The computed headend levels were stored: the outlet sits at the minimum of band V.
     EXPECT_DOUBLE_EQ(
         plataforma::datos::Consulta(bd, "SELECT B5 FROM Esquemas").escalar().comoReal(), 49.95);
+}
+
+// The question opens beside the window of the levels it asks about, which is up meanwhile.
+TEST_F(ResolverPrueba, LaPreguntaDeMantenerLosNivelesVaJuntoASuVentana) {
+    Red();
+    Ventana(47, 68);
+    ConexOK();
+    QString junto;
+    QString niveles;
+    mGuion->alMostrarMensaje([&](const plataforma::ui::Mensaje& m) {
+        if (m.junto == nullptr || !m.junto->isVisible()) return;
+        junto = m.junto->objectName();
+        if (const auto* v = qobject_cast<const TfmNivelesCalculados*>(m.junto))
+            niveles = v->niveles->toPlainText();
+    });
+    mGuion->responder(BtNo);
+    w->Ejecutar(QStringLiteral("imResolver"));
+    EXPECT_EQ(junto, "fmNivelesCalculados");
+    EXPECT_TRUE(niveles.contains("Banda V: 49.95")) << niveles.toStdString();
+    EXPECT_EQ(w->findChildren<TfmNivelesCalculados*>().size(), 0u);
 }
 
 TEST_F(ResolverPrueba, ConElGrafoGuardadoPreguntaYNoLoRehaceSiSeContestaNo) {

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -365,7 +366,7 @@ TEST_F(TFmPrincipalPrueba, BotonDerechoEnLosAmplificadoresAbreSuAyuda) {
         ASSERT_EQ(mGuion->llamadas("ayuda").size(), 1u) << c.boton;
         const QString fichero = mGuion->llamadas("ayuda")[0].detalle;
         EXPECT_EQ(plataforma::ui::paginaAyuda(VORN_DATA "/ayuda", fichero, 0),
-                  VORN_DATA "/ayuda/" + QString::fromUtf8(c.pagina) + ".html");
+                  QUrl::fromLocalFile(VORN_DATA "/ayuda/" + QString::fromUtf8(c.pagina) + ".html"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "plataforma/base/Redondeo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/Operacion.h"
@@ -118,6 +119,8 @@ TFmPagina::TFmPagina(QWidget* padre) : QDialog(padre) {
     });
     connect(BtAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyudaPagina); });
+    // F1 too: the form's own context is the building wizard's.
+    AyudaConF1(*this, kAyudaPagina);
 }
 
 void TFmPagina::PonerModo(bool asistido) {
