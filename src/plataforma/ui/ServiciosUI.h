@@ -39,7 +39,8 @@ struct Mensaje {
     unsigned botones = BtAceptar;
     unsigned defecto = BtNinguno; // default button, BtNinguno for the first
     QString detalle;              // technical detail shown on request (error boxes)
-    // A window the question is about: the box opens beside it instead of over it.
+    // A window the question is about: the box opens beside it instead of over it. Valid only
+    // while the box is up (a record of the message may outlive the window).
     const QWidget* junto = nullptr;
 };
 

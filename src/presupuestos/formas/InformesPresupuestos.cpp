@@ -315,6 +315,7 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
     const TotalesImpresos t = CalcularTotalesImpresos(sumas, p->dtoGlobal, config.TipoImpuesto());
 
     Informe informe;
+    informe.PonerNombre(QStringLiteral("Presupuesto %1").arg(numero));
     informe.PonerTitulo(TituloPresupuesto(*p, config, numero));
     if (!p->textoCab.empty()) informe.Anadir(BandaTexto(52, 8, p->textoCab, letras.cabecera, 54));
     AnadirMateriales(informe, *p, sumas, t.subtotalMateriales, conReferencias);
@@ -444,6 +445,7 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     }
 
     Informe informe;
+    informe.PonerNombre(QStringLiteral("Pedido ") + TextoQt(numeroPedido));
     Banda paginas(22);
     Elemento pagina = Texto(616, 4, QStringLiteral("Página : "), kTitulo);
     pagina.conNumeroPagina = true;

@@ -8,11 +8,13 @@
 #include "presupuestos/nucleo/Dinero.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -339,6 +341,43 @@ TEST_P(ImpresionDeInformes, TrasUnFalloLlegaAlPdfElegido) {
     EXPECT_EQ(ui->mensajes().size(), 1u);
     EXPECT_EQ(ui->respuestasPendientes(), 0);
     EXPECT_TRUE(pruebas::TextoPdf(ruta).contains(GetParam().texto));
+}
+
+// Two prints in a row with a PDF as the session's printer: each asks for its file (the save
+// dialog for a straight print, the print dialog from the preview), proposing the report's name
+// in the folder of the last file, and the second does not replace the first.
+TEST_P(ImpresionDeInformes, DosImpresionesSeguidasEnPdfDanDosFicheros) {
+    QTemporaryDir dir;
+    pruebas::ElegirPdf(*ui, dir.filePath("elegido.pdf"));
+    ASSERT_TRUE(plataforma::informe::ImpresoraDeSesion().Elegir(nullptr));
+    const QString nombre = GetParam().pedido ? "Pedido P-1" : "Presupuesto 3";
+    const auto informe = GetParam().pedido ? ImprimirPedido(Bd(), mConfig, *catalogo, "P-1")
+                                           : ImprimirPresupuesto(Bd(), mConfig, *catalogo, 3, true);
+    ASSERT_TRUE(informe.has_value());
+    auto imprimir = [&](const QString& ruta) {
+        pruebas::RespuestaPdf respuesta(*ui, GetParam().desdeLaVista, ruta);
+        if (GetParam().desdeLaVista) {
+            TfmVistaPreliminar vista(*informe);
+            EXPECT_TRUE(vista.buImprimirClick());
+        } else {
+            EXPECT_TRUE(ImprimirDirecto(*informe, "Informe"));
+        }
+        return respuesta.Propuesta();
+    };
+    const QString uno = dir.filePath(nombre + ".pdf");
+    EXPECT_EQ(imprimir(uno), uno);
+    QFile primero(uno);
+    ASSERT_TRUE(primero.open(QIODevice::ReadOnly));
+    const QByteArray antes = primero.readAll();
+    primero.close();
+    const QString dos = dir.filePath(nombre + " (2).pdf");
+    EXPECT_EQ(imprimir(dos), dos);
+    ASSERT_TRUE(primero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(primero.readAll(), antes);
+    EXPECT_TRUE(pruebas::TextoPdf(dos).contains(GetParam().texto));
+    EXPECT_TRUE(ui->mensajes().empty());
+    EXPECT_EQ(ui->respuestasPendientes(), 0);
+    plataforma::informe::ImpresoraDeSesion().Olvidar();
 }
 
 INSTANTIATE_TEST_SUITE_P(
