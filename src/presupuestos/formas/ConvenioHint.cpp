@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -125,6 +126,14 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const 
     b->setAutoDefault(false);
     if (hint) PonerHint(b, TextoQt(hint));
     return b;
+}
+
+QLineEdit* CajaSoloLectura(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* e = new QLineEdit(texto, padre);
+    e->setObjectName(TextoQt(nombre));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
 }
 
 QPushButton* BotonImprimir(QWidget* padre, const char* hint) {

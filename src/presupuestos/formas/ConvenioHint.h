@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QWidget;
@@ -30,6 +31,8 @@ void PonerHint(QWidget* control, const QString& hint);
 // A push button of a window, named for the tests, that never takes Enter as its own; `hint` may
 // be null.
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* hint);
+// A read-only box out of the tab order, showing `texto`.
+QLineEdit* CajaSoloLectura(QWidget* padre, const char* nombre, const QString& texto = {});
 // The print button "buImprimir" of the quote and order editors: "&Imprimir" with the desktop
 // theme's printer icon where the theme has one.
 QPushButton* BotonImprimir(QWidget* padre, const char* hint);

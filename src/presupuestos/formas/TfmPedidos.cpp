@@ -43,14 +43,6 @@ using plataforma::ui::Icono;
 
 namespace {
 
-QLineEdit* SoloLectura(QWidget* padre, const char* nombre, const std::string& texto = {}) {
-    auto* e = new QLineEdit(TextoQt(texto), padre);
-    e->setObjectName(nombre);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 constexpr int kPestanaLineas = 1;
 constexpr int kColumnaNecesarias = 4;
 constexpr int kUltimaColumna = 6;
@@ -79,7 +71,7 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
         *edNumeroPedido, [this](const QString& texto) { return ComprobarNumero(texto); });
     arriba->addWidget(edNumeroPedido);
     arriba->addWidget(new QLabel(QStringLiteral("Nombre cliente:"), this));
-    edNombreCliente = SoloLectura(this, "edNombreCliente");
+    edNombreCliente = CajaSoloLectura(this, "edNombreCliente");
     edNombreCliente->installEventFilter(this);
     arriba->addWidget(edNombreCliente, 1);
     raiz->addLayout(arriba);
@@ -140,17 +132,19 @@ QWidget* TfmPedidos::CrearCabecera() {
     const TConfig& c = mEdicion->Config();
     auto* p = new QWidget(pcPedido);
     auto* f = new QFormLayout(p);
-    f->addRow(QStringLiteral("Nombre del instalador:"), SoloLectura(p, "edInstalador", c.nombre));
-    f->addRow(QStringLiteral("Dirección :"), SoloLectura(p, "edDireccion", c.direccion));
-    f->addRow(QStringLiteral("Ciudad :"), SoloLectura(p, "edCiudad", c.ciudad));
-    f->addRow(QStringLiteral("Provincia :"), SoloLectura(p, "edProvincia", c.prov));
-    f->addRow(QStringLiteral("Teléfono :"), SoloLectura(p, "edTelefono", c.telef));
-    f->addRow(QStringLiteral("Fax :"), SoloLectura(p, "edFax", c.fax));
-    f->addRow(QStringLiteral("C.P. :"), SoloLectura(p, "edCP", c.cp));
+    f->addRow(QStringLiteral("Nombre del instalador:"),
+              CajaSoloLectura(p, "edInstalador", TextoQt(c.nombre)));
+    f->addRow(QStringLiteral("Dirección :"),
+              CajaSoloLectura(p, "edDireccion", TextoQt(c.direccion)));
+    f->addRow(QStringLiteral("Ciudad :"), CajaSoloLectura(p, "edCiudad", TextoQt(c.ciudad)));
+    f->addRow(QStringLiteral("Provincia :"), CajaSoloLectura(p, "edProvincia", TextoQt(c.prov)));
+    f->addRow(QStringLiteral("Teléfono :"), CajaSoloLectura(p, "edTelefono", TextoQt(c.telef)));
+    f->addRow(QStringLiteral("Fax :"), CajaSoloLectura(p, "edFax", TextoQt(c.fax)));
+    f->addRow(QStringLiteral("C.P. :"), CajaSoloLectura(p, "edCP", TextoQt(c.cp)));
     edContacto = new QLineEdit(TextoQt(c.contacto), p);
     edContacto->setObjectName("edContacto");
     f->addRow(QStringLiteral("Persona de contacto :"), edContacto);
-    edPresupuesto = SoloLectura(p, "edPresupuesto");
+    edPresupuesto = CajaSoloLectura(p, "edPresupuesto");
     f->addRow(QStringLiteral("Nº de presupuesto :"), edPresupuesto);
     cbModoEnvio = new QComboBox(p);
     cbModoEnvio->setObjectName("cbModoEnvio");

@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    static constexpr int kPaginaManoObraOtros = 5;
+
     void FormCreate();
     void CrearCabecera();
     QWidget* CrearDatosGenerales();
