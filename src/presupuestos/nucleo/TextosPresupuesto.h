@@ -70,8 +70,8 @@ inline constexpr Pregunta kBorrarPedidoAsociado{
     "¡¡ ATENCIÓN !!"};
 inline constexpr Pregunta kBorrarCliente{"¿ Está seguro de que desea borrar este cliente ?",
                                          "CONFIRMACIÓN"};
-inline constexpr Pregunta kTerminarAplicacion{
-    "¿Desea Ud. terminar la ejecución de la aplicación?", "Salir de Presupuestos y Pedidos"};
+inline constexpr Pregunta kTerminarAplicacion{"¿Desea Ud. terminar la ejecución de la aplicación?",
+                                              "Salir de Presupuestos y Pedidos"};
 
 // --- states of a quote, Estado = position + 1
 inline constexpr std::array<const char*, 7> kEstados{
