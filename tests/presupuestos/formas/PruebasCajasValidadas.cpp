@@ -122,6 +122,20 @@ const Salida kSalidas[] = {
 };
 
 class TablaCajas : public CajasValidadas {
+    // An opener of window class `Forma`: `empezar` starts its editing, which shows it; `conducir`
+    // runs while it is shown.
+    template <class Forma>
+    static auto Abrir(const char* nombre, std::function<void(Forma&)> empezar) {
+        return [nombre, empezar](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
+            Forma f(p.Bd());
+            p.ui->manejarUnaVez(nombre, [conducir](QDialog& d) {
+                conducir(d);
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            empezar(f);
+        };
+    }
+
 public:
     std::vector<Ventana> Ventanas() {
         const std::string presupuesto = "SELECT \"%\" FROM \"Presupuestos\" WHERE \"Numero\" = ";
@@ -136,15 +150,11 @@ public:
                "SELECT COUNT(*) FROM \"Presupuestos\" WHERE \"Numero\" = 21", "1"}},
              "cbEstado",
              true,
-             [](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
-                 TfmPresup f(p.Bd());
-                 p.ui->manejarUnaVez("fmPresup", [conducir](QDialog& d) {
-                     conducir(d);
-                     return ServiciosUIGuion::kResultadoDelDialogo;
-                 });
-                 f.PresupuestoNuevo = true;
-                 f.EditarPresupuesto(-1);
-             }},
+             Abrir<TfmPresup>("fmPresup",
+                              [](TfmPresup& f) {
+                                  f.PresupuestoNuevo = true;
+                                  f.EditarPresupuesto(-1);
+                              })},
             {"fmPresup",
              {{"edFecha", "15/3/24", textos::kFechaNoValida.texto, "15/3/2024",
                consulta("Fecha", "3"), "2024-03-15"},
@@ -154,41 +164,23 @@ public:
                consulta("Logotipo", "3"), Logotipo()}},
              "cbEstado",
              true,
-             [](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
-                 TfmPresup f(p.Bd());
-                 p.ui->manejarUnaVez("fmPresup", [conducir](QDialog& d) {
-                     conducir(d);
-                     return ServiciosUIGuion::kResultadoDelDialogo;
-                 });
-                 f.EditarPresupuesto(3);
-             }},
+             Abrir<TfmPresup>("fmPresup", [](TfmPresup& f) { f.EditarPresupuesto(3); })},
             {"fmPedidos",
              {{"edNumeroPedido", "P-1", textos::kPedidoExistente.texto, "P-9",
                "SELECT COUNT(*) FROM \"Pedidos\" WHERE \"NumeroPedido\" = 'P-9'", "1"}},
              "edContacto",
              false,
-             [](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
-                 TfmPedidos f(p.Bd());
-                 p.ui->manejarUnaVez("fmPedidos", [conducir](QDialog& d) {
-                     conducir(d);
-                     return ServiciosUIGuion::kResultadoDelDialogo;
-                 });
-                 f.PedidoNuevo = true;
-                 f.EditarPedido("-1", -1);
-             }},
+             Abrir<TfmPedidos>("fmPedidos",
+                               [](TfmPedidos& f) {
+                                   f.PedidoNuevo = true;
+                                   f.EditarPedido("-1", -1);
+                               })},
             {"fmPedidos",
              {{"edFecha", "15/3/24", textos::kFechaNoValida.texto, "21/3/2024",
                "SELECT \"Fecha\" FROM \"Pedidos\" WHERE \"NumeroPedido\" = 'P-1'", "2024-03-21"}},
              "edContacto",
              false,
-             [](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
-                 TfmPedidos f(p.Bd());
-                 p.ui->manejarUnaVez("fmPedidos", [conducir](QDialog& d) {
-                     conducir(d);
-                     return ServiciosUIGuion::kResultadoDelDialogo;
-                 });
-                 f.EditarPedido("P-1", -1);
-             }},
+             Abrir<TfmPedidos>("fmPedidos", [](TfmPedidos& f) { f.EditarPedido("P-1", -1); })},
         };
     }
 };
