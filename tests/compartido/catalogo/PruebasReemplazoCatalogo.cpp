@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using compartido::catalogo::ComprobarFicheroTabla;
+using pruebas::Filas;
 
 // A table file built from the table's own definition, holding the rows of one INSERT.
 class FicheroTablaTest : public ::testing::Test {
@@ -174,25 +175,6 @@ protected:
             s += e.path().filename().string() + ":" +
                  (e.is_regular_file() ? Leer(e.path()) : "<carpeta>") + "\n";
         return s;
-    }
-    // The rows of a query on one table file, one a line.
-    static std::string Filas(const fs::path& fichero, const std::string& sql) {
-        sqlite3* bd = nullptr;
-        sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        std::string r;
-        sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr);
-        while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* t = sqlite3_column_text(st, i);
-                r += t ? reinterpret_cast<const char*>(t) : "NULL";
-                r += '|';
-            }
-            r += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(bd);
-        return r;
     }
     compartido::catalogo::TablasNuevas Nuevas() {
         return {{"Acabados", paquete / "Acabados.DB"}, {"Atenuac", paquete / "Atenuac.DB"}};

@@ -26,6 +26,7 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using pruebas::Filas;
 using pruebas_tablas::DatosPrueba;
 
 std::string Leer(const fs::path& ruta) {
@@ -33,26 +34,6 @@ std::string Leer(const fs::path& ruta) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-// The rows of a query on one table file, one a line.
-std::string Filas(const fs::path& fichero, const std::string& sql) {
-    sqlite3* bd = nullptr;
-    sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr);
-    while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* t = sqlite3_column_text(st, i);
-            r += t ? reinterpret_cast<const char*>(t) : "NULL";
-            r += '|';
-        }
-        r += '\n';
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(bd);
-    return r;
 }
 
 class ActualizacionCatalogoTest : public DatosPrueba {
