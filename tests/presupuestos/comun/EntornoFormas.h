@@ -2,6 +2,7 @@
 // The setting of a form test: a temporary registry file (VORN_REGISTRO), a data folder with a
 // small catalogue and the quote tables, and scripted user-interface services.
 
+#include "comun/Hijo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "presupuestos/comun/CatalogoDePrueba.h"
@@ -14,18 +15,7 @@
 
 namespace presupuestos::prueba {
 
-// A widget of a window by its object name; "padre/hijo" names one inside another. A name that
-// is not there fails the test.
-template <class T>
-T* Hijo(QObject& ventana, const QString& nombre) {
-    QObject* dentro = &ventana;
-    const QStringList partes = nombre.split(QLatin1Char('/'));
-    for (int i = 0; dentro && i + 1 < partes.size(); ++i)
-        dentro = dentro->findChild<QObject*>(partes[i]);
-    T* h = dentro ? dentro->findChild<T*>(partes.back()) : nullptr;
-    EXPECT_NE(h, nullptr) << nombre.toStdString();
-    return h;
-}
+using pruebas::Hijo;
 
 class EntornoFormas : public ::testing::Test {
 protected:

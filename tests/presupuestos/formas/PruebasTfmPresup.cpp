@@ -31,18 +31,13 @@ using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
+using prueba::Hijo;
 
 class EditorDePresupuestos : public prueba::EntornoFormas {
 protected:
     void SetUp() override {
         EntornoFormas::SetUp();
         GrabarConfigDePrueba();
-    }
-    template <class T>
-    static T* Hijo(QWidget& w, const char* nombre) {
-        auto* h = w.findChild<T*>(nombre);
-        EXPECT_NE(h, nullptr) << nombre;
-        return h;
     }
     Valor Escalar(const std::string& sql) { return Consulta(Bd(), sql).escalar(); }
 };

@@ -1,6 +1,7 @@
 // New with the wizard: the definition dialog's "A&sistente" opens the wizard, the answers
 // generate the schematic, which opens on page 1; cancelling the wizard leaves no schematic.
 
+#include "comun/Hijo.h"
 #include "vorn/editor/EntornoPrueba.h"
 
 #include "compartido/ClavesRegistro.h"
@@ -44,13 +45,8 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-// The wizard's controls, by name.
-template <typename T>
-T* Hijo(QWidget& w, const char* nombre) {
-    T* hijo = w.findChild<T*>(QString::fromLatin1(nombre));
-    EXPECT_NE(hijo, nullptr) << nombre;
-    return hijo;
-}
+using pruebas::Hijo;
+
 void Pulsar(QWidget& w, const char* nombre) {
     Hijo<QAbstractButton>(w, nombre)->click();
 }

@@ -5,6 +5,7 @@
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
@@ -44,12 +45,7 @@ using plataforma::ui::ServiciosUIGuion;
 
 namespace {
 
-template <class W>
-W* Hijo(QWidget& d, const char* nombre) {
-    auto* w = d.findChild<W*>(QString::fromLatin1(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
+using pruebas::Hijo;
 
 // Chooses an entry of a list as the user does: only an enabled list that offers it.
 void Elegir(QComboBox* lista, const std::string& ref) {
