@@ -584,8 +584,8 @@ void CicloEsquemaVentana::imCambiarfondosClick() {
     {
         TfmSelecFondos dialogo(&mVentana);
         if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) return;
-        fondo = dialogo.edFondo->text().toStdString();
-        fondo1 = dialogo.edFondo1->text().toStdString();
+        fondo = dialogo.Fondo().toStdString();
+        fondo1 = dialogo.Fondo1().toStdString();
     }
     // For this session only: neither the schematic's row nor the configuration changes.
     Comando([&] {

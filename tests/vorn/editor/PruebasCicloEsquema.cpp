@@ -6,6 +6,7 @@
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/ClavesRegistro.h"
 #include "comun/Fichero12.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Consulta.h"
@@ -14,7 +15,6 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
-#include "vorn/editor/dialogos/TfmSelecFondos.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
 #include "vorn/modelo/FilasEsquema.h"
 #include "vorn/modelo/Paginas.h"
@@ -44,6 +44,7 @@ using plataforma::ui::BtCancelar;
 using plataforma::ui::BtNo;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 namespace fs = std::filesystem;
 
 namespace {
@@ -934,19 +935,21 @@ TEST_F(CicloEsquemaPrueba, CambiarFondosSoloParaLaSesion) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.aceptar);
         mGuion->manejarUnaVez(QStringLiteral("fmSelecFondos"), [&](QDialog& d) {
-            auto& f = static_cast<TfmSelecFondos&>(d);
-            EXPECT_EQ(f.windowTitle(), "Selección de fondos del esquema");
-            EXPECT_TRUE(f.edFondo->text().isEmpty());
-            EXPECT_TRUE(f.edFondo1->text().isEmpty());
+            auto* fondo = Hijo<QLineEdit>(d, "edFondo");
+            auto* fondo1 = Hijo<QLineEdit>(d, "edFondo1");
+            auto* elegir = Hijo<QPushButton>(d, "BuFondo");
+            EXPECT_EQ(d.windowTitle(), "Selección de fondos del esquema");
+            EXPECT_TRUE(fondo->text().isEmpty());
+            EXPECT_TRUE(fondo1->text().isEmpty());
             // A file that does not exist is refused.
             mGuion->responderFichero(QString::fromStdString(Datos() + "no_existe.bmp"));
-            f.BuFondo->click();
-            EXPECT_TRUE(f.edFondo->text().isEmpty());
+            elegir->click();
+            EXPECT_TRUE(fondo->text().isEmpty());
             mGuion->responderFichero(bmp);
-            f.BuFondo->click();
-            EXPECT_EQ(f.edFondo->text(), bmp);
-            f.edFondo1->setText(c.escrito);
-            (c.aceptar ? f.BuAceptar : f.BuCancelar)->click();
+            elegir->click();
+            EXPECT_EQ(fondo->text(), bmp);
+            fondo1->setText(c.escrito);
+            Hijo<QPushButton>(d, c.aceptar ? "BuAceptar" : "BuCancelar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imCambiarfondos"));

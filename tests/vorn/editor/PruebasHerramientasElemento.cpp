@@ -4,6 +4,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -16,9 +17,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using plataforma::cadvista::FuenteGuion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
 
@@ -236,10 +238,9 @@ TEST_F(HerramientasElementoPrueba, LaCajaDePasoEnPaginaExteriorAvisaYLuegoSigue)
 TEST_F(HerramientasElementoPrueba, LaHerramientaDeTextoColocaLaEtiquetaDelDialogo) {
     mVentana->Contexto().EsquemaConectado = true;
     mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [](QDialog& d) {
-        auto& f = static_cast<TFmEtiqueta&>(d);
-        f.EdTexto->setText(QStringLiteral("Portal 2"));
-        f.RgTamano->button(2)->click();
-        f.BtAceptar->click();
+        Hijo<QLineEdit>(d, "EdTexto")->setText(QStringLiteral("Portal 2"));
+        Hijo<QRadioButton>(d, "RgTamano2")->click();
+        Hijo<QPushButton>(d, "BtAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     mPuntos->Punto(120, 150);
@@ -271,9 +272,8 @@ TEST_F(HerramientasElementoPrueba, UnaFilaQueNoSePuedeEscribirDejaElDibujoComoEs
 TEST_F(HerramientasElementoPrueba, MientrasSeEsperaUnPuntoOtroProgramaPuedeEscribir) {
     // Another writer (the quotes program) must not find the tables locked while a tool waits.
     mGuion->manejar(QStringLiteral("FmEtiqueta"), [](QDialog& d) {
-        auto& f = static_cast<TFmEtiqueta&>(d);
-        f.EdTexto->setText(QStringLiteral("Portal"));
-        f.BtAceptar->click();
+        Hijo<QLineEdit>(d, "EdTexto")->setText(QStringLiteral("Portal"));
+        Hijo<QPushButton>(d, "BtAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     for (const char* herramienta : {"imCable", "imCableR", "imRepart2", "imTexto"}) {

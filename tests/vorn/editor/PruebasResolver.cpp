@@ -5,6 +5,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/catalogo/CargaCatalogo.h"
+#include "comun/Hijo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Consulta.h"
@@ -29,6 +30,7 @@ using namespace vorn;
 using plataforma::ui::BtNo;
 using plataforma::ui::BtSi;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
 
@@ -82,10 +84,9 @@ protected:
     // The outlet level window: the row of bands I-V set to (minimo, maximo) and accepted.
     void Ventana(int minimo, int maximo, bool aceptar = true) {
         mGuion->manejarUnaVez(QStringLiteral("TfmNivelMinimo"), [=](QDialog& d) {
-            auto& f = static_cast<TfmNivelMinimo&>(d);
-            f.spI_VMin->setValue(minimo);
-            f.spI_VMax->setValue(maximo);
-            (aceptar ? f.buAceptar : f.BtCancelar)->click();
+            Hijo<QSpinBox>(d, "spI_VMin")->setValue(minimo);
+            Hijo<QSpinBox>(d, "spI_VMax")->setValue(maximo);
+            Hijo<QPushButton>(d, aceptar ? "buAceptar" : "BtCancelar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
@@ -224,10 +225,9 @@ TEST_F(ResolverPrueba, LaVentanaSeAbreConLosNivelesEnVigor) {
     w->Ejecutar(QStringLiteral("imResolver"));
     int minimo = 0, maximo = 0;
     mGuion->manejarUnaVez(QStringLiteral("TfmNivelMinimo"), [&](QDialog& d) {
-        auto& f = static_cast<TfmNivelMinimo&>(d);
-        minimo = f.spI_VMin->value();
-        maximo = f.spI_VMax->value();
-        f.BtCancelar->click();
+        minimo = Hijo<QSpinBox>(d, "spI_VMin")->value();
+        maximo = Hijo<QSpinBox>(d, "spI_VMax")->value();
+        Hijo<QPushButton>(d, "BtCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     w->Ejecutar(QStringLiteral("imResolver"));
@@ -253,13 +253,14 @@ TEST(TfmNivelMinimo, FilasABandasYCajasAcotadas) {
     const LimitesBanda limMax{65, 70, 70, 70, 70, 70, 77, 77};
     const LimitesBanda enVigor{30, 84, 50, 84, 84, 84, 60, 60}; // outside the ranges: held
     TfmNivelMinimo f(limMin, limMax, enVigor, enVigor);
-    EXPECT_EQ(f.spRetornoMin->value(), 45);
-    EXPECT_EQ(f.spI_VMin->value(), 70);
-    EXPECT_EQ(f.spFMMin->value(), 50);
-    f.spRetornoMin->setValue(60);
-    f.spRetornoMax->setValue(62);
-    f.spI_VMin->setValue(47);
-    f.spI_VMax->setValue(66);
+    auto caja = [&f](const char* nombre) { return Hijo<QSpinBox>(f, nombre); };
+    EXPECT_EQ(caja("spRetornoMin")->value(), 45);
+    EXPECT_EQ(caja("spI_VMin")->value(), 70);
+    EXPECT_EQ(caja("spFMMin")->value(), 50);
+    caja("spRetornoMin")->setValue(60);
+    caja("spRetornoMax")->setValue(62);
+    caja("spI_VMin")->setValue(47);
+    caja("spI_VMax")->setValue(66);
     TfmNivelMinimo::Niveles n{};
     EXPECT_TRUE(f.LeerNiveles(n));
     LimitesBanda min{}, max{};
@@ -280,7 +281,7 @@ TEST(TfmNivelMinimo, CancelarYEscapeQuitanLaAceptacionPeroCerrarNo) {
     }
     {
         TfmNivelMinimo f(l, h, l, h);
-        f.BtCancelar->click();
+        Hijo<QPushButton>(f, "BtCancelar")->click();
         EXPECT_FALSE(f.LeerNiveles(n));
     }
     {

@@ -4,6 +4,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
@@ -19,13 +20,13 @@
 #include "vorn/modelo/TablasEsquema.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ using namespace vorn;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
 
@@ -172,10 +174,9 @@ TEST_F(TFmElementoPrueba, LaEtiquetaAvisaCuandoRecortaElTextoCopiado) {
     Ejecutar("UPDATE \"Esquemas\" SET \"Descr\" = '" + descr + "'");
     QString texto;
     mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [&](QDialog& d) {
-        auto& f = static_cast<TFmEtiqueta&>(d);
-        f.RgItem->button(6)->click();
-        texto = f.EdTexto->text();
-        f.BtCancelar->click();
+        Hijo<QRadioButton>(d, "RgItem6")->click();
+        texto = Hijo<QLineEdit>(d, "EdTexto")->text();
+        Hijo<QPushButton>(d, "BtCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TFmEtiqueta etiqueta(mVentana.get());

@@ -46,6 +46,7 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     const char* tamanos[] = {"Pequeño", "Normal", "Grande", "Enorme"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(tamanos[i]), grupoTamano);
+        b->setObjectName(QStringLiteral("RgTamano%1").arg(i));
         RgTamano->addButton(b, i);
         colTamano->addWidget(b);
     }
@@ -61,6 +62,7 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
                            "Texto Libre"};
     for (int i = 0; i < 10; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(items[i]), grupoItem);
+        b->setObjectName(QStringLiteral("RgItem%1").arg(i));
         RgItem->addButton(b, i);
         rejillaItem->addWidget(b, i % 5, i / 5);
     }

@@ -29,6 +29,7 @@ public:
     QString Texto() const;
     int Tamano() const; // 1 "Pequeño" .. 4 "Enorme"
 
+private:
     QLineEdit* EdTexto;
     QButtonGroup* RgTamano;
     QButtonGroup* RgItem;
@@ -38,7 +39,6 @@ public:
     QPushButton* BtMover;
     QPushButton* BtEliminar;
 
-private:
     void Aceptar();
     void ElegirItem(int item);
     // Puts a text in EdTexto, saying so when it had to be cut to the box's width.

@@ -32,6 +32,10 @@ public:
     // accepted flag as result.
     bool LeerNiveles(Niveles& n) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
     QSpinBox* spRetornoMin;
     QSpinBox* spRetornoMax;
     QSpinBox* spI_VMin;
@@ -43,10 +47,6 @@ public:
     QPushButton* buAceptar;
     QPushButton* BtCancelar;
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
-private:
     bool mAceptado = true;
 };
 

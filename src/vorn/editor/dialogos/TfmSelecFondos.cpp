@@ -56,6 +56,14 @@ TfmSelecFondos::TfmSelecFondos(QWidget* padre) : QDialog(padre) {
     connect(BuCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString TfmSelecFondos::Fondo() const {
+    return edFondo->text();
+}
+
+QString TfmSelecFondos::Fondo1() const {
+    return edFondo1->text();
+}
+
 void TfmSelecFondos::Elegir(QLineEdit* destino) {
     const auto fichero = plataforma::ui::servicios().abrirFichero(
         QString(), QString(), QStringLiteral("Archivos de mapa de Bits (*.BMP *.bmp)"));

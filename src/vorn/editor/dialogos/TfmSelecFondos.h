@@ -4,6 +4,7 @@
 // read by its caller only when accepted: "Cancelar" changes nothing. Nothing is stored.
 
 #include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QPushButton;
@@ -15,15 +16,19 @@ class TfmSelecFondos : public QDialog {
 public:
     explicit TfmSelecFondos(QWidget* padre = nullptr);
 
+    // The chosen pictures: every page's, and page 1's.
+    QString Fondo() const;
+    QString Fondo1() const;
+
+private:
+    void Elegir(QLineEdit* destino);
+
     QLineEdit* edFondo;
     QLineEdit* edFondo1;
     QPushButton* BuFondo;
     QPushButton* BuFondo1;
     QPushButton* BuAceptar;
     QPushButton* BuCancelar;
-
-private:
-    void Elegir(QLineEdit* destino);
 };
 
 } // namespace vorn
