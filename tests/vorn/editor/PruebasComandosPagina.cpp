@@ -4,6 +4,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -12,7 +13,6 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/HerramientasElemento.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogos/TFmPagina.h"
 #include "vorn/modelo/Colocacion.h"
 
 #include <QCheckBox>
@@ -31,8 +31,17 @@ using plataforma::cadvista::FuenteGuion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
+
+// Answers to the page dialog.
+void Aceptar(QDialog& pagina) {
+    Hijo<QPushButton>(pagina, "BtAceptar")->click();
+}
+void Cancelar(QDialog& pagina) {
+    Hijo<QPushButton>(pagina, "BtCancelar")->click();
+}
 
 class ComandosPaginaPrueba : public ::testing::Test {
 protected:
@@ -86,7 +95,7 @@ class ReajustarPrueba : public ComandosPaginaPrueba {
 protected:
     void SetUp() override {
         ComandosPaginaPrueba::SetUp();
-        Nuevo([](QDialog& d) { static_cast<TFmPagina&>(d).BtAceptar->click(); });
+        Nuevo(Aceptar);
     }
 };
 
@@ -126,9 +135,9 @@ class PaginasPrueba : public ComandosPaginaPrueba {
 protected:
     // A new schematic whose page 1 is accepted as offered; then n - 1 pages more, each accepted.
     void ConPaginas(int n) {
-        Nuevo([](QDialog& d) { static_cast<TFmPagina&>(d).BtAceptar->click(); });
+        Nuevo(Aceptar);
         for (int k = 2; k <= n; ++k) {
-            PaginaResponde([](QDialog& d) { static_cast<TFmPagina&>(d).BtAceptar->click(); });
+            PaginaResponde(Aceptar);
             mVentana->Ejecutar(QStringLiteral("imNuevaPag"));
         }
         ASSERT_EQ(Esquema().NumPaginas, n);
@@ -146,15 +155,16 @@ TEST_F(PaginasPrueba, EsquemaNuevoDefineLaPaginaUnoConElDialogo) {
     bool automatico = false, matv = false, nivelApagado = false, banderasApagadas = false;
     QString nivel, numero;
     Nuevo([&](QDialog& d) {
-        auto& f = static_cast<TFmPagina&>(d);
-        automatico = f.RbAutomatico->isChecked();
-        matv = f.RbMATV->isChecked();
-        nivel = f.EdNivel->text();
-        numero = f.EdPagina->text();
-        nivelApagado = !f.EdNivel->isEnabled() && !f.LbNivel->isEnabled();
-        banderasApagadas = !f.chCorriente->isEnabled() && !f.chExterior->isEnabled();
-        f.RbICT->click();
-        f.BtAceptar->click();
+        automatico = Hijo<QRadioButton>(d, "RbAutomatico")->isChecked();
+        matv = Hijo<QRadioButton>(d, "RbMATV")->isChecked();
+        nivel = Hijo<QLineEdit>(d, "EdNivel")->text();
+        numero = Hijo<QLineEdit>(d, "EdPagina")->text();
+        nivelApagado =
+            !Hijo<QLineEdit>(d, "EdNivel")->isEnabled() && !Hijo<QLabel>(d, "LbNivel")->isEnabled();
+        banderasApagadas = !Hijo<QCheckBox>(d, "chCorriente")->isEnabled() &&
+                           !Hijo<QCheckBox>(d, "chExterior")->isEnabled();
+        Hijo<QRadioButton>(d, "RbICT")->click();
+        Aceptar(d);
     });
     EXPECT_TRUE(automatico);
     EXPECT_TRUE(matv);
@@ -186,18 +196,18 @@ TEST_F(PaginasPrueba, ReglasDelDialogoSegunModoYTipo) {
     };
     std::vector<std::string> fallos;
     PaginaResponde([&](QDialog& d) {
-        auto& f = static_cast<TFmPagina&>(d);
         for (const Paso& p : pasos) {
-            f.findChild<QRadioButton*>(QString::fromLatin1(p.boton))->click();
-            const bool bien = f.RbAsistido->isChecked() == p.asistido &&
-                              f.EdNivel->isEnabled() == p.nivel &&
-                              f.chExterior->isChecked() == p.exteriorMarcado &&
-                              f.chExterior->isEnabled() == p.exteriorMarcado &&
-                              f.chCorriente->isChecked() == p.corrienteMarcado &&
-                              f.findChild<QRadioButton*>(QString::fromLatin1(p.tipo))->isChecked();
+            Hijo<QRadioButton>(d, p.boton)->click();
+            const bool bien =
+                Hijo<QRadioButton>(d, "RbAsistido")->isChecked() == p.asistido &&
+                Hijo<QLineEdit>(d, "EdNivel")->isEnabled() == p.nivel &&
+                Hijo<QCheckBox>(d, "chExterior")->isChecked() == p.exteriorMarcado &&
+                Hijo<QCheckBox>(d, "chExterior")->isEnabled() == p.exteriorMarcado &&
+                Hijo<QCheckBox>(d, "chCorriente")->isChecked() == p.corrienteMarcado &&
+                Hijo<QRadioButton>(d, p.tipo)->isChecked();
             if (!bien) fallos.push_back(p.boton);
         }
-        f.BtCancelar->click();
+        Cancelar(d);
     });
     mVentana->Ejecutar(QStringLiteral("imEdPagina"));
     EXPECT_TRUE(fallos.empty()) << fallos.front();
@@ -208,16 +218,16 @@ TEST_F(PaginasPrueba, NivelQueNoEsNumeroSeRechazaConSuMensaje) {
     ConPaginas(1);
     bool abierto = false;
     PaginaResponde([&](QDialog& d) {
-        auto& f = static_cast<TFmPagina&>(d);
-        f.RbAsistido->click();
-        f.EdNivel->clear();
-        f.EdNivel->insert(QStringLiteral("72.5"));
-        f.EdNivel->insert(QStringLiteral("x"));
-        f.BtAceptar->click();
+        Hijo<QRadioButton>(d, "RbAsistido")->click();
+        auto* nivel = Hijo<QLineEdit>(d, "EdNivel");
+        nivel->clear();
+        nivel->insert(QStringLiteral("72.5"));
+        nivel->insert(QStringLiteral("x"));
+        Aceptar(d);
         // Refused: the dialog stays until the level is a number.
-        abierto = f.isVisible();
-        f.EdNivel->setText(QStringLiteral("72.5"));
-        f.BtAceptar->click();
+        abierto = d.isVisible();
+        nivel->setText(QStringLiteral("72.5"));
+        Aceptar(d);
     });
     mVentana->Ejecutar(QStringLiteral("imEdPagina"));
     EXPECT_TRUE(abierto);
@@ -234,12 +244,11 @@ TEST_F(PaginasPrueba, PaginaNuevaParteDeLaAnteriorYTomaSuPestanaYDibujo) {
     bool asistido = false, smatv = false;
     QString nivel, numero;
     PaginaResponde([&](QDialog& d) {
-        auto& f = static_cast<TFmPagina&>(d);
-        asistido = f.RbAsistido->isChecked();
-        smatv = f.RbSMATV->isChecked();
-        nivel = f.EdNivel->text();
-        numero = f.EdPagina->text();
-        f.BtAceptar->click();
+        asistido = Hijo<QRadioButton>(d, "RbAsistido")->isChecked();
+        smatv = Hijo<QRadioButton>(d, "RbSMATV")->isChecked();
+        nivel = Hijo<QLineEdit>(d, "EdNivel")->text();
+        numero = Hijo<QLineEdit>(d, "EdPagina")->text();
+        Aceptar(d);
     });
     mVentana->Ejecutar(QStringLiteral("imNuevaPag"));
     EXPECT_TRUE(asistido);
@@ -259,7 +268,7 @@ TEST_F(PaginasPrueba, PaginaNuevaParteDeLaAnteriorYTomaSuPestanaYDibujo) {
 
 TEST_F(PaginasPrueba, PaginaNuevaCanceladaNoAnadeNada) {
     ConPaginas(1);
-    PaginaResponde([](QDialog& d) { static_cast<TFmPagina&>(d).BtCancelar->click(); });
+    PaginaResponde(Cancelar);
     mVentana->Ejecutar(QStringLiteral("imNuevaPag"));
     EXPECT_EQ(Esquema().NumPaginas, 1);
     EXPECT_EQ(Pestanas(), QStringList{"Pág 1"});
@@ -336,7 +345,7 @@ TEST_F(PaginasPrueba, LaUnicaPaginaNoSeBorraYNoNoEsSi) {
               "No se puede borrar la última página de un esquema.\nDeberá borrar TODO el esquema.");
     EXPECT_EQ(mGuion->mensajes()[0].titulo, "Atención");
 
-    PaginaResponde([](QDialog& d) { static_cast<TFmPagina&>(d).BtAceptar->click(); });
+    PaginaResponde(Aceptar);
     mVentana->Ejecutar(QStringLiteral("imNuevaPag"));
     mGuion->responder(plataforma::ui::BtNo);
     mVentana->Ejecutar(QStringLiteral("imBorrarPg"));
@@ -351,8 +360,8 @@ TEST_F(PaginasPrueba, F1EnElDialogoDePaginaAbreSuAyuda) {
     ConPaginas(1);
     PaginaResponde([](QDialog& d) {
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(d.findChild<QLineEdit*>(QStringLiteral("EdNivel")), &f1);
-        d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+        QCoreApplication::sendEvent(Hijo<QLineEdit>(d, "EdNivel"), &f1);
+        Cancelar(d);
     });
     mVentana->Ejecutar(QStringLiteral("imEdPagina"));
     const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));

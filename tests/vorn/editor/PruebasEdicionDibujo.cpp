@@ -5,6 +5,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/ClavesRegistro.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -24,6 +25,7 @@
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/Esquema.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,8 +41,13 @@ using plataforma::cadvista::FuenteGuion;
 using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
+
+void Pulsar(QDialog& dialogo, const char* boton) {
+    Hijo<QAbstractButton>(dialogo, boton)->click();
+}
 
 class EdicionDibujoPrueba : public ::testing::Test {
 protected:
@@ -367,11 +374,10 @@ TEST_F(EdicionDibujoPrueba, AjusteFinoEnLaVentanaMueveElBloqueElPaso) {
     Fila();
     Seleccionar(10, 140, 170, 160);
     mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
-        auto& pad = static_cast<TFmAjusteFino&>(d);
-        pad.SEPaso->setValue(3);
-        pad.SbLeft->click();
-        pad.SbUpRight->click();
-        pad.SbOK->click();
+        Hijo<QSpinBox>(d, "SEPaso")->setValue(3);
+        Pulsar(d, "SbLeft");
+        Pulsar(d, "SbUpRight");
+        Pulsar(d, "SbOK");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Clic(plataforma::cadvista::BotonDerecho, 10, 150);
@@ -385,19 +391,18 @@ TEST_F(EdicionDibujoPrueba, AjusteFinoEnLaVentanaMueveElBloqueElPaso) {
 TEST_F(EdicionDibujoPrueba, AjusteFinoDelDialogoDeElementoMueveSoloEseElemento) {
     const auto fila = Fila();
     mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("BtAjuste"))->click();
+        Pulsar(d, "BtAjuste");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     // The dialog comes back once the pad is closed.
     mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+        Pulsar(d, "BtCancelar");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
-        auto& pad = static_cast<TFmAjusteFino&>(d);
-        EXPECT_FALSE(pad.ModoBloque());
-        pad.SEPaso->setValue(3);
-        pad.SbLeft->click();
+        EXPECT_FALSE(static_cast<TFmAjusteFino&>(d).ModoBloque());
+        Hijo<QSpinBox>(d, "SEPaso")->setValue(3);
+        Pulsar(d, "SbLeft");
         return int(QDialog::Accepted);
     });
     Clic(plataforma::cadvista::BotonDerecho, 65, 150); // the fourth splitter
@@ -586,9 +591,8 @@ protected:
         case Cambio::AjusteFinoDelBloque:
             Seleccionar(10, 140, 170, 160);
             mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
-                auto& pad = static_cast<TFmAjusteFino&>(d);
-                pad.SbLeft->click();
-                pad.SbOK->click();
+                Pulsar(d, "SbLeft");
+                Pulsar(d, "SbOK");
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
             Clic(plataforma::cadvista::BotonDerecho, 10, 150);
@@ -598,7 +602,7 @@ protected:
             break;
         case Cambio::ColocarElemento:
             mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
-                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                Pulsar(d, "BtAceptar");
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
             mPuntos->Punto(100, 250).Anular();

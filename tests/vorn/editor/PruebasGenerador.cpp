@@ -108,7 +108,7 @@ protected:
         mGuion->manejar(QStringLiteral("TfmCPasoNorFin"), [this](QDialog& d) {
             ++preguntas;
             if (alPreguntar) alPreguntar();
-            static_cast<TfmCPasoNorFin&>(d).btNormales->click();
+            Pulsar(d, "btNormales");
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imNuevo"));
@@ -291,7 +291,7 @@ TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
     TfmCPasoNorFin pregunta;
     mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
         d.reject();
-        pregunta.btBajaP->click();
+        Pulsar(pregunta, "btBajaP");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     EXPECT_FALSE(pregunta.Preguntar());

@@ -92,7 +92,7 @@ protected:
     }
     void ConexOK() {
         mGuion->manejarUnaVez(QStringLiteral("TFmConexOK"), [](QDialog& d) {
-            static_cast<TFmConexOK&>(d).BtOK->click();
+            pruebas::Hijo<QPushButton>(d, "BtOK")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }

@@ -4,6 +4,7 @@
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -27,8 +28,23 @@ using namespace vorn;
 using plataforma::cadvista::FuenteGuion;
 using plataforma::datos::Consulta;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
+
+void Pulsar(QObject& dialogo, const char* boton) {
+    Hijo<QPushButton>(dialogo, boton)->click();
+}
+QLineEdit* Longitud(QObject& dialogo) {
+    return Hijo<QLineEdit>(dialogo, "EdLong");
+}
+// The cable references the dialog offers.
+QStringList Referencias(QObject& dialogo) {
+    QStringList lista;
+    auto* cables = Hijo<QComboBox>(dialogo, "CbCable");
+    for (int i = 0; i < cables->count(); ++i) lista << cables->itemText(i);
+    return lista;
+}
 
 class CablePrueba : public ::testing::Test {
 protected:
@@ -86,10 +102,11 @@ TEST_F(CablePrueba, ElCableDibujadoTieneSusFilasEnlacesYReferenciaInterior) {
     bool soloAceptar = false;
     QStringList lista;
     DibujarUno("imCable", [&](TFmCable& f) {
-        soloAceptar = !f.BtCancelar->isEnabled() && !f.BtEliminar->isEnabled();
-        for (int i = 0; i < f.CbCable->count(); ++i) lista << f.CbCable->itemText(i);
-        f.EdLong->setText(QStringLiteral("12.5"));
-        f.BtAceptar->click();
+        soloAceptar = !Hijo<QPushButton>(f, "BtCancelar")->isEnabled() &&
+                      !Hijo<QPushButton>(f, "BtEliminar")->isEnabled();
+        lista = Referencias(f);
+        Longitud(f)->setText(QStringLiteral("12.5"));
+        Pulsar(f, "BtAceptar");
     });
     EXPECT_TRUE(soloAceptar);
     EXPECT_EQ(lista, (QStringList{"C100", "C150", "C200"}));
@@ -110,8 +127,8 @@ TEST_F(CablePrueba, ElCableEnPaginaExteriorTomaLaReferenciaExterior) {
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1");
     QStringList lista;
     DibujarUno("imCableR", [&](TFmCable& f) {
-        for (int i = 0; i < f.CbCable->count(); ++i) lista << f.CbCable->itemText(i);
-        f.BtAceptar->click();
+        lista = Referencias(f);
+        Pulsar(f, "BtAceptar");
     });
     EXPECT_EQ(lista, QStringList{QStringLiteral("C200")});
     EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"), "C200");
@@ -132,15 +149,15 @@ TEST_F(CablePrueba, LaUnionRechazadaMuestraSuMensajeYNoEscribeNada) {
 TEST_F(CablePrueba, LaLongitudDebeSerUnNumeroPositivo) {
     QStringList vacio;
     DibujarUno("imCable", [&](TFmCable& f) {
-        f.EdLong->setText(QString());
-        f.BtAceptar->click();
-        vacio << f.EdLong->text();
-        f.EdLong->setText(QStringLiteral("-"));
-        f.BtAceptar->click();
-        f.EdLong->setText(QStringLiteral("-3"));
-        f.BtAceptar->click();
-        f.EdLong->setText(QStringLiteral("7"));
-        f.BtAceptar->click();
+        Longitud(f)->setText(QString());
+        Pulsar(f, "BtAceptar");
+        vacio << Longitud(f)->text();
+        Longitud(f)->setText(QStringLiteral("-"));
+        Pulsar(f, "BtAceptar");
+        Longitud(f)->setText(QStringLiteral("-3"));
+        Pulsar(f, "BtAceptar");
+        Longitud(f)->setText(QStringLiteral("7"));
+        Pulsar(f, "BtAceptar");
     });
     EXPECT_EQ(vacio, QStringList{QStringLiteral("0")});
     ASSERT_EQ(mGuion->mensajes().size(), 2u);
@@ -159,15 +176,15 @@ void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
 TEST_F(CablePrueba, LaLongitudSeCompruebaAlTeclearla) {
     QStringList avisos;
     DibujarUno("imCable", [&](TFmCable& f) {
-        f.EdLong->setFocus();
-        f.EdLong->selectAll();
+        Longitud(f)->setFocus();
+        Longitud(f)->selectAll();
         for (const char* c : {"-", "3"}) {
-            Tecla(f.EdLong, 0, QString::fromLatin1(c));
+            Tecla(Longitud(f), 0, QString::fromLatin1(c));
             QCoreApplication::processEvents(); // the check runs once the key is handled
             avisos << (mGuion->mensajes().empty() ? QString() : mGuion->mensajes().back().texto);
         }
-        f.EdLong->setText(QStringLiteral("3"));
-        f.BtAceptar->click();
+        Longitud(f)->setText(QStringLiteral("3"));
+        Pulsar(f, "BtAceptar");
     });
     EXPECT_EQ(avisos,
               (QStringList{QStringLiteral("La longitud del cable deberá constar exclusivamente "
@@ -178,10 +195,10 @@ TEST_F(CablePrueba, LaLongitudSeCompruebaAlTeclearla) {
 
 TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) {
     const std::pair<const char*, std::function<void(TFmCable&)>> salidas[] = {
-        {"Esc", [](TFmCable& f) { Tecla(f.EdLong, Qt::Key_Escape); }},
+        {"Esc", [](TFmCable& f) { Tecla(Longitud(f), Qt::Key_Escape); }},
         {"cierre", [](TFmCable& f) { f.close(); }},
     };
-    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    DibujarUno("imCable", [](TFmCable& f) { Pulsar(f, "BtAceptar"); });
     const auto handle =
         compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
     for (const auto& [nombre, salir] : salidas) {
@@ -189,11 +206,11 @@ TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) 
         bool abierto = false;
         mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
             auto& f = static_cast<TFmCable&>(d);
-            f.EdLong->setText(QStringLiteral("4"));
+            Longitud(f)->setText(QStringLiteral("4"));
             salir(f);
             abierto = f.isVisible();
-            Tecla(f.EdLong, Qt::Key_F1);
-            if (abierto) f.BtAceptar->click();
+            Tecla(Longitud(f), Qt::Key_F1);
+            if (abierto) Pulsar(f, "BtAceptar");
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TFmCable dialogo(mVentana.get());
@@ -212,7 +229,7 @@ TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) 
 
 // A store or a delete that fails is shown; the dialog stays open and the rows stay as they were.
 TEST_F(CablePrueba, UnFalloAlGuardarOBorrarSeMuestraYElDialogoSigueAbierto) {
-    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    DibujarUno("imCable", [](TFmCable& f) { Pulsar(f, "BtAceptar"); });
     const auto handle =
         compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
     Bd().ejecutar("CREATE TRIGGER falla BEFORE UPDATE ON \"Elementos\" BEGIN SELECT "
@@ -223,10 +240,10 @@ TEST_F(CablePrueba, UnFalloAlGuardarOBorrarSeMuestraYElDialogoSigueAbierto) {
         bool abierto = false;
         mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
             auto& f = static_cast<TFmCable&>(d);
-            f.EdLong->setText(QStringLiteral("7"));
+            Longitud(f)->setText(QStringLiteral("7"));
             f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
             abierto = f.isVisible();
-            f.BtCancelar->click();
+            Pulsar(f, "BtCancelar");
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TFmCable dialogo(mVentana.get());
@@ -239,11 +256,11 @@ TEST_F(CablePrueba, UnFalloAlGuardarOBorrarSeMuestraYElDialogoSigueAbierto) {
 }
 
 TEST_F(CablePrueba, BorrarUnCableQuitaSusFilasEnlacesYDibujo) {
-    DibujarUno("imCable", [](TFmCable& f) { f.BtAceptar->click(); });
+    DibujarUno("imCable", [](TFmCable& f) { Pulsar(f, "BtAceptar"); });
     const auto handle =
         compartido::HexAEntero(Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"Clase\" = 'CC'"));
     mGuion->manejarUnaVez(QStringLiteral("FmCable"), [](QDialog& d) {
-        static_cast<TFmCable&>(d).BtEliminar->click();
+        Pulsar(d, "BtEliminar");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TFmCable dialogo(mVentana.get());

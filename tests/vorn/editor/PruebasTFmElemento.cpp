@@ -38,6 +38,10 @@ using pruebas::Hijo;
 
 namespace {
 
+void Pulsar(QObject& dialogo, const char* boton) {
+    Hijo<QPushButton>(dialogo, boton)->click();
+}
+
 class TFmElementoPrueba : public ::testing::Test {
 protected:
     pruebas::EntornoVorn mEntorno;
@@ -83,11 +87,12 @@ TEST_F(TFmElementoPrueba, LaMarcaAutomaticaListaSoloLaReferenciaActual) {
     Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0");
     QStringList catalogo, automatico;
     const char accion = Abrir(e.handle, [&](TFmElemento& f) {
-        for (int i = 0; i < f.cbRef->count(); ++i) catalogo << f.cbRef->itemText(i);
-        f.CBAutomatico->click();
-        for (int i = 0; i < f.cbRef->count(); ++i) automatico << f.cbRef->itemText(i);
-        f.EdDescr->setText(QStringLiteral("R9"));
-        f.BtAceptar->click();
+        auto* ref = Hijo<QComboBox>(f, "cbRef");
+        for (int i = 0; i < ref->count(); ++i) catalogo << ref->itemText(i);
+        Hijo<QCheckBox>(f, "CBAutomatico")->click();
+        for (int i = 0; i < ref->count(); ++i) automatico << ref->itemText(i);
+        Hijo<QLineEdit>(f, "EdDescr")->setText(QStringLiteral("R9"));
+        Pulsar(f, "BtAceptar");
     });
     EXPECT_EQ(accion, ' ');
     EXPECT_EQ(catalogo, (QStringList{"R201", "R202"}));
@@ -108,17 +113,17 @@ TEST_F(TFmElementoPrueba, ElDialogoDeUnElementoNuevoSoloSeCierraAceptando) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     Ejecutar("UPDATE \"Elementos\" SET \"AutoM\" = 0");
     const std::pair<const char*, std::function<void(TFmElemento&)>> salidas[] = {
-        {"Esc", [](TFmElemento& f) { Tecla(f.EdDescr, Qt::Key_Escape); }},
+        {"Esc", [](TFmElemento& f) { Tecla(Hijo<QLineEdit>(f, "EdDescr"), Qt::Key_Escape); }},
         {"cierre", [](TFmElemento& f) { f.close(); }},
     };
     for (const auto& [nombre, salir] : salidas) {
         bool abierto = false;
         mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&](QDialog& d) {
             auto& f = static_cast<TFmElemento&>(d);
-            f.cbRef->setCurrentText(QStringLiteral("R201"));
+            Hijo<QComboBox>(f, "cbRef")->setCurrentText(QStringLiteral("R201"));
             salir(f);
             abierto = f.isVisible();
-            if (abierto) f.BtAceptar->click();
+            if (abierto) Pulsar(f, "BtAceptar");
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TFmElemento dialogo(mVentana.get());
@@ -191,11 +196,12 @@ TEST_F(TFmElementoPrueba, LaClaseSeVeEntera) {
     QString texto;
     int ancho = 0, necesario = 0, cursor = -1;
     Abrir(e.handle, [&](TFmElemento& f) {
-        texto = f.EdClase->text();
-        ancho = f.EdClase->width();
-        necesario = f.EdClase->fontMetrics().horizontalAdvance(texto) + 4;
-        cursor = f.EdClase->cursorPosition();
-        f.BtCancelar->click();
+        auto* clase = Hijo<QLineEdit>(f, "EdClase");
+        texto = clase->text();
+        ancho = clase->width();
+        necesario = clase->fontMetrics().horizontalAdvance(texto) + 4;
+        cursor = clase->cursorPosition();
+        Pulsar(f, "BtCancelar");
     });
     EXPECT_EQ(texto.toStdString(), NombreClase(TClaseElemento::A));
     EXPECT_GE(ancho, necesario);
@@ -212,7 +218,7 @@ TEST_F(TFmElementoPrueba, F1AbreElTemaDelControlConElFocoODelDialogo) {
             auto* w = f.findChild<QWidget*>(QString::fromLatin1(control));
             w->setFocus();
             Tecla(w, Qt::Key_F1);
-            f.BtCancelar->click();
+            Pulsar(f, "BtCancelar");
         });
         const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
         ASSERT_EQ(ayuda.size(), 1u) << control;
@@ -224,7 +230,7 @@ TEST_F(TFmElementoPrueba, MoverYGirarGuardanAntes) {
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     for (auto [boton, esperada] : {std::pair{"BtMover", 'M'}, std::pair{"BtRotar", 'R'}}) {
         const char accion = Abrir(e.handle, [&](TFmElemento& f) {
-            f.EdDescr->setText(QString::fromLatin1(boton).right(5));
+            Hijo<QLineEdit>(f, "EdDescr")->setText(QString::fromLatin1(boton).right(5));
             f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
         });
         EXPECT_EQ(accion, esperada);
@@ -237,13 +243,14 @@ TEST_F(TFmElementoPrueba, MoverYGirarGuardanAntes) {
 TEST_F(TFmElementoPrueba, ElConectorDePaginaRechazaPaginasQueNoExisten) {
     const auto e = Crear(TClaseElemento::PO, "1", 100, 100);
     Abrir(e.handle, [](TFmElemento& f) {
-        f.cbRef->setEditText(QStringLiteral("3"));
-        f.BtAceptar->click();
-        f.cbRef->setEditText(QStringLiteral("2a"));
-        f.BtAceptar->click();
-        f.cbRef->setEditText(QStringLiteral("?"));
-        f.EdDescr->setText(QStringLiteral("C7"));
-        f.BtAceptar->click();
+        auto* pagina = Hijo<QComboBox>(f, "cbRef");
+        pagina->setEditText(QStringLiteral("3"));
+        Pulsar(f, "BtAceptar");
+        pagina->setEditText(QStringLiteral("2a"));
+        Pulsar(f, "BtAceptar");
+        pagina->setEditText(QStringLiteral("?"));
+        Hijo<QLineEdit>(f, "EdDescr")->setText(QStringLiteral("C7"));
+        Pulsar(f, "BtAceptar");
     });
     ASSERT_EQ(mGuion->mensajes().size(), 2u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Esa página no existe"));
@@ -280,7 +287,7 @@ TEST_F(TFmElementoPrueba, BorrarUnElementoQuitaSusCablesYCadaFilaQueLosNombra) {
              "INSERT INTO \"Conexiones\" VALUES ('ESQ1', 1, 1, 2), ('ESQ1', 2, 1, 7);"
              "INSERT INTO \"Resultado\" VALUES ('ESQ1', 1, 1, 0, 3), ('ESQ1', 3, 1, 0, 4), "
              "('ESQ1', 2, 1, 0, 5)");
-    Abrir(e.handle, [](TFmElemento& f) { f.BtEliminar->click(); });
+    Abrir(e.handle, [](TFmElemento& f) { Pulsar(f, "BtEliminar"); });
     EXPECT_EQ(Contar("SELECT group_concat(\"ID\") FROM \"Elementos\""), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Cable\""), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"CabElems\""), 0);
@@ -297,8 +304,8 @@ TEST_F(TFmElementoPrueba, VerValoresAbreLosResultadosDelElementoSoloTrasResolver
     const auto e = Crear(TClaseElemento::R2, "R202", 100, 100);
     bool habilitado = true;
     Abrir(e.handle, [&](TFmElemento& f) {
-        habilitado = f.BtResultados->isEnabled();
-        f.BtCancelar->click();
+        habilitado = Hijo<QPushButton>(f, "BtResultados")->isEnabled();
+        Pulsar(f, "BtCancelar");
     });
     EXPECT_FALSE(habilitado);
 
@@ -310,9 +317,9 @@ TEST_F(TFmElementoPrueba, VerValoresAbreLosResultadosDelElementoSoloTrasResolver
         return int(QDialog::Accepted);
     });
     Abrir(e.handle, [&](TFmElemento& f) {
-        habilitado = f.BtResultados->isEnabled();
-        f.BtResultados->click();
-        f.BtCancelar->click();
+        habilitado = Hijo<QPushButton>(f, "BtResultados")->isEnabled();
+        Pulsar(f, "BtResultados");
+        Pulsar(f, "BtCancelar");
     });
     EXPECT_TRUE(habilitado);
     EXPECT_EQ(salida, "4.50");

@@ -37,11 +37,11 @@ public:
     int Paso() const { return mPaso; }
     bool ModoBloque() const { return mBloque; }
 
+private:
     QToolButton *SbUpLeft, *SbUp, *SbUpRight, *SbLeft, *SbOK, *SbRight, *SBDownLeft, *SbDown,
         *SbDownRight;
     QSpinBox* SEPaso;
 
-private:
     TEsquema* mEsquema = nullptr;
     const TTablaPuntosConexion* mPuntos = nullptr;
     bool* mConectado = nullptr;

@@ -23,14 +23,6 @@ public:
     // ' ' or 'M'; the zero character when the cable's row is not found.
     char Editar(std::int32_t handle, TEsquema& esquema);
 
-    QLineEdit* EdLong;
-    QComboBox* CbCable;
-    QPushButton* BtAceptar;
-    QPushButton* BtCancelar;
-    QPushButton* BtAyuda;
-    QPushButton* BtMover;
-    QPushButton* BtEliminar;
-
     void reject() override;
 
 private:
@@ -42,6 +34,14 @@ private:
     // Each shows what a failure throws and returns false.
     bool Guardar();
     void Eliminar();
+
+    QLineEdit* EdLong;
+    QComboBox* CbCable;
+    QPushButton* BtAceptar;
+    QPushButton* BtCancelar;
+    QPushButton* BtAyuda;
+    QPushButton* BtMover;
+    QPushButton* BtEliminar;
 
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;

@@ -15,6 +15,7 @@ public:
 
     explicit TFmConexOK(QWidget* padre = nullptr);
 
+private:
     QPushButton* BtOK;
 };
 

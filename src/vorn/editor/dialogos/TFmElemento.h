@@ -32,6 +32,20 @@ public:
     // The element was deleted from the dialog (the schematic is no longer known linked).
     bool Eliminado() const { return mEliminado; }
 
+    void reject() override;
+
+private:
+    void LlenarReferencias();
+    void MostrarClase(const QString& nombre);
+    // Saves the edit (after its message when the page number is refused, the row is gone or the
+    // write failed); false when nothing was saved.
+    bool Guardar();
+    // The check of a connector's page box: a whole number from 0 to the page count ("?" is 0),
+    // put in `pagina` when given; otherwise says why and returns false.
+    bool PaginaValida(const QString& caja, int* pagina = nullptr) const;
+    void Eliminar();
+    void Terminar(char accion);
+
     QLineEdit* EdClase;
     QLabel* LbRef;
     QComboBox* cbRef;
@@ -47,20 +61,6 @@ public:
     QPushButton* BtResultados;
     QPushButton* BtNiveles;
     QPushButton* BtAjuste;
-
-    void reject() override;
-
-private:
-    void LlenarReferencias();
-    void MostrarClase(const QString& nombre);
-    // Saves the edit (after its message when the page number is refused, the row is gone or the
-    // write failed); false when nothing was saved.
-    bool Guardar();
-    // The check of a connector's page box: a whole number from 0 to the page count ("?" is 0),
-    // put in `pagina` when given; otherwise says why and returns false.
-    bool PaginaValida(const QString& caja, int* pagina = nullptr) const;
-    void Eliminar();
-    void Terminar(char accion);
 
     TEsquema* mEsquema = nullptr;
     std::int32_t mHandle = 0;

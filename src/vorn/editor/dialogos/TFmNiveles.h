@@ -26,14 +26,14 @@ public:
     // Shows the levels of the schematic modally; false when it has no row.
     bool Editar(const std::string& codigo);
 
+private:
+    void Preparar(const std::string& tipo);
+    void BtAceptarClick();
+
     std::array<QLabel*, 8> Titulos;
     std::array<QLineEdit*, 8> Niveles; // by band
     QPushButton* BtAceptar;
     QPushButton* BtCancelar;
-
-private:
-    void Preparar(const std::string& tipo);
-    void BtAceptarClick();
 
     plataforma::datos::Conexion& mBd;
     std::string mCodigo;

@@ -32,6 +32,15 @@ public:
     // the view. True when accepted and saved.
     static bool Editar(TEsquema& esquema, int n, QWidget* padre = nullptr);
 
+private:
+    void Cargar(const FilaPagina& fila, bool conBanderas);
+    void PonerModo(bool asistido);
+    void PonerTipo(const std::string& tipo);
+    std::string Tipo() const;
+    // The check of the level box: a real number (an empty box becomes "0"); otherwise says why.
+    bool NivelValido(const QString& texto);
+    void Aceptar();
+
     QLineEdit* EdPagina;
     QRadioButton* RbAutomatico;
     QRadioButton* RbAsistido;
@@ -46,15 +55,6 @@ public:
     QPushButton* BtAceptar;
     QPushButton* BtCancelar;
     QPushButton* BtAyuda;
-
-private:
-    void Cargar(const FilaPagina& fila, bool conBanderas);
-    void PonerModo(bool asistido);
-    void PonerTipo(const std::string& tipo);
-    std::string Tipo() const;
-    // The check of the level box: a real number (an empty box becomes "0"); otherwise says why.
-    bool NivelValido(const QString& texto);
-    void Aceptar();
 
     CambioPagina mCambio;
     bool mAceptado = false;

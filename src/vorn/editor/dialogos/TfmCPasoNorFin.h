@@ -18,15 +18,15 @@ public:
     bool Preguntar();
     int Tag() const noexcept { return mTag; }
 
-    QPushButton* btNormales;
-    QPushButton* btBajaP;
-
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     void Responder(int tag);
+
+    QPushButton* btNormales;
+    QPushButton* btBajaP;
     int mTag = 0;
 };
 

@@ -1,6 +1,7 @@
 // The headend levels dialog and the bill of materials of a stored schematic.
 
 #include "EntornoCatalogo.h"
+#include "comun/Hijo.h"
 
 #include "vorn/editor/dialogos/TFmListaElementos.h"
 #include "vorn/editor/dialogos/TFmNiveles.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -17,6 +19,11 @@ namespace {
 
 using vorn::TFmListaElementos;
 using vorn::TFmNiveles;
+
+// The level box of band b of the levels dialog.
+QLineEdit* Nivel(TFmNiveles& d, int b) {
+    return Hijo<QLineEdit>(d, QStringLiteral("EdB%1").arg(b));
+}
 
 class Resumen : public CatalogoPrueba {
 protected:
@@ -115,14 +122,14 @@ TEST_F(Resumen, TotalConMilesEnDiecinueveCaracteres) {
 TEST_F(Resumen, NivelesDeUnaPaginaMatvSoloBandasIaV) {
     Tipo("M");
     Niveles([&](TFmNiveles& d) {
-        EXPECT_TRUE(d.Niveles[0]->isHidden());
-        EXPECT_TRUE(d.Niveles[6]->isHidden());
-        EXPECT_FALSE(d.Niveles[1]->isHidden());
-        EXPECT_EQ(d.Niveles[1]->y(), d.Niveles[2]->y() - 32); // rows from the top
+        EXPECT_TRUE(Nivel(d, 0)->isHidden());
+        EXPECT_TRUE(Nivel(d, 6)->isHidden());
+        EXPECT_FALSE(Nivel(d, 1)->isHidden());
+        EXPECT_EQ(Nivel(d, 1)->y(), Nivel(d, 2)->y() - 32); // rows from the top
         EXPECT_EQ(d.height(), 209);
-        EXPECT_EQ(d.Niveles[3]->text(), "103.00");
-        d.Niveles[3]->setText("110.5");
-        d.BtAceptar->click();
+        EXPECT_EQ(Nivel(d, 3)->text(), "103.00");
+        Nivel(d, 3)->setText("110.5");
+        Hijo<QPushButton>(d, "BtAceptar")->click();
     });
     EXPECT_EQ(Banda(3), "110.5");
     EXPECT_EQ(Banda(0), "10"); // hidden bands keep their levels
@@ -141,10 +148,11 @@ TEST_F(Resumen, NivelesSegunElTipoDeLaPrimeraPagina) {
         Tipo(c.tipo);
         Niveles([&](TFmNiveles& d) {
             int visibles = 0;
-            for (auto* e : d.Niveles) visibles += e->isHidden() ? 0 : 1;
+            for (int b = 0; b < int(std::tuple_size_v<vorn::NivelesBanda>); ++b)
+                visibles += Nivel(d, b)->isHidden() ? 0 : 1;
             EXPECT_EQ(visibles, c.filas);
             EXPECT_EQ(d.height(), c.alto);
-            d.BtCancelar->click();
+            Hijo<QPushButton>(d, "BtCancelar")->click();
         });
     }
 }
@@ -152,13 +160,13 @@ TEST_F(Resumen, NivelesSegunElTipoDeLaPrimeraPagina) {
 TEST_F(Resumen, NivelFueraDeRangoSeRechazaYElDialogoSigue) {
     Tipo("I");
     Niveles([&](TFmNiveles& d) {
-        d.Niveles[6]->setText("106.5"); // IF bands end at 106 dB
-        d.BtAceptar->click();
+        Nivel(d, 6)->setText("106.5"); // IF bands end at 106 dB
+        Hijo<QPushButton>(d, "BtAceptar")->click();
         EXPECT_FALSE(d.result());
-        EXPECT_EQ(d.Niveles[6]->text(), "106.5");
-        d.Niveles[6]->setText("106");
-        d.Niveles[5]->setText("117");
-        d.BtAceptar->click();
+        EXPECT_EQ(Nivel(d, 6)->text(), "106.5");
+        Nivel(d, 6)->setText("106");
+        Nivel(d, 5)->setText("117");
+        Hijo<QPushButton>(d, "BtAceptar")->click();
     });
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].titulo, "ATENCIÓN.Niveles incorrectos.");
