@@ -65,6 +65,23 @@ QWidget* padre() {
     return QApplication::activeWindow();
 }
 
+// Hands the activation back, once a modal window has closed, to the window that had it before.
+// A window manager does that; on a bare X server nothing does, the window stays inactive, and
+// focus moves inside it then send no focus events: a validated box would not see its next leave.
+class DevolverActivacion {
+public:
+    DevolverActivacion() : mVentana(QApplication::activeWindow()) {}
+    ~DevolverActivacion() {
+        if (mVentana && mVentana->isVisible() && !mVentana->isActiveWindow())
+            mVentana->activateWindow();
+    }
+    DevolverActivacion(const DevolverActivacion&) = delete;
+    DevolverActivacion& operator=(const DevolverActivacion&) = delete;
+
+private:
+    QPointer<QWidget> mVentana;
+};
+
 } // namespace
 
 QPoint posicionJunto(const QSize& caja, const QRect& junto, const QRect& pantalla) {
@@ -96,6 +113,7 @@ void colocarJunto(QWidget& caja, const QWidget& junto) {
 } // namespace
 
 Boton ServiciosUIQt::mensaje(const Mensaje& m) {
+    const DevolverActivacion devolver;
     QMessageBox caja(padre());
     caja.setWindowTitle(m.titulo.isEmpty() ? tituloAplicacion() : m.titulo);
     caja.setText(m.texto);
@@ -150,6 +168,7 @@ Boton ServiciosUIQt::mensaje(const Mensaje& m) {
 
 std::optional<QString> ServiciosUIQt::pedirTexto(const QString& titulo, const QString& etiqueta,
                                                  const QString& inicial) {
+    const DevolverActivacion devolver;
     QInputDialog caja(padre());
     caja.setWindowTitle(titulo);
     caja.setLabelText(etiqueta);
@@ -168,6 +187,7 @@ namespace {
 // folder is refused: no file there is the user's to open or replace.
 std::optional<QString> elegirFichero(QWidget* padre, const QString& titulo, const QString& dir,
                                      const QString& filtro, bool guardar) {
+    const DevolverActivacion devolver;
     const auto dialogo = crearDialogoFichero(padre, titulo, dir, filtro, guardar);
     if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty())
         return std::nullopt;
@@ -196,6 +216,7 @@ std::optional<QString> ServiciosUIQt::guardarFichero(const QString& titulo, cons
 }
 
 std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
+    const DevolverActivacion devolver;
     QColorDialog caja(inicial, padre());
     caja.setWindowTitle(QStringLiteral("Color"));
     if (caja.exec() != QDialog::Accepted) {
@@ -205,6 +226,7 @@ std::optional<QColor> ServiciosUIQt::elegirColor(const QColor& inicial) {
 }
 
 int ServiciosUIQt::ejecutar(QDialog& dialogo) {
+    const DevolverActivacion devolver;
     return dialogo.exec();
 }
 

@@ -23,16 +23,18 @@ using namespace plataforma::ui;
 namespace {
 
 // Closes every message box as soon as it is up, as a user reading it would, and keeps its text;
-// then gives the activation back to the window, as the window manager does.
+// then, with a window manager, gives the activation back to the window as the manager does. A
+// bare X server (and the offscreen platform) leaves no window active once the box has gone.
 class Lector {
 public:
-    explicit Lector(QWidget& ventana) {
+    Lector(QWidget& ventana, bool gestorDeVentanas) {
         mReloj.setInterval(5);
-        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana] {
+        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana, gestorDeVentanas] {
             if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 mTextos << caja->text();
                 caja->accept();
-                QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
+                if (gestorDeVentanas)
+                    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
             }
         });
         mReloj.start();
@@ -134,36 +136,38 @@ TEST(CajaValidada, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
              v.aceptar->click();
          }},
     };
-    for (const auto& salida : salidas) {
-        SCOPED_TRACE(salida.como);
-        Ventana v;
-        Lector lector(v);
-        v.show();
-        v.activateWindow();
-        Esperar([&] { return v.isActiveWindow(); });
-        ASSERT_TRUE(v.isActiveWindow());
-        v.pestanas->setCurrentIndex(1);
-        v.caja->setFocus();
-        Esperar([&] { return v.caja->hasFocus(); });
+    for (const bool gestor : {true, false})
+        for (const auto& salida : salidas) {
+            SCOPED_TRACE(std::string(salida.como) +
+                         (gestor ? ", con gestor de ventanas" : ", sin gestor"));
+            Ventana v;
+            Lector lector(v, gestor);
+            v.show();
+            v.activateWindow();
+            Esperar([&] { return v.isActiveWindow(); });
+            ASSERT_TRUE(v.isActiveWindow());
+            v.pestanas->setCurrentIndex(1);
+            v.caja->setFocus();
+            Esperar([&] { return v.caja->hasFocus(); });
 
-        Escribir(v.caja, "-5");
-        salida.salir(v);
-        Esperar([&] { return !lector.textos().isEmpty(); });
-        EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Número no válido");
-        Esperar([&] { return v.caja->hasFocus(); });
-        EXPECT_TRUE(v.caja->hasFocus());
-        EXPECT_EQ(v.pestanas->currentIndex(), 1);
-        EXPECT_EQ(v.aplicado, QStringLiteral("3"));
+            Escribir(v.caja, "-5");
+            salida.salir(v);
+            Esperar([&] { return !lector.textos().isEmpty(); });
+            EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Número no válido");
+            Esperar([&] { return v.caja->hasFocus(); });
+            EXPECT_TRUE(v.caja->hasFocus());
+            EXPECT_EQ(v.pestanas->currentIndex(), 1);
+            EXPECT_EQ(v.aplicado, QStringLiteral("3"));
 
-        Escribir(v.caja, "10");
-        salida.salir(v);
-        Esperar([] { return false; });
-        v.aceptar->click();
-        EXPECT_EQ(lector.textos().size(), 1) << lector.textos().join(u'|').toStdString();
-        EXPECT_EQ(v.aplicado, QStringLiteral("10"));
-        EXPECT_EQ(v.guardado, QStringLiteral("10"));
-        EXPECT_EQ(CajaValidada::De(*v.caja)->Aceptado(), QStringLiteral("10"));
-    }
+            Escribir(v.caja, "10");
+            salida.salir(v);
+            Esperar([] { return false; });
+            v.aceptar->click();
+            EXPECT_EQ(lector.textos().size(), 1) << lector.textos().join(u'|').toStdString();
+            EXPECT_EQ(v.aplicado, QStringLiteral("10"));
+            EXPECT_EQ(v.guardado, QStringLiteral("10"));
+            EXPECT_EQ(CajaValidada::De(*v.caja)->Aceptado(), QStringLiteral("10"));
+        }
     instalar(std::move(previos));
 }
 
