@@ -9,10 +9,10 @@
 namespace pruebas {
 
 // A widget of a window by its object name; "padre/hijo" names one inside another. A name that
-// is not there fails the test.
+// is not there fails the test. A window seen as const still gives its widgets, as findChild does.
 template <class T>
-T* Hijo(QObject& ventana, const QString& nombre) {
-    QObject* dentro = &ventana;
+T* Hijo(const QObject& ventana, const QString& nombre) {
+    const QObject* dentro = &ventana;
     const QStringList partes = nombre.split(QLatin1Char('/'));
     for (int i = 0; dentro && i + 1 < partes.size(); ++i)
         dentro = dentro->findChild<QObject*>(partes[i]);
@@ -22,7 +22,7 @@ T* Hijo(QObject& ventana, const QString& nombre) {
 }
 
 template <class T>
-T* Hijo(QObject& ventana, const char* nombre) {
+T* Hijo(const QObject& ventana, const char* nombre) {
     return Hijo<T>(ventana, QString::fromUtf8(nombre));
 }
 

@@ -31,15 +31,15 @@ public:
     // The button, Escape and closing the window all stop the printing before the next page.
     void reject() override;
 
-    QLabel* LbPagina;
-    QProgressBar* PbPaginas;
-    QPushButton* BtCancelar;
-
 protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
     bool Avanzar(int pagina, int total);
+
+    QLabel* LbPagina;
+    QProgressBar* PbPaginas;
+    QPushButton* BtCancelar;
 
     Informe mInforme;
     QPrinter& mImpresora;

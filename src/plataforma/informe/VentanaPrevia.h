@@ -25,6 +25,7 @@ public:
     // accepted, the choice then holding for the session. False when cancelled.
     bool Imprimir();
 
+private:
     VistaInforme* Vista;
     QPushButton* BtPrimera;
     QPushButton* BtAnterior;
@@ -37,7 +38,6 @@ public:
     QPushButton* BtCerrar;
     QLabel* LbPagina;
 
-private:
     void IrA(int pagina);
 
     Informe mInforme;

@@ -26,13 +26,14 @@ public:
     // brings it to the front.
     void mostrar(const QUrl& pagina);
 
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
     QTextBrowser* Navegador;
     QPushButton* BtAtras;
     QPushButton* BtAdelante;
     QPushButton* BtCerrar;
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
 };
 
 // Shows the page in the program's help window, made on first use (or again once the dialog

@@ -22,14 +22,13 @@ public:
     // IF bands with theirs.
     void Mostrar(const VectorBandas& niveles, const BandasPortadas& bandas);
 
-    QPlainTextEdit* niveles = nullptr;
-
 protected:
     // Opens centred over the main window.
     void showEvent(QShowEvent* evento) override;
 
 private:
     QLabel* mEtiqueta = nullptr;
+    QPlainTextEdit* niveles = nullptr;
 };
 
 // A level with at most three decimals and no trailing zeros ("83.46", "66.6", "80", "-5.5").

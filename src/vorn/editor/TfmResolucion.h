@@ -47,15 +47,15 @@ public:
     // Prints the active tab's results on the process printer, without a dialog.
     void buImprimirClick();
 
+private:
+    void PrepararRejillas();
+
     QTabWidget* pgResolucion;
     QTableWidget* sgNiveles;
     QTableWidget* sgAtenuaciones;
     QPushButton* buImprimir;
     QPushButton* buCerrar;
     QStatusBar* sbResolucion;
-
-private:
-    void PrepararRejillas();
 
     std::string mCodigo;
     ResultadosEsquema mResultados;

@@ -1,3 +1,4 @@
+#include "comun/Hijo.h"
 #include "comun/ImpresoraPdf.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/informe/ImpresoraSesion.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace plataforma::informe;
+using pruebas::Hijo;
 
 Banda BandaTexto(double alto, const QString& texto) {
     Banda b(alto);
@@ -183,15 +185,18 @@ TEST(VistaInformeTest, PaginasZoomYAjustes) {
 TEST(VentanaPreviaTest, PasaPaginasConSusBotones) {
     VentanaPrevia ventana(InformeDePrueba(20));
     EXPECT_EQ(ventana.windowTitle(), "Vista preliminar");
-    EXPECT_EQ(ventana.LbPagina->text(), "Página 1 de 3");
-    EXPECT_FALSE(ventana.BtAnterior->isEnabled());
-    ventana.BtUltima->click();
-    EXPECT_EQ(ventana.Vista->PaginaActual(), 3);
-    EXPECT_FALSE(ventana.BtSiguiente->isEnabled());
-    ventana.BtAnterior->click();
-    EXPECT_EQ(ventana.LbPagina->text(), "Página 2 de 3");
-    ventana.BtZoom100->click();
-    EXPECT_EQ(ventana.Vista->Zoom(), 100);
+    const auto boton = [&](const char* nombre) { return Hijo<QPushButton>(ventana, nombre); };
+    auto* pagina = Hijo<QLabel>(ventana, "LbPagina");
+    auto* vista = Hijo<VistaInforme>(ventana, "Vista");
+    EXPECT_EQ(pagina->text(), "Página 1 de 3");
+    EXPECT_FALSE(boton("BtAnterior")->isEnabled());
+    boton("BtUltima")->click();
+    EXPECT_EQ(vista->PaginaActual(), 3);
+    EXPECT_FALSE(boton("BtSiguiente")->isEnabled());
+    boton("BtAnterior")->click();
+    EXPECT_EQ(pagina->text(), "Página 2 de 3");
+    boton("BtZoom100")->click();
+    EXPECT_EQ(vista->Zoom(), 100);
 }
 
 TEST(VentanaPreviaTest, ImprimeTodasLasPaginasSoloSiSeAceptaElDialogo) {
@@ -357,9 +362,9 @@ TEST(ImpresoraSesionTest, SinImpresoraNiEleccionPreguntaAntesDeImprimir) {
 }
 
 // Prints a 3-page report to a PDF file through the progress window; while it prints, a timer
-// notes each text the window shows and asks whether to press "&Cancelar".
+// notes each text the window shows and asks, from that text, whether to press "&Cancelar".
 bool ImprimirVigilando(const QString& ruta, QStringList& vistos,
-                       const std::function<bool(const ProgresoImpresion&)>& cancelarSi) {
+                       const std::function<bool(const QString&)>& cancelarSi) {
     plataforma::ui::GuionInstalado guion;
     QPrinter impresora;
     impresora.setOutputFormat(QPrinter::PdfFormat);
@@ -367,13 +372,13 @@ bool ImprimirVigilando(const QString& ruta, QStringList& vistos,
     guion->manejarUnaVez("ProgresoImpresion", [&](QDialog& d) {
         auto& ventana = static_cast<ProgresoImpresion&>(d);
         EXPECT_EQ(ventana.windowTitle(), "Impresión de prueba");
+        const QLabel* pagina = Hijo<QLabel>(ventana, "LbPagina");
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (vistos.isEmpty() || vistos.back() != ventana.LbPagina->text())
-                vistos << ventana.LbPagina->text();
-            if (!cancelarSi(ventana)) return;
-            ventana.BtCancelar->click();
-            vistos << ventana.LbPagina->text();
+            if (vistos.isEmpty() || vistos.back() != pagina->text()) vistos << pagina->text();
+            if (!cancelarSi(pagina->text())) return;
+            Hijo<QPushButton>(ventana, "BtCancelar")->click();
+            vistos << pagina->text();
         });
         vigia.start(0);
         ventana.Imprimir();
@@ -386,7 +391,7 @@ TEST(ProgresoImpresionTest, MuestraCadaPaginaEnSuTurno) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("progreso.pdf");
     QStringList vistos;
-    EXPECT_TRUE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion&) { return false; }));
+    EXPECT_TRUE(ImprimirVigilando(ruta, vistos, [](const QString&) { return false; }));
     EXPECT_EQ(vistos, (QStringList{"Imprimiendo página 1 de 3", "Imprimiendo página 2 de 3",
                                    "Imprimiendo página 3 de 3"}));
     QProcess pdftotext;
@@ -399,9 +404,8 @@ TEST(ProgresoImpresionTest, CancelarParaAntesDeLaSiguientePaginaYNoDejaFichero) 
     QTemporaryDir dir;
     const QString ruta = dir.filePath("cancelado.pdf");
     QStringList vistos;
-    EXPECT_FALSE(ImprimirVigilando(ruta, vistos, [](const ProgresoImpresion& v) {
-        return v.LbPagina->text() == "Imprimiendo página 2 de 3";
-    }));
+    EXPECT_FALSE(ImprimirVigilando(
+        ruta, vistos, [](const QString& pagina) { return pagina == "Imprimiendo página 2 de 3"; }));
     EXPECT_EQ(vistos.last(), "Cancelando la impresión...");
     EXPECT_FALSE(vistos.contains("Imprimiendo página 3 de 3"));
     EXPECT_FALSE(QFile::exists(ruta));
@@ -410,7 +414,7 @@ TEST(ProgresoImpresionTest, CancelarParaAntesDeLaSiguientePaginaYNoDejaFichero) 
 TEST(ProgresoImpresionTest, ErrorDeLaImpresoraLlegaAlQueImprime) {
     QStringList vistos;
     EXPECT_THROW(ImprimirVigilando("/nonexistent-folder/x.pdf", vistos,
-                                   [](const ProgresoImpresion&) { return false; }),
+                                   [](const QString&) { return false; }),
                  plataforma::ErrorFichero);
 }
 

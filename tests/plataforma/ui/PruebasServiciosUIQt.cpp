@@ -1,5 +1,6 @@
 #include "plataforma/ui/ServiciosUIQt.h"
 
+#include "comun/Hijo.h"
 #include "plataforma/ui/VentanaAyuda.h"
 
 #include <QApplication>
@@ -246,23 +247,26 @@ TEST(ServiciosUIQt, AyudaEnSuVentanaConEnlacesAtrasYAdelante) {
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->windowTitle(), "Índice");
-    EXPECT_FALSE(v->BtAtras->isEnabled());
+    auto* navegador = pruebas::Hijo<QTextBrowser>(*v, "Navegador");
+    auto* atras = pruebas::Hijo<QPushButton>(*v, "BtAtras");
+    auto* adelante = pruebas::Hijo<QPushButton>(*v, "BtAdelante");
+    EXPECT_FALSE(atras->isEnabled());
     v->resize(600, 400);
     QApplication::processEvents();
-    pulsarEnlace(v->Navegador, "Esquemas");
-    EXPECT_EQ(v->Navegador->source(), QUrl::fromLocalFile(dir.filePath("AYUDADIBUJO.html")));
+    pulsarEnlace(navegador, "Esquemas");
+    EXPECT_EQ(navegador->source(), QUrl::fromLocalFile(dir.filePath("AYUDADIBUJO.html")));
     EXPECT_EQ(v->windowTitle(), "Esquemas");
-    ASSERT_TRUE(v->BtAtras->isEnabled());
-    v->BtAtras->click();
+    ASSERT_TRUE(atras->isEnabled());
+    atras->click();
     EXPECT_EQ(v->windowTitle(), "Índice");
-    ASSERT_TRUE(v->BtAdelante->isEnabled());
-    v->BtAdelante->click();
+    ASSERT_TRUE(adelante->isEnabled());
+    adelante->click();
     EXPECT_EQ(v->windowTitle(), "Esquemas");
     qt.abrirAyuda("AYUDADIBUJO.HLP", 240);
     EXPECT_EQ(VentanaAyudaActual(), v);
-    EXPECT_EQ(v->Navegador->source().fragment(), "rotar");
+    EXPECT_EQ(navegador->source().fragment(), "rotar");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(v->Navegador, &escape);
+    QApplication::sendEvent(navegador, &escape);
     EXPECT_FALSE(v->isVisible());
     CerrarAyuda();
     ponerDirectorioAyuda(QString());

@@ -19,7 +19,6 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogos/TFmAjusteFino.h"
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
-#include "vorn/editor/dialogos/TFmSelItem.h"
 #include "vorn/modelo/Bloques.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
 #include "vorn/modelo/Colocacion.h"
@@ -300,12 +299,11 @@ TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDi
     E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     QStringList lineas;
     mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [&](QDialog& d) {
-        auto& lista = static_cast<TFmSelItem&>(d);
-        for (int i = 0; i < lista.LbItems->count(); ++i) lineas << lista.LbItems->item(i)->text();
-        for (int i = 0; i < lista.LbItems->count(); ++i)
-            if (lista.LbItems->item(i)->text().endsWith(QStringLiteral("Portal")))
-                lista.LbItems->setCurrentRow(i);
-        lista.BtAceptar->click();
+        auto* items = pruebas::Hijo<QListWidget>(d, "LbItems");
+        for (int i = 0; i < items->count(); ++i) lineas << items->item(i)->text();
+        for (int i = 0; i < items->count(); ++i)
+            if (items->item(i)->text().endsWith(QStringLiteral("Portal"))) items->setCurrentRow(i);
+        pruebas::Hijo<QPushButton>(d, "BtAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"),
@@ -327,7 +325,7 @@ TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
     E().Dibujo->SetLayer("OBJECTS");
     E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [](QDialog& d) {
-        static_cast<TFmSelItem&>(d).BtCancelar->click();
+        pruebas::Hijo<QPushButton>(d, "BtCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Clic(plataforma::cadvista::BotonDerecho, 100, 100);

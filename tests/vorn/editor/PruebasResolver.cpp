@@ -141,8 +141,8 @@ TEST_F(ResolverPrueba, LaPreguntaDeMantenerLosNivelesVaJuntoASuVentana) {
     mGuion->alMostrarMensaje([&](const plataforma::ui::Mensaje& m) {
         if (m.junto == nullptr || !m.junto->isVisible()) return;
         junto = m.junto->objectName();
-        if (const auto* v = qobject_cast<const TfmNivelesCalculados*>(m.junto))
-            niveles = v->niveles->toPlainText();
+        if (qobject_cast<const TfmNivelesCalculados*>(m.junto) != nullptr)
+            niveles = pruebas::Hijo<QPlainTextEdit>(*m.junto, "niveles")->toPlainText();
     });
     mGuion->responder(BtNo);
     w->Ejecutar(QStringLiteral("imResolver"));

@@ -3,11 +3,11 @@
 #include "vorn/editor/ComandoResultados.h"
 
 #include "EntornoPrueba.h"
+#include "comun/Hijo.h"
 #include "comun/ImpresoraPdf.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/ProgresoImpresion.h"
-#include "plataforma/informe/VentanaPrevia.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/ComandoImprimir.h"
@@ -131,6 +131,15 @@ protected:
         Resultado(6, 2, Igual(1, 5, 8));
     }
     TfmResolucion& Ventana() { return *fmResolucion(); }
+    // A widget of the results window, or of another window, by its name.
+    template <class T = QTableWidget>
+    T* De(const char* nombre) {
+        return pruebas::Hijo<T>(Ventana(), nombre);
+    }
+    template <class T = QTableWidget>
+    static T* De(QWidget& ventana, const char* nombre) {
+        return pruebas::Hijo<T>(ventana, nombre);
+    }
     static QString Celda(QTableWidget* t, int fila, int columna) {
         const QTableWidgetItem* i = t->item(fila, columna);
         return i ? i->text() : QString();
@@ -158,9 +167,9 @@ TEST_F(ResultadosPrueba, RejillasConCabeceraYUnaFilaPorToma) {
     w->Ejecutar(QStringLiteral("imResultados"));
     ASSERT_TRUE(Ventana().isVisible());
     EXPECT_EQ(Ventana().windowTitle(), "Resolución del esquema");
-    EXPECT_EQ(Ventana().pgResolucion->currentIndex(), 0);
-    auto* n = Ventana().sgNiveles;
-    auto* a = Ventana().sgAtenuaciones;
+    EXPECT_EQ(De<QTabWidget>("pgResolucion")->currentIndex(), 0);
+    auto* n = De("sgNiveles");
+    auto* a = De("sgAtenuaciones");
     // The box without an outlet row adds no row.
     ASSERT_EQ(n->rowCount(), 5);
     ASSERT_EQ(n->columnCount(), 8);
@@ -185,14 +194,14 @@ TEST_F(ResultadosPrueba, EnRojoSoloLosNivelesFueraDeLaVentanaDeLasTomas) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
     auto rojo = [&](int fila, int columna) {
-        return Ventana().sgNiveles->item(fila, columna)->foreground().color() == Qt::red;
+        return De("sgNiveles")->item(fila, columna)->foreground().color() == Qt::red;
     };
     EXPECT_FALSE(rojo(2, 3)); // 60 in BI
     EXPECT_FALSE(rojo(2, 4)); // 70.00 on FM's maximum
     EXPECT_FALSE(rojo(2, 5)); // 47.00 on the minimum
     EXPECT_TRUE(rojo(2, 6));  // 68.01
     EXPECT_FALSE(rojo(2, 7)); // 68.00 on the maximum
-    EXPECT_FALSE(Ventana().sgAtenuaciones->item(2, 6)->foreground().color() == Qt::red);
+    EXPECT_FALSE(De("sgAtenuaciones")->item(2, 6)->foreground().color() == Qt::red);
 }
 
 TEST_F(ResultadosPrueba, LaCabeceraNoSeMarcaEnRojoNiConNivelesBajos) {
@@ -200,9 +209,9 @@ TEST_F(ResultadosPrueba, LaCabeceraNoSeMarcaEnRojoNiConNivelesBajos) {
     Elemento(1, "Cabecera", "CB", "2401");
     Resultado(1, 1, Igual(1, 5, 0));
     w->Ejecutar(QStringLiteral("imResultados"));
-    EXPECT_EQ(Celda(Ventana().sgNiveles, 1, 3), "40.00");
-    EXPECT_EQ(Celda(Ventana().sgNiveles, 1, 2), "");
-    EXPECT_NE(Ventana().sgNiveles->item(1, 3)->foreground().color(), Qt::red);
+    EXPECT_EQ(Celda(De("sgNiveles"), 1, 3), "40.00");
+    EXPECT_EQ(Celda(De("sgNiveles"), 1, 2), "");
+    EXPECT_NE(De("sgNiveles")->item(1, 3)->foreground().color(), Qt::red);
     const LimitesBanda min{45, 47, 40, 47, 47, 47, 47, 47};
     const LimitesBanda max{65, 68, 70, 68, 68, 68, 77, 77};
     EXPECT_FALSE(CeldaEnRojo("40.00", 1, "Cab. ICT", min, max));
@@ -230,8 +239,8 @@ TEST_F(ResultadosPrueba, ErrorDeCabeceraPorEncimaDelMaximoDeLaBanda) {
         Elemento(1, "Cabecera", "CB", "2401");
         Resultado(1, 1, Igual(1, 7, 0));
         w->Ejecutar(QStringLiteral("imResultados"));
-        EXPECT_EQ(Celda(Ventana().sgNiveles, 1, 2), c.error ? "ERROR" : "");
-        EXPECT_EQ(Celda(Ventana().sgAtenuaciones, 1, 2), c.error ? "ERROR" : "");
+        EXPECT_EQ(Celda(De("sgNiveles"), 1, 2), c.error ? "ERROR" : "");
+        EXPECT_EQ(Celda(De("sgAtenuaciones"), 1, 2), c.error ? "ERROR" : "");
         Sql("UPDATE Esquemas SET B5 = 100, B6 = 100 WHERE Cod = 'EJ1'");
     }
 }
@@ -255,7 +264,7 @@ TEST_F(ResultadosPrueba, ColumnasPorJuegoDeBandas) {
         Resultado(1, 1, Igual(c.desde, c.hasta, 0));
         Resultado(2, -1, Igual(c.desde, c.hasta, 40));
         w->Ejecutar(QStringLiteral("imResultados"));
-        auto* n = Ventana().sgNiveles;
+        auto* n = De("sgNiveles");
         ASSERT_EQ(n->columnCount(), c.columnas);
         EXPECT_EQ(Celda(n, 0, 3), c.primera);
         EXPECT_EQ(Celda(n, 0, c.columnas - 1), c.ultima);
@@ -266,15 +275,15 @@ TEST_F(ResultadosPrueba, ColumnasPorJuegoDeBandas) {
 TEST_F(ResultadosPrueba, CerrarOcultaYResultadosVuelveALlenarYColorear) {
     Matv();
     w->Ejecutar(QStringLiteral("imResultados"));
-    Ventana().pgResolucion->setCurrentIndex(1);
-    Ventana().buCerrar->click();
+    De<QTabWidget>("pgResolucion")->setCurrentIndex(1);
+    De<QPushButton>("buCerrar")->click();
     EXPECT_FALSE(Ventana().isVisible());
     Sql("UPDATE Elementos SET Color = -1");
     Sql("UPDATE Resultado SET Atenuacion = 20 WHERE ID = 4 AND Num = -1 AND Banda = 1");
     w->Ejecutar(QStringLiteral("imResultados"));
     EXPECT_TRUE(Ventana().isVisible());
-    EXPECT_EQ(Ventana().pgResolucion->currentIndex(), 0);
-    EXPECT_EQ(Celda(Ventana().sgNiveles, 3, 2), "SI"); // 80 dB above 68
+    EXPECT_EQ(De<QTabWidget>("pgResolucion")->currentIndex(), 0);
+    EXPECT_EQ(Celda(De("sgNiveles"), 3, 2), "SI"); // 80 dB above 68
     EXPECT_EQ(Color(3), kColorAviso);
     EXPECT_EQ(Color(4), kColorAviso);
 }
@@ -308,7 +317,7 @@ TEST_F(ResultadosPrueba, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
     Resultado(1, 1, Igual(1, 7, 0));
     Resultado(2, -1, {{1, 30}, {2, 31}, {3, 32}, {4, 33}, {5, 34}, {6, 35.5}, {7, 36.5}});
     w->Ejecutar(QStringLiteral("imResultados"));
-    Ventana().pgResolucion->setCurrentIndex(1);
+    De<QTabWidget>("pgResolucion")->setCurrentIndex(1);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("atenuaciones.pdf"));
     plataforma::informe::GuardarPdf(Ventana().InformeImpreso(), ruta);
@@ -330,7 +339,7 @@ TEST_F(ResultadosPrueba, ImpresoLargoRepiteCabecerasEnCadaPagina) {
         Resultado(10 + i, -1, Igual(1, 5, 40));
     }
     w->Ejecutar(QStringLiteral("imResultados"));
-    ASSERT_EQ(Ventana().sgNiveles->rowCount(), 92);
+    ASSERT_EQ(De("sgNiveles")->rowCount(), 92);
     const auto paginas = Ventana().InformeImpreso().Maquetar();
     ASSERT_GE(paginas.size(), 2u);
     int lineas = 0;
@@ -359,7 +368,7 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
         static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Ventana().buImprimir->click();
+    De<QPushButton>("buImprimir")->click();
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_TRUE(Pdftotext(ruta).contains("Listado de NIVELES del esquema"));
 }
@@ -376,11 +385,11 @@ TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
     mGuion->manejarUnaVez(QStringLiteral("ProgresoImpresion"), [&](QDialog& d) {
         auto& ventana = static_cast<plataforma::informe::ProgresoImpresion&>(d);
         titulo = ventana.windowTitle();
-        QTimer::singleShot(0, ventana.BtCancelar, &QPushButton::click);
+        QTimer::singleShot(0, De<QPushButton>(ventana, "BtCancelar"), &QPushButton::click);
         ventana.Imprimir();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Ventana().buImprimir->click();
+    De<QPushButton>("buImprimir")->click();
     EXPECT_EQ(titulo, "Impresión de resultados");
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, "Impresión cancelada");
@@ -424,11 +433,11 @@ TEST_F(ResultadosElementoPrueba, DerivadorConSuEntradaYDosSalidas) {
     Resultado(2, 2, Igual(1, 5, 14));
     Resultado(2, 3, {{1, 14.5}, {2, 14.5}, {3, 15}, {4, 15.25}, {5, 16}});
     const auto v = Abrir(2);
-    EXPECT_EQ(Filas(v->sgNiveles),
+    EXPECT_EQ(Filas(De(*v, "sgNiveles")),
               QStringList({"BANDA|BI|FM|BIII|BIV|BV", "Entrada|90.00|90.00|90.00|90.00|90.00",
                            "Salida 1|86.00|86.00|86.00|86.00|86.00",
                            "Salida 2|85.50|85.50|85.00|84.75|84.00"}));
-    EXPECT_EQ(Filas(v->sgAtenuaciones)[3], "Salida 2|14.50|14.50|15.00|15.25|16.00");
+    EXPECT_EQ(Filas(De(*v, "sgAtenuaciones"))[3], "Salida 2|14.50|14.50|15.00|15.25|16.00");
     EXPECT_EQ(v->windowTitle(), "Propiedades del elemento");
 }
 
@@ -455,7 +464,8 @@ TEST_F(ResultadosElementoPrueba, NombresDeFilasPorClase) {
         for (int p : c.puertos) Resultado(3, p, Igual(1, 5, 12));
         const auto v = Abrir(3);
         QStringList nombres;
-        for (int f = 1; f < v->sgNiveles->rowCount(); ++f) nombres << Celda(v->sgNiveles, f, 0);
+        auto* n = De(*v, "sgNiveles");
+        for (int f = 1; f < n->rowCount(); ++f) nombres << Celda(n, f, 0);
         EXPECT_EQ(nombres, c.nombres);
     }
 }
@@ -474,7 +484,7 @@ TEST_F(ResultadosElementoPrueba, AmplificadorDeDosEntradasPorPuntoDeConexion) {
         Resultado(cableTerrestre, -1, Igual(1, 7, 8));
         Resultado(4, 3, Igual(1, 7, -20));
         const auto v = Abrir(4);
-        EXPECT_EQ(Filas(v->sgNiveles),
+        EXPECT_EQ(Filas(De(*v, "sgNiveles")),
                   QStringList({"BANDA|BI|FM|BIII|BIV|BV|FI(950)|FI(2150)",
                                "Entrada 1|-|-|-|-|-|95.00|95.00",
                                "Entrada 2|92.00|92.00|92.00|92.00|92.00|-|-",
@@ -488,7 +498,7 @@ TEST_F(ResultadosElementoPrueba, MezcladorConSoloElPuntoDos) {
     Resultado(21, -1, Igual(1, 7, 8));
     Resultado(4, 3, Igual(1, 7, 9));
     const auto v = Abrir(4);
-    EXPECT_EQ(Filas(v->sgAtenuaciones)[1], "Entrada|8.00|8.00|8.00|8.00|8.00|-|-");
+    EXPECT_EQ(Filas(De(*v, "sgAtenuaciones"))[1], "Entrada|8.00|8.00|8.00|8.00|8.00|-|-");
 }
 
 TEST_F(ResultadosElementoPrueba, EntradaDePaginaMuestraLaSalidaDeIgualEtiqueta) {
@@ -499,11 +509,11 @@ TEST_F(ResultadosElementoPrueba, EntradaDePaginaMuestraLaSalidaDeIgualEtiqueta) 
     Resultado(8, 1, Igual(0, 7, 11));
     Resultado(9, 1, Igual(0, 7, 11));
     const auto v = Abrir(9);
-    ASSERT_EQ(v->sgAtenuaciones->columnCount(), 9);
-    EXPECT_EQ(Filas(v->sgAtenuaciones)[1],
+    ASSERT_EQ(De(*v, "sgAtenuaciones")->columnCount(), 9);
+    EXPECT_EQ(Filas(De(*v, "sgAtenuaciones"))[1],
               "Entrada|11.00|11.00|11.00|11.00|11.00|11.00|11.00|11.00");
-    EXPECT_EQ(Celda(v->sgAtenuaciones, 0, 1), "C.Ret.(5-30)");
-    EXPECT_EQ(Celda(v->sgAtenuaciones, 2, 0), "Salida 0");
+    EXPECT_EQ(Celda(De(*v, "sgAtenuaciones"), 0, 1), "C.Ret.(5-30)");
+    EXPECT_EQ(Celda(De(*v, "sgAtenuaciones"), 2, 0), "Salida 0");
 }
 
 TEST_F(ResultadosElementoPrueba, LaCabeceraNoTieneValores) {
@@ -524,7 +534,7 @@ TEST_F(ResultadosElementoPrueba, ImpresoConLasFilasDeLaPestanaActiva) {
     Resultado(10, -1, Igual(1, 5, 10));
     Resultado(2, 2, Igual(1, 5, 14));
     auto v = Abrir(2);
-    v->pgPropiedades->setCurrentIndex(1);
+    De<QTabWidget>(*v, "pgPropiedades")->setCurrentIndex(1);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("elemento.pdf"));
     plataforma::informe::GuardarPdf(v->InformeImpreso(), ruta);
@@ -628,15 +638,15 @@ protected:
                 static_cast<plataforma::informe::ProgresoImpresion&>(d).Imprimir();
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
-            Ventana().buImprimir->click();
+            De<QPushButton>("buImprimir")->click();
             break;
         case Impreso::ResultadosElemento: {
             auto v = Abrir(2);
             mGuion->manejarUnaVez(QStringLiteral("VentanaPrevia"), [&](QDialog& d) {
-                static_cast<plataforma::informe::VentanaPrevia&>(d).BtImprimir->click();
+                De<QPushButton>(d, "BtImprimir")->click();
                 return int(QDialog::Accepted);
             });
-            v->buImprimir->click();
+            De<QPushButton>(*v, "buImprimir")->click();
             break;
         }
         }

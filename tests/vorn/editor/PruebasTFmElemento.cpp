@@ -13,7 +13,6 @@
 #include "vorn/editor/dialogos/TFmCable.h"
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TFmEtiqueta.h"
-#include "vorn/editor/dialogos/TfmResElemento.h"
 #include "vorn/modelo/Clases.h"
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ConsultasEntidad.h"
@@ -313,7 +312,7 @@ TEST_F(TFmElementoPrueba, VerValoresAbreLosResultadosDelElementoSoloTrasResolver
              std::to_string(e.id) + ", 2, 1, 4.5)");
     QString salida;
     mGuion->manejarUnaVez(QStringLiteral("TfmResElemento"), [&](QDialog& d) {
-        salida = static_cast<TfmResElemento&>(d).sgAtenuaciones->item(1, 1)->text();
+        salida = pruebas::Hijo<QTableWidget>(d, "sgAtenuaciones")->item(1, 1)->text();
         return int(QDialog::Accepted);
     });
     Abrir(e.handle, [&](TFmElemento& f) {

@@ -28,13 +28,13 @@ public:
     // Fills the grids without showing the window.
     void Cargar(const std::string& codigo);
 
+private:
     QTableWidget* DgrElementos;
     QTableWidget* gridCables;
     QLineEdit* EdTotal;
     QPushButton* BtAceptar;
     QPushButton* BtAyuda;
 
-private:
     plataforma::datos::Conexion& mBd;
 };
 

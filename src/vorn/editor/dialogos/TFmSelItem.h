@@ -24,6 +24,7 @@ public:
     // 1; 0 when cancelled.
     int Elegir(TEsquema& esquema, double x, double y);
 
+private:
     QListWidget* LbItems;
     QPushButton* BtAceptar;
     QPushButton* BtCancelar;

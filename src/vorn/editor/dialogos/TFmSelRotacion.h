@@ -39,6 +39,13 @@ public:
     // Shows the dialog starting at angulo; the chosen angle 0 to 360, -1 when cancelled.
     int ElegirAngulo(int angulo);
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Mostrar();
+    void Confirmar();
+
     QSlider* TbRotar;
     IndicadorCircular* GgRotar;
     QLineEdit* EdAng;
@@ -46,13 +53,6 @@ public:
     QPushButton* BtCancelar;
     // The clickable angle labels, each with its value.
     QList<QLabel*> Etiquetas;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    void Mostrar();
-    void Confirmar();
 
     QString mRecordado = QStringLiteral("0");
     bool mEditado = false;

@@ -29,7 +29,9 @@ TfmGuardarComo::TfmGuardarComo(QWidget* padre) : QDialog(padre) {
         edNombre->setCursorPosition(pos);
     });
     BuAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    BuAceptar->setObjectName(QStringLiteral("BuAceptar"));
     BuCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BuCancelar->setObjectName(QStringLiteral("BuCancelar"));
     BuAceptar->setDefault(true);
     connect(BuAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });

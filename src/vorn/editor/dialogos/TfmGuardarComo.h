@@ -22,12 +22,12 @@ public:
     // The code typed, trimmed (valid after a result of 1).
     std::string Nombre() const;
 
+private:
+    void AceptarClick();
+
     QLineEdit* edNombre;
     QPushButton* BuAceptar;
     QPushButton* BuCancelar;
-
-private:
-    void AceptarClick();
 };
 
 } // namespace vorn

@@ -40,6 +40,7 @@ public:
     // Previews the active tab's results; the user prints from the preview.
     void buImprimirClick();
 
+private:
     QTabWidget* pgPropiedades;
     QTableWidget* sgNiveles;
     QTableWidget* sgAtenuaciones;
@@ -47,7 +48,6 @@ public:
     QPushButton* buImprimir;
     QStatusBar* sbPropiedades;
 
-private:
     plataforma::datos::Conexion& mBd;
     std::string mCodigo;
     ResultadosElemento mResultados;

@@ -3,6 +3,7 @@
 #include "EntornoCatalogo.h"
 #include "comun/Hijo.h"
 
+#include "comun/Hijo.h"
 #include "vorn/editor/dialogos/TFmListaElementos.h"
 #include "vorn/editor/dialogos/TFmNiveles.h"
 #include "vorn/modelo/Clases.h"
@@ -75,7 +76,7 @@ TEST_F(Resumen, ListaPorClaseYReferenciaConElNombreDeClaseUnaVez) {
     Elemento(10, "CC", "C1", 7.5);
     TFmListaElementos lista(*bd);
     lista.Cargar("ESQ1");
-    const auto* t = lista.DgrElementos;
+    const auto* t = Hijo<QTableWidget>(lista, "DgrElementos");
     ASSERT_EQ(t->rowCount(), 3);
     // Ordered by class, then reference: "B" before "D2".
     EXPECT_EQ(t->item(0, 1)->text(), "?");
@@ -85,10 +86,11 @@ TEST_F(Resumen, ListaPorClaseYReferenciaConElNombreDeClaseUnaVez) {
     EXPECT_EQ(t->item(1, 3)->text(), "3");
     EXPECT_EQ(t->item(2, 0)->text(), ""); // same class: no name again
     EXPECT_EQ(t->item(2, 3)->text(), "2");
-    ASSERT_EQ(lista.gridCables->rowCount(), 1);
-    EXPECT_EQ(lista.gridCables->item(0, 2)->text(), "Cable C1");
-    EXPECT_EQ(lista.gridCables->item(0, 3)->text(), "20.00");
-    EXPECT_EQ(lista.EdTotal->text(), QString(18, ' ') + "6");
+    const auto* cables = Hijo<QTableWidget>(lista, "gridCables");
+    ASSERT_EQ(cables->rowCount(), 1);
+    EXPECT_EQ(cables->item(0, 2)->text(), "Cable C1");
+    EXPECT_EQ(cables->item(0, 3)->text(), "20.00");
+    EXPECT_EQ(Hijo<QLineEdit>(lista, "EdTotal")->text(), QString(18, ' ') + "6");
 }
 
 TEST_F(Resumen, LasColumnasCabenSuTextoYSuTitulo) {
@@ -98,7 +100,8 @@ TEST_F(Resumen, LasColumnasCabenSuTextoYSuTitulo) {
     Elemento(2, "B", "WWWW");
     TFmListaElementos lista(*bd);
     lista.Cargar("ESQ1");
-    for (const QTableWidget* t : {lista.DgrElementos, lista.gridCables}) {
+    for (const char* rejilla : {"DgrElementos", "gridCables"}) {
+        const auto* t = Hijo<QTableWidget>(lista, rejilla);
         const int margen =
             2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
         for (int c : {0, 1, 3}) {

@@ -3,6 +3,7 @@
 
 #include "EntornoCatalogo.h"
 
+#include "comun/Hijo.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace pruebas {
@@ -227,8 +229,8 @@ TEST_F(SeleccionEsquema, CopiarBajoOtroCodigo) {
     TFmSelEsquema d(*bd, entorno.ctx);
     guion->manejarUnaVez(QStringLiteral("fmGuardarComo"), [](QDialog& g) {
         auto& f = static_cast<vorn::TfmGuardarComo&>(g);
-        f.edNombre->setText(QStringLiteral("DST"));
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(f, "edNombre")->setText(QStringLiteral("DST"));
+        Hijo<QPushButton>(f, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Elegir(d, [&] {
@@ -260,10 +262,10 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
     bool nombreAbierto = false;
     guion->manejarUnaVez(QStringLiteral("fmGuardarComo"), [&](QDialog& g) {
         auto& f = static_cast<vorn::TfmGuardarComo&>(g);
-        f.edNombre->setText(QStringLiteral("A-1"));
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(f, "edNombre")->setText(QStringLiteral("A-1"));
+        Hijo<QPushButton>(f, "BuAceptar")->click();
         nombreAbierto = f.isVisible();
-        f.BuCancelar->click();
+        Hijo<QPushButton>(f, "BuCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Pulsar(d.BuCopiar);
@@ -275,8 +277,8 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
     guion->olvidar();
     guion->manejarUnaVez(QStringLiteral("fmGuardarComo"), [](QDialog& g) {
         auto& f = static_cast<vorn::TfmGuardarComo&>(g);
-        f.edNombre->setText(QStringLiteral("DST"));
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(f, "edNombre")->setText(QStringLiteral("DST"));
+        Hijo<QPushButton>(f, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Pulsar(d.BuCopiar);
@@ -290,8 +292,8 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
     fs::remove(Dibujo("SRC", 2, ".DBF"));
     guion->manejarUnaVez(QStringLiteral("fmGuardarComo"), [](QDialog& g) {
         auto& f = static_cast<vorn::TfmGuardarComo&>(g);
-        f.edNombre->setText(QStringLiteral("NUEVO"));
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(f, "edNombre")->setText(QStringLiteral("NUEVO"));
+        Hijo<QPushButton>(f, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Pulsar(d.BuCopiar);

@@ -1,6 +1,7 @@
 // The rotation dialog: angles committed with Enter, discarded without it, the labels, cancel.
 #include "vorn/editor/dialogos/TFmSelRotacion.h"
 
+#include "comun/Hijo.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 using vorn::TFmSelRotacion;
 
 namespace {
@@ -25,7 +27,7 @@ int Elegir(int inicial, const std::function<void(TFmSelRotacion&)>& pasos,
         auto& r = static_cast<TFmSelRotacion&>(d);
         pasos(r);
         if (cerradoPorEnter != nullptr) *cerradoPorEnter = r.result() != 0;
-        if (r.result() == 0) r.BtAceptar->click();
+        if (r.result() == 0) Hijo<QPushButton>(r, "BtAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TFmSelRotacion dialogo;
@@ -41,9 +43,10 @@ void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
 
 // Typed as the keyboard does it, over the whole text.
 void Teclear(TFmSelRotacion& r, const char* texto, bool enter) {
-    r.EdAng->selectAll();
-    for (const char* c = texto; *c != 0; ++c) Tecla(r.EdAng, 0, QString(QLatin1Char(*c)));
-    if (enter) Tecla(r.EdAng, Qt::Key_Return);
+    auto* ang = Hijo<QLineEdit>(r, "EdAng");
+    ang->selectAll();
+    for (const char* c = texto; *c != 0; ++c) Tecla(ang, 0, QString(QLatin1Char(*c)));
+    if (enter) Tecla(ang, Qt::Key_Return);
 }
 
 TEST(SeleccionRotacion, AngulosTecleadosConIntroSeReducenALaVuelta) {
@@ -56,7 +59,7 @@ TEST(SeleccionRotacion, AngulosTecleadosConIntroSeReducenALaVuelta) {
             30,
             [&, texto = texto](TFmSelRotacion& d) {
                 Teclear(d, texto, true);
-                marcado = d.TbRotar->value();
+                marcado = Hijo<QSlider>(d, "TbRotar")->value();
             },
             &cerrado);
         EXPECT_EQ(r, esperado) << texto;
@@ -72,32 +75,29 @@ TEST(SeleccionRotacion, AnguloTecleadoSinIntroSeDescartaAlAceptar) {
 TEST(SeleccionRotacion, IndicadorMuestraLoQueFaltaDeLaVuelta) {
     int gauge = -1;
     Elegir(0, [&](TFmSelRotacion& d) {
-        d.TbRotar->setValue(90);
-        gauge = d.GgRotar->value();
+        Hijo<QSlider>(d, "TbRotar")->setValue(90);
+        gauge = Hijo<vorn::IndicadorCircular>(d, "GgRotar")->value();
     });
     EXPECT_EQ(gauge, 270);
 }
 
 TEST(SeleccionRotacion, EtiquetasFijanSuAnguloYSu360NoSeReduceComoElTecleado) {
     const int r = Elegir(0, [](TFmSelRotacion& d) {
-        for (QLabel* l : d.Etiquetas)
-            if (l->objectName() == QStringLiteral("LbR360")) {
-                QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
-                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(l, &suelta);
-            }
+        QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Hijo<QLabel>(d, "LbR360"), &suelta);
     });
     EXPECT_EQ(r, 360);
 }
 
 TEST(SeleccionRotacion, CualquierSalidaSalvoAceptarDaMenosUno) {
     const std::pair<const char*, std::function<void(TFmSelRotacion&)>> salidas[] = {
-        {"Cancelar", [](TFmSelRotacion& d) { d.BtCancelar->click(); }},
+        {"Cancelar", [](TFmSelRotacion& d) { Hijo<QPushButton>(d, "BtCancelar")->click(); }},
         {"Esc", [](TFmSelRotacion& d) { Tecla(&d, Qt::Key_Escape); }},
         {"Esc tras teclear",
          [](TFmSelRotacion& d) {
              Teclear(d, "45", true);
-             Tecla(d.EdAng, Qt::Key_Escape);
+             Tecla(Hijo<QLineEdit>(d, "EdAng"), Qt::Key_Escape);
          }},
         {"cierre de la ventana", [](TFmSelRotacion& d) { d.close(); }},
     };
@@ -117,7 +117,7 @@ TEST(SeleccionRotacion, TextoQueNoEsNumeroConservaElAnguloYDicePorQue) {
     guion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
         auto& r = static_cast<TFmSelRotacion&>(d);
         Teclear(r, "x9", true);
-        r.BtAceptar->click();
+        Hijo<QPushButton>(r, "BtAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     TFmSelRotacion dialogo;
