@@ -63,6 +63,9 @@ public:
     bool Confirmar();
     // Shows a text and takes it as accepted without checking it (a value read from storage).
     void Poner(const QString& texto);
+    // Drops a queued check, for a close path that checks the box itself and has said why in its
+    // own words; the text stays unaccepted and is checked again when the box is next left.
+    void Descartar() { mProgramada = false; }
     // The last accepted text.
     const QString& Aceptado() const { return mAceptado; }
     QLineEdit& Caja() const { return mCaja; }

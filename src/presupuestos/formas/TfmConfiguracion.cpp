@@ -1,6 +1,7 @@
 #include "presupuestos/formas/TfmConfiguracion.h"
 
 #include "plataforma/base/TextoQt.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/TfmDescuentos.h"
@@ -23,6 +24,7 @@
 namespace presupuestos {
 
 using plataforma::TextoQt;
+using plataforma::ui::CajaValidada;
 using plataforma::ui::Icono;
 using plataforma::ui::mostrarMensaje;
 
@@ -150,10 +152,9 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    ConectarProtegido(edIva, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIvaExit);
-    ConectarProtegido(edIgic, &QLineEdit::editingFinished, this, &TfmConfiguracion::edIgicExit);
-    ConectarProtegido(edFichero, &QLineEdit::editingFinished, this,
-                      &TfmConfiguracion::edFicheroExit);
+    CajaValidada::Vigilar(*edIva, &TfmConfiguracion::ComprobarTasa);
+    CajaValidada::Vigilar(*edIgic, &TfmConfiguracion::ComprobarTasa);
+    CajaValidada::Vigilar(*edFichero, [this](const QString& t) { return ComprobarFichero(t); });
     ConectarProtegido(buMas, &QPushButton::clicked, this, &TfmConfiguracion::buMasClick);
     ConectarProtegido(buDescuentos, &QPushButton::clicked, this,
                       &TfmConfiguracion::buDescuentosClick);
@@ -191,42 +192,31 @@ void TfmConfiguracion::FormCreate() {
     edContacto->setText(TextoQt(mConfig.contacto));
     edCliente->setText(TextoQt(mConfig.cliente));
     // A value missing from the registry shows empty, for the user to enter.
-    edIgic->setText(l.faltaIgic ? QString() : TextoQt(TextoTasa(mConfig.igic)));
-    edIva->setText(l.faltaIva ? QString() : TextoQt(TextoTasa(mConfig.iva)));
+    CajaValidada::De(*edIgic)->Poner(l.faltaIgic ? QString() : TextoQt(TextoTasa(mConfig.igic)));
+    CajaValidada::De(*edIva)->Poner(l.faltaIva ? QString() : TextoQt(TextoTasa(mConfig.iva)));
     if (QAbstractButton* b = Impuesto->button(mConfig.tipo == 1 ? 1 : 0)) b->setChecked(true);
     edTipo->setText(l.faltaEuro ? QString() : TextoQt(TextoTasa(mConfig.euro)));
     // A missing euro rate is entered here; a rate in force is shown, not edited.
     edTipo->setReadOnly(!l.faltaEuro);
     edTipo->setEnabled(l.faltaEuro);
-    edFichero->setText(TextoQt(mConfig.logotipo));
+    CajaValidada::De(*edFichero)->Poner(TextoQt(mConfig.logotipo));
 }
 
-void TfmConfiguracion::ComprobarTasa(QLineEdit* edit) {
-    if (mComprobando || mCerrada || EsReal(edit)) return;
-    mComprobando = true;
+bool TfmConfiguracion::ComprobarTasa(const QString& texto) {
+    double tasa = 0;
+    if (TasaDeTexto(texto.toStdString(), tasa)) return true;
     mostrarMensaje(QStringLiteral("El número introducido no es válido"),
                    plataforma::ui::tituloAplicacion(), Icono::Ninguno);
-    edit->setFocus();
-    mComprobando = false;
+    return false;
 }
 
-void TfmConfiguracion::edIvaExit() {
-    ComprobarTasa(edIva);
-}
-void TfmConfiguracion::edIgicExit() {
-    ComprobarTasa(edIgic);
-}
-
-void TfmConfiguracion::edFicheroExit() {
-    if (mComprobando || mCerrada) return;
-    const QString texto = edFichero->text();
-    if (!texto.isEmpty() && !ExisteFichero(texto)) {
-        mComprobando = true;
-        mostrarMensaje(QStringLiteral("El fichero no existe"), QStringLiteral("ATENCIÓN"),
-                       Icono::Aviso);
-        edFichero->setText(TextoQt(mConfig.logotipo));
-        mComprobando = false;
-    }
+bool TfmConfiguracion::ComprobarFichero(const QString& texto) {
+    if (texto.isEmpty() || ExisteFichero(texto)) return true;
+    mostrarMensaje(QStringLiteral("El fichero no existe"), QStringLiteral("ATENCIÓN"),
+                   Icono::Aviso);
+    // The box gets back the path read when the dialog opened.
+    CajaValidada::De(*edFichero)->Poner(TextoQt(mConfig.logotipo));
+    return false;
 }
 
 void TfmConfiguracion::buMasClick() {
@@ -246,13 +236,11 @@ void TfmConfiguracion::buCerrarClick() {
 }
 
 bool TfmConfiguracion::FormCloseQuery() {
-    bool valido = true;
-    auto error = [&](const QString& texto, const QString& titulo, QLineEdit* foco) {
+    QLineEdit* foco = nullptr;
+    auto error = [&](const QString& texto, const QString& titulo, QLineEdit* caja) {
         mostrarMensaje(texto, titulo, Icono::Aviso);
-        foco->setFocus();
-        valido = false;
+        foco = caja;
     };
-    mComprobando = true;
     if (!EsReal(edIgic))
         error(QStringLiteral("El número introducido no es válido"), QStringLiteral("ERROR"),
               edIgic);
@@ -264,8 +252,9 @@ bool TfmConfiguracion::FormCloseQuery() {
     if (!edFichero->text().isEmpty() && !ExisteFichero(edFichero->text()))
         error(QStringLiteral("El fichero especificado no existe"), QStringLiteral("ATENCIÓN"),
               edFichero);
-    mComprobando = false;
-    return valido;
+    // The focus moves once, after the messages: a box left in between would queue its own check.
+    if (foco != nullptr) foco->setFocus();
+    return foco == nullptr;
 }
 
 void TfmConfiguracion::FormClose() {
@@ -292,9 +281,17 @@ void TfmConfiguracion::FormClose() {
 
 void TfmConfiguracion::done(int resultado) {
     if (!mCerrada) {
+        // The close checks every box itself, in its own words: the check a box queued when the
+        // click that closes left it, or when the close put the focus in it, is dropped. What
+        // passes the close check passes the box's own check, so the texts stored are accepted.
+        const auto descartar = [this] {
+            for (CajaValidada* caja : findChildren<CajaValidada*>()) caja->Descartar();
+        };
+        descartar();
+        const bool valido = RespuestaProtegida(false, [this] { return FormCloseQuery(); });
+        descartar();
         // Settings that cannot be read or written keep the dialog open.
-        if (!RespuestaProtegida(false, [this] { return FormCloseQuery(); })) return;
-        if (!plataforma::ui::protegido([this] { FormClose(); })) return;
+        if (!valido || !plataforma::ui::protegido([this] { FormClose(); })) return;
         mCerrada = true;
     }
     QDialog::done(resultado);

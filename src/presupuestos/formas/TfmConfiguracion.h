@@ -32,21 +32,21 @@ public:
     // The copy of the settings read at creation (and saved at close).
     const TConfig& Config() const { return mConfig; }
 
-    void edIvaExit();
-    void edIgicExit();
-    void edFicheroExit();
     void buMasClick();
     void buDescuentosClick();
     void buCerrarClick();
-    // The four close checks, each run even when an earlier one failed; true when all passed.
-    bool FormCloseQuery();
-
     void done(int resultado) override;
 
 private:
     void FormCreate();
+    // The four close checks, each run even when an earlier one failed, each in its own words;
+    // the focus then goes to the last box refused. True when all passed.
+    bool FormCloseQuery();
     void FormClose();
-    void ComprobarTasa(QLineEdit* edit);
+    // The checks of the rate and logo boxes, run by their watchers (CajaValidada) when a box is
+    // left.
+    static bool ComprobarTasa(const QString& texto);
+    bool ComprobarFichero(const QString& texto);
 
     std::function<plataforma::datos::Conexion&()> mConexion;
     TConfig mConfig;
@@ -70,7 +70,6 @@ private:
     QPushButton* buCerrar = nullptr;
     QStatusBar* mBarra = nullptr;
     std::unique_ptr<HintVentana> mHint;
-    bool mComprobando = false; // a message of an exit check is up
     bool mCerrada = false;
 };
 

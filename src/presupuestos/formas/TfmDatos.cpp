@@ -2,6 +2,7 @@
 
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -25,6 +26,7 @@ namespace presupuestos {
 
 using plataforma::datos::OpcionesLocalizar;
 using plataforma::datos::Valor;
+using plataforma::ui::CajaValidada;
 using plataforma::ui::Icono;
 
 TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
@@ -84,6 +86,10 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     };
     edCanal1 = caja("edCanal1");
     edCanal2 = caja("edCanal2");
+    CajaValidada::Vigilar(*edCanal1,
+                          [this](const QString& t) { return ComprobarCanal(*edCanal1, t); });
+    CajaValidada::Vigilar(*edCanal2,
+                          [this](const QString& t) { return ComprobarCanal(*edCanal2, t); });
     canales->addWidget(lbCanales, 0, 0, 1, 2);
     canales->addWidget(lbCanal1, 1, 0);
     canales->addWidget(edCanal1, 1, 1);
@@ -146,8 +152,6 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     ConectarProtegido(buAyuda, &QPushButton::clicked, this, &TfmDatos::buAyudaClick);
     ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmDatos::buAceptarClick);
     connect(buCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    ConectarProtegido(edCanal1, &QLineEdit::editingFinished, this, &TfmDatos::edCanal1Exit);
-    ConectarProtegido(edCanal2, &QLineEdit::editingFinished, this, &TfmDatos::edCanal2Exit);
     AyudaConF1(this, 800);
 
     FormCreate();
@@ -196,28 +200,12 @@ void TfmDatos::SeleccionAcabados() {
     if (n >= 0 && n <= 2) MostrarCanales(static_cast<int>(n));
 }
 
-void TfmDatos::SalirCanal(QLineEdit* caja) {
-    if (mSaliendoCanal) return;
-    mSaliendoCanal = true;
-    try {
-        const CanalExplorador r = ReglaCanalExplorador(caja->text().toStdString());
-        caja->setText(QString::fromStdString(r.texto));
-        if (r.aviso) {
-            MostrarAviso(*r.aviso);
-            caja->setFocus();
-        }
-    } catch (...) {
-        mSaliendoCanal = false;
-        throw;
-    }
-    mSaliendoCanal = false;
-}
-
-void TfmDatos::edCanal1Exit() {
-    SalirCanal(edCanal1);
-}
-void TfmDatos::edCanal2Exit() {
-    SalirCanal(edCanal2);
+bool TfmDatos::ComprobarCanal(QLineEdit& caja, const QString& texto) {
+    const CanalExplorador r = ReglaCanalExplorador(texto.toStdString());
+    caja.setText(QString::fromStdString(r.texto));
+    if (!r.aviso) return true;
+    MostrarAviso(*r.aviso);
+    return false;
 }
 
 void TfmDatos::buBuscarClick() {
@@ -262,18 +250,9 @@ void TfmDatos::buAyudaClick() {
 }
 
 void TfmDatos::buAceptarClick() {
-    // The boxes are checked as when they are left, also when Enter accepts from inside one.
-    for (QLineEdit* caja : {edCanal1, edCanal2}) {
-        if ((caja == edCanal1 ? mCanal1Visible : mCanal2Visible)) {
-            const CanalExplorador r = ReglaCanalExplorador(caja->text().toStdString());
-            caja->setText(QString::fromStdString(r.texto));
-            if (r.aviso) {
-                MostrarAviso(*r.aviso);
-                caja->setFocus();
-                return;
-            }
-        }
-    }
+    // The boxes shown are checked as when they are left, also when Enter accepts from inside one.
+    if (mCanal1Visible && !CajaValidada::De(*edCanal1)->Confirmar()) return;
+    if (mCanal2Visible && !CajaValidada::De(*edCanal2)->Confirmar()) return;
     accept();
 }
 

@@ -41,8 +41,6 @@ public:
     void buSiguienteClick() {}
     void buAyudaClick();
     void buAceptarClick();
-    void edCanal1Exit();
-    void edCanal2Exit();
 
     plataforma::datos::Tabla& Acabados() { return mAcabados; }
 
@@ -54,7 +52,9 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void SalirCanal(QLineEdit* caja);
+    // The check of a channel box, run by its watcher (CajaValidada) when the box is left; puts
+    // the text in its normal form (an empty box gets "2" again).
+    static bool ComprobarCanal(QLineEdit& caja, const QString& texto);
     void MostrarCanales(int cuantos);
 
     plataforma::datos::Tabla mAcabados;
@@ -76,7 +76,6 @@ private:
     std::unique_ptr<HintVentana> mHint;
     bool mCanal1Visible = false;
     bool mCanal2Visible = false;
-    bool mSaliendoCanal = false;
 };
 
 } // namespace presupuestos

@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -25,6 +26,7 @@ namespace presupuestos {
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
+using plataforma::ui::CajaValidada;
 
 namespace {
 
@@ -119,6 +121,8 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     edFamilia->setObjectName("edFamilia");
     edFamilia->setFixedWidth(48);
     edFamilia->installEventFilter(this);
+    CajaValidada::Vigilar(*edFamilia,
+                          [this](const QString& t) { return ComprobarDescuentoFamilia(t); });
     abajo->addWidget(edFamilia);
     abajo->addWidget(new QLabel(QStringLiteral("%"), this));
     buCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
@@ -134,7 +138,6 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
 
     ConectarProtegido(tvFamilias, &QTreeWidget::currentItemChanged, this,
                       [this] { tvFamiliasChange(); });
-    ConectarProtegido(edFamilia, &QLineEdit::editingFinished, this, &TfmDescuentos::edFamiliaExit);
     ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmDescuentos::buCerrarClick);
     // Each button first stores the discount being typed (Cancel drops it); what a button's
     // action throws is shown.
@@ -181,7 +184,8 @@ void TfmDescuentos::FormCreate() {
 
 void TfmDescuentos::MostrarDescuentoFamilia() {
     const Valor dto = mFamilias.campo("DtoVenta");
-    edFamilia->setText(dto.esNulo() ? QString() : QString::number(dto.comoEntero()));
+    CajaValidada::De(*edFamilia)
+        ->Poner(dto.esNulo() ? QString() : QString::number(dto.comoEntero()));
 }
 
 void TfmDescuentos::MostrarNavegador() {
@@ -193,6 +197,9 @@ void TfmDescuentos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
     if (!item) return;
     dbgAcabados->ConfirmarEdicion();
+    // The discount typed for the family being left is stored first (a refused one has been put
+    // back): the box is about to show the next family's.
+    CajaValidada::De(*edFamilia)->Confirmar();
     mFamilias.primero();
     const QString texto = item->text(0);
     const std::int32_t codigo = CodigoDeNodo(texto.toStdString());
@@ -207,22 +214,25 @@ void TfmDescuentos::edFamiliaEnter() {
     if (mFamilias.estado() == EstadoTabla::Navegando && !mFamilias.vacia()) mFamilias.editar();
 }
 
-void TfmDescuentos::edFamiliaExit() {
-    if (mFamilias.estado() != EstadoTabla::Editando) return;
-    const std::string texto = edFamilia->text().toStdString();
+bool TfmDescuentos::ComprobarDescuentoFamilia(const QString& texto) {
+    if (mFamilias.vacia()) return true; // no family to store it in
+    // Entering the box edits the row; a text that reached the box another way edits it now.
+    if (mFamilias.estado() == EstadoTabla::Navegando) mFamilias.editar();
+    const std::string t = texto.toStdString();
     Valor valor;
-    if (!plataforma::EstaEnBlanco(texto)) {
-        const auto n = plataforma::LeerEntero(texto);
+    if (!plataforma::EstaEnBlanco(t)) {
+        const auto n = plataforma::LeerEntero(t);
         if (!n || *n < 0 || *n > 100) {
             mFamilias.cancelar();
             MostrarDescuentoFamilia();
             MostrarAviso(kDescuentoNoValido);
-            return;
+            return false;
         }
         valor = Valor(static_cast<long long>(*n));
     }
     mFamilias.ponerCampo("DtoVenta", valor);
     mFamilias.grabar();
+    return true;
 }
 
 bool TfmDescuentos::eventFilter(QObject* objeto, QEvent* evento) {
@@ -238,7 +248,9 @@ void TfmDescuentos::buCerrarClick() {
 }
 
 void TfmDescuentos::done(int resultado) {
-    // What cannot be stored keeps the dialog open.
+    // The family discount typed is checked and stored first; a refused one, or what cannot be
+    // stored, keeps the dialog open.
+    if (!mCerrada && !plataforma::ui::ConfirmarCajas(*this)) return;
     if (!plataforma::ui::protegido([this] { FormClose(); })) return;
     QDialog::done(resultado);
 }
@@ -246,8 +258,6 @@ void TfmDescuentos::done(int resultado) {
 void TfmDescuentos::FormClose() {
     if (mCerrada) return;
     dbgAcabados->ConfirmarEdicion();
-    // A discount typed and not yet stored is kept, as the family discount is on leaving its edit.
-    edFamiliaExit();
     for (Tabla* t : {&mFamilias, &mAcabados}) {
         if (t->estado() == EstadoTabla::Editando) {
             try {

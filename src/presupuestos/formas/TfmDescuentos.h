@@ -32,8 +32,6 @@ public:
     ~TfmDescuentos() override;
 
     void tvFamiliasChange();
-    void edFamiliaEnter();
-    void edFamiliaExit();
     void buCerrarClick();
 
     plataforma::datos::Tabla& Acabados() { return mAcabados; }
@@ -47,6 +45,10 @@ private:
     void FormCreate();
     void FormClose();
     void MostrarDescuentoFamilia();
+    void edFamiliaEnter();
+    // The check of the family discount, run by its watcher (CajaValidada) when the box is left:
+    // stores it, or puts the stored one back and says why.
+    bool ComprobarDescuentoFamilia(const QString& texto);
     void MostrarNavegador();
 
     plataforma::datos::Tabla mAcabados;

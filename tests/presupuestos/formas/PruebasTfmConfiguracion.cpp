@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmConfiguracion.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/base/Error.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/ConvenioHint.h"
@@ -115,15 +116,30 @@ TEST_F(Configuracion, ComprobacionesAlCerrar) {
 TEST_F(Configuracion, SalidaDeLasCasillas) {
     GrabarConfigPresupuestos(Completa());
     auto f = Crear();
-    Edit(*f, "edIva")->setText("16,5");
-    f->edIvaExit();
-    Edit(*f, "edFichero")->setText("/no/existe.bmp");
-    f->edFicheroExit();
+    ui->manejarUnaVez("fmConfiguracion", [](QDialog& d) {
+        pruebas::Activar(d);
+        QLineEdit* iva = Edit(d, "edIva");
+        iva->setFocus();
+        pruebas::Escribir(iva, "16,5");
+        pruebas::Tecla(iva, Qt::Key_Tab);
+        pruebas::Procesar();
+        EXPECT_TRUE(iva->hasFocus());
+        pruebas::Escribir(iva, "16.5"); // corrected, it is kept
+        QLineEdit* fichero = Edit(d, "edFichero");
+        pruebas::Clic(fichero);
+        pruebas::Escribir(fichero, "/no/existe.bmp");
+        pruebas::Tecla(fichero, Qt::Key_Tab);
+        pruebas::Procesar();
+        EXPECT_EQ(fichero->text(), ""); // back to the path read at creation
+        d.reject();
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    plataforma::ui::servicios().ejecutar(*f);
     EXPECT_EQ(Textos(), (std::vector<std::string>{"El número introducido no es válido",
                                                   "El fichero no existe"}));
     EXPECT_EQ(ui->mensajes()[1].titulo, "ATENCIÓN");
     EXPECT_EQ(ui->mensajes()[1].icono, plataforma::ui::Icono::Aviso);
-    EXPECT_EQ(Edit(*f, "edFichero")->text(), ""); // back to the path read at creation
+    EXPECT_DOUBLE_EQ(LeerConfigPresupuestos().iva, 16.5);
 }
 
 TEST_F(Configuracion, SinImpuestosElDialogoAbreYGuarda) {

@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmDatos.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/base/Error.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -102,22 +103,37 @@ TEST_F(Explorador, CancelarYCanalNoValido) {
     TfmDatos f(Bd());
     ElegirNodo(f, "1210  Amplificadores de mástil");
     IrARef(f.Acabados(), "2345");
-    auto* canal = f.findChild<QLineEdit*>("edCanal1");
-    canal->setText("13");
-    f.edCanal1Exit();
-    EXPECT_EQ(canal->text(), "13");
-    canal->setText("");
-    f.edCanal1Exit();
-    EXPECT_EQ(canal->text(), "2");
-    ASSERT_EQ(ui->mensajes().size(), 1u);
-    EXPECT_EQ(ui->mensajes()[0].texto,
-              "Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.");
-    EXPECT_EQ(ui->mensajes()[0].titulo, "CANAL NO VÁLIDO");
-    // Accepting with a bad channel keeps the browser open with the message.
-    canal->setText("70");
-    f.buAceptarClick();
-    EXPECT_EQ(f.result(), QDialog::Rejected);
-    EXPECT_EQ(ui->mensajes().size(), 2u);
+    ui->manejarUnaVez("fmDatos", [this](QDialog& d) {
+        pruebas::Activar(d);
+        auto* canal = pruebas::Hijo<QLineEdit>(d, "edCanal1");
+        canal->setFocus();
+        pruebas::Escribir(canal, "13");
+        pruebas::Tecla(canal, Qt::Key_Tab);
+        pruebas::Procesar();
+        EXPECT_EQ(canal->text(), "13");
+        EXPECT_TRUE(canal->hasFocus());
+        pruebas::Escribir(canal, "");
+        pruebas::Tecla(canal, Qt::Key_Tab);
+        pruebas::Procesar();
+        EXPECT_EQ(canal->text(), "2");
+        EXPECT_EQ(ui->mensajes().size(), 1u);
+        // Accepting with a bad channel keeps the browser open with the message.
+        pruebas::Clic(canal);
+        pruebas::Escribir(canal, "70");
+        pruebas::Clic(pruebas::Hijo<QPushButton>(d, "buAceptar"));
+        pruebas::Procesar();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(canal->hasFocus());
+        pruebas::Clic(pruebas::Hijo<QPushButton>(d, "buCancelar"));
+        return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+    });
+    EXPECT_EQ(f.ElegirAcabado(), "0");
+    ASSERT_EQ(ui->mensajes().size(), 2u);
+    for (const auto& m : ui->mensajes()) {
+        EXPECT_EQ(m.texto,
+                  "Los canales a especificar estarán comprendidos entre 2-12, 21-69, S1-S38.");
+        EXPECT_EQ(m.titulo, "CANAL NO VÁLIDO");
+    }
 }
 
 TEST_F(Explorador, BusquedaRapida) {
@@ -165,28 +181,38 @@ Valor Leer(plataforma::datos::Conexion& bd, const std::string& sql) {
 TEST_F(Descuentos, DescuentoDeFamiliaGuardadoYLeido) {
     {
         TfmDescuentos f(Bd());
-        auto* ed = f.findChild<QLineEdit*>("edFamilia");
-        EXPECT_EQ(ed->text(), ""); // the first family (1000) has none
-        EXPECT_FALSE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f));
-        ElegirNodo(f, "1200  Amplificadores");
-        EXPECT_EQ(f.findChild<QLabel*>("lbFamilia")->text(), "  Amplificadores");
-        EXPECT_EQ(ed->text(), "15");
-        EXPECT_FALSE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f)); // no finishes
-        f.edFamiliaEnter();
-        ed->setText("20");
-        f.edFamiliaExit();
-        ElegirNodo(f, "1110  Antenas UHF");
-        EXPECT_TRUE(f.findChild<QToolButton*>("nvPrimero")->isVisibleTo(&f));
-        f.edFamiliaEnter();
-        ed->setText("150");
-        f.edFamiliaExit(); // refused: nothing stored
-        ASSERT_EQ(ui->mensajes().size(), 1u);
-        EXPECT_EQ(ui->mensajes()[0].texto, "Descuento no válido");
-        ElegirNodo(f, "1100  Antenas terrestres");
-        f.edFamiliaEnter();
-        ed->setText("");
-        f.edFamiliaExit(); // emptied: no discount at all
-        f.reject();
+        ui->manejarUnaVez("fmDescuentos", [this](QDialog& d) {
+            pruebas::Activar(d);
+            auto* ed = pruebas::Hijo<QLineEdit>(d, "edFamilia");
+            auto* arbol = pruebas::Hijo<QTreeWidget>(d, "tvFamilias");
+            EXPECT_EQ(ed->text(), ""); // the first family (1000) has none
+            EXPECT_FALSE(pruebas::Hijo<QToolButton>(d, "nvPrimero")->isVisibleTo(&d));
+            ElegirNodo(d, "1200  Amplificadores");
+            EXPECT_EQ(pruebas::Hijo<QLabel>(d, "lbFamilia")->text(), "  Amplificadores");
+            EXPECT_EQ(ed->text(), "15");
+            EXPECT_FALSE(
+                pruebas::Hijo<QToolButton>(d, "nvPrimero")->isVisibleTo(&d)); // no finishes
+            pruebas::Clic(ed);
+            pruebas::Escribir(ed, "20");
+            // A click on another family leaves the box before the family changes.
+            pruebas::Clic(arbol);
+            ElegirNodo(d, "1110  Antenas UHF");
+            EXPECT_TRUE(pruebas::Hijo<QToolButton>(d, "nvPrimero")->isVisibleTo(&d));
+            pruebas::Clic(ed);
+            pruebas::Escribir(ed, "150");
+            pruebas::Tecla(ed, Qt::Key_Tab);
+            pruebas::Procesar(); // refused: nothing stored, the stored one is back
+            EXPECT_EQ(ed->text(), "");
+            EXPECT_EQ(Textos(), std::vector<std::string>{"Descuento no válido"});
+            pruebas::Clic(arbol);
+            ElegirNodo(d, "1100  Antenas terrestres");
+            EXPECT_EQ(ed->text(), "10");
+            pruebas::Clic(ed);
+            pruebas::Escribir(ed, ""); // emptied: no discount at all, stored by the close
+            d.reject();
+            return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        plataforma::ui::servicios().ejecutar(f);
     }
     const std::string familias =
         "SELECT \"DtoVenta\" FROM " + Bd().tabla("Familias").nombreCalificado();

@@ -8,6 +8,7 @@
 #include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
+#include "comun/FuentesCajas.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/CajaValidada.h"
@@ -35,7 +36,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 
 using namespace vorn;
@@ -311,30 +311,18 @@ TEST_F(CajasValidadas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
     }
 }
 
-// Every source file that watches boxes is in the table, with a case for each box it watches.
+// Every source file that watches boxes is in the table, with a case for each box it watches; and
+// no source sees a box's leave through editingFinished itself, where a check that opens a message
+// box would leave the next edit unseen.
 TEST(CajasValidadasFuentes, CadaFuenteQueVigilaCajasEstaEnLaTabla) {
     std::map<std::string, std::set<std::string>> tabla;
     // The boxes by the name the source gives them (the connector's is its combo box's).
     for (const Dialogo& d : Dialogos())
         for (const Caja& c : d.cajas) tabla[d.fuente].insert(c.nombre);
-    const auto raiz = std::filesystem::path(VORN_DATA).parent_path() / "src" / "vorn";
-    const std::regex vigilar(R"(CajaValidada::Vigilar\(\s*\*\s*([A-Za-z0-9_]+))");
-    int fuentes = 0;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(raiz)) {
-        if (f.path().extension() != ".cpp") continue;
-        std::ifstream in(f.path());
-        const std::string texto((std::istreambuf_iterator<char>(in)), {});
-        std::set<std::string> cajas;
-        for (auto it = std::sregex_iterator(texto.begin(), texto.end(), vigilar);
-             it != std::sregex_iterator(); ++it)
-            cajas.insert((*it)[1].str());
-        if (cajas.empty()) continue;
-        ++fuentes;
-        const std::string nombre = f.path().filename().string();
-        ASSERT_TRUE(tabla.count(nombre) == 1) << nombre << " watches boxes with no case";
-        EXPECT_EQ(cajas, tabla[nombre]) << nombre;
-    }
-    EXPECT_EQ(fuentes, static_cast<int>(tabla.size()));
+    const auto fuentes =
+        pruebas::LeerFuentesCajas(std::filesystem::path(VORN_DATA).parent_path() / "src" / "vorn");
+    EXPECT_EQ(fuentes.vigiladas, tabla);
+    EXPECT_EQ(fuentes.conEditingFinished, std::vector<std::string>{});
 }
 
 } // namespace
