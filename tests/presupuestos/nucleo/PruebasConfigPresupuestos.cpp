@@ -1,6 +1,7 @@
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "comun/RecogerTrazas.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/registro/Registro.h"
 
@@ -106,7 +107,12 @@ TEST_F(ConfigEnRegistro, RegistroVacioCreaLasClavesYFallaPorElTipo) {
 TEST_F(ConfigEnRegistro, LecturaToleranteMarcaLoQueFalta) {
     Escribir(compartido::claves::PresupuestosInstalador, {{"nombre", "Instalaciones Sol"}});
     Escribir(compartido::claves::PresupuestosImpuestos, {{"igic", "4.5"}, {"iva", "x"}});
+    const pruebas::RecogerTrazas trazas;
     const LecturaConfig l = LeerConfigPresupuestosTolerante(mFichero);
+    // The kind that cannot be read is marked and logged, under the program's category.
+    ASSERT_EQ(trazas.Avisos().size(), 1);
+    EXPECT_TRUE(trazas.Avisos()[0].startsWith("presupuestos | leer el tipo de impuesto: "))
+        << trazas.Avisos()[0].toStdString();
     EXPECT_TRUE(l.faltaTipo);
     EXPECT_TRUE(l.faltaIva);
     EXPECT_FALSE(l.faltaIgic);
