@@ -38,6 +38,12 @@ void Navegador::Pulsado(BotonNavegador boton) {
             return;
     }
     plataforma::ui::protegido([&] { mPulsado(boton); });
+    // A row just added or opened for editing is typed into at once: the buttons take no focus,
+    // so the grid takes it.
+    if (mRejilla && mRejilla->isVisible() &&
+        (boton == BotonNavegador::Anadir || boton == BotonNavegador::Editar) &&
+        mRejilla->Modelo().tabla().estado() != plataforma::datos::EstadoTabla::Navegando)
+        mRejilla->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace presupuestos

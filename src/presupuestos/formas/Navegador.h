@@ -3,7 +3,8 @@
 // insert, delete, edit, post, cancel, refresh) with their glyphs and hints. The window decides
 // what each does. With a grid set, a button first stores the grid's open cell editor (Cancel
 // drops it), and does nothing more when the value is refused; what a button's handler throws
-// is shown, never thrown through Qt.
+// is shown, never thrown through Qt. After a row is added or opened for editing, the grid has
+// the focus.
 
 #include <QWidget>
 #include <functional>
@@ -32,6 +33,7 @@ public:
 
     // The grid whose cell editor the buttons finish first (none: nullptr).
     void PonerRejilla(RejillaTabla* rejilla) { mRejilla = rejilla; }
+    RejillaTabla* Rejilla() const { return mRejilla; }
 
 private:
     void Pulsado(BotonNavegador boton);
