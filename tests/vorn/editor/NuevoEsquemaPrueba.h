@@ -1,9 +1,9 @@
 #pragma once
 // "Nuevo" through the main window, its definition dialog answered by the test's script.
 
+#include "comun/Hijo.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -17,12 +17,11 @@ namespace pruebas {
 inline void NuevoEsquema(vorn::TFmPrincipal& ventana, plataforma::ui::GuionInstalado& guion,
                          const char* codigo, const char* descripcion = nullptr) {
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo, descripcion](QDialog& d) {
-        auto& f = static_cast<vorn::TFmEdEsquema&>(d);
-        f.DEdCod->setText(QString::fromLatin1(codigo));
-        if (descripcion) f.DEdDescr->setText(QString::fromUtf8(descripcion));
-        f.DEdFolio->clear();
-        f.DEdFolio1->clear();
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(d, "DEdCod")->setText(QString::fromLatin1(codigo));
+        if (descripcion) Hijo<QLineEdit>(d, "DEdDescr")->setText(QString::fromUtf8(descripcion));
+        Hijo<QLineEdit>(d, "DEdFolio")->clear();
+        Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+        Hijo<QPushButton>(d, "BuAceptar")->click();
         return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
     });
     ventana.Ejecutar(QStringLiteral("imNuevo"));

@@ -13,8 +13,6 @@
 #include "plataforma/registro/Registro.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
-#include "vorn/editor/dialogos/TFmSelEsquema.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
 #include "vorn/modelo/FilasEsquema.h"
 #include "vorn/modelo/Paginas.h"
@@ -110,9 +108,8 @@ protected:
 
     void Abrir(TFmPrincipal& w) {
         mGuion->manejarUnaVez(QStringLiteral("FmSelEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmSelEsquema&>(d);
-            f.Rejilla->selectRow(0);
-            f.BuAceptar->click();
+            Hijo<QTableView>(d, "Rejilla")->selectRow(0);
+            Hijo<QPushButton>(d, "BuAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w.Ejecutar(QStringLiteral("imAbrir"));
@@ -236,12 +233,11 @@ protected:
         std::ofstream(fichero, std::ios::binary) << bytes;
         mGuion->responderFichero(QString::fromStdString(fichero));
         mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("VJ"));
-            f.DEdDescr->setText(QStringLiteral("Convertido"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.buVORN->click();
+            Hijo<QLineEdit>(d, "DEdCod")->setText(QStringLiteral("VJ"));
+            Hijo<QLineEdit>(d, "DEdDescr")->setText(QStringLiteral("Convertido"));
+            Hijo<QLineEdit>(d, "DEdFolio")->clear();
+            Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+            Hijo<QPushButton>(d, "buVORN")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w.Ejecutar(QStringLiteral("imNuevo"));
@@ -495,7 +491,7 @@ TEST_F(CicloEsquemaPrueba, NuevoCanceladoNoDejaEsquema) {
     w->Contexto().NivelTomaMin.fill(-1);
     w->Contexto().NivelTomaMax.fill(-1);
     mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-        static_cast<TFmEdEsquema&>(d).BuCancelar->click();
+        Hijo<QPushButton>(d, "BuCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     w->Ejecutar(QStringLiteral("imNuevo"));
@@ -966,12 +962,11 @@ TEST_F(CicloEsquemaPrueba, CambiarFondosSoloParaLaSesion) {
 TEST_F(CicloEsquemaPrueba, AbrirDibujaRejillaYCajetinUnaVezEnCadaPagina) {
     auto w = Ventana();
     mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-        auto& f = static_cast<TFmEdEsquema&>(d);
-        f.DEdCod->setText(QStringLiteral("AP"));
-        f.DEdFolio->clear();
-        f.DEdFolio1->clear();
-        f.RbApaisado->click();
-        f.BuAceptar->click();
+        Hijo<QLineEdit>(d, "DEdCod")->setText(QStringLiteral("AP"));
+        Hijo<QLineEdit>(d, "DEdFolio")->clear();
+        Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+        Hijo<QRadioButton>(d, "RbApaisado")->click();
+        Hijo<QPushButton>(d, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     w->Ejecutar(QStringLiteral("imNuevo"));

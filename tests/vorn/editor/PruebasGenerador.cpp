@@ -14,7 +14,6 @@
 #include "vorn/editor/ComandoGenerador.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogos/TFmAsistente.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TfmCPasoNorFin.h"
 #include "vorn/generador/Generador.h"
 #include "vorn/modelo/Esquema.h"
@@ -93,12 +92,11 @@ protected:
     // New through the wizard button; `asistente` drives the wizard.
     void Nuevo(const char* codigo, std::function<void(TFmAsistente&)> asistente) {
         mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QString::fromLatin1(codigo));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            EXPECT_TRUE(f.BuAsistente->isEnabled());
-            f.BuAsistente->click();
+            Hijo<QLineEdit>(d, "DEdCod")->setText(QString::fromLatin1(codigo));
+            Hijo<QLineEdit>(d, "DEdFolio")->clear();
+            Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+            EXPECT_TRUE(Hijo<QPushButton>(d, "BuAsistente")->isEnabled());
+            Hijo<QPushButton>(d, "BuAsistente")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         mGuion->manejarUnaVez(QStringLiteral("TFmAsistente"), [asistente](QDialog& d) {
@@ -122,11 +120,10 @@ protected:
         if (bytes != nullptr) std::ofstream(fichero, std::ios::binary) << bytes;
         mGuion->responderFichero(QString::fromStdString(fichero));
         mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [codigo](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QString::fromLatin1(codigo));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.buVORN->click();
+            Hijo<QLineEdit>(d, "DEdCod")->setText(QString::fromLatin1(codigo));
+            Hijo<QLineEdit>(d, "DEdFolio")->clear();
+            Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+            Hijo<QPushButton>(d, "buVORN")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imNuevo"));

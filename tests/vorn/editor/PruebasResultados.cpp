@@ -16,7 +16,6 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/TfmResolucion.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TfmResElemento.h"
 
 #include <QLabel>
@@ -34,6 +33,7 @@
 
 using namespace vorn;
 using plataforma::ui::ServiciosUIGuion;
+using pruebas::Hijo;
 
 namespace {
 
@@ -59,11 +59,10 @@ protected:
         w->CrearDocumento();
         w->HabilitarMenus(true);
         mGuion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& d) {
-            auto& f = static_cast<TFmEdEsquema&>(d);
-            f.DEdCod->setText(QStringLiteral("EJ1"));
-            f.DEdFolio->clear();
-            f.DEdFolio1->clear();
-            f.BuAceptar->click();
+            Hijo<QLineEdit>(d, "DEdCod")->setText(QStringLiteral("EJ1"));
+            Hijo<QLineEdit>(d, "DEdFolio")->clear();
+            Hijo<QLineEdit>(d, "DEdFolio1")->clear();
+            Hijo<QPushButton>(d, "BuAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imNuevo"));

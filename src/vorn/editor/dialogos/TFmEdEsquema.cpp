@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 
+#include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/CatalogoEsquemas.h"
@@ -94,17 +95,22 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
         DEdCod->setCursorPosition(pos);
     });
 
-    BuFolio = new QPushButton(QStringLiteral("..."), this);
-    BuFolio1 = new QPushButton(QStringLiteral("..."), this);
+    BuFolio = BotonDialogo(*this, "BuFolio", "...");
+    BuFolio1 = BotonDialogo(*this, "BuFolio1", "...");
     connect(BuFolio, &QPushButton::clicked, this, [this] { ElegirFondo(DEdFolio); });
     connect(BuFolio1, &QPushButton::clicked, this, [this] { ElegirFondo(DEdFolio1); });
 
     GbOrientacion = new QGroupBox(QStringLiteral("Orientación"), this);
+    GbOrientacion->setObjectName(QStringLiteral("GbOrientacion"));
     RbNormal = new QRadioButton(QStringLiteral("Normal"), GbOrientacion);
+    RbNormal->setObjectName(QStringLiteral("RbNormal"));
     RbApaisado = new QRadioButton(QStringLiteral("Apaisado"), GbOrientacion);
+    RbApaisado->setObjectName(QStringLiteral("RbApaisado"));
     ImNormal = new QLabel(GbOrientacion);
+    ImNormal->setObjectName(QStringLiteral("ImNormal"));
     ImNormal->setPixmap(Hoja(24, 34));
     ImApaisado = new QLabel(GbOrientacion);
+    ImApaisado->setObjectName(QStringLiteral("ImApaisado"));
     ImApaisado->setPixmap(Hoja(34, 24));
     auto* orientacion = new QHBoxLayout(GbOrientacion);
     orientacion->addWidget(RbNormal);
@@ -116,14 +122,13 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     for (QRadioButton* rb : {RbNormal, RbApaisado})
         connect(rb, &QRadioButton::clicked, this, [this] { mApaisado = !RbNormal->isChecked(); });
 
-    BuAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BuCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BuAsistente = new QPushButton(QStringLiteral("A&sistente"), this);
-    buVORN = new QPushButton(QStringLiteral("VORN 1.2"), this);
-    buVORN->setObjectName(QStringLiteral("buVORN"));
+    BuAceptar = BotonDialogo(*this, "BuAceptar", "&Aceptar");
+    BuCancelar = BotonDialogo(*this, "BuCancelar", "&Cancelar");
+    BuAsistente = BotonDialogo(*this, "BuAsistente", "A&sistente");
+    buVORN = BotonDialogo(*this, "buVORN", "VORN 1.2");
     buVORN->setToolTip(QStringLiteral("Conversión VORN 1.2"));
     buVORN->setStatusTip(QStringLiteral("Convertir esquema del VORN 1.2"));
-    BuAyuda = new QPushButton(QStringLiteral("Ay&uda"), this);
+    BuAyuda = BotonDialogo(*this, "BuAyuda", "Ay&uda");
     BuAceptar->setDefault(true);
     // The wizard and conversion buttons wait for their caller to turn them on (New only).
     BuAsistente->setEnabled(false);

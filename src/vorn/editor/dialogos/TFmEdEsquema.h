@@ -72,7 +72,11 @@ public:
     // Whether the dialog ended through the conversion button with a file chosen; the file.
     bool FicheroConvertir(std::string& fichero) const;
 
-    // ---- Controls, for the callers' and the tests' reach
+protected:
+    // The close box and Escape: refused until one of the buttons has run.
+    void reject() override;
+
+private:
     QLineEdit* DEdCod;
     QLineEdit* DEdDescr;
     QLineEdit* DEdAutor;
@@ -95,11 +99,6 @@ public:
     QPushButton* buVORN;
     QPushButton* BuAyuda;
 
-protected:
-    // The close box and Escape: refused until one of the buttons has run.
-    void reject() override;
-
-private:
     void AceptarClick();
     void CancelarClick();
     void ConvertirClick();

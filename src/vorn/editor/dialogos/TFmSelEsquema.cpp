@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
 
+#include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
@@ -139,21 +140,19 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     });
 
     CbOrden = new QComboBox(this);
+    CbOrden->setObjectName(QStringLiteral("CbOrden"));
     for (const auto& o : kOrdenes) CbOrden->addItem(QString::fromUtf8(o.elemento));
     connect(CbOrden, &QComboBox::currentIndexChanged, this,
             [this](int i) { ui::protegido([this, i] { PonerOrden(i); }); });
 
-    auto boton = [this](const char* texto) {
-        return new QPushButton(QString::fromUtf8(texto), this);
-    };
-    BuAceptar = boton("&Aceptar");
-    BuCancelar = boton("&Cancelar");
-    BuEditar = boton("&Editar");
-    BuBorrar = boton("&Borrar");
-    BuImportar = boton("&Importar");
-    BuExportar = boton("E&xportar");
-    BuCopiar = boton("C&opiar");
-    BuAyuda = boton("Ay&uda");
+    BuAceptar = BotonDialogo(*this, "BuAceptar", "&Aceptar");
+    BuCancelar = BotonDialogo(*this, "BuCancelar", "&Cancelar");
+    BuEditar = BotonDialogo(*this, "BuEditar", "&Editar");
+    BuBorrar = BotonDialogo(*this, "BuBorrar", "&Borrar");
+    BuImportar = BotonDialogo(*this, "BuImportar", "&Importar");
+    BuExportar = BotonDialogo(*this, "BuExportar", "E&xportar");
+    BuCopiar = BotonDialogo(*this, "BuCopiar", "C&opiar");
+    BuAyuda = BotonDialogo(*this, "BuAyuda", "Ay&uda");
     BuAceptar->setDefault(true);
     auto protegido = [](auto accion) { return [accion] { ui::protegido(accion); }; };
     connect(BuAceptar, &QPushButton::clicked, this, protegido([this] { AceptarClick(); }));

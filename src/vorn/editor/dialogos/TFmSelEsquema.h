@@ -56,7 +56,7 @@ public:
     // The code of the selected row, trimmed ("" with an empty catalogue).
     std::string CodigoActual() const;
 
-    // ---- Controls
+private:
     QTableView* Rejilla;
     QComboBox* CbOrden;
     QPushButton* BuAceptar;
@@ -68,7 +68,6 @@ public:
     QPushButton* BuCopiar;
     QPushButton* BuAyuda;
 
-private:
     void AceptarClick();
     void EditarClick();
     void BorrarClick();

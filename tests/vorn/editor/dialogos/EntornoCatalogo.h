@@ -7,6 +7,7 @@
 
 #include "compartido/ClavesRegistro.h"
 #include "compartido/Numeros.h"
+#include "comun/Hijo.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/registro/Registro.h"
@@ -122,6 +123,9 @@ protected:
     }
 
     static void Pulsar(QPushButton* b) { b->click(); }
+    static void Pulsar(QObject& ventana, const char* boton) {
+        Hijo<QPushButton>(ventana, boton)->click();
+    }
 
     EntornoVorn entorno;
     plataforma::ui::GuionInstalado guion;

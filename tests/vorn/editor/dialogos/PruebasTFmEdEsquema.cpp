@@ -4,6 +4,7 @@
 
 #include "EntornoCatalogo.h"
 
+#include "comun/Hijo.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
 
@@ -21,6 +22,7 @@ using vorn::TFmEdEsquema;
 
 class DefinicionEsquema : public CatalogoPrueba {
 protected:
+    static QLineEdit* Caja(QObject& d, const char* nombre) { return Hijo<QLineEdit>(d, nombre); }
     // Runs a New with the dialog driven by `manejo`; returns the code defined.
     std::string Nuevo(std::function<void(TFmEdEsquema&)> manejo) {
         TFmEdEsquema dlg(*bd, entorno.ctx);
@@ -40,15 +42,15 @@ TEST_F(DefinicionEsquema, NuevoEsquemaGuardadoConFondosDeLaConfiguracion) {
     bool asistenteActivo = true;
     bool conversionActiva = true;
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
-        folio = d.DEdFolio->text();
-        folio1 = d.DEdFolio1->text();
-        asistenteActivo = d.BuAsistente->isEnabled();
-        conversionActiva = d.buVORN->isEnabled();
-        d.DEdCod->setText(QStringLiteral(" EJ1 "));
-        d.DEdDescr->setText(QStringLiteral("Edificio Sol"));
-        d.DEdAutor->setText(QStringLiteral("ANA"));
-        d.RbApaisado->click();
-        Pulsar(d.BuAceptar);
+        folio = Caja(d, "DEdFolio")->text();
+        folio1 = Caja(d, "DEdFolio1")->text();
+        asistenteActivo = Hijo<QPushButton>(d, "BuAsistente")->isEnabled();
+        conversionActiva = Hijo<QPushButton>(d, "buVORN")->isEnabled();
+        Caja(d, "DEdCod")->setText(QStringLiteral(" EJ1 "));
+        Caja(d, "DEdDescr")->setText(QStringLiteral("Edificio Sol"));
+        Caja(d, "DEdAutor")->setText(QStringLiteral("ANA"));
+        Hijo<QRadioButton>(d, "RbApaisado")->click();
+        Pulsar(d, "BuAceptar");
     });
     EXPECT_EQ(codigo, "EJ1");
     EXPECT_EQ(folio.toStdString(), entorno.datos() + "fondo.bmp");
@@ -91,12 +93,12 @@ TEST_F(DefinicionEsquema, CodigoRechazadoDejaElDialogoAbiertoYNoGuarda) {
         guion->olvidar();
         bool abierto = false;
         const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
-            d.DEdFolio->clear();
-            d.DEdFolio1->clear();
-            d.DEdCod->setText(c.codigo);
-            Pulsar(d.BuAceptar);
+            Caja(d, "DEdFolio")->clear();
+            Caja(d, "DEdFolio1")->clear();
+            Caja(d, "DEdCod")->setText(c.codigo);
+            Pulsar(d, "BuAceptar");
             abierto = d.isVisible();
-            Pulsar(d.BuCancelar);
+            Pulsar(d, "BuCancelar");
         });
         EXPECT_TRUE(abierto);
         EXPECT_EQ(codigo, "");
@@ -112,13 +114,13 @@ TEST_F(DefinicionEsquema, CodigoRechazadoDejaElDialogoAbiertoYNoGuarda) {
 TEST_F(DefinicionEsquema, CodigoCorregidoTrasUnRechazoSeGuarda) {
     Esquema("AB", "Existente", "2026-01-01", "2026-01-01");
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
-        d.DEdFolio->clear();
-        d.DEdFolio1->clear();
-        d.DEdCod->setText(QStringLiteral("AB"));
-        Pulsar(d.BuAceptar);
-        EXPECT_EQ(d.DEdCod->selectedText(), QStringLiteral("AB"));
-        d.DEdCod->setText(QStringLiteral("AB2"));
-        Pulsar(d.BuAceptar);
+        Caja(d, "DEdFolio")->clear();
+        Caja(d, "DEdFolio1")->clear();
+        Caja(d, "DEdCod")->setText(QStringLiteral("AB"));
+        Pulsar(d, "BuAceptar");
+        EXPECT_EQ(Caja(d, "DEdCod")->selectedText(), QStringLiteral("AB"));
+        Caja(d, "DEdCod")->setText(QStringLiteral("AB2"));
+        Pulsar(d, "BuAceptar");
     });
     EXPECT_EQ(codigo, "AB2");
     EXPECT_EQ(Campo("AB", "Descr").comoTexto(), "Existente");
@@ -130,12 +132,12 @@ TEST_F(DefinicionEsquema, FondoIncorrectoNombraLaMedidaYBloqueaElCierre) {
     Bmp("fondo1.bmp", 1050, 1485);
     bool abiertoTrasCerrar = false;
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
-        d.DEdCod->setText(QStringLiteral("EJ2"));
-        d.RbApaisado->click();
-        Pulsar(d.BuAceptar);
+        Caja(d, "DEdCod")->setText(QStringLiteral("EJ2"));
+        Hijo<QRadioButton>(d, "RbApaisado")->click();
+        Pulsar(d, "BuAceptar");
         d.close(); // the close box does nothing after a failed check
         abiertoTrasCerrar = d.isVisible();
-        Pulsar(d.BuCancelar);
+        Pulsar(d, "BuCancelar");
     });
     EXPECT_TRUE(abiertoTrasCerrar);
     EXPECT_EQ(codigo, "");
@@ -152,12 +154,12 @@ TEST_F(DefinicionEsquema, ExaminarPoneElFondoElegido) {
     guion->responderFichero(QString::fromStdString(vertical));
     guion->responderFichero(std::nullopt);
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
-        d.DEdCod->setText(QStringLiteral("EX"));
-        d.BuFolio->click();
-        d.DEdFolio1->clear();
-        d.BuFolio1->click(); // cancelled: the field stays as it was
-        EXPECT_TRUE(d.DEdFolio1->text().isEmpty());
-        Pulsar(d.BuAceptar);
+        Caja(d, "DEdCod")->setText(QStringLiteral("EX"));
+        Hijo<QPushButton>(d, "BuFolio")->click();
+        Caja(d, "DEdFolio1")->clear();
+        Hijo<QPushButton>(d, "BuFolio1")->click(); // cancelled: the field stays as it was
+        EXPECT_TRUE(Caja(d, "DEdFolio1")->text().isEmpty());
+        Pulsar(d, "BuAceptar");
     });
     EXPECT_EQ(codigo, "EX");
     EXPECT_EQ(Campo("EX", "Folio").comoTexto(), vertical);
@@ -166,16 +168,16 @@ TEST_F(DefinicionEsquema, ExaminarPoneElFondoElegido) {
 
 TEST_F(DefinicionEsquema, CancelarYCierreNoGuardanNada) {
     EXPECT_EQ(Nuevo([&](TFmEdEsquema& d) {
-                  d.DEdCod->setText(QStringLiteral("EJ3"));
-                  Pulsar(d.BuCancelar);
+                  Caja(d, "DEdCod")->setText(QStringLiteral("EJ3"));
+                  Pulsar(d, "BuCancelar");
               }),
               "");
     // The close box before any button: refused; Cancel then ends it.
     EXPECT_EQ(Nuevo([&](TFmEdEsquema& d) {
-                  d.DEdCod->setText(QStringLiteral("EJ3"));
+                  Caja(d, "DEdCod")->setText(QStringLiteral("EJ3"));
                   d.close();
                   EXPECT_TRUE(d.isVisible());
-                  Pulsar(d.BuCancelar);
+                  Pulsar(d, "BuCancelar");
               }),
               "");
     EXPECT_EQ(entorno.filas("Esquemas"), 0);
@@ -186,16 +188,16 @@ TEST_F(DefinicionEsquema, EditarConservaLaOrientacionYElCodigo) {
     TFmEdEsquema dlg(*bd, entorno.ctx);
     ASSERT_TRUE(dlg.Editar("AP"));
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [&](QDialog&) {
-        EXPECT_TRUE(dlg.DEdCod->isReadOnly());
-        EXPECT_FALSE(dlg.GbOrientacion->isEnabled());
-        EXPECT_TRUE(dlg.RbApaisado->isChecked());
-        EXPECT_FALSE(dlg.RbNormal->isVisible());
-        EXPECT_FALSE(dlg.BuAsistente->isVisible());
-        EXPECT_FALSE(dlg.buVORN->isVisible());
-        EXPECT_EQ(dlg.DBEdPag->text(), QStringLiteral("2"));
-        EXPECT_EQ(dlg.DEdFModificacion->text(), QStringLiteral("1/2/2026"));
-        dlg.DEdDescr->setText(QStringLiteral("Cambiado"));
-        Pulsar(dlg.BuAceptar);
+        EXPECT_TRUE(Caja(dlg, "DEdCod")->isReadOnly());
+        EXPECT_FALSE(Hijo<QGroupBox>(dlg, "GbOrientacion")->isEnabled());
+        EXPECT_TRUE(Hijo<QRadioButton>(dlg, "RbApaisado")->isChecked());
+        EXPECT_FALSE(Hijo<QRadioButton>(dlg, "RbNormal")->isVisible());
+        EXPECT_FALSE(Hijo<QPushButton>(dlg, "BuAsistente")->isVisible());
+        EXPECT_FALSE(Hijo<QPushButton>(dlg, "buVORN")->isVisible());
+        EXPECT_EQ(Caja(dlg, "DBEdPag")->text(), QStringLiteral("2"));
+        EXPECT_EQ(Caja(dlg, "DEdFModificacion")->text(), QStringLiteral("1/2/2026"));
+        Caja(dlg, "DEdDescr")->setText(QStringLiteral("Cambiado"));
+        Pulsar(dlg, "BuAceptar");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Modifica), "AP");
@@ -210,8 +212,8 @@ TEST_F(DefinicionEsquema, EditarCancelado) {
     TFmEdEsquema dlg(*bd, entorno.ctx);
     ASSERT_TRUE(dlg.Editar("AP"));
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [&](QDialog&) {
-        dlg.DEdDescr->setText(QStringLiteral("Después"));
-        Pulsar(dlg.BuCancelar);
+        Caja(dlg, "DEdDescr")->setText(QStringLiteral("Después"));
+        Pulsar(dlg, "BuCancelar");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Modifica), "");
@@ -229,11 +231,11 @@ TEST_F(DefinicionEsquema, ConversionEligeElFicheroAntesDeGuardar) {
     dlg.Nuevo();
     dlg.HabilitarConversion(true);
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [&](QDialog&) {
-        dlg.DEdCod->setText(QStringLiteral("VJ"));
-        Pulsar(dlg.buVORN); // file dialog cancelled
+        Caja(dlg, "DEdCod")->setText(QStringLiteral("VJ"));
+        Pulsar(dlg, "buVORN"); // file dialog cancelled
         abierto = dlg.isVisible();
         filasTrasRenunciar = entorno.filas("Esquemas");
-        Pulsar(dlg.buVORN);
+        Pulsar(dlg, "buVORN");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     EXPECT_EQ(dlg.Definir(vorn::ModoDefinicion::Nuevo), "VJ");

@@ -5,7 +5,6 @@
 
 #include "comun/Hijo.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
 #include "vorn/editor/dialogos/TfmGuardarComo.h"
 
@@ -25,10 +24,11 @@ using vorn::TFmSelEsquema;
 
 class SeleccionEsquema : public CatalogoPrueba {
 protected:
+    static QTableView* Rejilla(QDialog& d) { return Hijo<QTableView>(d, "Rejilla"); }
     // Codes in the grid, top to bottom.
     static std::vector<std::string> Codigos(TFmSelEsquema& d) {
         std::vector<std::string> r;
-        auto* m = d.Rejilla->model();
+        auto* m = Rejilla(d)->model();
         for (int i = 0; i < m->rowCount(); ++i)
             r.push_back(m->index(i, 0).data().toString().trimmed().toStdString());
         return r;
@@ -45,7 +45,7 @@ protected:
         const auto c = Codigos(d);
         const auto it = std::find(c.begin(), c.end(), codigo);
         ASSERT_NE(it, c.end());
-        d.Rejilla->selectRow(int(it - c.begin()));
+        Rejilla(d)->selectRow(int(it - c.begin()));
     }
 };
 
@@ -68,27 +68,27 @@ TEST_F(SeleccionEsquema, OrdenesDeLaRejilla) {
     const QPalette p;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.orden);
-        d.CbOrden->setCurrentIndex(c.orden);
+        Hijo<QComboBox>(d, "CbOrden")->setCurrentIndex(c.orden);
         EXPECT_EQ(Codigos(d), c.codigos);
-        auto* m = d.Rejilla->model();
+        auto* m = Rejilla(d)->model();
         for (int col = 0; col < m->columnCount(); ++col)
             EXPECT_EQ(m->headerData(col, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
                       p.color(col == c.columna ? QPalette::Highlight : QPalette::Button))
                 << col;
     }
-    auto* m = d.Rejilla->model();
+    auto* m = Rejilla(d)->model();
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Págs"));
     EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("31/12/2025"));
-    EXPECT_EQ(d.CbOrden->itemText(3), QStringLiteral("F. Modif."));
+    EXPECT_EQ(Hijo<QComboBox>(d, "CbOrden")->itemText(3), QStringLiteral("F. Modif."));
 }
 
 TEST_F(SeleccionEsquema, CadaColumnaMuestraSuTituloEntero) {
     TFmSelEsquema d(*bd, entorno.ctx);
-    auto* m = d.Rejilla->model();
-    const QFontMetrics medidas = d.Rejilla->horizontalHeader()->fontMetrics();
+    auto* m = Rejilla(d)->model();
+    const QFontMetrics medidas = Rejilla(d)->horizontalHeader()->fontMetrics();
     for (int col = 0; col < m->columnCount(); ++col) {
         const QString titulo = m->headerData(col, Qt::Horizontal).toString();
-        EXPECT_GT(d.Rejilla->columnWidth(col), medidas.horizontalAdvance(titulo))
+        EXPECT_GT(Rejilla(d)->columnWidth(col), medidas.horizontalAdvance(titulo))
             << titulo.toStdString();
     }
 }
@@ -100,7 +100,7 @@ TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
     EXPECT_EQ(Elegir(d,
                      [&] {
                          ElegirFila(d, "B2");
-                         Pulsar(d.BuAceptar);
+                         Pulsar(d, "BuAceptar");
                      }),
               "B2");
     EXPECT_TRUE(d.EsquemaConectado());
@@ -111,7 +111,7 @@ TEST_F(SeleccionEsquema, AceptarDevuelveElCodigoYFechaDeHoy) {
     EXPECT_EQ(Elegir(otro,
                      [&] {
                          ElegirFila(otro, "A1");
-                         Pulsar(otro.BuCancelar);
+                         Pulsar(otro, "BuCancelar");
                      }),
               "");
     EXPECT_EQ(Campo("A1", "FechaModificacion").comoTexto(), "2025-01-02");
@@ -127,9 +127,9 @@ TEST_F(SeleccionEsquema, AceptarQueNoPuedeGuardarLaFechaAvisaYNoAbre) {
     EXPECT_EQ(Elegir(d,
                      [&] {
                          ElegirFila(d, "A1");
-                         Pulsar(d.BuAceptar);
+                         Pulsar(d, "BuAceptar");
                          abierto = d.isVisible();
-                         Pulsar(d.BuCancelar);
+                         Pulsar(d, "BuCancelar");
                      }),
               "");
     EXPECT_TRUE(abierto);
@@ -144,8 +144,8 @@ TEST_F(SeleccionEsquema, DobleClicAbreYAyudaConSuContexto) {
     TFmSelEsquema d(*bd, entorno.ctx);
     EXPECT_EQ(Elegir(d,
                      [&] {
-                         Pulsar(d.BuAyuda);
-                         Q_EMIT d.Rejilla->doubleClicked(d.Rejilla->model()->index(1, 1));
+                         Pulsar(d, "BuAyuda");
+                         Q_EMIT Rejilla(d)->doubleClicked(Rejilla(d)->model()->index(1, 1));
                      }),
               "B2");
     const auto ayuda = guion->llamadas(QStringLiteral("ayuda"));
@@ -160,12 +160,10 @@ TEST_F(SeleccionEsquema, CatalogoVacioAvisaYDesactivaComandos) {
               QStringLiteral("Recuerde, no hay esquemas creados. Si lo desea puede importar uno"));
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("No se ha encontrado ningún esquema"));
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Aviso);
-    for (QWidget* w : std::initializer_list<QWidget*>{d.Rejilla, d.BuAceptar, d.BuEditar,
-                                                      d.BuBorrar, d.BuExportar, d.CbOrden})
-        EXPECT_FALSE(w->isEnabled());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{d.BuImportar, d.BuCopiar, d.BuCancelar, d.BuAyuda})
-        EXPECT_TRUE(w->isEnabled());
+    for (const char* n : {"Rejilla", "BuAceptar", "BuEditar", "BuBorrar", "BuExportar", "CbOrden"})
+        EXPECT_FALSE(Hijo<QWidget>(d, n)->isEnabled()) << n;
+    for (const char* n : {"BuImportar", "BuCopiar", "BuCancelar", "BuAyuda"})
+        EXPECT_TRUE(Hijo<QWidget>(d, n)->isEnabled()) << n;
 }
 
 TEST_F(SeleccionEsquema, BorrarPreguntaYBorraSoloEseEsquema) {
@@ -177,12 +175,12 @@ TEST_F(SeleccionEsquema, BorrarPreguntaYBorraSoloEseEsquema) {
     guion->responder(BtSi);
     const std::string codigo = Elegir(d, [&] {
         ElegirFila(d, "AB");
-        Pulsar(d.BuBorrar); // No
+        Pulsar(d, "BuBorrar"); // No
         EXPECT_EQ(FilasTodas("AB"), 13);
-        Pulsar(d.BuBorrar);         // Yes
+        Pulsar(d, "BuBorrar");      // Yes
         EXPECT_TRUE(d.isVisible()); // ABC is left
         EXPECT_EQ(Codigos(d), std::vector<std::string>{"ABC"});
-        Pulsar(d.BuCancelar);
+        Pulsar(d, "BuCancelar");
     });
     EXPECT_EQ(codigo, "");
     ASSERT_EQ(guion->mensajes().size(), 2u);
@@ -204,7 +202,7 @@ TEST_F(SeleccionEsquema, BorrarElUltimoCierraSinCodigo) {
     bool abierto = true;
     EXPECT_EQ(Elegir(d,
                      [&] {
-                         Pulsar(d.BuBorrar);
+                         Pulsar(d, "BuBorrar");
                          abierto = d.isVisible();
                      }),
               "");
@@ -234,9 +232,9 @@ TEST_F(SeleccionEsquema, CopiarBajoOtroCodigo) {
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Elegir(d, [&] {
-        Pulsar(d.BuCopiar);
+        Pulsar(d, "BuCopiar");
         EXPECT_EQ(Codigos(d), (std::vector<std::string>{"DST", "SRC"}));
-        Pulsar(d.BuCancelar);
+        Pulsar(d, "BuCancelar");
     });
     EXPECT_TRUE(guion->mensajes().empty());
     EXPECT_EQ(guion->nivelCursor(), 0);
@@ -254,7 +252,7 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
     Esquema("SRC", "Fuente", "2025-03-04", "2025-05-06", 2);
     Esquema("DST", "Ocupado", "2025-03-04", "2025-05-06");
     TFmSelEsquema d(*bd, entorno.ctx);
-    d.Rejilla->selectRow(1);
+    Rejilla(d)->selectRow(1);
     ASSERT_EQ(d.CodigoActual(), "SRC");
     int filas = FilasTodas("SRC") + FilasTodas("DST");
 
@@ -268,7 +266,7 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
         Hijo<QPushButton>(f, "BuCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Pulsar(d.BuCopiar);
+    Pulsar(d, "BuCopiar");
     EXPECT_TRUE(nombreAbierto);
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_TRUE(guion->mensajes()[0].texto.startsWith(QStringLiteral("El código de esquema")));
@@ -281,7 +279,7 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
         Hijo<QPushButton>(f, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Pulsar(d.BuCopiar);
+    Pulsar(d, "BuCopiar");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].texto,
               QStringLiteral("Ya existe un esquema con el nombre DST. Guardelo con otro nombre"));
@@ -296,7 +294,7 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
         Hijo<QPushButton>(f, "BuAceptar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Pulsar(d.BuCopiar);
+    Pulsar(d, "BuCopiar");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("¡¡Error!!"));
     EXPECT_EQ(FilasTodas("NUEVO"), 0);
@@ -307,7 +305,7 @@ TEST_F(SeleccionEsquema, CopiaRechazadaOCanceladaNoCopiaNada) {
         g.close();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Pulsar(d.BuCopiar);
+    Pulsar(d, "BuCopiar");
     EXPECT_EQ(FilasTodas("SRC") + FilasTodas("DST"), filas);
     EXPECT_EQ(entorno.filas("Esquemas"), 2);
     EXPECT_EQ(guion->nivelCursor(), 0);
@@ -317,15 +315,15 @@ TEST_F(SeleccionEsquema, EditarDesdeElCatalogo) {
     Esquema("A1", "Antes", "2025-01-01", "2025-01-01");
     TFmSelEsquema d(*bd, entorno.ctx);
     guion->manejarUnaVez(QStringLiteral("FmEdEsquema"), [](QDialog& g) {
-        auto& e = static_cast<vorn::TFmEdEsquema&>(g);
-        EXPECT_EQ(e.DEdCod->text(), QStringLiteral("A1"));
-        EXPECT_TRUE(e.DEdCod->isReadOnly());
-        e.DEdDescr->setText(QStringLiteral("Después"));
-        e.BuAceptar->click();
+        auto* cod = Hijo<QLineEdit>(g, "DEdCod");
+        EXPECT_EQ(cod->text(), QStringLiteral("A1"));
+        EXPECT_TRUE(cod->isReadOnly());
+        Hijo<QLineEdit>(g, "DEdDescr")->setText(QStringLiteral("Después"));
+        Pulsar(g, "BuAceptar");
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
-    Pulsar(d.BuEditar);
-    EXPECT_EQ(d.Rejilla->model()->index(0, 1).data().toString(), QStringLiteral("Después"));
+    Pulsar(d, "BuEditar");
+    EXPECT_EQ(Rejilla(d)->model()->index(0, 1).data().toString(), QStringLiteral("Después"));
     EXPECT_EQ(Campo("A1", "Descr").comoTexto(), "Después");
 }
 
@@ -334,7 +332,7 @@ TEST_F(SeleccionEsquema, ExportarEImportar) {
     const std::string archivo = entorno.dir().toStdString() + "/copia";
     TFmSelEsquema d(*bd, entorno.ctx);
     guion->responderFichero(QString::fromStdString(archivo));
-    Pulsar(d.BuExportar);
+    Pulsar(d, "BuExportar");
     ASSERT_TRUE(fs::exists(archivo + ".VRN"));
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("Exportación Terminada"));
@@ -348,19 +346,19 @@ TEST_F(SeleccionEsquema, ExportarEImportar) {
     guion->olvidar();
     guion->responderFichero(QString::fromStdString(archivo));
     guion->responder(BtNo);
-    Pulsar(d.BuExportar);
+    Pulsar(d, "BuExportar");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].icono, Icono::Pregunta);
     EXPECT_EQ(fs::file_size(archivo + ".VRN"), tamano + 7);
     guion->responderFichero(QString::fromStdString(archivo));
     guion->responder(BtSi);
-    Pulsar(d.BuExportar);
+    Pulsar(d, "BuExportar");
     EXPECT_EQ(fs::file_size(archivo + ".VRN"), tamano);
 
     // Importing over the schematic itself is refused and changes nothing.
     guion->olvidar();
     guion->responderFichero(QString::fromStdString(archivo + ".VRN"));
-    Pulsar(d.BuImportar);
+    Pulsar(d, "BuImportar");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].titulo, QStringLiteral("Error en Importación"));
     EXPECT_EQ(FilasTodas("EXP"), 13);
@@ -370,16 +368,16 @@ TEST_F(SeleccionEsquema, ExportarEImportar) {
     guion->olvidar();
     guion->responderFichero(QString::fromStdString(archivo + ".VRN"));
     Elegir(d, [&] {
-        Pulsar(d.BuBorrar);
+        Pulsar(d, "BuBorrar");
         EXPECT_FALSE(d.isVisible());
     });
     TFmSelEsquema vacio(*bd, entorno.ctx);
-    EXPECT_FALSE(vacio.BuAceptar->isEnabled());
+    EXPECT_FALSE(Hijo<QPushButton>(vacio, "BuAceptar")->isEnabled());
     guion->olvidar();
-    Pulsar(vacio.BuImportar);
+    Pulsar(vacio, "BuImportar");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].texto.toStdString(), archivo + ".VRN ha sido importado en EXP");
-    EXPECT_TRUE(vacio.BuAceptar->isEnabled());
+    EXPECT_TRUE(Hijo<QPushButton>(vacio, "BuAceptar")->isEnabled());
     EXPECT_EQ(vacio.CodigoActual(), "EXP");
     EXPECT_EQ(Campo("EXP", "Descr").comoTexto(), "Exportado");
     EXPECT_TRUE(fs::exists(Dibujo("EXP", 2, ".DBF")));
