@@ -68,18 +68,24 @@ QWidget* padre() {
 // Hands the activation back, once a modal window has closed, to the window that had it before.
 // A window manager does that; on a bare X server nothing does, the window stays inactive, and
 // focus moves inside it then send no focus events: a validated box would not see its next leave.
+// Activation arrives later than the request: a modal opened right after another one (a question,
+// then the print dialog) finds no active window and hands back to the window the first one did.
 class DevolverActivacion {
 public:
-    DevolverActivacion() : mVentana(QApplication::activeWindow()) {}
+    DevolverActivacion() : mVentana(QApplication::activeWindow()) {
+        if (!mVentana) mVentana = sDevuelta;
+    }
     ~DevolverActivacion() {
-        if (mVentana && mVentana->isVisible() && !mVentana->isActiveWindow())
-            mVentana->activateWindow();
+        if (!mVentana || !mVentana->isVisible()) return;
+        sDevuelta = mVentana;
+        if (!mVentana->isActiveWindow()) mVentana->activateWindow();
     }
     DevolverActivacion(const DevolverActivacion&) = delete;
     DevolverActivacion& operator=(const DevolverActivacion&) = delete;
 
 private:
     QPointer<QWidget> mVentana;
+    static inline QPointer<QWidget> sDevuelta;
 };
 
 } // namespace

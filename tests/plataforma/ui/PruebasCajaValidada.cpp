@@ -171,4 +171,22 @@ TEST(CajaValidada, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
     instalar(std::move(previos));
 }
 
+// Two boxes back to back (a question, then the print dialog): the second opens before the
+// window has its activation back from the first, and still hands it back when it closes.
+TEST(CajaValidada, DosCajasSeguidasDevuelvenLaActivacionSinGestorDeVentanas) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    Ventana v;
+    Lector lector(v, false);
+    v.show();
+    v.activateWindow();
+    Esperar([&] { return v.isActiveWindow(); });
+    ASSERT_TRUE(v.isActiveWindow());
+    mostrarMensaje(QStringLiteral("Uno"), QStringLiteral("Aviso"), Icono::Aviso);
+    mostrarMensaje(QStringLiteral("Dos"), QStringLiteral("Aviso"), Icono::Aviso);
+    Esperar([&] { return v.isActiveWindow(); });
+    EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Uno|Dos");
+    EXPECT_TRUE(v.isActiveWindow());
+    instalar(std::move(previos));
+}
+
 } // namespace
