@@ -9,6 +9,7 @@
 #include "vorn/modelo/Configuracion.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/FilaElemento.h"
 #include "vorn/modelo/Paleta.h"
 #include "vorn/modelo/Simbolos.h"
 #include "vorn/modelo/Trazas.h"
@@ -182,10 +183,7 @@ std::int32_t InsertarElemento(plataforma::datos::Conexion& bd, const CodigoEsque
 
 bool PaginaExterior(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                     std::int32_t pagina) {
-    Consulta q(bd, "SELECT \"Exterior\" FROM \"Paginas\" WHERE trim(\"Esquema\") = ? AND "
-                   "\"Numero\" = ? ORDER BY rowid LIMIT 1");
-    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina));
-    return q.siguiente() && !q.valor(0).esNulo() && q.valor(0).comoLogico();
+    return LeerDatosPagina(bd, codigo, pagina).Exterior;
 }
 
 TextosEsquema LeerTextosEsquema(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo) {

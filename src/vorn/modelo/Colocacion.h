@@ -147,7 +147,8 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
 std::string ColocarTexto(TEsquema& esquema, double alto, const std::string& texto,
                          const std::function<void()>& antesDeDibujar = {});
 
-// Whether the schematic's page is an exterior page (Paginas.Exterior); false without its row.
+// Whether the schematic's page is an exterior page for its elements (as LeerDatosPagina reads
+// it: a SCATV page with its Exterior flag); false without its row.
 bool PaginaExterior(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                     std::int32_t pagina);
 

@@ -7,6 +7,7 @@
 #include "vorn/modelo/ConsultasEntidad.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/LecturaValor.h"
+#include "vorn/modelo/Paginas.h"
 
 namespace vorn {
 
@@ -40,7 +41,7 @@ DatosPagina LeerDatosPagina(plataforma::datos::Conexion& bd, const CodigoEsquema
     if (q.siguiente()) {
         d.Tipo = q.valor(0).comoTexto();
         d.Modo = q.valor(1).comoTexto();
-        d.Exterior = q.valor(2).comoLogico();
+        d.Exterior = ExteriorEnVigor(d.Tipo, q.valor(2).comoLogico());
     }
     return d;
 }

@@ -19,7 +19,8 @@ namespace vorn {
 
 class TEsquema;
 
-// Tipo ("F", "M", "S", "I"), Modo ("P" automatic, "A" assisted) and Exterior of a page.
+// Tipo ("F", "M", "S", "I"), Modo ("P" automatic, "A" assisted) of a page, and whether it is
+// an exterior page for its elements (its stored flag, in force on SCATV pages only).
 struct DatosPagina {
     std::string Tipo;
     std::string Modo;

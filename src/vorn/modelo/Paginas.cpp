@@ -41,6 +41,10 @@ void Ejecutar(plataforma::datos::Conexion& bd, const std::string& sql, const Cod
 
 } // namespace
 
+bool ExteriorEnVigor(std::string_view tipo, bool exterior) {
+    return exterior && tipo == "S";
+}
+
 std::optional<FilaPagina> LeerFilaPagina(plataforma::datos::Conexion& bd,
                                          const CodigoEsquema& codigo, int numero) {
     Consulta q(bd, "SELECT \"Tipo\", \"Modo\", \"NDer\", \"PasoC\", \"Exterior\" FROM \"Paginas\" "
@@ -64,7 +68,8 @@ std::vector<std::string> AvisosCambioPagina(const CambioPagina& c) {
     if ((ahora == "F" || ahora == "I") && (antes == "S" || antes == "M")) {
         avisos.emplace_back(kAvisoTipo);
     } else if (ahora == "S" && (antes == "F" || antes == "M")) {
-        avisos.emplace_back(std::string(kAvisoTipo) + (c.fila.Exterior ? kAvisoExterior : ""));
+        avisos.emplace_back(std::string(kAvisoTipo) +
+                            (ExteriorEnVigor(ahora, c.fila.Exterior) ? kAvisoExterior : ""));
     }
     return avisos;
 }
@@ -79,7 +84,7 @@ void GuardarPagina(TEsquema& esquema, plataforma::datos::Conexion& bd, const Cod
 
     const bool ict = c.fila.Tipo == "I";
     const bool scatv = c.fila.Tipo == "S";
-    const bool exterior = scatv && c.fila.Exterior;
+    const bool exterior = ExteriorEnVigor(c.fila.Tipo, c.fila.Exterior);
     bool exteriorAntes = false;
     std::int64_t fila = 0;
     {
@@ -96,6 +101,8 @@ void GuardarPagina(TEsquema& esquema, plataforma::datos::Conexion& bd, const Cod
         q.param(1, Valor(codigo.Texto())).param(2, Valor(c.numero)).ejecutar();
         fila = bd.ultimoIdInsertado();
     }
+    // Exterior is SCATV's: the other types keep the stored flag, so a page that was exterior
+    // when it left SCATV is not taken as newly exterior when it comes back.
     Consulta q(bd,
                "UPDATE \"Paginas\" SET \"NDer\" = ?, \"Modo\" = ?, \"Tipo\" = ?, \"PasoC\" = ?, "
                "\"Exterior\" = ? WHERE rowid = ?");
@@ -103,7 +110,7 @@ void GuardarPagina(TEsquema& esquema, plataforma::datos::Conexion& bd, const Cod
         .param(2, Valor(scatv ? std::string("A") : c.fila.Modo))
         .param(3, Valor(c.fila.Tipo))
         .param(4, Valor(ict && c.fila.PasoC))
-        .param(5, Valor(exterior))
+        .param(5, Valor(scatv ? exterior : exteriorAntes))
         .param(6, Valor(fila))
         .ejecutar();
     if (c.numero == 1) ActualizarFIEsquema(bd, codigo);

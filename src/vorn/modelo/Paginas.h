@@ -23,7 +23,7 @@ class TEsquema;
 
 // A page's settings: Tipo "M" MATV, "F" SMATV, "I" ICT, "S" SCATV; Modo "P" automatic, "A"
 // assisted; NDer the wanted level at the taps; PasoC boxes carrying power (ICT); Exterior an
-// outdoor page (SCATV).
+// outdoor page, as stored: it is in force on SCATV pages only (ExteriorEnVigor).
 struct FilaPagina {
     std::string Tipo = "M";
     std::string Modo = "P";
@@ -31,6 +31,11 @@ struct FilaPagina {
     bool PasoC = false;
     bool Exterior = false;
 };
+
+// Whether a page of that type, with that stored Exterior flag, is an exterior page for its
+// elements. The flag is SCATV's own: it stays stored while the page has another type, and
+// counts again when the page is SCATV once more. Every reader of the flag asks here.
+bool ExteriorEnVigor(std::string_view tipo, bool exterior);
 
 // The page's row (the first one, when there are several); nothing when it has none.
 std::optional<FilaPagina> LeerFilaPagina(plataforma::datos::Conexion& bd,
@@ -50,13 +55,15 @@ struct CambioPagina {
 inline constexpr char kTituloAvisoPagina[] = "ATENCIÓN";
 std::vector<std::string> AvisosCambioPagina(const CambioPagina& cambio);
 
-// Saves the page's row (edited or appended), with a type's own flags cleared on the other types
-// (PasoC is ICT's, Exterior SCATV's). Turning an assisted page automatic gives AutoM back to the
-// schematic's elements except headend, cables, the amplifiers AM and A2 and the page connectors;
-// making a page exterior sets the reference of the schematic's elements to "?", except cables,
-// terminators, the amplifier A2, the taps D2 and D4, the splitters R2 and R3, the equalisers and
-// the page connectors (whose Ref is their target page), and blanks the REF attribute of those on
-// the current page. Runs in the caller's operation, if any.
+// Saves the page's row (edited or appended). PasoC is ICT's own and is cleared on the other
+// types; Exterior is SCATV's own and is written for SCATV only, the other types keep the stored
+// flag, so a page switched away and back is not taken as newly exterior. Turning an assisted
+// page automatic gives AutoM back to the schematic's elements except headend, cables, the
+// amplifiers AM and A2 and the page connectors; making a page exterior (checked now, not stored
+// before) sets the reference of the schematic's elements to "?", except cables, terminators, the
+// amplifier A2, the taps D2 and D4, the splitters R2 and R3, the equalisers and the page
+// connectors (whose Ref is their target page), and blanks the REF attribute of those on the
+// current page. Runs in the caller's operation, if any.
 void GuardarPagina(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                    const CambioPagina& cambio);
 

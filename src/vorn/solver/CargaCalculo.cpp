@@ -3,6 +3,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "vorn/modelo/LecturaValor.h"
+#include "vorn/modelo/Paginas.h"
 
 namespace vorn::calculo {
 
@@ -77,11 +78,13 @@ void CargarPaginas(Conexion& bd, const std::string& codigo, Modelo& m) {
     Consulta q(bd, "SELECT \"Numero\", \"Tipo\", \"Modo\", \"PasoC\", \"Exterior\", \"NDer\" "
                    "FROM \"Paginas\" WHERE \"Esquema\" = :Esquema ORDER BY rowid");
     q.param("Esquema", codigo);
-    while (q.siguiente())
+    while (q.siguiente()) {
+        const std::string tipo = q.valor(1).comoTexto();
         m.paginas.try_emplace(Entero32(q.valor(0)),
-                              Pagina{q.valor(1).comoTexto(), q.valor(2).comoTexto(),
-                                     q.valor(3).comoLogico(), q.valor(4).comoLogico(),
+                              Pagina{tipo, q.valor(2).comoTexto(), q.valor(3).comoLogico(),
+                                     ExteriorEnVigor(tipo, q.valor(4).comoLogico()),
                                      q.valor(5).comoReal()});
+    }
 }
 
 // The cable ends: the point each cable reaches on an element, and their count.

@@ -38,7 +38,7 @@ struct Pagina {
     std::string Tipo;
     std::string Modo;
     bool PasoC = false;
-    bool Exterior = false;
+    bool Exterior = false; // an exterior page for its elements: SCATV with its flag
     double NDer = 0;
 };
 

@@ -225,6 +225,8 @@ TEST_F(HerramientasElementoPrueba, ElAmplificadorDeDosSalidasAbreSuPropioDialogo
 }
 
 TEST_F(HerramientasElementoPrueba, LaCajaDePasoEnPaginaExteriorAvisaYLuegoSigue) {
+    Pagina("Tipo", Valor(std::string("S")));
+    Pagina("Modo", Valor(std::string("A")));
     Pagina("Exterior", Valor(true));
     mPuntos->Punto(100, 100).Anular();
     mVentana->Ejecutar(QStringLiteral("imCajaPaso"));

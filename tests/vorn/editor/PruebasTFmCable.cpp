@@ -124,7 +124,7 @@ TEST_F(CablePrueba, ElCableDibujadoTieneSusFilasEnlacesYReferenciaInterior) {
 }
 
 TEST_F(CablePrueba, ElCableEnPaginaExteriorTomaLaReferenciaExterior) {
-    Bd().ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1");
+    Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'S', \"Modo\" = 'A', \"Exterior\" = 1");
     QStringList lista;
     DibujarUno("imCableR", [&](TFmCable& f) {
         lista = Referencias(f);

@@ -8,6 +8,7 @@
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ConsultasEntidad.h"
 #include "vorn/modelo/Esquema.h"
+#include "vorn/modelo/FilaElemento.h"
 #include "vorn/modelo/TablasEsquema.h"
 
 #include "EsquemaDePrueba.h"
@@ -274,9 +275,12 @@ TEST_F(PruebaPaginas, PaginaPasadaAExteriorReiniciaReferenciasPeroConservaDestin
     EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"ID\" = 22"), "AM01");
 }
 
-TEST_F(PruebaPaginas, CambioDeTipoLimpiaLasMarcasDelTipoAnterior) {
+// "Cajas C/dc" is cleared on the other types; the exterior flag stays stored but counts only on
+// a SCATV page, and an exterior page that comes back to SCATV is not newly exterior.
+TEST_F(PruebaPaginas, CambioDeTipoLimpiaPasoCYGuardaLaMarcaExteriorSinAplicarla) {
     Paginas(1, "S");
     Ejecutar("UPDATE \"Paginas\" SET \"Exterior\" = 1, \"PasoC\" = 1, \"Modo\" = 'A'");
+    mEsquema->IrAPagina(1);
     CambioPagina c;
     c.numero = 1;
     c.modoInicial = "A";
@@ -286,15 +290,34 @@ TEST_F(PruebaPaginas, CambioDeTipoLimpiaLasMarcasDelTipoAnterior) {
     auto fila = LeerFilaPagina(*mTablas, mCodigo, 1);
     ASSERT_TRUE(fila);
     EXPECT_EQ(fila->Tipo, "M");
-    EXPECT_FALSE(fila->Exterior);
+    EXPECT_TRUE(fila->Exterior);
     EXPECT_FALSE(fila->PasoC);
+    EXPECT_FALSE(PaginaExterior(*mTablas, mCodigo, 1));
+    EXPECT_FALSE(LeerDatosPagina(*mTablas, mCodigo, 1).Exterior);
 
-    c.fila = {"I", "P", 75, true, true};
+    c.fila = {"I", "P", 75, true, false};
     GuardarPagina(*mEsquema, *mTablas, mCodigo, c);
     fila = LeerFilaPagina(*mTablas, mCodigo, 1);
     EXPECT_TRUE(fila->PasoC);
-    EXPECT_FALSE(fila->Exterior);
+    EXPECT_TRUE(fila->Exterior);
+    EXPECT_FALSE(PaginaExterior(*mTablas, mCodigo, 1));
     EXPECT_EQ(Contar("SELECT count(*) FROM \"Paginas\""), 1);
+
+    // Back to SCATV, exterior: the references stay.
+    c.fila = {"S", "A", 75, false, true};
+    GuardarPagina(*mEsquema, *mTablas, mCodigo, c);
+    EXPECT_TRUE(PaginaExterior(*mTablas, mCodigo, 1));
+    EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"ID\" = 10"), "R201");
+    EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"ID\" = 11"), "C100");
+
+    // Unchecked on a SCATV page, the flag goes; checked again, the page is newly exterior.
+    c.fila.Exterior = false;
+    GuardarPagina(*mEsquema, *mTablas, mCodigo, c);
+    EXPECT_FALSE(LeerFilaPagina(*mTablas, mCodigo, 1)->Exterior);
+    Ejecutar("UPDATE \"Elementos\" SET \"Clase\" = 'R4' WHERE \"ID\" = 10");
+    c.fila.Exterior = true;
+    GuardarPagina(*mEsquema, *mTablas, mCodigo, c);
+    EXPECT_EQ(Texto("SELECT \"Ref\" FROM \"Elementos\" WHERE \"ID\" = 10"), "?");
 }
 
 TEST_F(PruebaPaginas, PaginaAnadidaTieneSuFilaYUnDibujoConRejillaYCajetin) {

@@ -257,11 +257,21 @@ TEST_F(Asistida, ElPrimerDerivadorAMenosDeDosDecibeliosDelNivelPedido) {
     }
 }
 
+// The exterior flag counts on a SCATV page only: there only outdoor taps are taken; kept by
+// a page of another type, it is not in force and outdoor taps are passed over.
 TEST_F(Asistida, LaPaginaDeExteriorSoloTomaDerivadoresDeExterior) {
-    Ejecutar("UPDATE Paginas SET Exterior = 1");
     Ejecutar("UPDATE Esquemas SET B5 = 111"); // D2A1: |111 - 20 - 15 - 75| = 1
-    Resolver();
-    EXPECT_EQ(Texto("Ref", d2), "D2A1");
+    struct Caso {
+        const char* tipo;
+        const char* ref;
+    };
+    // On MATV, D2D4 is the first indoor tap within 2 dB: |111 - 20 - 17 - 75| = 1.
+    for (const Caso& c : {Caso{"S", "D2A1"}, Caso{"M", "D2D4"}}) {
+        Ejecutar(std::string("UPDATE Paginas SET Exterior = 1, Tipo = '") + c.tipo + "'");
+        Ejecutar("UPDATE Elementos SET Ref = '?' WHERE ID = " + std::to_string(d2));
+        Resolver();
+        EXPECT_EQ(Texto("Ref", d2), c.ref) << c.tipo;
+    }
 }
 
 TEST_F(Asistida, EnUnaPaginaFIDecideLaBandaFI2150) {
