@@ -79,6 +79,7 @@ TFmConfig::TFmConfig(ContextoConfiguracion& ctx, plataforma::datos::Conexion& ta
     setObjectName(QStringLiteral("FmConfig"));
     setWindowTitle(QStringLiteral("Pantalla de Configuración"));
     Paginas = new QTabWidget(this);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
     Paginas->addTab(CrearPaginaEsquema(), QStringLiteral("&Esquema"));
     Paginas->addTab(CrearPaginaNiveles(), QStringLiteral("&Niveles"));
     Paginas->addTab(CrearPaginaActualizacion(), QStringLiteral("Actualización"));

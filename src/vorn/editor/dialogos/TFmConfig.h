@@ -42,31 +42,6 @@ public:
     int Configurar();
     bool Transfiriendo() const { return mTransfiriendo; }
 
-    QTabWidget* Paginas;
-    QComboBox* CbCable;
-    QComboBox* CbCableExt;
-    QLineEdit* EdArchivo;
-    QLineEdit* EdArchivo1;
-    QPushButton* SpeedButton1;
-    QPushButton* SpeedButton2;
-    QSpinBox* spRetornoMin;
-    QSpinBox* spRetornoMax;
-    QSpinBox* spI_VMin;
-    QSpinBox* spI_VMax;
-    QSpinBox* spFMMin;
-    QSpinBox* spFMMax;
-    QSpinBox* spFIMin;
-    QSpinBox* spFIMax;
-    QPushButton* BitBtn1;
-    QLabel* estadoFtp;
-    QProgressBar* pbFtp;
-    QSpinBox* spGridx;
-    QSpinBox* spGridy;
-    QPushButton* btColor;
-    QPushButton* BtAceptar;
-    QPushButton* BtCancelar;
-    QPushButton* BtAyuda;
-
 Q_SIGNALS:
     // The catalogue tables were replaced by a downloaded update.
     void catalogoActualizado();
@@ -100,6 +75,31 @@ private:
     // A failed download: the reason on the status line, the message by its kind.
     void ftpFtpError(bool deConexion, const QString& motivo);
     void salir();
+
+    QTabWidget* Paginas;
+    QComboBox* CbCable;
+    QComboBox* CbCableExt;
+    QLineEdit* EdArchivo;
+    QLineEdit* EdArchivo1;
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+    QSpinBox* spRetornoMin;
+    QSpinBox* spRetornoMax;
+    QSpinBox* spI_VMin;
+    QSpinBox* spI_VMax;
+    QSpinBox* spFMMin;
+    QSpinBox* spFMMax;
+    QSpinBox* spFIMin;
+    QSpinBox* spFIMax;
+    QPushButton* BitBtn1;
+    QLabel* estadoFtp;
+    QProgressBar* pbFtp;
+    QSpinBox* spGridx;
+    QSpinBox* spGridy;
+    QPushButton* btColor;
+    QPushButton* BtAceptar;
+    QPushButton* BtCancelar;
+    QPushButton* BtAyuda;
 
     ContextoConfiguracion& mCtx;
     plataforma::datos::Conexion& mTablas;

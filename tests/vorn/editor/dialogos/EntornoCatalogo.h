@@ -122,7 +122,6 @@ protected:
         return ruta;
     }
 
-    static void Pulsar(QPushButton* b) { b->click(); }
     static void Pulsar(QObject& ventana, const char* boton) {
         Hijo<QPushButton>(ventana, boton)->click();
     }

@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 // here whose windows no longer show any control fails the test: the list only shrinks, and must
 // end empty.
 const std::set<std::string> kPendientes = {
-    "vorn/editor/dialogos/TFmConfig.h",
-    "vorn/editor/dialogos/TFmEdEsquema.h",
-    "vorn/editor/dialogos/TFmSelEsquema.h",
     "presupuestos/formas/TfmCabeceras.h",
 };
 

@@ -33,6 +33,8 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
+    // The update's status line.
+    static QString Estado(TFmConfig& dlg) { return Hijo<QLabel>(dlg, "estadoFtp")->text(); }
     // Waits for the update started by BitBtn1 to end.
     void EsperarTransferencia(TFmConfig& dlg) {
         QElapsedTimer reloj;
@@ -81,10 +83,10 @@ protected:
 TEST_F(Configuracion, AceptarSinTocarNadaEscribeLoMismo) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
-    EXPECT_EQ(dlg.CbCable->currentText(), "C100");
-    EXPECT_EQ(dlg.CbCable->count(), 1); // indoor cables only
-    EXPECT_EQ(dlg.CbCableExt->itemText(0), "C200");
-    Pulsar(dlg.BtAceptar);
+    EXPECT_EQ(Hijo<QComboBox>(dlg, "CbCable")->currentText(), "C100");
+    EXPECT_EQ(Hijo<QComboBox>(dlg, "CbCable")->count(), 1); // indoor cables only
+    EXPECT_EQ(Hijo<QComboBox>(dlg, "CbCableExt")->itemText(0), "C200");
+    Pulsar(dlg, "BtAceptar");
     const vorn::TConfig despues = vorn::LeerConfiguracion(entorno.ctx);
     EXPECT_EQ(despues.ColorGrid, "#C0C0C0");
     EXPECT_EQ(despues.CableInt, "C100");
@@ -94,13 +96,13 @@ TEST_F(Configuracion, AceptarSinTocarNadaEscribeLoMismo) {
 
 TEST_F(Configuracion, CablesRecortadosYGridDentroDeSusLimites) {
     TFmConfig dlg(entorno.ctx, *bd);
-    dlg.CbCable->setEditText("ABCDEF");
-    dlg.spGridx->setValue(0);
-    dlg.spGridy->setValue(25);
-    dlg.spFMMin->setValue(-3);
+    Hijo<QComboBox>(dlg, "CbCable")->setEditText("ABCDEF");
+    Hijo<QSpinBox>(dlg, "spGridx")->setValue(0);
+    Hijo<QSpinBox>(dlg, "spGridy")->setValue(25);
+    Hijo<QSpinBox>(dlg, "spFMMin")->setValue(-3);
     guion->responderColor(QColor(10, 171, 255));
-    Pulsar(dlg.btColor);
-    Pulsar(dlg.BtAceptar);
+    Pulsar(dlg, "btColor");
+    Pulsar(dlg, "BtAceptar");
     const vorn::TConfig c = vorn::LeerConfiguracion(entorno.ctx);
     EXPECT_EQ(c.CableInt, "ABCD");
     EXPECT_EQ(c.Gridx, 3);
@@ -136,8 +138,8 @@ TEST_F(Configuracion, ValoresTecleadosSeLeenConSusReglas) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(std::string(caso.caja) + " " + caso.texto);
         TFmConfig dlg(entorno.ctx, *bd);
-        Teclear(dlg.findChild<QSpinBox*>(caso.caja), QString::fromUtf8(caso.texto));
-        Pulsar(dlg.BtAceptar);
+        Teclear(Hijo<QSpinBox>(dlg, caso.caja), QString::fromUtf8(caso.texto));
+        Pulsar(dlg, "BtAceptar");
         EXPECT_EQ(vorn::LeerConfiguracion(entorno.ctx).*caso.campo, caso.esperado);
     }
     const struct {
@@ -153,8 +155,8 @@ TEST_F(Configuracion, ValoresTecleadosSeLeenConSusReglas) {
     for (const auto& caso : niveles) {
         SCOPED_TRACE(std::string(caso.caja) + " '" + caso.texto + "'");
         TFmConfig dlg(entorno.ctx, *bd);
-        Teclear(dlg.findChild<QSpinBox*>(caso.caja), QString::fromUtf8(caso.texto));
-        Pulsar(dlg.BtAceptar);
+        Teclear(Hijo<QSpinBox>(dlg, caso.caja), QString::fromUtf8(caso.texto));
+        Pulsar(dlg, "BtAceptar");
         EXPECT_EQ(caso.leer(vorn::LeerConfiguracion(entorno.ctx)), caso.esperado);
     }
 }
@@ -163,29 +165,29 @@ TEST_F(Configuracion, FondoQueNoExisteSeAvisaYNoSeGuarda) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
     dlg.show();
-    dlg.EdArchivo1->setText("/no/existe.bmp");
-    Q_EMIT dlg.EdArchivo1->editingFinished();
+    Hijo<QLineEdit>(dlg, "EdArchivo1")->setText("/no/existe.bmp");
+    Q_EMIT Hijo<QLineEdit>(dlg, "EdArchivo1")->editingFinished();
     QCoreApplication::processEvents(); // checked out of the signal
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto, "No existe el fichero /no/existe.bmp");
-    Pulsar(dlg.BtAceptar);
+    Pulsar(dlg, "BtAceptar");
     EXPECT_EQ(guion->mensajes().size(), 2u);
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(Registro(), antes);
     // An existing picture is taken.
     const std::string fondo = entorno.dir().toStdString() + "/fondo.bmp";
     std::ofstream(fondo) << "BM";
-    dlg.EdArchivo1->setText(QString::fromStdString(fondo));
-    Pulsar(dlg.BtAceptar);
+    Hijo<QLineEdit>(dlg, "EdArchivo1")->setText(QString::fromStdString(fondo));
+    Pulsar(dlg, "BtAceptar");
     EXPECT_EQ(vorn::LeerConfiguracion(entorno.ctx).Fondo.Folio1, fondo);
 }
 
 TEST_F(Configuracion, CancelarNoEscribeNada) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
-    dlg.EdArchivo->setText("otro.bmp");
-    dlg.spGridx->setValue(12);
-    Pulsar(dlg.BtCancelar);
+    Hijo<QLineEdit>(dlg, "EdArchivo")->setText("otro.bmp");
+    Hijo<QSpinBox>(dlg, "spGridx")->setValue(12);
+    Pulsar(dlg, "BtCancelar");
     EXPECT_EQ(Registro(), antes);
 }
 
@@ -195,17 +197,17 @@ TEST_F(Configuracion, ActualizacionDesdeElServidor) {
     TFmConfig dlg(entorno.ctx, *bd);
     int actualizado = 0;
     QObject::connect(&dlg, &TFmConfig::catalogoActualizado, [&] { ++actualizado; });
-    Pulsar(dlg.BitBtn1);
+    Pulsar(dlg, "BitBtn1");
     EXPECT_TRUE(dlg.Transfiriendo());
-    EXPECT_FALSE(dlg.BtAceptar->isEnabled());
+    EXPECT_FALSE(Hijo<QPushButton>(dlg, "BtAceptar")->isEnabled());
     dlg.reject(); // closing is refused meanwhile
     EXPECT_EQ(dlg.result(), 0);
     EsperarTransferencia(dlg);
-    EXPECT_EQ(dlg.estadoFtp->text(), "Las tarifas de QUORLAN han sido actualizadas");
+    EXPECT_EQ(Estado(dlg), "Las tarifas de QUORLAN han sido actualizadas");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().front().texto, "Fin de la actualización");
     EXPECT_EQ(actualizado, 1); // the editor reloads its connection points
-    EXPECT_TRUE(dlg.BtAceptar->isEnabled());
+    EXPECT_TRUE(Hijo<QPushButton>(dlg, "BtAceptar")->isEnabled());
     EXPECT_EQ(Denominacion(), "nuevo");
     EXPECT_EQ(Consulta(*bd, "SELECT \"Dto.Venta\" FROM \"Acabados\" WHERE \"Ref\"='C100'")
                   .escalar()
@@ -220,10 +222,10 @@ TEST_F(Configuracion, PaqueteHostilNoCambiaNada) {
     TFmConfig dlg(entorno.ctx, *bd);
     int actualizado = 0;
     QObject::connect(&dlg, &TFmConfig::catalogoActualizado, [&] { ++actualizado; });
-    Pulsar(dlg.BitBtn1);
+    Pulsar(dlg, "BitBtn1");
     EsperarTransferencia(dlg);
     EXPECT_EQ(actualizado, 0);
-    EXPECT_EQ(dlg.estadoFtp->text(), "Se ha producido algún error. Consulte al servico técnico.");
+    EXPECT_EQ(Estado(dlg), "Se ha producido algún error. Consulte al servico técnico.");
     // The refusal alone: the update did not end well.
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto,
@@ -235,17 +237,16 @@ TEST_F(Configuracion, ConectadoSeVeYDetenerNoEsperaAlServidor) {
     ServidorMudo mudo;
     Servidor("127.0.0.1:" + std::to_string(mudo.puerto()));
     TFmConfig dlg(entorno.ctx, *bd);
-    Pulsar(dlg.BitBtn1);
+    Pulsar(dlg, "BitBtn1");
     QElapsedTimer reloj;
     reloj.start();
-    while (dlg.Transfiriendo() && dlg.estadoFtp->text() != "Conectado a QUORLAN" &&
-           reloj.elapsed() < 60000) {
+    while (dlg.Transfiriendo() && Estado(dlg) != "Conectado a QUORLAN" && reloj.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    ASSERT_EQ(dlg.estadoFtp->text(), "Conectado a QUORLAN");
-    Pulsar(dlg.BitBtn1); // "Detener"
+    ASSERT_EQ(Estado(dlg), "Conectado a QUORLAN");
+    Pulsar(dlg, "BitBtn1"); // "Detener"
     EsperarTransferencia(dlg);
-    EXPECT_EQ(dlg.estadoFtp->text(), "Actualización cancelada.");
+    EXPECT_EQ(Estado(dlg), "Actualización cancelada.");
     EXPECT_TRUE(guion->mensajes().empty());
 }
 
@@ -255,25 +256,25 @@ TEST_F(Configuracion, FalloAlGuardarLaDescargaDiceSuMotivo) {
     // The local file's place is taken by a folder: the download cannot be stored.
     fs::create_directories(fs::path(entorno.datos()) / "actualizacion.zip" / "ocupado");
     TFmConfig dlg(entorno.ctx, *bd);
-    Pulsar(dlg.BitBtn1);
+    Pulsar(dlg, "BitBtn1");
     EsperarTransferencia(dlg);
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto,
               "Actualización incompleta. No se ha podido guardar el fichero descargado.");
-    EXPECT_EQ(dlg.estadoFtp->text(), "No se ha podido guardar el fichero descargado.");
+    EXPECT_EQ(Estado(dlg), "No se ha podido guardar el fichero descargado.");
     EXPECT_EQ(Denominacion(), "interior");
 }
 
 TEST_F(Configuracion, SinServidorAvisaDelErrorDeConexion) {
     Servidor("127.0.0.1:" + std::to_string(ServidorFtp::PuertoLibre()));
     TFmConfig dlg(entorno.ctx, *bd);
-    Pulsar(dlg.BitBtn1);
+    Pulsar(dlg, "BitBtn1");
     EsperarTransferencia(dlg);
     ASSERT_FALSE(guion->mensajes().empty());
     EXPECT_EQ(guion->mensajes().back().texto,
               "Actualización incompleta. Se ha producido un error en la conexión");
-    EXPECT_EQ(dlg.estadoFtp->text(), "No se ha podido descargar actualizacion.zip de 127.0.0.1.");
-    EXPECT_TRUE(dlg.BtCancelar->isEnabled());
+    EXPECT_EQ(Estado(dlg), "No se ha podido descargar actualizacion.zip de 127.0.0.1.");
+    EXPECT_TRUE(Hijo<QPushButton>(dlg, "BtCancelar")->isEnabled());
     EXPECT_EQ(Denominacion(), "interior");
 }
 
