@@ -92,7 +92,7 @@ protected:
     }
     void ConexOK() {
         mGuion->manejarUnaVez(QStringLiteral("TFmConexOK"), [](QDialog& d) {
-            pruebas::Hijo<QPushButton>(d, "BtOK")->click();
+            Hijo<QPushButton>(d, "BtOK")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
