@@ -25,11 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,9 +63,17 @@ QLabel* Titulo(const char* texto, QWidget* padre) {
     return l;
 }
 
+// The lines are broken where they must be: the box is wide enough for the longest and wraps
+// none, or a word carried over would leave each line ragged.
 QPlainTextEdit* Texto(const QStringList& lineas, QWidget* padre) {
     auto* t = new QPlainTextEdit(lineas.join(QLatin1Char('\n')), padre);
     t->setReadOnly(true);
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int ancho = 0;
+    for (const QString& linea : lineas)
+        ancho = std::max(ancho, t->fontMetrics().horizontalAdvance(linea));
+    const int margenes = 2 * (t->frameWidth() + int(t->document()->documentMargin())) + 4;
+    t->setMinimumWidth(ancho + margenes + t->verticalScrollBar()->sizeHint().width());
     return t;
 }
 

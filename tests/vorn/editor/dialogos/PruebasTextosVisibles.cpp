@@ -38,9 +38,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <cmath>
 #include <filesystem>
@@ -123,6 +126,14 @@ void TextosCortados(QWidget& v, std::set<std::string>& fallos) {
         if (e->width() - 8 < Ancho(e->font(), e->text()))
             fallo(e->objectName().toStdString() + " " + e->text().toStdString(), e->width() - 8,
                   Ancho(e->font(), e->text()));
+    }
+    // A read-only text is broken into lines where it must be: each line fits unwrapped.
+    for (const QPlainTextEdit* p : v.findChildren<QPlainTextEdit*>()) {
+        if (!p->isVisible() || !p->isReadOnly()) continue;
+        const int hay = p->viewport()->width() - 2 * int(p->document()->documentMargin());
+        for (QTextBlock b = p->document()->begin(); b.isValid(); b = b.next())
+            if (hay < p->fontMetrics().horizontalAdvance(b.text()))
+                fallo(b.text().toStdString(), hay, p->fontMetrics().horizontalAdvance(b.text()));
     }
     for (const QTableView* t : v.findChildren<QTableView*>()) {
         if (!t->isVisible()) continue;
