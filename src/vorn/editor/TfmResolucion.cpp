@@ -166,6 +166,9 @@ void TfmResolucion::Mostrar(plataforma::datos::Conexion& bd, const std::string& 
     pgResolucion->setCurrentIndex(0);
     show();
     raise();
+    // Asked for by the user, so it takes the keys, with or without a window manager to hand
+    // them over.
+    activateWindow();
     if (progreso) progreso->setValue(0);
 }
 
