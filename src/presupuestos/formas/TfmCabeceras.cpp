@@ -489,8 +489,8 @@ void TfmSelCabeceras::cbCabecerasChange() {
 }
 
 std::string TfmSelCabeceras::SeccionParaEditor() const {
-    if (!EditorPresupuesto) return {};
-    switch (EditorPresupuesto->SeccionVisible()) {
+    if (!mEditorPresupuesto) return {};
+    switch (mEditorPresupuesto->SeccionVisible()) {
     case 1:
         return "capta";
     case 2:

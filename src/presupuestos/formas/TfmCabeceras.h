@@ -95,9 +95,9 @@ public:
     explicit TfmSelCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
     ~TfmSelCabeceras() override;
 
-    // The quote editor that opened the list, if any: the editor opened from the list keeps to
+    // The quote editor that opens the list, if any: the editor opened from the list keeps to
     // the tab of the section page showing there.
-    TfmPresup* EditorPresupuesto = nullptr;
+    void PonerEditorPresupuesto(TfmPresup* editor) { mEditorPresupuesto = editor; }
 
     // Shows the list modally: the code of the current template when closed with "&Aceptar" (0
     // when there is none), else -1.
@@ -129,6 +129,7 @@ private:
     plataforma::datos::Tabla mCab;
     plataforma::datos::Tabla mDet;
     CatalogoTablas mCatalogo;
+    TfmPresup* mEditorPresupuesto = nullptr;
     QComboBox* cbCabeceras = nullptr;
     QPushButton* buDefinir = nullptr;
     QPushButton* buBorrar = nullptr;

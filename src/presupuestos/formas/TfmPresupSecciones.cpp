@@ -183,7 +183,7 @@ void TfmPresup::buCabecerasClick() {
     int codigo = -1;
     {
         TfmSelCabeceras lista(mEdicion->Lineas().conexion(), this);
-        lista.EditorPresupuesto = this;
+        lista.PonerEditorPresupuesto(this);
         lista.PrepararEleccion();
         codigo = lista.ElegirCabecera();
     }

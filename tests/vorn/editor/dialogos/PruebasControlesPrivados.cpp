@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Windows still waiting for their controls to go private, by path under src/. A header listed
-// here whose windows no longer show any control fails the test: the list only shrinks, and must
-// end empty.
-const std::set<std::string> kPendientes = {
-    "presupuestos/formas/TfmCabeceras.h",
-};
-
 // The folders whose windows are checked, under src/.
 const char* const kCarpetas[] = {"vorn/editor", "plataforma", "presupuestos/formas"};
 
@@ -264,29 +257,19 @@ TEST(ControlesPrivados, NingunaVentanaMuestraSusControles) {
         << "Qt's headers were not read";
 
     std::map<std::string, int> ventanasPorCarpeta;
-    std::set<std::string> pendientesVistos;
     for (const Cabecera& cab : cabeceras) {
         const char* carpeta = nullptr;
         for (const char* k : kCarpetas)
             if (cab.ruta.rfind(std::string(k) + "/", 0) == 0) carpeta = k;
         if (carpeta == nullptr) continue;
-        std::vector<std::string> controles;
         for (const Clase& c : cab.clases) {
             if (!widgets.count(c.nombre)) continue;
             ++ventanasPorCarpeta[carpeta];
-            for (const std::string& s : ControlesPublicos(c, widgets)) controles.push_back(s);
+            for (const std::string& s : ControlesPublicos(c, widgets))
+                ADD_FAILURE() << cab.ruta << ": public " << s;
         }
-        if (kPendientes.count(cab.ruta)) {
-            pendientesVistos.insert(cab.ruta);
-            EXPECT_FALSE(controles.empty())
-                << cab.ruta << " shows no control any more: take it off the pending list";
-            continue;
-        }
-        for (const std::string& s : controles) ADD_FAILURE() << cab.ruta << ": public " << s;
     }
     for (const char* k : kCarpetas) EXPECT_GT(ventanasPorCarpeta[k], 0) << k;
-    for (const std::string& p : kPendientes)
-        EXPECT_TRUE(pendientesVistos.count(p)) << p << " is pending but was not found";
 }
 
 } // namespace
