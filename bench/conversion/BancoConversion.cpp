@@ -87,9 +87,8 @@ void BM_ConvertirFichero12(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
         auto pagina = std::make_unique<Pagina>();
-        bool conectado = true;
         estado.ResumeTiming();
-        const auto r = ConvertirFichero12(*pagina->esquema, puntos, "5101", fichero, conectado);
+        const auto r = ConvertirFichero12(*pagina->esquema, puntos, "5101", fichero);
         estado.PauseTiming();
         if (r.fallo != ResultadoConversion12::Fallo::Ninguno || r.omitidos != 0 ||
             r.elementos + r.cables != n - 1)

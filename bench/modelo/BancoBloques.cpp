@@ -43,7 +43,6 @@ public:
 // joined to the next by a cable, and a window around all of them.
 struct Pagina : banco::EsquemaDeBanco {
     Puntos puntos;
-    bool conectado = false;
 
     explicit Pagina(int n) {
         AbrirPagina1(&puntos);
@@ -57,12 +56,12 @@ struct Pagina : banco::EsquemaDeBanco {
         for (int i = 0; i < n; ++i) {
             const double x = 5 + paso * (i % columnas), y = 10 + alto * (i / columnas);
             const auto e = CrearElemento(*esquema, *bd, codigo, 0, TClaseElemento::R2, "R201",
-                                         "R" + std::to_string(i + 1), 0, x, y, conectado);
+                                         "R" + std::to_string(i + 1), 0, x, y);
             if (anterior != 0) {
                 const std::string h = DibujarTramoCable(dibujo, "", ax, ay, x, y);
                 const std::int32_t id =
                     CrearCable(*esquema, *bd, codigo, 0, "C100", 1, h, Redondear(ax), Redondear(ay),
-                               Redondear(x), Redondear(y), conectado);
+                               Redondear(x), Redondear(y));
                 plataforma::datos::Consulta q(
                     *bd, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                          "\"Toma\", \"PuntaCable\") VALUES ('BANCO', ?, ?, 2, 1), "
@@ -94,7 +93,7 @@ void BM_PegarBloque(benchmark::State& estado) {
     CopiarBloque(*pagina.esquema);
     for (auto _ : estado) {
         pagina.puntos.lista.push_back({105, 220});
-        benchmark::DoNotOptimize(PegarBloque(*pagina.esquema, pagina.conectado));
+        benchmark::DoNotOptimize(PegarBloque(*pagina.esquema));
     }
 }
 BENCHMARK(BM_PegarBloque)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -106,8 +105,7 @@ void BM_DesplazarBloque(benchmark::State& estado) {
     puntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
     int signo = 1;
     for (auto _ : estado) {
-        benchmark::DoNotOptimize(
-            DesplazarBloque(*pagina.esquema, puntos, 0, 5 * signo, pagina.conectado));
+        benchmark::DoNotOptimize(DesplazarBloque(*pagina.esquema, puntos, 0, 5 * signo));
         signo = -signo;
     }
 }
@@ -118,7 +116,7 @@ void BM_BorrarBloque(benchmark::State& estado) {
         estado.PauseTiming();
         auto pagina = std::make_unique<Pagina>(static_cast<int>(estado.range(0)));
         estado.ResumeTiming();
-        benchmark::DoNotOptimize(BorrarBloque(*pagina->esquema, pagina->conectado));
+        benchmark::DoNotOptimize(BorrarBloque(*pagina->esquema));
         estado.PauseTiming();
         pagina.reset();
         estado.ResumeTiming();

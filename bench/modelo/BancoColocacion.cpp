@@ -26,7 +26,6 @@ namespace {
 
 // Schematic "BANCO" with page 1 open on a fresh drawing.
 struct Pagina : banco::EsquemaDeBanco {
-    bool conectado = false;
 
     Pagina() { AbrirPagina1(); }
 
@@ -38,8 +37,8 @@ struct Pagina : banco::EsquemaDeBanco {
         plataforma::datos::Transaccion t(*bd);
         for (int i = 0; i < n; ++i) {
             const TClaseElemento clase = i % 3 == 0 ? TClaseElemento::AM : TClaseElemento::R2;
-            const auto e = CrearElemento(*esquema, *bd, codigo, 0, clase, "?", "R1", 0, x(azar),
-                                         y(azar), conectado);
+            const auto e =
+                CrearElemento(*esquema, *bd, codigo, 0, clase, "?", "R1", 0, x(azar), y(azar));
             handles.push_back(compartido::HexAEntero(e.handle));
         }
         t.confirmar();

@@ -36,7 +36,6 @@ namespace {
 // Schematic "BANCO", one page long, with page 1 open on a fresh drawing.
 struct Esquema : banco::EsquemaDeBanco {
     TTablaPuntosConexion puntos;
-    bool conectado = false;
 
     Esquema() {
         bd->ejecutar("INSERT INTO \"Esquemas\" (\"Cod\", \"Paginas\") VALUES ('BANCO', 1)");
@@ -57,12 +56,12 @@ struct Esquema : banco::EsquemaDeBanco {
         for (int i = 0; i < n; ++i) {
             const int px = x(azar);
             const int py = y(azar);
-            const auto e = CrearElemento(*esquema, *bd, codigo, 0, TClaseElemento::R2, "?", "R1", 0,
-                                         px, py, conectado);
+            const auto e =
+                CrearElemento(*esquema, *bd, codigo, 0, TClaseElemento::R2, "?", "R1", 0, px, py);
             if (anterior != 0) {
                 const std::string h = DibujarTramoCable(dibujo, "", ax + 4, ay, px, py + 4);
-                const std::int32_t c = CrearCable(*esquema, *bd, codigo, 0, "C100", 1, h, ax + 4,
-                                                  ay, px, py + 4, conectado);
+                const std::int32_t c =
+                    CrearCable(*esquema, *bd, codigo, 0, "C100", 1, h, ax + 4, ay, px, py + 4);
                 Consulta q(*bd, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", "
                                 "\"IDCable\", \"Toma\", \"PuntaCable\") VALUES ('BANCO', ?1, ?3, "
                                 "2, 1), ('BANCO', ?2, ?3, 1, 2)");
@@ -82,8 +81,7 @@ void BM_AjustarARejilla(benchmark::State& estado) {
         auto e = std::make_unique<Esquema>();
         e->Poblar(static_cast<int>(estado.range(0)));
         estado.ResumeTiming();
-        benchmark::DoNotOptimize(
-            AjustarARejilla(*e->esquema, *e->bd, e->codigo, e->puntos, e->conectado));
+        benchmark::DoNotOptimize(AjustarARejilla(*e->esquema, *e->bd, e->codigo, e->puntos));
         estado.PauseTiming();
         e.reset();
         estado.ResumeTiming();

@@ -68,8 +68,8 @@ void MostrarFallo(const std::exception& fallo) {
 CicloEsquemaVentana::CicloEsquemaVentana(TFmPrincipal& ventana, ContextoConfiguracion& ctx)
     : QObject(&ventana), mVentana(ventana), mCtx(ctx) {
     setObjectName(QStringLiteral("CicloEsquema"));
-    ConvertirFichero12 = [this](TEsquema& e, ContextoEsquema& c, const std::string& fichero) {
-        return Convertir12(e, c, fichero);
+    ConvertirFichero12 = [this](TEsquema& e, const std::string& fichero) {
+        return Convertir12(e, fichero);
     };
 }
 
@@ -265,7 +265,7 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
 
         if (convertir) {
             EscribirPrimeraPagina(Bd(), *codigo, "M");
-            if (ConvertirFichero12) aviso = ConvertirFichero12(e, mVentana.Contexto(), fichero);
+            if (ConvertirFichero12) aviso = ConvertirFichero12(e, fichero);
         } else if (asistente) {
             EscribirPrimeraPagina(Bd(), *codigo,
                                   TipoAsistente ? TipoAsistente() : std::string("M"));
@@ -299,7 +299,7 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
     if (aviso) aviso();
 }
 
-CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e, ContextoEsquema& c,
+CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e,
                                                             const std::string& fichero) {
     using Fallo = ResultadoConversion12::Fallo;
     auto& vista = *mVentana.OCXDbCAD();
@@ -311,8 +311,8 @@ CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e, Context
     vista.ZoomCommand(-1);
     ponerZoom();
     const TConfig config = LeerConfiguracion(e.Contexto());
-    const ResultadoConversion12 r = vorn::ConvertirFichero12(
-        e, mVentana.TablaPuntosConexion(), config.CableInt, fichero, c.EsquemaConectado);
+    const ResultadoConversion12 r =
+        vorn::ConvertirFichero12(e, mVentana.TablaPuntosConexion(), config.CableInt, fichero);
     e.Regenerar();
     vista.ZoomCommand(100);
     ponerZoom();

@@ -75,8 +75,7 @@ public:
     std::function<bool(TFmPrincipal&)> EditarPrimeraPagina;
     // Conversion of an old data file into the new schematic (page 1's row is written first);
     // returns its outcome's message.
-    std::function<Aviso(TEsquema&, ContextoEsquema&, const std::string& fichero)>
-        ConvertirFichero12;
+    std::function<Aviso(TEsquema&, const std::string& fichero)> ConvertirFichero12;
     // The wizard for a stored new schematic (true when it finished; cancelled, it deleted the
     // schematic), its installation type ("F", "M" or "I"), the questions the generation asks,
     // put before New's operation opens, and the generator, which returns its outcome's message.
@@ -92,7 +91,7 @@ private:
     void Nuevo(TEsquema& e);
     void DeshacerNuevo(const CodigoEsquema& codigo);
     // Converts an old data file onto page 1 of the new schematic; returns its outcome's message.
-    Aviso Convertir12(TEsquema& e, ContextoEsquema& c, const std::string& fichero);
+    Aviso Convertir12(TEsquema& e, const std::string& fichero);
     void Abrir(TEsquema& e);
     void CerrarConservando(TEsquema& e);
     void CerrarDescartando(TEsquema& e);

@@ -68,8 +68,7 @@ void mReajustaragridClick(TFmPrincipal& ventana) {
         ui::CursorEspera espera;
         ui::protegido([&] {
             AjustarARejilla(*e, e->Tablas(), CodigoEsquema(e->Codigo),
-                            ventana.TablaPuntosConexion(), ventana.Contexto().EsquemaConectado,
-                            [barra](int hecho, int total) {
+                            ventana.TablaPuntosConexion(), [barra](int hecho, int total) {
                                 barra->setMaximum(std::max(total, 1));
                                 barra->setValue(hecho);
                             });

@@ -135,7 +135,7 @@ void EdicionDibujo::SbCortarClick() {
         if (Zoom(*e) > 100) ZoomNormal(*e);
         const auto progreso = [this](int m, int p) { Progreso(m, p); };
         CopiarBloque(*e, progreso);
-        BorrarBloque(*e, mVentana.Contexto().EsquemaConectado, progreso);
+        BorrarBloque(*e, progreso);
     });
     mVentana.HabilitarMenus(false);
 }
@@ -161,8 +161,7 @@ void EdicionDibujo::SbPegarClick() {
             ~Limpiar() { v.PonerMensaje({}); }
         } limpiar{mVentana};
         ui::CursorEspera espera;
-        const ResultadoPegado r = PegarBloque(*e, mVentana.Contexto().EsquemaConectado,
-                                              [this](int m, int p) { Progreso(m, p); });
+        const ResultadoPegado r = PegarBloque(*e, [this](int m, int p) { Progreso(m, p); });
         if (r == ResultadoPegado::CabeceraRepetida)
             ui::mostrarMensaje(QString::fromUtf8(kCabeceraPegada),
                                QString::fromUtf8(kTituloCabeceraPegada), ui::Icono::Error);
@@ -174,8 +173,7 @@ void EdicionDibujo::imBorrarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
-        if (!BorrarBloque(*e, mVentana.Contexto().EsquemaConectado,
-                          [this](int m, int p) { Progreso(m, p); }))
+        if (!BorrarBloque(*e, [this](int m, int p) { Progreso(m, p); }))
             ui::mostrarMensaje(QString::fromUtf8(kSinBloque), QString::fromUtf8(kTituloSinBloque),
                                ui::Icono::Informacion);
     });
@@ -196,29 +194,27 @@ EdicionDibujo& InstalarEdicionDibujo(TFmPrincipal& ventana) {
     edicion->MoverElemento = [&ventana](std::int32_t handle) {
         TEsquema& e = *ventana.Esquema();
         if (vorn::MoverElemento(e, e.Tablas(), CodigoEsquema(e.Codigo),
-                                ventana.TablaPuntosConexion(), handle, false, 0, 0,
-                                ventana.Contexto().EsquemaConectado) ==
-            ResultadoMovimiento::NoLocalizado)
+                                ventana.TablaPuntosConexion(), handle, false, 0,
+                                0) == ResultadoMovimiento::NoLocalizado)
             NoLocalizado();
     };
     edicion->GirarElemento = [&ventana](std::int32_t handle, int angulo) {
         TEsquema& e = *ventana.Esquema();
-        if (vorn::GirarElemento(
-                e, e.Tablas(), CodigoEsquema(e.Codigo), ventana.TablaPuntosConexion(), handle,
-                angulo, ventana.Contexto().EsquemaConectado) == ResultadoMovimiento::NoLocalizado)
+        if (vorn::GirarElemento(e, e.Tablas(), CodigoEsquema(e.Codigo),
+                                ventana.TablaPuntosConexion(), handle,
+                                angulo) == ResultadoMovimiento::NoLocalizado)
             NoLocalizado();
     };
     edicion->MoverBloque = [&ventana, edicion] {
         TEsquema& e = *ventana.Esquema();
-        if (vorn::MoverBloque(e, ventana.TablaPuntosConexion(), ventana.Contexto().EsquemaConectado,
-                              [edicion](int m, int p) { edicion->Progreso(m, p); }) ==
-            ResultadoMovimientoBloque::NoLocalizado)
+        if (vorn::MoverBloque(e, ventana.TablaPuntosConexion(), [edicion](int m, int p) {
+                edicion->Progreso(m, p);
+            }) == ResultadoMovimientoBloque::NoLocalizado)
             NoLocalizado();
     };
     edicion->AjusteFinoBloque = [&ventana] {
         TFmAjusteFino ajuste(&ventana);
-        ajuste.Preparar(*ventana.Esquema(), ventana.TablaPuntosConexion(),
-                        ventana.Contexto().EsquemaConectado, true);
+        ajuste.Preparar(*ventana.Esquema(), ventana.TablaPuntosConexion(), true);
         ui::servicios().ejecutar(ajuste);
     };
     edicion->EditarEntidad = [&ventana](char tipo, std::int32_t handle) -> char {

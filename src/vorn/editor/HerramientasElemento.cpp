@@ -162,9 +162,8 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
             // they were. Opened once the point is picked: nothing is held while the user
             // chooses it.
             std::optional<Operacion> operacion;
-            const PuntoColocado p =
-                ColocarElemento(*e, h.clase, ref, etiqueta, mVentana.Contexto().EsquemaConectado,
-                                [&] { operacion.emplace(bd, e->Dibujo); });
+            const PuntoColocado p = ColocarElemento(*e, h.clase, ref, etiqueta,
+                                                    [&] { operacion.emplace(bd, e->Dibujo); });
             if (p.handle.empty()) break;
             const std::int32_t handle = compartido::HexAEntero(p.handle);
             InsertarElemento(bd, codigo,
@@ -224,9 +223,9 @@ void HerramientasElemento::Cable(bool ortogonal) {
             // The links of the ends, the cable's own rows and its drawing land together or
             // not at all; the operation starts once the points are chosen.
             std::optional<Operacion> operacion;
-            const CableDibujado c = DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id,
-                                                 ortogonal, mVentana.Contexto().EsquemaConectado,
-                                                 [&] { operacion.emplace(bd, e->Dibujo); });
+            const CableDibujado c =
+                DibujarCable(*e, bd, codigo, mVentana.TablaPuntosConexion(), id, ortogonal,
+                             [&] { operacion.emplace(bd, e->Dibujo); });
             if (c.handle.empty()) {
                 if (!c.mensaje.empty())
                     ui::mostrarMensaje(QString::fromStdString(c.mensaje),
@@ -235,9 +234,8 @@ void HerramientasElemento::Cable(bool ortogonal) {
             }
             const std::int32_t handle = compartido::HexAEntero(c.handle);
             const TConfig config = LeerConfiguracion(e->Contexto());
-            bool conectado = mVentana.Contexto().EsquemaConectado;
-            CrearCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
-                       c.handle, c.x1, c.y1, c.x2, c.y2, conectado);
+            InsertarCable(*e, bd, codigo, id, exterior ? config.CableExt : config.CableInt, 0,
+                          c.handle, c.x1, c.y1, c.x2, c.y2);
             operacion->Confirmar();
             if (EditarNuevoCable) EditarNuevoCable(handle);
         }

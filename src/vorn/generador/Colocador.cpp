@@ -69,7 +69,7 @@ std::string Colocador::Elemento(TClaseElemento clase, std::string_view ref, std:
         nombre.append(std::to_string(++*contador));
     }
     Cronometro crono(mInforme.Colocacion);
-    CrearElemento(mEsquema, mBd, mCodigo, ++mID, clase, ref, nombre, angulo, x, y, mConectado);
+    CrearElemento(mEsquema, mBd, mCodigo, ++mID, clase, ref, nombre, angulo, x, y);
     ++mInforme.Elementos;
     return nombre;
 }
@@ -85,8 +85,7 @@ void Colocador::Cable(double longitud, const Polilinea& puntos) {
     Cronometro crono(mInforme.Colocacion);
     const Punto& a = puntos.front();
     const Punto& b = puntos.back();
-    CrearCable(mEsquema, mBd, mCodigo, ++mID, P.CableRef, longitud, handle, a.x, a.y, b.x, b.y,
-               mConectado);
+    CrearCable(mEsquema, mBd, mCodigo, ++mID, P.CableRef, longitud, handle, a.x, a.y, b.x, b.y);
     ++mInforme.Elementos;
     ++mInforme.Cables;
 }

@@ -51,7 +51,6 @@ private:
     const ServiciosGeneracion& mServicios;
     InformeGeneracion& mInforme;
     std::int32_t mID = 0;
-    bool mConectado = false;
 };
 
 // Class of the taps of floor i of riser k: the end tap on the last floor of two-output risers.

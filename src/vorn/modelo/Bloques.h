@@ -77,8 +77,7 @@ enum class ResultadoPegado {
 // the schematic's highest, new labels, new symbols, outlines and cables, and the copied cable
 // links between pasted elements and cables. The point is snapped when "Alinear a grid" is
 // checked and rounded once, so every piece keeps its distance to the others.
-ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
-                            const ProgresoBloque& progreso = {});
+ResultadoPegado PegarBloque(TEsquema& esquema, const ProgresoBloque& progreso = {});
 
 inline constexpr char kTituloSinBloque[] = "Operación de Bloque incorrecta";
 inline constexpr char kSinBloque[] = "Para borrar un bloque deberá seleccionarlo primero";
@@ -87,7 +86,7 @@ inline constexpr char kSinBloque[] = "Para borrar un bloque deberá seleccionarl
 // the border tied to a deleted element, and every CabElems, Conexiones and Resultado row naming
 // any of them; then removes the window. Elements across the border stay, and so do cables that
 // only pass through it. False, with nothing changed, when there is no window.
-bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, const ProgresoBloque& progreso = {});
+bool BorrarBloque(TEsquema& esquema, const ProgresoBloque& progreso = {});
 
 // ---- Block moves --------------------------------------------------------------------------
 //
@@ -110,13 +109,13 @@ enum class ResultadoMovimientoBloque {
 // Asks for the block's new centre with a rubber band from its present one and moves it there.
 // The title block is hidden meanwhile and shown again when "Motrar cajetín" is checked.
 ResultadoMovimientoBloque MoverBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                                      bool& esquemaConectado, const ProgresoBloque& progreso = {});
+                                      const ProgresoBloque& progreso = {});
 // Moves the block by (dx, dy) millimetres (the fine-adjustment pad).
 ResultadoMovimientoBloque DesplazarBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                                          double dx, double dy, bool& esquemaConectado);
+                                          double dx, double dy);
 // Moves the element with that handle by (dx, dy) millimetres, its row and its tied cable ends
 // following. False, with nothing changed, when it has no row on the page.
 bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, std::int32_t handle,
-                       double dx, double dy, bool& esquemaConectado);
+                       double dx, double dy);
 
 } // namespace vorn

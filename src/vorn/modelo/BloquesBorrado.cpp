@@ -9,7 +9,6 @@
 #include "vorn/modelo/BloquesComun.h"
 #include "vorn/modelo/Clases.h"
 #include "vorn/modelo/Colocacion.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Movimientos.h"
@@ -52,8 +51,8 @@ std::string ListaEnteros(const std::vector<std::int32_t>& ids) {
 
 // ---- Delete -------------------------------------------------------------------------------
 
-bool BorrarBloque(TEsquema& esquema, bool& esquemaConectado, const ProgresoBloque& progreso) {
-    Desconectar(esquemaConectado);
+bool BorrarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
+    esquema.ConexionesCambiadas();
     if (!esquema.HayBloque) return false;
     auto& bd = esquema.Tablas();
     const CodigoEsquema codigo(esquema.Codigo);

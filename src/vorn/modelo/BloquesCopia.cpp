@@ -9,7 +9,6 @@
 #include "vorn/modelo/BloquesComun.h"
 #include "vorn/modelo/Clases.h"
 #include "vorn/modelo/Colocacion.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Movimientos.h"
@@ -389,8 +388,7 @@ void EnlazarPegados(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo
 
 } // namespace
 
-ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
-                            const ProgresoBloque& progreso) {
+ResultadoPegado PegarBloque(TEsquema& esquema, const ProgresoBloque& progreso) {
     auto& bd = esquema.Tablas();
     const CodigoEsquema codigo(esquema.Codigo);
     if (CabeceraRepetida(bd, codigo)) return ResultadoPegado::CabeceraRepetida;
@@ -400,7 +398,7 @@ ResultadoPegado PegarBloque(TEsquema& esquema, bool& esquemaConectado,
 
     Dibujo& d = *esquema.Dibujo;
     Operacion operacion(bd, &d);
-    Desconectar(esquemaConectado);
+    esquema.ConexionesCambiadas();
     Pegado pegado(esquema, codigo, (*punto)[0], (*punto)[1], std::move(tramos));
     for (const char* tabla : {"Bloque4", "CorrespEls", "CorrespCabs"})
         bd.ejecutar(std::string("DELETE FROM \"") + tabla + "\"");

@@ -9,7 +9,6 @@
 #include "vorn/modelo/BloquesComun.h"
 #include "vorn/modelo/Clases.h"
 #include "vorn/modelo/Colocacion.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Movimientos.h"
@@ -181,8 +180,7 @@ bool CentroVentana(TEsquema& e, double& x, double& y) {
 }
 
 ResultadoMovimientoBloque MoverA(TEsquema& e, const TTablaPuntosConexion& puntos, double bx,
-                                 double by, double nx, double ny, bool& esquemaConectado,
-                                 const ProgresoBloque& progreso) {
+                                 double by, double nx, double ny, const ProgresoBloque& progreso) {
     const auto [ancho, alto] = Hoja(e);
     const auto c = LimitarCentro(nx, ny, e.VentanaBloque, ancho, alto);
     const std::int32_t dx = Redondear(c[0] - bx), dy = Redondear(c[1] - by);
@@ -195,7 +193,7 @@ ResultadoMovimientoBloque MoverA(TEsquema& e, const TTablaPuntosConexion& puntos
         e.VentanaBloque = ventana;
         throw;
     }
-    Desconectar(esquemaConectado);
+    e.ConexionesCambiadas();
     e.Refrescar();
     return ResultadoMovimientoBloque::Movido;
 }
@@ -213,7 +211,7 @@ std::array<double, 2> LimitarCentro(double nx, double ny, const std::array<doubl
 }
 
 ResultadoMovimientoBloque MoverBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                                      bool& esquemaConectado, const ProgresoBloque& progreso) {
+                                      const ProgresoBloque& progreso) {
     if (!esquema.HayBloque) return ResultadoMovimientoBloque::Anulado;
     CajetinOculto cajetin(esquema);
     double bx = 0, by = 0;
@@ -221,20 +219,20 @@ ResultadoMovimientoBloque MoverBloque(TEsquema& esquema, const TTablaPuntosConex
     double nx = bx, ny = by;
     if (esquema.Dibujo->GetPointFrom("", nx, ny, bx, by, 1) != 13)
         return ResultadoMovimientoBloque::Anulado;
-    return MoverA(esquema, puntos, bx, by, nx, ny, esquemaConectado, progreso);
+    return MoverA(esquema, puntos, bx, by, nx, ny, progreso);
 }
 
 ResultadoMovimientoBloque DesplazarBloque(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                                          double dx, double dy, bool& esquemaConectado) {
+                                          double dx, double dy) {
     if (!esquema.HayBloque) return ResultadoMovimientoBloque::Anulado;
     CajetinOculto cajetin(esquema);
     double bx = 0, by = 0;
     if (!CentroVentana(esquema, bx, by)) return ResultadoMovimientoBloque::NoLocalizado;
-    return MoverA(esquema, puntos, bx, by, bx + dx, by + dy, esquemaConectado, {});
+    return MoverA(esquema, puntos, bx, by, bx + dx, by + dy, {});
 }
 
 bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, std::int32_t handle,
-                       double dx, double dy, bool& esquemaConectado) {
+                       double dx, double dy) {
     const CodigoEsquema codigo(esquema.Codigo);
     const FilasEnPagina filas = LeerFilasEnPagina(esquema, codigo);
     if (!filas.porHandle.contains(handle)) return false;
@@ -246,7 +244,7 @@ bool DesplazarElemento(TEsquema& esquema, const TTablaPuntosConexion& puntos, st
     DesplazamientoCables cables(esquema, esquema.Tablas(), codigo, puntos);
     DesplazarEntidad(esquema, cables, filas, it->second, Redondear(dx), Redondear(dy), false);
     operacion.Confirmar();
-    Desconectar(esquemaConectado);
+    esquema.ConexionesCambiadas();
     esquema.Refrescar();
     return true;
 }

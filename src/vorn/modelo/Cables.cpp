@@ -6,7 +6,6 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "vorn/modelo/ConsultasEntidad.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/Paleta.h"
 #include "vorn/modelo/Simbolos.h"
@@ -379,7 +378,7 @@ void Enlazar(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::
 
 CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                            const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado,
+                           std::int32_t idCable, bool ortogonal,
                            const std::function<void()>& antesDeEscribir) {
     auto& control = *esquema.Dibujo;
     CableDibujado r;
@@ -448,7 +447,7 @@ CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
         if (TomaOcupada(bd, codigo, inicio->id, inicio->punto) ||
             TomaOcupada(bd, codigo, fin->id, fin->punto))
             return terminar("No se pueden conectar dos cables a una misma toma.");
-        Desconectar(esquemaConectado);
+        esquema.ConexionesCambiadas();
         tramos.back().Init(tramos.back().X1(), tramos.back().Y1(), fin->x, fin->y);
     }
     esquema.Colocando = false;

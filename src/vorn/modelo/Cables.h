@@ -149,9 +149,11 @@ bool EsEntrada(int punto, const std::string& clase);
 // A cable drawn interactively on the current page: it starts on a connection point and ends
 // with the right button on another one, each segment free or (ortogonal) horizontal or vertical.
 // When the pair obeys the rules the drawing is snapped to the two exact points and two CabElems
-// rows tie the ends to their elements (written in the caller's transaction, if any). Otherwise
-// the cable drawn so far is removed and mensaje says why. The caller writes the cable's own rows
-// (CrearCable) and repeats until no handle comes back. antesDeEscribir runs once the points are
+// rows tie the ends to their elements (written in the caller's transaction, if any), the
+// connections marked changed (TEsquema::ConexionesCambiadas); a combiner to a terminator is kept
+// as drawn, without links and without the mark. Otherwise the cable drawn so far is removed and
+// mensaje says why. The caller writes the cable's own rows (InsertarCable) and repeats until no
+// handle comes back. antesDeEscribir runs once the points are
 // chosen and the rules met, before the drawing or a table changes (where the caller opens its
 // operation: nothing is held while the user draws).
 struct CableDibujado {
@@ -162,7 +164,7 @@ struct CableDibujado {
 inline constexpr char kTituloCable[] = "¡¡¡ Atención !!!";
 CableDibujado DibujarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                            const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                           std::int32_t idCable, bool ortogonal, bool& esquemaConectado,
+                           std::int32_t idCable, bool ortogonal,
                            const std::function<void()>& antesDeEscribir = {});
 
 } // namespace vorn

@@ -7,7 +7,6 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
 #include "vorn/modelo/Configuracion.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/FilaElemento.h"
 #include "vorn/modelo/Paleta.h"
@@ -208,7 +207,7 @@ TextosEsquema LeerTextosEsquema(plataforma::datos::Conexion& bd, const CodigoEsq
 ElementoCreado CrearElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                              const CodigoEsquema& codigo, std::int32_t id, TClaseElemento clase,
                              std::string_view ref, std::string_view etiqueta, int angulo, double x,
-                             double y, bool& esquemaConectado) {
+                             double y) {
     ElementoCreado creado;
     if (clase == TClaseElemento::Ninguno) return creado;
     auto& control = *esquema.Dibujo;
@@ -219,7 +218,7 @@ ElementoCreado CrearElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
     const std::string valores = ValoresCreacion(clase, ref, etiqueta);
     const std::int32_t xi = Redondear(x);
     const std::int32_t yi = Redondear(y);
-    Desconectar(esquemaConectado);
+    esquema.ConexionesCambiadas();
 
     Transaccion t(bd);
     creado.id = SiguienteID(bd, codigo, id);
@@ -254,8 +253,15 @@ ElementoCreado CrearElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
 std::int32_t CrearCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                         const CodigoEsquema& codigo, std::int32_t id, std::string_view ref,
                         double longitud, const std::string& handle, std::int32_t x1,
-                        std::int32_t y1, std::int32_t x2, std::int32_t y2, bool& esquemaConectado) {
-    Desconectar(esquemaConectado);
+                        std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    esquema.ConexionesCambiadas();
+    return InsertarCable(esquema, bd, codigo, id, ref, longitud, handle, x1, y1, x2, y2);
+}
+
+std::int32_t InsertarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                           const CodigoEsquema& codigo, std::int32_t id, std::string_view ref,
+                           double longitud, const std::string& handle, std::int32_t x1,
+                           std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     Transaccion t(bd);
     const std::int32_t nuevo = SiguienteID(bd, codigo, id);
     Consulta e(bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"AutoM\", "
@@ -347,7 +353,7 @@ void EnColocacion(TEsquema& esquema, F&& colocar) {
 } // namespace
 
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
-                              std::string_view etiqueta, bool& esquemaConectado,
+                              std::string_view etiqueta,
                               const std::function<void()>& antesDeDibujar) {
     PuntoColocado r;
     if (clase == TClaseElemento::Ninguno) return r;
@@ -357,7 +363,7 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
         const int tecla = PedirPunto(esquema, r.x, r.y);
         if (tecla != 13 || !esquema.Colocando) return;
         if (antesDeDibujar) antesDeDibujar();
-        Desconectar(esquemaConectado);
+        esquema.ConexionesCambiadas();
         control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);
         r.handle = control.GetHandle();
         try {

@@ -104,19 +104,26 @@ struct ElementoCreado {
 
 // Inserts the kind's symbol at the rounded point (no grid snap) on the current page, turned by
 // angulo degrees, with its outline, and appends its Elementos row (ID id, or the next free one
-// when id is 0; AutoM true). Clears esquemaConectado. Kind 0 does nothing.
+// when id is 0; AutoM true). Marks the connections changed (TEsquema::ConexionesCambiadas).
+// Kind 0 does nothing.
 ElementoCreado CrearElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                              const CodigoEsquema& codigo, std::int32_t id, TClaseElemento clase,
                              std::string_view ref, std::string_view etiqueta, int angulo, double x,
-                             double y, bool& esquemaConectado);
+                             double y);
 
 // Appends a cable's Elementos row (class "CC", ID id or the next free one) and its Cable row
 // with the two end points, on the current page; the drawing is made by DibujarTramoCable.
-// Clears esquemaConectado. Returns the ID.
+// Marks the connections changed. Returns the ID.
 std::int32_t CrearCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
                         const CodigoEsquema& codigo, std::int32_t id, std::string_view ref,
                         double longitud, const std::string& handle, std::int32_t x1,
-                        std::int32_t y1, std::int32_t x2, std::int32_t y2, bool& esquemaConectado);
+                        std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// The same two rows for a cable drawn by DibujarCable, which has already marked the
+// connections changed when it linked the ends: the rows alone leave the mark as it is.
+std::int32_t InsertarCable(TEsquema& esquema, plataforma::datos::Conexion& bd,
+                           const CodigoEsquema& codigo, std::int32_t id, std::string_view ref,
+                           double longitud, const std::string& handle, std::int32_t x1,
+                           std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
 // One cable segment on layer "OBJECTS", colour by layer: a new cable entity (its head circle at
 // (x1, y1)) when handle is empty, then the line and the end circle tied to it. Returns the
@@ -133,12 +140,12 @@ struct PuntoColocado {
 
 // Asks the control for one point (rounded, and snapped when "Alinear a grid" is checked) and,
 // when it is accepted while Colocando is still set, inserts the kind's symbol there at angle 0
-// with its outline. The row is the caller's (InsertarElemento). Clears esquemaConectado when a
-// symbol is inserted. Kind 0 places nothing. antesDeDibujar runs once the point is accepted,
+// with its outline. The row is the caller's (InsertarElemento). Marks the connections changed
+// when a symbol is inserted. Kind 0 places nothing. antesDeDibujar runs once the point is accepted,
 // before the drawing changes (where a caller opens its operation: nothing is held while the
 // user picks the point).
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
-                              std::string_view etiqueta, bool& esquemaConectado,
+                              std::string_view etiqueta,
                               const std::function<void()>& antesDeDibujar = {});
 
 // One free text label at a picked point, centred ("CM"); a height below 1 becomes 2. A free

@@ -316,8 +316,7 @@ std::string TextoSustituciones12(const ResultadoConversion12& resultado) {
 
 ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosConexion& puntos,
                                          const std::string& refCable,
-                                         const std::filesystem::path& fichero,
-                                         bool& esquemaConectado) {
+                                         const std::filesystem::path& fichero) {
     using Fallo = ResultadoConversion12::Fallo;
     ResultadoConversion12 resultado;
 
@@ -359,8 +358,7 @@ ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosCo
                 } else {
                     const auto textos = PrepararTextos(r, resultado.sustituciones);
                     CrearElemento(esquema, bd, codigo, r.numero, clase, textos.ref, textos.etiqueta,
-                                  AnguloAntiguo(r.orientacion), PosicionX12(r), PosicionY12(r),
-                                  esquemaConectado);
+                                  AnguloAntiguo(r.orientacion), PosicionX12(r), PosicionY12(r));
                     ++resultado.elementos;
                 }
             }
@@ -463,7 +461,7 @@ ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosCo
             h = DibujarTramoCable(*esquema.Dibujo, {}, xa, ya, xb, yb);
         }
         CrearCable(esquema, bd, codigo, r.numero, refCable, RedondearCociente(r.longitud, 10), h,
-                   xa, ya, xb, yb, esquemaConectado);
+                   xa, ya, xb, yb);
         ++resultado.cables;
         if (++cables % kCadaRegenerar == 0) esquema.Regenerar();
     }

@@ -101,7 +101,6 @@ std::string TextoSustituciones12(const ResultadoConversion12& resultado);
 // the reference the cables get. Regenerates the drawing every 20 records and cables.
 ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosConexion& puntos,
                                          const std::string& refCable,
-                                         const std::filesystem::path& fichero,
-                                         bool& esquemaConectado);
+                                         const std::filesystem::path& fichero);
 
 } // namespace vorn

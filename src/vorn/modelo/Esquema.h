@@ -94,8 +94,9 @@ public:
     ContextoConfiguracion& Contexto() const noexcept { return *mContexto; }
     const OpcionesVista* Opciones() const noexcept { return mOpciones; }
     // The program's connection flag (ContextoEsquema::EsquemaConectado), which this document
-    // clears through ConexionesCambiadas when one of its edits may break a connection; none
-    // until the main window links it.
+    // clears through ConexionesCambiadas when one of its edits may break a connection: the
+    // placing, move, turn, block and delete operations call it themselves, so their callers
+    // never touch the flag. None until the main window links it; copies share the link.
     void EnlazarConectado(bool* esquemaConectado) noexcept { mConectado = esquemaConectado; }
     void ConexionesCambiadas() const noexcept;
 

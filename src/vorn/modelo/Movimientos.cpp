@@ -6,7 +6,6 @@
 #include "plataforma/datos/Consulta.h"
 #include "vorn/modelo/Cables.h"
 #include "vorn/modelo/Colocacion.h"
-#include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/LecturaValor.h"
 #include "vorn/modelo/Operacion.h"
@@ -436,8 +435,7 @@ void QuitarColorMovimiento(TEsquema& esquema) {
 
 ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                                   const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                                  std::int32_t handle, bool fijo, double x, double y,
-                                  bool& esquemaConectado) {
+                                  std::int32_t handle, bool fijo, double x, double y) {
     Dibujo& d = *esquema.Dibujo;
     const std::string hex = handle > 0 ? compartido::EnteroAHex(handle) : std::string();
     const auto posicion = Localizar(d, hex);
@@ -476,7 +474,7 @@ ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion
         Mover(esquema, bd, codigo, puntos, hex, *posicion, nx, ny, nullptr, std::nullopt);
         d.Purge();
         operacion.Confirmar();
-        Desconectar(esquemaConectado);
+        esquema.ConexionesCambiadas();
         resultado = ResultadoMovimiento::Movido;
     }
     if (!fijo) d.Regen();
@@ -485,7 +483,7 @@ ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion
 
 ResultadoMovimiento GirarElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                                   const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                                  std::int32_t handle, int angulo, bool& esquemaConectado) {
+                                  std::int32_t handle, int angulo) {
     if (angulo == -1) return ResultadoMovimiento::SinCambio;
     Dibujo& d = *esquema.Dibujo;
     const std::string hex = handle > 0 ? compartido::EnteroAHex(handle) : std::string();
@@ -510,13 +508,13 @@ ResultadoMovimiento GirarElemento(TEsquema& esquema, plataforma::datos::Conexion
     if (id > 0) RecolocarCables(esquema, bd, codigo, puntos, id);
     d.Purge();
     operacion.Confirmar();
-    Desconectar(esquemaConectado);
+    esquema.ConexionesCambiadas();
     esquema.Refrescar();
     return ResultadoMovimiento::Movido;
 }
 
 int AjustarARejilla(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                    const TTablaPuntosConexion& puntos, bool& esquemaConectado,
+                    const TTablaPuntosConexion& puntos,
                     const std::function<void(int, int)>& progreso) {
     const PasosGrid grid = LeerPasosGrid(esquema);
     Dibujo& d = *esquema.Dibujo;
@@ -568,7 +566,7 @@ int AjustarARejilla(TEsquema& esquema, plataforma::datos::Conexion& bd, const Co
     }
     d.Purge();
     operacion.Confirmar();
-    if (movidos > 0) Desconectar(esquemaConectado);
+    if (movidos > 0) esquema.ConexionesCambiadas();
     if (progreso) progreso(std::max(total, 1), std::max(total, 1));
     esquema.Refrescar();
     return movidos;

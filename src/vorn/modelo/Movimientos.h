@@ -91,25 +91,24 @@ enum class ResultadoMovimiento {
 // and the new point is picked with a rubber band from its insertion point; the move is applied
 // when the input is accepted while Colocando is still set. Fixed: to (x, y). The point is rounded
 // to whole millimetres (no grid snap). An element's row, symbol, outline and tied cable ends
-// follow; a free text moves alone (it has no row); a cable does not move. Clears
-// esquemaConectado when something moves.
+// follow; a free text moves alone (it has no row); a cable does not move. Marks the
+// connections changed (TEsquema::ConexionesCambiadas) when something moves.
 ResultadoMovimiento MoverElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                                   const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                                  std::int32_t handle, bool fijo, double x, double y,
-                                  bool& esquemaConectado);
+                                  std::int32_t handle, bool fijo, double x, double y);
 
 // Turns the element's symbol to angulo whole degrees (0 to 360), counter-clockwise about its
 // insertion point, with its row's Angulo, its outline and its tied cable ends. -1 does nothing.
-// Clears esquemaConectado when it turns.
+// Marks the connections changed when it turns.
 ResultadoMovimiento GirarElemento(TEsquema& esquema, plataforma::datos::Conexion& bd,
                                   const CodigoEsquema& codigo, const TTablaPuntosConexion& puntos,
-                                  std::int32_t handle, int angulo, bool& esquemaConectado);
+                                  std::int32_t handle, int angulo);
 
 // Moves every element of the current page (not the cables, not the free texts) to its nearest
 // grid point, their cables following, as one operation. progreso(hecho, total) is called as the
 // rows are walked. Returns how many elements moved.
 int AjustarARejilla(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                    const TTablaPuntosConexion& puntos, bool& esquemaConectado,
+                    const TTablaPuntosConexion& puntos,
                     const std::function<void(int hecho, int total)>& progreso = {});
 
 } // namespace vorn

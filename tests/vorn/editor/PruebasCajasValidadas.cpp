@@ -83,7 +83,6 @@ public:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
     std::unique_ptr<TFmPrincipal> mVentana;
-    bool mConectado = true;
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
@@ -154,7 +153,7 @@ std::vector<Dialogo> Dialogos(const std::string& dir = {}) {
              p.Bd().ejecutar("DELETE FROM \"Elementos\" WHERE \"Clase\" = 'CC'");
              const std::string h = DibujarTramoCable(*p.Esquema().Dibujo, "", 100, 100, 200, 150);
              CrearCable(p.Esquema(), p.Bd(), CodigoEsquema("ESQ1"), 0, "5101", 3, h, 100, 100, 200,
-                        150, p.mConectado);
+                        150);
              p.AlMostrar("FmCable", conducir);
              TFmCable dialogo(p.mVentana.get());
              dialogo.Editar(compartido::HexAEntero(h), p.Esquema());
@@ -169,7 +168,7 @@ std::vector<Dialogo> Dialogos(const std::string& dir = {}) {
          [](CajasValidadas& p, const Caja&, std::function<void(QDialog&)> conducir) {
              p.Bd().ejecutar("DELETE FROM \"Elementos\" WHERE \"Clase\" = 'PO'");
              const auto e = CrearElemento(p.Esquema(), p.Bd(), CodigoEsquema("ESQ1"), 0,
-                                          TClaseElemento::PO, "1", "X1", 0, 100, 100, p.mConectado);
+                                          TClaseElemento::PO, "1", "X1", 0, 100, 100);
              p.AlMostrar("FmElemento", conducir);
              TFmElemento dialogo(p.mVentana.get());
              dialogo.Editar(compartido::HexAEntero(e.handle), p.Esquema());

@@ -685,8 +685,7 @@ TEST_F(ConversionNuevoPrueba, FalloAMitadDeNuevoNoDejaNadaYNadieLoVeAMedias) {
     auto* ciclo = w->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
     ASSERT_NE(ciclo, nullptr);
     int paginasVistasFuera = -1;
-    ciclo->ConvertirFichero12 = [&](TEsquema& e, ContextoEsquema&,
-                                    const std::string&) -> CicloEsquemaVentana::Aviso {
+    ciclo->ConvertirFichero12 = [&](TEsquema& e, const std::string&) -> CicloEsquemaVentana::Aviso {
         paginasVistasFuera = Filas("Paginas", "VJ");
         e.Tablas().ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", "
                             "\"Pagina\") VALUES ('VJ', 7, 'R2', 1)");

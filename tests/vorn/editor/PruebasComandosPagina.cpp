@@ -50,7 +50,6 @@ protected:
     std::unique_ptr<TFmPrincipal> mVentana;
     std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
     CicloEsquemaVentana* mCiclo = nullptr;
-    bool mConectado = false;
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
@@ -87,7 +86,7 @@ protected:
     int Contar(const std::string& sql) { return int(Consulta(Bd(), sql).escalar().comoEntero()); }
     ElementoCreado Crear(TClaseElemento clase, const char* etiqueta, double x, double y) {
         return CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", etiqueta, 0, x,
-                             y, mConectado);
+                             y);
     }
 };
 
@@ -103,8 +102,8 @@ TEST_F(ReajustarPrueba, AjustaLosElementosDeLaPaginaConSuCableYVaciaLaBarraDePro
     const auto a = Crear(TClaseElemento::AM, "A1", 101, 103);
     const auto r = Crear(TClaseElemento::R2, "R1", 98, 139);
     std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 101, 99, 98, 143);
-    const auto id = CrearCable(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 1, h, 101, 99, 98,
-                               143, mConectado);
+    const auto id =
+        CrearCable(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 1, h, 101, 99, 98, 143);
     Consulta enlaces(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                            "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?1, ?3, 3, 1), "
                            "('ESQ1', ?2, ?3, 1, 2)");

@@ -202,11 +202,10 @@ TEST_F(DialogosDeElemento, EscYElCierreSoloCierranLoQueElDialogoPermite) {
                 ++n;
                 if (cable) {
                     // An amplifier's output and a splitter's input for the cable to join.
-                    bool conectado = false;
                     CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM,
-                                  "?", "A1", 0, x, y, conectado);
+                                  "?", "A1", 0, x, y);
                     CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2,
-                                  "?", "R1", 0, x, y + 40, conectado);
+                                  "?", "R1", 0, x, y + 40);
                     puntos->Punto(x, y - 4).Punto(x + 1, y + 43);
                 } else {
                     puntos->Punto(x, y);
@@ -254,9 +253,8 @@ TEST_F(DialogosDeElemento, ElAjusteFinoApartaElDialogoMientrasDura) {
     };
     for (const Caso& c : casos) {
         const std::string caso = c.dialogo;
-        bool conectado = false;
         const auto e = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, c.clase, "?", "X1",
-                                     0, 100, 100, conectado);
+                                     0, 100, 100);
         QDialog* dialogo = nullptr;
         bool ocultoDurante = false;
         mGuion->manejarUnaVez(QString::fromLatin1(c.dialogo), [&](QDialog& d) {

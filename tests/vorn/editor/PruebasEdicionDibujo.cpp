@@ -86,17 +86,16 @@ protected:
 
     // Ten splitters in a row at y = 150, each joined to the next by a cable.
     std::vector<ElementoCreado> Fila() {
-        bool conectado = false;
         const CodigoEsquema codigo("ESQ1");
         std::vector<ElementoCreado> r;
         for (int i = 0; i < 10; ++i)
             r.push_back(CrearElemento(E(), Bd(), codigo, 0, TClaseElemento::R2, "R201",
-                                      "R" + std::to_string(i + 1), 0, 20 + 15 * i, 150, conectado));
+                                      "R" + std::to_string(i + 1), 0, 20 + 15 * i, 150));
         for (int i = 0; i < 9; ++i) {
             const int x1 = 24 + 15 * i, x2 = 31 + 15 * i;
             const std::string h = DibujarTramoCable(*E().Dibujo, "", x1, 150, x2, 150);
             const std::int32_t id =
-                CrearCable(E(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150, conectado);
+                CrearCable(E(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150);
             Consulta q(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                              "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, 2, 1), "
                              "('ESQ1', ?, ?, 1, 2)");
@@ -270,9 +269,7 @@ TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
 }
 
 TEST_F(EdicionDibujoPrueba, UnaSegundaCabeceraSeRechazaConSuMensaje) {
-    bool conectado = false;
-    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200,
-                  conectado);
+    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200);
     Seleccionar(80, 180, 120, 220);
     mVentana->Ejecutar(QStringLiteral("imCopiar"));
     mVentana->Ejecutar(QStringLiteral("imPegar"));
@@ -292,9 +289,8 @@ TEST_F(EdicionDibujoPrueba, BorrarSinVentanaLoDice) {
 }
 
 TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDialogo) {
-    bool conectado = false;
     CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
-                  100, conectado);
+                  100);
     E().Dibujo->SetLayer("OBJECTS");
     E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     QStringList lineas;
@@ -319,9 +315,8 @@ TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDi
 }
 
 TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
-    bool conectado = false;
     CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
-                  100, conectado);
+                  100);
     E().Dibujo->SetLayer("OBJECTS");
     E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [](QDialog& d) {
@@ -334,9 +329,8 @@ TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
 }
 
 TEST_F(EdicionDibujoPrueba, ClicDerechoEnUnCableAbreElDialogoDelCable) {
-    bool conectado = false;
     const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
-    CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50, conectado);
+    CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
     mGuion->manejarUnaVez(QStringLiteral("FmCable"),
                           [](QDialog&) { return int(QDialog::Rejected); });
     Clic(plataforma::cadvista::BotonDerecho, 100, 50);
@@ -479,6 +473,9 @@ namespace {
 // solve walks the elements again instead of trusting the flag of the last one. A headend
 // without a cable (planted while the flag says "connected") makes that walk fail, so a path
 // that forgets the flag shows "Conexiones correctas" instead of the disconnection message.
+// The same edits made so that no connection changes (cancelled, closed without a step, nothing
+// left to move) leave the flag as it was. Every tool of the element palette is a case of its
+// own, taken from the palette itself.
 enum class Cambio {
     EliminarElemento,
     EliminarAmplificador,
@@ -491,15 +488,60 @@ enum class Cambio {
     GirarElemento,
     MoverBloque,
     AjusteFinoDelBloque,
+    AjusteFinoDelElemento,
+    ReajustarARejilla,
     BorrarPagina,
     ColocarElemento,
+    Herramienta,
+    Cable,
+    CableOrtogonal,
     Deshacer,
 };
 
 struct CasoDesconexion {
-    const char* nombre;
+    std::string nombre;
     Cambio cambio;
+    // The edit can also be made without changing a connection (Mantener makes it so).
+    bool sinCambio = false;
+    const HerramientasElemento::Herramienta* herramienta = nullptr; // Cambio::Herramienta
 };
+
+void PrintTo(const CasoDesconexion& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
+
+std::vector<CasoDesconexion> CasosDesconexion() {
+    std::vector<CasoDesconexion> casos = {
+        {"EliminarElemento", Cambio::EliminarElemento, true},
+        {"EliminarAmplificador", Cambio::EliminarAmplificador},
+        {"EliminarAmplificadorDosSalidas", Cambio::EliminarAmplificadorDosSalidas},
+        {"EliminarCable", Cambio::EliminarCable, true},
+        {"BorrarBloque", Cambio::BorrarBloque},
+        {"Cortar", Cambio::Cortar},
+        {"Pegar", Cambio::Pegar},
+        {"MoverElemento", Cambio::MoverElemento, true},
+        {"GirarElemento", Cambio::GirarElemento, true},
+        {"MoverBloque", Cambio::MoverBloque, true},
+        {"AjusteFinoDelBloque", Cambio::AjusteFinoDelBloque, true},
+        {"AjusteFinoDelElemento", Cambio::AjusteFinoDelElemento, true},
+        {"ReajustarARejilla", Cambio::ReajustarARejilla, true},
+        {"BorrarPagina", Cambio::BorrarPagina},
+        {"ColocarElemento", Cambio::ColocarElemento},
+        {"Cable", Cambio::Cable, true},
+        {"CableOrtogonal", Cambio::CableOrtogonal, true},
+        {"Deshacer", Cambio::Deshacer},
+    };
+    for (const auto& h : HerramientasElemento::Herramientas())
+        casos.push_back({h.item, Cambio::Herramienta, false, &h});
+    return casos;
+}
+
+std::vector<CasoDesconexion> CasosSinCambio() {
+    std::vector<CasoDesconexion> casos;
+    for (const auto& c : CasosDesconexion())
+        if (c.sinCambio) casos.push_back(c);
+    return casos;
+}
 
 class DesconexionPrueba : public EdicionDibujoPrueba,
                           public ::testing::WithParamInterface<CasoDesconexion> {
@@ -518,22 +560,99 @@ protected:
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
+    bool& Conectado() { return mVentana->Contexto().EsquemaConectado; }
+    // A dialog the edit must open once; mSinAbrir counts those that have not opened yet.
+    void UnaVez(const QString& dialogo, std::function<int(QDialog&)> manejador) {
+        ++mSinAbrir;
+        mGuion->manejarUnaVez(dialogo, [this, manejador](QDialog& d) {
+            --mSinAbrir;
+            return manejador(d);
+        });
+    }
+    int mSinAbrir = 0;
     void Eliminar(const char* dialogo, const char* boton) {
-        mGuion->manejarUnaVez(QString::fromLatin1(dialogo), [boton](QDialog& d) {
+        UnaVez(QString::fromLatin1(dialogo), [boton](QDialog& d) {
             d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
+    void Rechazar(const char* dialogo) {
+        UnaVez(QString::fromLatin1(dialogo), [](QDialog&) { return int(QDialog::Rejected); });
+    }
     void Amplificador(TClaseElemento clase, const char* dialogo) {
-        bool conectado = false;
-        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250,
-                      conectado);
-        mVentana->Contexto().EsquemaConectado = true;
+        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250);
+        Conectado() = true;
         Eliminar(dialogo, "buEliminar");
         Clic(plataforma::cadvista::BotonDerecho, 100, 250);
     }
-    void Cambiar(Cambio cambio) {
-        switch (cambio) {
+    // A cable on its own, its dialog opened with a right click.
+    void CableSuelto() {
+        const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
+        CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
+        Conectado() = true;
+        Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+    }
+    // The fine-adjustment pad opened from the fourth splitter's dialog, which comes back once
+    // the pad is closed; paso runs inside the pad.
+    void AjusteFinoDelElemento(std::function<void(QDialog&)> paso) {
+        Eliminar("FmElemento", "BtAjuste");
+        Eliminar("FmElemento", "BtCancelar");
+        UnaVez(QStringLiteral("FmAjusteFino"), [paso](QDialog& d) {
+            paso(d);
+            return int(QDialog::Accepted);
+        });
+        Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+    }
+    void AjusteFinoDelBloque(bool paso) {
+        Seleccionar(10, 140, 170, 160);
+        UnaVez(QStringLiteral("FmAjusteFino"), [paso](QDialog& d) {
+            if (paso) Pulsar(d, "SbLeft");
+            Pulsar(d, "SbOK");
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+    }
+    // An amplifier's output above a splitter's input, for the cable tools; the cable's points
+    // are picked from the amplifier's output down to the splitter's input.
+    void Cable(const char* herramienta, bool dibujar) {
+        auto& puntos = const_cast<TTablaPuntosConexion&>(mVentana->TablaPuntosConexion());
+        puntos.Poner(TClaseElemento::AM, 3, {1, 0, -4});
+        puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
+        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM, "?", "A9", 0, 100,
+                      250);
+        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "?", "R99", 0, 100,
+                      210);
+        Conectado() = true;
+        if (dibujar) {
+            mPuntos->Punto(100, 246).Punto(100, 214).Anular();
+            Rechazar("FmCable");
+        }
+        mPuntos->Anular();
+        mVentana->Ejecutar(QString::fromLatin1(herramienta));
+        if (dibujar) {
+            ASSERT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" WHERE \"IDElem\" > 900"), 2);
+        }
+    }
+    void Herramienta(const HerramientasElemento::Herramienta& h) {
+        // The headend's tool places the schematic's one headend; every other tool works on a
+        // page of the kind it accepts, without the headend.
+        if (h.clase == TClaseElemento::CB)
+            Consulta(Bd(), "DELETE FROM \"Elementos\" WHERE \"ID\" = 900").ejecutar();
+        else
+            Consulta(Bd(), "UPDATE \"Elementos\" SET \"Pagina\" = 2 WHERE \"ID\" = 900").ejecutar();
+        E().TipoPagina = kTipoSMATV;
+        for (const char* d : {"FmElemento", "fmAmplificador", "fmAmplificador2"})
+            mGuion->manejar(QString::fromLatin1(d),
+                            [](QDialog&) { return int(QDialog::Rejected); });
+        mPuntos->Punto(200, 250).Anular();
+        mVentana->Ejecutar(QString::fromLatin1(h.item));
+        ASSERT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = '" +
+                         std::string(CodigoClase(h.clase)) + "' AND \"PosX\" = 200"),
+                  1)
+            << h.item;
+    }
+    void Cambiar(const CasoDesconexion& caso) {
+        switch (caso.cambio) {
         case Cambio::EliminarElemento:
             Eliminar("FmElemento", "BtEliminar");
             Clic(plataforma::cadvista::BotonDerecho, 65, 150);
@@ -544,16 +663,10 @@ protected:
         case Cambio::EliminarAmplificadorDosSalidas:
             Amplificador(TClaseElemento::A2, "fmAmplificador2");
             break;
-        case Cambio::EliminarCable: {
-            bool conectado = false;
-            const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
-            CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50,
-                       conectado);
-            mVentana->Contexto().EsquemaConectado = true;
+        case Cambio::EliminarCable:
             Eliminar("FmCable", "BtEliminar");
-            Clic(plataforma::cadvista::BotonDerecho, 100, 50);
+            CableSuelto();
             break;
-        }
         case Cambio::BorrarBloque:
             Seleccionar(10, 140, 170, 160);
             mVentana->Ejecutar(QStringLiteral("imBorrar"));
@@ -574,7 +687,7 @@ protected:
             break;
         case Cambio::GirarElemento:
             Eliminar("FmElemento", "BtRotar");
-            mGuion->manejarUnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
+            UnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
                 d.findChild<QLineEdit*>(QStringLiteral("EdAng"))->setText(QStringLiteral("90"));
                 d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
                 return ServiciosUIGuion::kResultadoDelDialogo;
@@ -587,40 +700,96 @@ protected:
             Clic(plataforma::cadvista::BotonIzquierdo, 10, 150);
             break;
         case Cambio::AjusteFinoDelBloque:
-            Seleccionar(10, 140, 170, 160);
-            mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [](QDialog& d) {
-                Pulsar(d, "SbLeft");
-                Pulsar(d, "SbOK");
-                return ServiciosUIGuion::kResultadoDelDialogo;
-            });
-            Clic(plataforma::cadvista::BotonDerecho, 10, 150);
+            AjusteFinoDelBloque(true);
+            break;
+        case Cambio::AjusteFinoDelElemento:
+            AjusteFinoDelElemento([](QDialog& d) { Pulsar(d, "SbLeft"); });
+            break;
+        case Cambio::ReajustarARejilla: // the splitters' row lies between two grid lines
+            mVentana->Ejecutar(QStringLiteral("mReajustaragrid"));
             break;
         case Cambio::BorrarPagina: // the last page is refused, and still the flag goes
             mVentana->Ejecutar(QStringLiteral("imBorrarPg"));
             break;
         case Cambio::ColocarElemento:
-            mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
+            UnaVez(QStringLiteral("FmElemento"), [](QDialog& d) {
                 Pulsar(d, "BtAceptar");
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
             mPuntos->Punto(100, 250).Anular();
             mVentana->Ejecutar(QStringLiteral("imRepart2"));
             break;
+        case Cambio::Herramienta:
+            Herramienta(*caso.herramienta);
+            break;
+        case Cambio::Cable:
+            Cable("imCable", true);
+            break;
+        case Cambio::CableOrtogonal:
+            Cable("imCableR", true);
+            break;
         case Cambio::Deshacer:
-            mVentana->Contexto().EsquemaConectado = false;
+            Conectado() = false;
             mGuion->responder(plataforma::ui::BtSi);
             mVentana->Ejecutar(QStringLiteral("imGuardar"));
-            mVentana->Contexto().EsquemaConectado = true;
+            Conectado() = true;
             mVentana->Ejecutar(QStringLiteral("imDeshacer"));
             break;
+        }
+    }
+    // The same edit made so that no connection changes.
+    void Mantener(const CasoDesconexion& caso) {
+        switch (caso.cambio) {
+        case Cambio::EliminarElemento:
+            Rechazar("FmElemento");
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::EliminarCable:
+            Rechazar("FmCable");
+            CableSuelto();
+            break;
+        case Cambio::MoverElemento:
+            mPuntos->Anular();
+            Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
+            break;
+        case Cambio::GirarElemento:
+            Eliminar("FmElemento", "BtRotar");
+            Rechazar("FmSelRotacion");
+            Clic(plataforma::cadvista::BotonDerecho, 65, 150);
+            break;
+        case Cambio::MoverBloque:
+            Seleccionar(10, 140, 170, 160);
+            mPuntos->Anular();
+            Clic(plataforma::cadvista::BotonIzquierdo, 10, 150);
+            break;
+        case Cambio::AjusteFinoDelBloque:
+            AjusteFinoDelBloque(false);
+            break;
+        case Cambio::AjusteFinoDelElemento:
+            AjusteFinoDelElemento([](QDialog&) {});
+            break;
+        case Cambio::ReajustarARejilla: // the second time everything is on the grid
+            mVentana->Ejecutar(QStringLiteral("mReajustaragrid"));
+            Conectado() = true;
+            mVentana->Ejecutar(QStringLiteral("mReajustaragrid"));
+            break;
+        case Cambio::Cable:
+            Cable("imCable", false);
+            break;
+        case Cambio::CableOrtogonal:
+            Cable("imCableR", false);
+            break;
+        default:
+            FAIL() << caso.nombre << " has no form that keeps the connections";
         }
     }
 };
 
 TEST_P(DesconexionPrueba, ElSiguienteResolverRecorreLosElementosYLoDice) {
-    mVentana->Contexto().EsquemaConectado = true;
-    Cambiar(GetParam().cambio);
-    EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
+    Conectado() = true;
+    Cambiar(GetParam());
+    EXPECT_EQ(mSinAbrir, 0);
+    EXPECT_FALSE(Conectado());
     mGuion->olvidar();
     mVentana->Ejecutar(QStringLiteral("imResolver"));
     ASSERT_FALSE(mGuion->mensajes().empty());
@@ -629,23 +798,26 @@ TEST_P(DesconexionPrueba, ElSiguienteResolverRecorreLosElementosYLoDice) {
     EXPECT_FALSE(mGuion->dialogos().contains(QStringLiteral("TFmConexOK")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CadaCambio, DesconexionPrueba,
-    ::testing::Values(CasoDesconexion{"EliminarElemento", Cambio::EliminarElemento},
-                      CasoDesconexion{"EliminarAmplificador", Cambio::EliminarAmplificador},
-                      CasoDesconexion{"EliminarAmplificadorDosSalidas",
-                                      Cambio::EliminarAmplificadorDosSalidas},
-                      CasoDesconexion{"EliminarCable", Cambio::EliminarCable},
-                      CasoDesconexion{"BorrarBloque", Cambio::BorrarBloque},
-                      CasoDesconexion{"Cortar", Cambio::Cortar},
-                      CasoDesconexion{"Pegar", Cambio::Pegar},
-                      CasoDesconexion{"MoverElemento", Cambio::MoverElemento},
-                      CasoDesconexion{"GirarElemento", Cambio::GirarElemento},
-                      CasoDesconexion{"MoverBloque", Cambio::MoverBloque},
-                      CasoDesconexion{"AjusteFinoDelBloque", Cambio::AjusteFinoDelBloque},
-                      CasoDesconexion{"BorrarPagina", Cambio::BorrarPagina},
-                      CasoDesconexion{"ColocarElemento", Cambio::ColocarElemento},
-                      CasoDesconexion{"Deshacer", Cambio::Deshacer}),
-    [](const ::testing::TestParamInfo<CasoDesconexion>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(CadaCambio, DesconexionPrueba, ::testing::ValuesIn(CasosDesconexion()),
+                         [](const ::testing::TestParamInfo<CasoDesconexion>& i) {
+                             return i.param.nombre;
+                         });
+
+using ConexionIntactaPrueba = DesconexionPrueba;
+
+TEST_P(ConexionIntactaPrueba, LaEdicionQueNoTocaUnaConexionDejaElEsquemaConectado) {
+    Conectado() = true;
+    Mantener(GetParam());
+    // The edit was reached: its dialogs opened and its points were asked for.
+    EXPECT_EQ(mSinAbrir, 0);
+    EXPECT_EQ(mPuntos->Pendientes(), 0u);
+    EXPECT_TRUE(Conectado());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEdicionSinCambio, ConexionIntactaPrueba,
+                         ::testing::ValuesIn(CasosSinCambio()),
+                         [](const ::testing::TestParamInfo<CasoDesconexion>& i) {
+                             return i.param.nombre;
+                         });
 
 } // namespace

@@ -174,11 +174,10 @@ protected:
         const double x = 20 + (mSitio % 25) * 15;
         const double y = 200 + (mSitio / 25) * 45;
         ++mSitio;
-        bool conectado = false;
         CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM, "?", "A1", 0,
-                      x, y, conectado);
+                      x, y);
         CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "?", "R1", 0,
-                      x, y + 40, conectado);
+                      x, y + 40);
         return {{x, y - 4}, {x + 1, y + 43}};
     }
     void Puntos() {

@@ -52,7 +52,6 @@ protected:
     plataforma::ui::GuionInstalado mGuion;
     std::unique_ptr<TFmPrincipal> mVentana;
     std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
-    bool mConectado = false;
     std::string mAmplificador, mRepartidor;
 
     void SetUp() override {
@@ -74,10 +73,10 @@ protected:
         CargarPuntosConexion(Bd(),
                              const_cast<TTablaPuntosConexion&>(mVentana->TablaPuntosConexion()));
         mAmplificador = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM,
-                                      "?", "A1", 0, 100, 100, mConectado)
+                                      "?", "A1", 0, 100, 100)
                             .handle;
         mRepartidor = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2,
-                                    "?", "R1", 0, 100, 140, mConectado)
+                                    "?", "R1", 0, 100, 140)
                           .handle;
         mGuion->olvidar();
     }

@@ -46,7 +46,6 @@ protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
     std::unique_ptr<TFmPrincipal> mVentana;
-    bool mConectado = true;
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
@@ -67,8 +66,7 @@ protected:
     void Ejecutar(const std::string& sql) { Bd().ejecutar(sql); }
     int Contar(const std::string& sql) { return int(Consulta(Bd(), sql).escalar().comoEntero()); }
     ElementoCreado Crear(TClaseElemento clase, const char* ref, double x, double y) {
-        return CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, ref, "X1", 0, x, y,
-                             mConectado);
+        return CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, ref, "X1", 0, x, y);
     }
     // Opens the dialog on the element, lets the test drive it, returns the action.
     char Abrir(const std::string& handle, std::function<void(TFmElemento&)> conducir) {
@@ -277,7 +275,7 @@ TEST_F(TFmElementoPrueba, BorrarUnElementoQuitaSusCablesYCadaFilaQueLosNombra) {
     std::vector<std::string> cables;
     for (double y : {150.0, 50.0}) {
         const std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 100, 100, 200, y);
-        CrearCable(Esquema(), Bd(), codigo, 0, "5101", 3, h, 100, 100, 200, int(y), mConectado);
+        CrearCable(Esquema(), Bd(), codigo, 0, "5101", 3, h, 100, 100, 200, int(y));
         cables.push_back(h);
     }
     // Cables 3 and 4 join element 1 to element 2.

@@ -62,7 +62,6 @@ protected:
     pruebas::EntornoVorn mEntorno;
     plataforma::ui::GuionInstalado mGuion;
     std::unique_ptr<TFmPrincipal> mVentana;
-    bool mConectado = false;
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
@@ -90,8 +89,8 @@ protected:
     TEsquema& Esquema() { return *mVentana->Esquema(); }
     plataforma::datos::Conexion& Bd() { return Esquema().Tablas(); }
     std::int32_t Crear(TClaseElemento clase) {
-        const auto e = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0,
-                                     100, 100, mConectado);
+        const auto e =
+            CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 100);
         return compartido::HexAEntero(e.handle);
     }
     static std::vector<double> Fila(const QTableWidget* t, int fila) {

@@ -56,8 +56,7 @@ protected:
     }
 
     ElementoCreado Elemento(TClaseElemento clase, const char* etiqueta, double x, double y) {
-        return CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "R201", etiqueta, 0, x, y,
-                             mConectado);
+        return CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "R201", etiqueta, 0, x, y);
     }
     struct CableCreado {
         std::int32_t id = 0;
@@ -71,7 +70,7 @@ protected:
                                   puntos[i][1]);
         const std::int32_t id =
             CrearCable(*mEsquema, *mTablas, mCodigo, 0, "C100", longitud, h, puntos.front()[0],
-                       puntos.front()[1], puntos.back()[0], puntos.back()[1], mConectado);
+                       puntos.front()[1], puntos.back()[0], puntos.back()[1]);
         Consulta q(*mTablas, "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                              "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, ?, 1), "
                              "('ESQ1', ?, ?, ?, 2)");
@@ -142,7 +141,6 @@ protected:
     }
 
     CodigoEsquema mCodigo{"ESQ1"};
-    bool mConectado = true;
     ElementoCreado r1, r2, r3, r6;
     CableCreado c1, c2, c3;
     std::string mTextoDentro, mTextoFuera;

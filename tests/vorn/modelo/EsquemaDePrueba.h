@@ -1,6 +1,7 @@
 #pragma once
 // A schematic "ESQ1" in a temporary data folder, for the model tests that draw on its pages: the
-// tables, a grid of 10 in the settings, the drawing in session and a scripted point input.
+// tables, a grid of 10 in the settings, the drawing in session, a scripted point input and the
+// connection flag.
 
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Conexion.h"
@@ -64,6 +65,7 @@ protected:
         mTablas = std::make_unique<plataforma::datos::Conexion>(mDatos);
         CrearTablasVorn(*mTablas);
         mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
+        mEsquema->EnlazarConectado(&mConectado);
         mDibujo.BeginSession();
         mDibujo.PonerEntrada(&mEntrada);
         mEsquema->PonerCodigo("ESQ1");
@@ -83,6 +85,8 @@ protected:
     EntradaFija mEntrada;
     std::unique_ptr<plataforma::datos::Conexion> mTablas;
     std::unique_ptr<TEsquema> mEsquema;
+    // The connection flag the schematic clears, linked as the main window links its own.
+    bool mConectado = true;
 };
 
 } // namespace vorn::prueba

@@ -31,7 +31,7 @@ TEST_F(PruebaBloques, BorrarQuitaElBloqueYSusCablesConCadaFilaQueLosNombra) {
                            std::to_string(r1.id) + ", 1, 0)")
         .ejecutar();
     Seleccionar(40, 90, 90, 110);
-    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    ASSERT_TRUE(BorrarBloque(*mEsquema));
     EXPECT_FALSE(mConectado);
     EXPECT_FALSE(HayBloqueDe(*mEsquema));
     const auto filas = Filas();
@@ -49,7 +49,7 @@ TEST_F(PruebaBloques, BorrarQuitaElBloqueYSusCablesConCadaFilaQueLosNombra) {
 }
 
 TEST_F(PruebaBloques, BorrarSinVentanaNoCambiaNada) {
-    EXPECT_FALSE(BorrarBloque(*mEsquema, mConectado));
+    EXPECT_FALSE(BorrarBloque(*mEsquema));
     EXPECT_EQ(Filas().size(), 7u);
 }
 
@@ -60,7 +60,7 @@ TEST_F(PruebaBloques, CajetinYRejillaVisiblesQuedanFueraDelBloque) {
     mDibujo.LayerOn("CAJA");
     const auto antes = mDibujo.NumeroRegistrosVivos();
     Seleccionar(0, 0, 210, 297);
-    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    ASSERT_TRUE(BorrarBloque(*mEsquema));
     EXPECT_EQ(Filas().size(), 0u);
     std::size_t rejilla = 0;
     for (const Registro& r : mDibujo.Registros())
@@ -74,10 +74,10 @@ TEST_F(PruebaBloques, PegarSobreElOrigenYBorrarElConjuntoNoDejaHuerfanos) {
     Seleccionar(10, 80, 190, 120);
     CopiarBloque(*mEsquema);
     mEntrada.pasos.push_back({13, 100, 100});
-    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
     EXPECT_EQ(Filas().size(), 14u);
     ComprobarSinHuerfanos();
-    ASSERT_TRUE(BorrarBloque(*mEsquema, mConectado));
+    ASSERT_TRUE(BorrarBloque(*mEsquema));
     EXPECT_EQ(Filas().size(), 0u);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\""), 0);
     ComprobarSinHuerfanos();
@@ -100,11 +100,11 @@ TEST_F(PruebaBloques, EdicionesAlAzarNuncaDejanHuerfanosEnNingunLado) {
         case 2:
             if (PuedePegar(*mTablas)) {
                 mEntrada.pasos.push_back({13, x(azar), y(azar)});
-                PegarBloque(*mEsquema, mConectado);
+                PegarBloque(*mEsquema);
             }
             break;
         default:
-            BorrarBloque(*mEsquema, mConectado);
+            BorrarBloque(*mEsquema);
             break;
         }
         ComprobarSinHuerfanos();

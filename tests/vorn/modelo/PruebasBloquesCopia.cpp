@@ -49,7 +49,7 @@ TEST_F(PruebaBloques, PegarEnSuPropioCentroRepiteElBloqueConIdsEtiquetasYEnlaces
     const auto antes = Filas();
     const std::int32_t maximo = antes.rbegin()->first;
     mEntrada.pasos.push_back({13, 65.4, 99.6});
-    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    EXPECT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
     EXPECT_FALSE(mConectado);
 
     const auto despues = Filas();
@@ -88,8 +88,8 @@ TEST_F(PruebaBloques, PegarDosVecesDaDosJuegosIndependientes) {
     CopiarBloque(*mEsquema);
     mEntrada.pasos.push_back({13, 65, 200});
     mEntrada.pasos.push_back({13, 65, 250});
-    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
-    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
     EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"Descr\") FROM \"Elementos\" WHERE \"Clase\" = "
                      "'R2'"),
               8);
@@ -104,7 +104,7 @@ TEST_F(PruebaBloques, AjusteARejillaMueveElPuntoDePegadoAntesDeRedondear) {
     Seleccionar(40, 90, 90, 110);
     CopiarBloque(*mEsquema);
     mEntrada.pasos.push_back({13, 64.7, 203.2}); // x 64 -> 60; y 203 -> 207
-    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 207 AND \"PosX\" IN "
                      "(45, 75)"),
               2);
@@ -116,7 +116,7 @@ TEST_F(PruebaBloques, PegadoCanceladoNoCambiaNada) {
     const auto registros = mDibujo.NumeroRegistrosVivos();
     mConectado = true;
     mEntrada.pasos.push_back({27, 65, 200});
-    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Anulado);
+    EXPECT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Anulado);
     EXPECT_TRUE(mConectado);
     EXPECT_EQ(Filas().size(), 7u);
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);
@@ -131,11 +131,11 @@ TEST_F(PruebaBloques, LaCabeceraSePegaUnaVezEnUnEsquemaSinCabecera) {
     mDibujo.DeleteEntity("E", cb.handle);
     mEntrada.pasos.push_back({13, 100, 250});
     mEntrada.pasos.push_back({13, 100, 150});
-    ASSERT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::Pegado);
+    ASSERT_EQ(PegarBloque(*mEsquema), ResultadoPegado::Pegado);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CB' AND "
                      "coalesce(\"Descr\", '') = ''"),
               1);
-    EXPECT_EQ(PegarBloque(*mEsquema, mConectado), ResultadoPegado::CabeceraRepetida);
+    EXPECT_EQ(PegarBloque(*mEsquema), ResultadoPegado::CabeceraRepetida);
     EXPECT_EQ(mEntrada.pasos.size(), 1u); // refused before asking for a point
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'CB'"), 1);
 }
@@ -149,7 +149,7 @@ TEST_F(PruebaBloques, PegadoQueFallaAMitadDejaFilasYDibujoComoEstaban) {
     const auto registros = mDibujo.NumeroRegistrosVivos();
     const auto filas = Filas().size();
     mEntrada.pasos.push_back({13, 65, 200});
-    EXPECT_ANY_THROW(PegarBloque(*mEsquema, mConectado));
+    EXPECT_ANY_THROW(PegarBloque(*mEsquema));
     EXPECT_EQ(Filas().size(), filas);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Cable\""), 3);
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), registros);

@@ -69,7 +69,7 @@ protected:
 TEST_F(PruebaMoverBloque, MoverUnDesplazamientoRedondeadoLlevaFilasCablesYVentana) {
     Seleccionar(40, 90, 90, 110); // centre (65, 100)
     mEntrada.pasos.push_back({13, 75.4, 96.4});
-    ASSERT_EQ(MoverBloque(*mEsquema, mPuntos, mConectado), ResultadoMovimientoBloque::Movido);
+    ASSERT_EQ(MoverBloque(*mEsquema, mPuntos), ResultadoMovimientoBloque::Movido);
     const auto filas = Filas();
     EXPECT_EQ(std::tie(filas.at(r1.id).posX, filas.at(r1.id).posY), std::make_tuple(60, 96));
     EXPECT_EQ(std::tie(filas.at(r2.id).posX, filas.at(r2.id).posY), std::make_tuple(90, 96));
@@ -88,7 +88,7 @@ TEST_F(PruebaMoverBloque, MovimientoCanceladoNoCambiaNada) {
     Seleccionar(40, 90, 90, 110);
     mConectado = true;
     mEntrada.pasos.push_back({27, 75, 96});
-    EXPECT_EQ(MoverBloque(*mEsquema, mPuntos, mConectado), ResultadoMovimientoBloque::Anulado);
+    EXPECT_EQ(MoverBloque(*mEsquema, mPuntos), ResultadoMovimientoBloque::Anulado);
     EXPECT_TRUE(mConectado);
     EXPECT_EQ(Filas().at(r1.id).posX, 50);
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{40, 90, 90, 110}));
@@ -98,8 +98,7 @@ TEST_F(PruebaMoverBloque, PasosFinosConservanElExtremoLejanoDeUnCableAUnElemento
     // R6 crosses the border of this window; C4 from R6 to R1 lies wholly inside it.
     const auto c4 = Cable({{24, 105}, {46, 105}, {46, 100}}, r6.id, 2, r1.id, 1, 1);
     Seleccionar(21, 90, 90, 110);
-    ASSERT_EQ(DesplazarBloque(*mEsquema, mPuntos, 3, 0, mConectado),
-              ResultadoMovimientoBloque::Movido);
+    ASSERT_EQ(DesplazarBloque(*mEsquema, mPuntos, 3, 0), ResultadoMovimientoBloque::Movido);
     const auto filas = Filas();
     EXPECT_EQ(filas.at(r1.id).posX, 53);
     EXPECT_EQ(filas.at(r6.id).posX, 20);
@@ -108,13 +107,12 @@ TEST_F(PruebaMoverBloque, PasosFinosConservanElExtremoLejanoDeUnCableAUnElemento
 }
 
 TEST_F(PruebaMoverBloque, PasoFinoDeUnElementoArrastraLosExtremosDeSusCables) {
-    ASSERT_TRUE(DesplazarElemento(*mEsquema, mPuntos, compartido::HexAEntero(r2.handle), -3, 3,
-                                  mConectado));
+    ASSERT_TRUE(DesplazarElemento(*mEsquema, mPuntos, compartido::HexAEntero(r2.handle), -3, 3));
     const auto filas = Filas();
     EXPECT_EQ(std::tie(filas.at(r2.id).posX, filas.at(r2.id).posY), std::make_tuple(77, 103));
     EXPECT_EQ(FilaCable(c1.id), (std::array<std::int64_t, 4>{54, 100, 73, 103}));
     EXPECT_EQ(FilaCable(c2.id)[0], 81);
-    EXPECT_FALSE(DesplazarElemento(*mEsquema, mPuntos, 0x7FFFFF, 1, 1, mConectado));
+    EXPECT_FALSE(DesplazarElemento(*mEsquema, mPuntos, 0x7FFFFF, 1, 1));
 }
 
 } // namespace

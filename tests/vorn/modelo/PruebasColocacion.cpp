@@ -137,7 +137,6 @@ protected:
     std::int32_t Entero(const std::string& h) { return compartido::HexAEntero(h); }
 
     CodigoEsquema mCodigo{"ESQ1"};
-    bool mConectado = true;
 };
 
 TEST_F(PruebaColocacion, LaEtiquetaNuevaEsElSiguienteNumeroDeLaFamilia) {
@@ -171,9 +170,9 @@ TEST_F(PruebaColocacion, ElMayorIdComparaLosCodigosRecortados) {
 TEST_F(PruebaColocacion, ElElementoCreadoTomaElSiguienteIdOElDado) {
     Fila("OTRO", 40, "R1");
     const auto a = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "R201", "R1",
-                                 90, 20.5, 30.4, mConectado);
-    const auto b = CrearElemento(*mEsquema, *mTablas, mCodigo, 25, TClaseElemento::PO, "3", "P1", 0,
-                                 60, 60, mConectado);
+                                 90, 20.5, 30.4);
+    const auto b =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 25, TClaseElemento::PO, "3", "P1", 0, 60, 60);
     EXPECT_EQ(a.id, 1);
     EXPECT_EQ(b.id, 25);
     EXPECT_FALSE(mConectado);
@@ -198,12 +197,11 @@ TEST_F(PruebaColocacion, ElElementoCreadoTomaElSiguienteIdOElDado) {
 }
 
 TEST_F(PruebaColocacion, UnaFilaRechazadaNoDejaSimbolo) {
-    CrearElemento(*mEsquema, *mTablas, mCodigo, 7, TClaseElemento::R2, "?", "R1", 0, 20, 20,
-                  mConectado);
+    CrearElemento(*mEsquema, *mTablas, mCodigo, 7, TClaseElemento::R2, "?", "R1", 0, 20, 20);
     const auto antes = mDibujo.NumeroRegistrosVivos();
     const auto ultimo = mDibujo.UltimoHandle();
-    EXPECT_ANY_THROW(CrearElemento(*mEsquema, *mTablas, mCodigo, 7, TClaseElemento::R3, "?", "R2",
-                                   0, 40, 40, mConectado));
+    EXPECT_ANY_THROW(
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 7, TClaseElemento::R3, "?", "R2", 0, 40, 40));
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
     EXPECT_TRUE(Registros(compartido::EnteroAHex(std::int32_t(ultimo + 1))).empty());
     EXPECT_EQ(Filas(), 1);
@@ -212,8 +210,7 @@ TEST_F(PruebaColocacion, UnaFilaRechazadaNoDejaSimbolo) {
 TEST_F(PruebaColocacion, UnCableEsUnaEntidadConSusDosFilas) {
     std::string h = DibujarTramoCable(mDibujo, "", 10, 10, 30, 10);
     EXPECT_EQ(DibujarTramoCable(mDibujo, h, 30, 10, 30, 50), h);
-    const auto id =
-        CrearCable(*mEsquema, *mTablas, mCodigo, 0, "5101", 12.5, h, 10, 10, 30, 50, mConectado);
+    const auto id = CrearCable(*mEsquema, *mTablas, mCodigo, 0, "5101", 12.5, h, 10, 10, 30, 50);
     EXPECT_EQ(id, 1);
     int lineas = 0, circulos = 0;
     for (const auto& r : Registros(h)) {
@@ -234,7 +231,7 @@ TEST_F(PruebaColocacion, UnCableEsUnaEntidadConSusDosFilas) {
 TEST_F(PruebaColocacion, ElPuntoElegidoSeRedondeaYSeAjustaAlAlinear) {
     mOpciones.AlinearAGrid = true;
     mEntrada.pasos = {{13, 14.4, 290.2, {}}};
-    const auto p = ColocarElemento(*mEsquema, TClaseElemento::AM, "?", "A12", mConectado);
+    const auto p = ColocarElemento(*mEsquema, TClaseElemento::AM, "?", "A12");
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, 287);
     ASSERT_FALSE(p.handle.empty());
@@ -247,8 +244,8 @@ TEST_F(PruebaColocacion, ElPuntoElegidoSeRedondeaYSeAjustaAlAlinear) {
 TEST_F(PruebaColocacion, UnaEntradaCanceladaOTerminadaNoColocaNada) {
     mEntrada.pasos = {{27, 50, 50, {}}, {13, 60, 60, [this] { mEsquema->FinColocacion(); }}};
     const auto antes = mDibujo.NumeroRegistrosVivos();
-    const auto a = ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R1", mConectado);
-    const auto b = ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R1", mConectado);
+    const auto a = ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R1");
+    const auto b = ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R1");
     EXPECT_TRUE(a.handle.empty());
     EXPECT_TRUE(b.handle.empty());
     EXPECT_EQ(b.x, 60);
@@ -274,8 +271,7 @@ TEST_F(PruebaColocacion, ClaseDeCadaEntidad) {
                                         {K::R2, 'E'}, {K::CB, 'E'}, {K::T, 'E'}};
     double x = 20;
     for (auto [clase, tipo] : casos) {
-        const auto e =
-            CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "?", "X1", 0, x, 100, mConectado);
+        const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "?", "X1", 0, x, 100);
         EXPECT_EQ(TipoEntidad(*mEsquema, Entero(e.handle)), tipo) << CodigoClase(clase);
         EXPECT_EQ(ClaseEntidad(*mEsquema, Entero(e.handle)), CodigoClase(clase));
         x += 30;
@@ -303,8 +299,8 @@ TEST_F(PruebaColocacion, LaAperturaSigueAlZoom) {
 }
 
 TEST_F(PruebaColocacion, LaEntidadEnUnPuntoCuentaCadaManejadorUnaVez) {
-    const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0,
-                                 100, 100, mConectado);
+    const auto e =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0, 100, 100);
     // A second outline drawn later, as after a turn, must not count the element twice.
     DibujarContorno(mDibujo, e.handle, 90, 100, 100, TClaseElemento::R2);
     EXPECT_EQ(ContarEntidades(*mEsquema, 100, 100), 1);
@@ -315,8 +311,8 @@ TEST_F(PruebaColocacion, LaEntidadEnUnPuntoCuentaCadaManejadorUnaVez) {
 }
 
 TEST_F(PruebaColocacion, LosAtributosSeLeenYEscribenPorEtiquetaSinMoverLaPosicion) {
-    const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "?", "A1", 0,
-                                 100, 100, mConectado);
+    const auto e =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "?", "A1", 0, 100, 100);
     mDibujo.First();
     const auto posicion = mDibujo.GetPosition();
     EscribirAtributo(*mEsquema, Entero(e.handle), "REF2", "F100");
@@ -339,8 +335,8 @@ TEST_F(PruebaColocacion, QuitarColoresSoloTocaFilasColoreadas) {
 }
 
 TEST_F(PruebaColocacion, ElDibujoMuestraLaMarcaQueGuardaLaFila) {
-    const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::T, "?", "T1", 0,
-                                 100, 100, mConectado);
+    const auto e =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::T, "?", "T1", 0, 100, 100);
     auto guardar = [&](int color) {
         Consulta(*mTablas, "UPDATE \"Elementos\" SET \"Color\" = ?")
             .param(1, Valor(color))
@@ -360,8 +356,8 @@ TEST_F(PruebaColocacion, ElDibujoMuestraLaMarcaQueGuardaLaFila) {
 }
 
 TEST_F(PruebaColocacion, LaEntidadBorradaSaleDelDibujo) {
-    const auto e = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0,
-                                 100, 100, mConectado);
+    const auto e =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1", 0, 100, 100);
     BorrarEntidad(*mEsquema, Entero(e.handle));
     EXPECT_TRUE(Registros(e.handle).empty());
     EXPECT_EQ(LeerAtributo(*mEsquema, Entero(e.handle), "DESCR"), "");
@@ -378,14 +374,14 @@ protected:
         mPuntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
         mPuntos.Poner(TClaseElemento::R2, 2, {1, 4, 0});
         mAmplificador = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "?",
-                                      "A1", 0, 100, 100, mConectado);
+                                      "A1", 0, 100, 100);
         mRepartidor = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "?", "R1",
-                                    0, 100, 140, mConectado);
+                                    0, 100, 140);
         mConectado = true;
     }
     CableDibujado Dibujar(std::deque<EntradaFija::Paso> pasos, bool ortogonal = false) {
         mEntrada.pasos = std::move(pasos);
-        return DibujarCable(*mEsquema, *mTablas, mCodigo, mPuntos, 9, ortogonal, mConectado);
+        return DibujarCable(*mEsquema, *mTablas, mCodigo, mPuntos, 9, ortogonal);
     }
     int Enlaces() {
         return int(Consulta(*mTablas, "SELECT COUNT(*) FROM \"CabElems\"").escalar().comoEntero());
@@ -436,14 +432,17 @@ TEST_F(PruebaCable, LosCablesRechazadosNoDejanNadaYDicenPorQue) {
     };
     const auto vivos = mDibujo.NumeroRegistrosVivos();
     for (const auto& c : casos) {
+        mConectado = true;
         const auto r = Dibujar(c.pasos);
         EXPECT_TRUE(r.handle.empty()) << c.mensaje;
         EXPECT_EQ(r.mensaje, c.mensaje);
         EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), vivos) << c.mensaje;
         EXPECT_FALSE(mEsquema->Colocando);
+        // Taking away the segments drawn before the refusal is an entity deletion, which
+        // marks the connections changed as every one does; with none drawn nothing changed.
+        EXPECT_EQ(mConectado, c.pasos.size() == 1) << c.mensaje;
     }
     EXPECT_EQ(Enlaces(), 0);
-    EXPECT_TRUE(mConectado);
 }
 
 TEST_F(PruebaCable, UnSegundoCableAUnPuntoOcupadoSeQuita) {

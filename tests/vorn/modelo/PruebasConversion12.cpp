@@ -138,6 +138,7 @@ protected:
         mTablas = std::make_unique<Conexion>(mDatos);
         CrearTablasVorn(*mTablas);
         mEsquema = std::make_unique<TEsquema>(mDibujo, *mTablas, mCtx, &mOpciones);
+        mEsquema->EnlazarConectado(&mConectado);
         mDibujo.BeginSession();
         mEsquema->PonerCodigo("ESQ1");
         mEsquema->PrepararPagina(1);
@@ -158,7 +159,7 @@ protected:
     ResultadoConversion12 Convertir(const std::string& contenido) {
         const fs::path f = mRaiz / "viejo.esq";
         std::ofstream(f, std::ios::binary) << contenido;
-        return ConvertirFichero12(*mEsquema, mPuntos, "5101", f, mConectado);
+        return ConvertirFichero12(*mEsquema, mPuntos, "5101", f);
     }
     std::vector<std::vector<std::string>> Filas(const std::string& sql) {
         Consulta q(*mTablas, sql);
@@ -328,7 +329,7 @@ TEST_F(ConversionFichero12, ExtremoEnElPuntoDeInsercionSeCuenta) {
 }
 
 TEST_F(ConversionFichero12, FicheroQueNoSePuedeConvertirNoEscribeNada) {
-    EXPECT_EQ(ConvertirFichero12(*mEsquema, mPuntos, "5101", mRaiz / "no.esq", mConectado).fallo,
+    EXPECT_EQ(ConvertirFichero12(*mEsquema, mPuntos, "5101", mRaiz / "no.esq").fallo,
               ResultadoConversion12::Fallo::NoSeAbre);
     EXPECT_EQ(Convertir(std::string(kCabecera12.substr(0, 24))).fallo,
               ResultadoConversion12::Fallo::Incorrecto);

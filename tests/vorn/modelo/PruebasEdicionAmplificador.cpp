@@ -22,9 +22,8 @@ protected:
         PruebaEsquemaEnDisco::SetUp();
         if (HasFatalFailure()) return;
         mEsquema->PrepararPagina(1);
-        bool conectado = false;
         const auto e = CrearElemento(*mEsquema, *mTablas, CodigoEsquema("ESQ1"), 0,
-                                     TClaseElemento::AM, "?", "A1", 0, 100, 100, conectado);
+                                     TClaseElemento::AM, "?", "A1", 0, 100, 100);
         mHandle = compartido::HexAEntero(e.handle);
         mEdicion.Descr = "NUEVA";
         mEdicion.PaginaFI = true;

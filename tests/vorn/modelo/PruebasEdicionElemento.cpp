@@ -21,7 +21,7 @@ protected:
     }
     std::int32_t Elemento(TClaseElemento clase, const char* ref) {
         const auto e = CrearElemento(*mEsquema, *mTablas, CodigoEsquema("ESQ1"), 0, clase, ref,
-                                     "X1", 0, 100, 100, mConectado);
+                                     "X1", 0, 100, 100);
         return compartido::HexAEntero(e.handle);
     }
     std::string Fila() {
@@ -33,7 +33,6 @@ protected:
     std::string Atributos(std::int32_t h, const char* a, const char* b) {
         return LeerAtributo(*mEsquema, h, a) + "|" + LeerAtributo(*mEsquema, h, b);
     }
-    bool mConectado = true;
 };
 
 TEST_F(PruebaEdicionElemento, GuardaFilaYSimboloSegunLaClase) {

@@ -54,8 +54,7 @@ protected:
     }
 
     ElementoCreado Crear(K clase, const char* etiqueta, double x, double y, int angulo = 0) {
-        return CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "?", etiqueta, angulo, x, y,
-                             mConectado);
+        return CrearElemento(*mEsquema, *mTablas, mCodigo, 0, clase, "?", etiqueta, angulo, x, y);
     }
     // A cable through the points, its ends tied to (elemento, toma) pairs (ID 0: not tied).
     struct Cable {
@@ -68,7 +67,7 @@ protected:
         for (std::size_t i = 1; i < p.size(); ++i)
             h = DibujarTramoCable(mDibujo, h, p[i - 1][0], p[i - 1][1], p[i][0], p[i][1]);
         const std::int32_t id = CrearCable(*mEsquema, *mTablas, mCodigo, 0, "C100", 1, h, p[0][0],
-                                           p[0][1], p.back()[0], p.back()[1], mConectado);
+                                           p[0][1], p.back()[0], p.back()[1]);
         if (elem1 > 0) Enlazar(elem1, id, toma1, 1);
         if (elem2 > 0) Enlazar(elem2, id, toma2, 2);
         mConectado = true;
@@ -147,13 +146,12 @@ protected:
     }
     std::int32_t H(const std::string& h) { return compartido::HexAEntero(h); }
     ResultadoMovimiento Mover(const std::string& h, double x, double y) {
-        return MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(h), true, x, y, mConectado);
+        return MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(h), true, x, y);
     }
 
     CodigoEsquema mCodigo{"ESQ1"};
     TTablaPuntosConexion mPuntos;
     ElementoCreado mAmplificador, mRepartidor;
-    bool mConectado = true;
 };
 
 TEST_F(PruebaMovimiento, MoverUnElementoEstiraSoloElTramoUnidoAEl) {
@@ -184,9 +182,8 @@ TEST_F(PruebaMovimiento, MoverLaCabeceraMueveSuCirculoYElInicioDeLaPrimeraLinea)
 TEST_F(PruebaMovimiento, GirarUnRepartidorGiraSusPuntosYSuContorno) {
     const Cable c = Tender({{104, 140}, {130, 140}}, mRepartidor.id, 2, 0, 0);
     const auto contornoAntes = Contorno(mRepartidor.handle);
-    EXPECT_EQ(
-        GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), 90, mConectado),
-        ResultadoMovimiento::Movido);
+    EXPECT_EQ(GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), 90),
+              ResultadoMovimiento::Movido);
     // (4, 0) from the insertion point turns to (0, 4).
     EXPECT_EQ(Trazado(c.handle).front(), (Punto{100, 144}));
     EXPECT_EQ(ExtremosFila(c.id), (std::array<std::int32_t, 4>{100, 144, 130, 140}));
@@ -200,12 +197,11 @@ TEST_F(PruebaMovimiento, GirarUnRepartidorGiraSusPuntosYSuContorno) {
 
 TEST_F(PruebaMovimiento, AnguloMenosUnoYManejadorDesconocidoNoCambianNada) {
     const auto antes = mDibujo.Registros().size();
-    EXPECT_EQ(
-        GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), -1, mConectado),
-        ResultadoMovimiento::SinCambio);
-    EXPECT_EQ(GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, 0x7777, 90, mConectado),
+    EXPECT_EQ(GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), -1),
+              ResultadoMovimiento::SinCambio);
+    EXPECT_EQ(GirarElemento(*mEsquema, *mTablas, mCodigo, mPuntos, 0x7777, 90),
               ResultadoMovimiento::NoLocalizado);
-    EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, 0x7777, true, 1, 1, mConectado),
+    EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, 0x7777, true, 1, 1),
               ResultadoMovimiento::NoLocalizado);
     EXPECT_EQ(mDibujo.Registros().size(), antes);
     EXPECT_EQ(Fila(mRepartidor.id), (std::array<std::int32_t, 3>{100, 140, 0}));
@@ -237,9 +233,9 @@ TEST_F(PruebaMovimiento, MoverInteractivoRedondeaElPuntoElegidoYRestauraElColor)
     const auto colores = Colores(mRepartidor.handle);
     mEntrada.pasos = {
         {13, 120.5, 160.5, [&] { duranteLaEntrada = ConColorDeMovimiento(mRepartidor.handle); }}};
-    EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), false, 0,
-                            0, mConectado),
-              ResultadoMovimiento::Movido);
+    EXPECT_EQ(
+        MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), false, 0, 0),
+        ResultadoMovimiento::Movido);
     EXPECT_GT(duranteLaEntrada.second, 0);
     EXPECT_EQ(duranteLaEntrada.first, duranteLaEntrada.second);
     EXPECT_EQ(ConColorDeMovimiento(mRepartidor.handle).first, 0);
@@ -258,7 +254,7 @@ TEST_F(PruebaMovimiento, MovimientoCanceladoOTerminadoDejaTodoComoEstaba) {
     for (const auto& paso : finales) {
         mEntrada.pasos = {paso};
         EXPECT_EQ(MoverElemento(*mEsquema, *mTablas, mCodigo, mPuntos, H(mRepartidor.handle), false,
-                                0, 0, mConectado),
+                                0, 0),
                   ResultadoMovimiento::SinCambio);
         EXPECT_EQ(Fila(mRepartidor.id), (std::array<std::int32_t, 3>{100, 140, 0}));
         EXPECT_EQ(ExtremosFila(c.id), (std::array<std::int32_t, 4>{100, 96, 100, 144}));
@@ -328,11 +324,11 @@ TEST_F(PruebaMovimiento, AjustarARejillaMueveLosElementosDeEstaPaginaConSusCable
                       "\"PosX\", \"PosY\", \"IDOCX\") VALUES ('ESQ1', 50, 'R2', 2, 143, 212, '" +
                       fuera.handle + "')");
     std::vector<int> avance;
-    const int movidos = AjustarARejilla(*mEsquema, *mTablas, mCodigo, mPuntos, mConectado,
-                                        [&](int hecho, int total) {
-                                            avance.push_back(hecho);
-                                            EXPECT_EQ(total, 5);
-                                        });
+    const int movidos =
+        AjustarARejilla(*mEsquema, *mTablas, mCodigo, mPuntos, [&](int hecho, int total) {
+            avance.push_back(hecho);
+            EXPECT_EQ(total, 5);
+        });
     EXPECT_EQ(movidos, 3);
     // x to multiples of 10, y to 297 - k * 10.
     EXPECT_EQ(Fila(fuera.id), (std::array<std::int32_t, 3>{140, 217, 0}));

@@ -243,11 +243,10 @@ TEST_F(PruebaPaginas, PaginaAsistidaPasadaAAutomaticaDevuelveAutoMSalvoALosExclu
 TEST_F(PruebaPaginas, PaginaPasadaAExteriorReiniciaReferenciasPeroConservaDestinosDeConector) {
     Paginas(2, "SS");
     mEsquema->IrAPagina(1);
-    bool conectado = false;
-    const auto amp = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "AM01",
-                                   "A1", 0, 50, 50, conectado);
-    const auto rep = CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "R201",
-                                   "R1", 0, 80, 80, conectado);
+    const auto amp =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::AM, "AM01", "A1", 0, 50, 50);
+    const auto rep =
+        CrearElemento(*mEsquema, *mTablas, mCodigo, 0, TClaseElemento::R2, "R201", "R1", 0, 80, 80);
     Ejecutar("INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Clase\", \"Pagina\", \"Ref\") "
              "VALUES ('ESQ1', 1, 'PO', 1, '2'), ('ESQ1', 2, 'EQ', 2, 'EQ01'), ('ESQ1', 3, 'D1', "
              "2, 'D101')");

@@ -69,11 +69,10 @@ TFmAjusteFino::TFmAjusteFino(QWidget* padre) : QDialog(padre) {
     todo->addLayout(paso);
 }
 
-void TFmAjusteFino::Preparar(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                             bool& esquemaConectado, bool bloque, std::int32_t handle) {
+void TFmAjusteFino::Preparar(TEsquema& esquema, const TTablaPuntosConexion& puntos, bool bloque,
+                             std::int32_t handle) {
     mEsquema = &esquema;
     mPuntos = &puntos;
-    mConectado = &esquemaConectado;
     mBloque = bloque;
     mHandle = handle;
 }
@@ -96,8 +95,7 @@ void TFmAjusteFino::AbrirElemento(QWidget* dialogo, TEsquema& esquema, std::int3
     TFmPrincipal* ventana = VentanaDe(dialogo);
     if (ventana == nullptr) return;
     TFmAjusteFino pad(ventana);
-    pad.Preparar(esquema, ventana->TablaPuntosConexion(), ventana->Contexto().EsquemaConectado,
-                 false, handle);
+    pad.Preparar(esquema, ventana->TablaPuntosConexion(), false, handle);
     ui::servicios().ejecutar(pad);
 }
 
@@ -115,11 +113,11 @@ void TFmAjusteFino::Desplazar(int dx, int dy) {
     ui::protegido([&] {
         ui::CursorEspera espera;
         if (mBloque) {
-            if (DesplazarBloque(*mEsquema, *mPuntos, dx, dy, *mConectado) ==
+            if (DesplazarBloque(*mEsquema, *mPuntos, dx, dy) ==
                 ResultadoMovimientoBloque::NoLocalizado)
                 ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado),
                                    QString::fromUtf8(kTituloNoLocalizado), ui::Icono::Error);
-        } else if (!DesplazarElemento(*mEsquema, *mPuntos, mHandle, dx, dy, *mConectado)) {
+        } else if (!DesplazarElemento(*mEsquema, *mPuntos, mHandle, dx, dy)) {
             ui::mostrarMensaje(QString::fromUtf8(kNoLocalizado),
                                QString::fromUtf8(kTituloNoLocalizado), ui::Icono::Error);
         }

@@ -21,8 +21,8 @@ public:
 
     // What the pad moves: the block of the document's selection window (bloque), or the element
     // with that handle; the document is the main one, so its selection follows the moves.
-    void Preparar(TEsquema& esquema, const TTablaPuntosConexion& puntos, bool& esquemaConectado,
-                  bool bloque, std::int32_t handle = 0);
+    void Preparar(TEsquema& esquema, const TTablaPuntosConexion& puntos, bool bloque,
+                  std::int32_t handle = 0);
     // From a property dialog of the main window: whether the pad can be opened there, and the pad
     // in element mode on that element, shown modally.
     static bool Disponible(QWidget* dialogo);
@@ -44,7 +44,6 @@ private:
 
     TEsquema* mEsquema = nullptr;
     const TTablaPuntosConexion* mPuntos = nullptr;
-    bool* mConectado = nullptr;
     bool mBloque = false;
     std::int32_t mHandle = 0;
     int mPaso = 1;
