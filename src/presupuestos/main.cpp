@@ -8,8 +8,6 @@
 #include "presupuestos/formas/TfmMain.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 // InicioPresupuestos
 int main(int argc, char** argv) {
@@ -27,10 +25,7 @@ int main(int argc, char** argv) {
         compartido::catalogo::RecuperarCambioDeLaInstalacion(
             plataforma::registro::ficheroRegistro());
         presupuestos::TfmMain principal;
-        // Without a window manager "maximised" means nothing: take the screen's work area.
-        if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-            principal.setGeometry(pantalla->availableGeometry());
-        principal.showMaximized();
+        plataforma::ui::MostrarPrincipal(principal, plataforma::ui::Presentacion::Maximizada);
         resultado = aplicacion.exec();
     });
     return resultado;

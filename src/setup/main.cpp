@@ -4,8 +4,6 @@
 #include "plataforma/ui/Aplicacion.h"
 #include "setup/TfmActualizacion.h"
 
-#include <QScreen>
-
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -25,9 +23,6 @@ int main(int argc, char** argv) {
     // The program ends with its work, on every path (queued: the loop may not run yet).
     QObject::connect(&ventana, &setup::TfmActualizacion::terminada, &aplicacion,
                      &QCoreApplication::quit, Qt::QueuedConnection);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
-    }
-    ventana.show();
+    plataforma::ui::MostrarPrincipal(ventana, plataforma::ui::Presentacion::Centrada);
     return aplicacion.exec();
 }

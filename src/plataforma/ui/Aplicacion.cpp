@@ -7,7 +7,9 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,19 @@ bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
         mostrarError(e);
     }
     return false;
+}
+
+void MostrarPrincipal(QWidget& ventana, Presentacion como) {
+    const QScreen* pantalla = ventana.screen();
+    const QRect area = pantalla != nullptr ? pantalla->availableGeometry() : QRect();
+    if (como == Presentacion::Maximizada) {
+        if (!area.isEmpty()) ventana.setGeometry(area);
+        ventana.showMaximized();
+    } else {
+        if (!area.isEmpty()) ventana.move(area.center() - ventana.rect().center());
+        ventana.show();
+    }
+    ventana.activateWindow();
 }
 
 } // namespace plataforma::ui

@@ -14,4 +14,13 @@ public:
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 
+// How a program's main window first shows: maximised over the screen's work area (where no
+// window manager maximises, "maximised" alone means nothing) or centred on it.
+enum class Presentacion { Maximizada, Centrada };
+
+// Shows a program's main window and gives it the keys. A window manager would activate it; a
+// bare X server does not, and a window never activated sends no focus events to its boxes nor
+// gets the activation back from the boxes it opens.
+void MostrarPrincipal(QWidget& ventana, Presentacion como);
+
 } // namespace plataforma::ui

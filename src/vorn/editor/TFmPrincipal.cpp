@@ -1,5 +1,7 @@
 #include "vorn/editor/TFmPrincipal.h"
 
+#include "plataforma/ui/Aplicacion.h"
+
 #include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/ui/TFmAcercade.h"
@@ -25,7 +27,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
@@ -586,10 +587,7 @@ void TFmPrincipal::Iniciar() {
     setWindowTitle(QString::fromUtf8(kTitulo));
     mImFondo->show();
     mVista->hide();
-    if (const QScreen* pantalla = screen()) {
-        setGeometry(pantalla->availableGeometry()); // where no window manager maximises
-    }
-    showMaximized();
+    plataforma::ui::MostrarPrincipal(*this, plataforma::ui::Presentacion::Maximizada);
     PnCADResize();
     mPasos << QStringLiteral("Mostrar");
     QEventLoop bucle;
