@@ -1,12 +1,12 @@
-// No window of the editor, the platform or the quotes forms shows its controls as public
-// members: callers go through the window's named methods and tests reach a control by its
-// object name. Read from the sources: every class derived, directly or through others, from
-// QWidget, and any member of a public section that holds a widget (a pointer, an array or a
-// container of pointers, a QPointer or a unique_ptr).
+// No window of any of the programs shows its controls as public members: callers go through the
+// window's named methods and tests reach a control by its object name. Read from the sources: every
+// class derived, directly or through others, from QWidget, and any member of a public section that
+// holds a widget (a pointer, an array or a container of pointers, a QPointer or a unique_ptr).
 #include <QLibraryInfo>
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders whose windows are checked, under src/.
+// Folders under src/ that hold windows: if none is found in one, the headers were misread.
 const char* const kCarpetas[] = {"vorn/editor", "plataforma", "presupuestos/formas"};
 
 std::string Leer(const fs::path& ruta) {
@@ -138,10 +138,12 @@ std::vector<Clase> Clases(const std::string& fuente) {
             const char ch = t[i];
             if (ch == '{') {
                 const std::size_t hasta = Cierre(t, i);
-                if (frase.find('(') != std::string::npos) { // a function's body ends it
-                    frase.clear();
+                const auto abiertos = std::count(frase.begin(), frase.end(), '(') -
+                                      std::count(frase.begin(), frase.end(), ')');
+                if (abiertos == 0 && frase.find('(') != std::string::npos) {
+                    frase.clear(); // a function's body ends it
                 } else {
-                    frase += "{}"; // an initializer, or a nested type's body
+                    frase += "{}"; // an initializer, a parameter's default or a nested body
                 }
                 i = hasta;
             } else if (ch == ';') {
@@ -229,6 +231,10 @@ TEST(ControlesPrivados, ElLectorDeCabecerasDistingueLoPublico) {
          " static QLabel* Crear(QWidget* p);\n int n{3};\n const char* t = \"{;:\";\n"
          "public Q_SLOTS:\n void Hacer();\nprotected:\n QLabel* x;\n};",
          {"n", "t"}},
+        {"a parameter's braced default opens no body",
+         "class F : public QDialog {\npublic:\n F(const QString& s = {},\n   QWidget* padre = "
+         "nullptr);\n QLabel* f;\n};",
+         {"f"}},
         {"a comment hides nothing",
          "class E : public QWidget {\npublic: // controls\n /* private: */ QLabel* e;\n};",
          {"e"}},
@@ -261,10 +267,11 @@ TEST(ControlesPrivados, NingunaVentanaMuestraSusControles) {
         const char* carpeta = nullptr;
         for (const char* k : kCarpetas)
             if (cab.ruta.rfind(std::string(k) + "/", 0) == 0) carpeta = k;
-        if (carpeta == nullptr) continue;
+        // Every header of the tree is checked; the folders named must hold windows, or the
+        // reading went wrong.
         for (const Clase& c : cab.clases) {
             if (!widgets.count(c.nombre)) continue;
-            ++ventanasPorCarpeta[carpeta];
+            if (carpeta != nullptr) ++ventanasPorCarpeta[carpeta];
             for (const std::string& s : ControlesPublicos(c, widgets))
                 ADD_FAILURE() << cab.ruta << ": public " << s;
         }
