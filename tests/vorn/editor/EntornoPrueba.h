@@ -2,6 +2,7 @@
 // A temporary installation for editor tests: a registry file with vorn's configuration and a
 // data folder whose DbAppl.db holds the block clipboard tables with a row each.
 
+#include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
@@ -9,6 +10,7 @@
 #include "vorn/modelo/TablasEsquema.h"
 
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -41,6 +43,16 @@ public:
                     "INSERT INTO \"Bloque2\" (\"ID\", \"Tipo\") VALUES (1, 'C');");
     }
     ~EntornoVorn() { qunsetenv("VORN_REGISTRO"); }
+
+    // The sample catalogue of the data folder into the data base, as the installation loads it.
+    void CargarCatalogoDeMuestra() {
+        plataforma::datos::Conexion bd(mDatos);
+        const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
+        for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
+            compartido::catalogo::ConstruirTablaDesdeCsv(bd,
+                                                         *compartido::tablas::DefinicionCatalogo(t),
+                                                         catalogo / (std::string(t) + ".csv"));
+    }
 
     int filas(const char* tabla) {
         plataforma::datos::Conexion bd(mDatos);

@@ -77,14 +77,7 @@ protected:
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        {
-            plataforma::datos::Conexion bd(mEntorno.datos());
-            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
-            for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
-                compartido::catalogo::ConstruirTablaDesdeCsv(
-                    bd, *compartido::tablas::DefinicionCatalogo(t),
-                    catalogo / (std::string(t) + ".csv"));
-        }
+        mEntorno.CargarCatalogoDeMuestra();
         mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
         auto& ciclo = InstalarCicloEsquema(*mVentana, mEntorno.ctx);
         InstalarHerramientasElemento(*mVentana);

@@ -45,14 +45,7 @@ protected:
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
         LimitesPorDefecto(mEntorno.ctx); // I-V 45..70, FM 40..70, IF 47..77, return 45..65
-        {
-            plataforma::datos::Conexion bd(mEntorno.datos());
-            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
-            for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
-                compartido::catalogo::ConstruirTablaDesdeCsv(
-                    bd, *compartido::tablas::DefinicionCatalogo(t),
-                    catalogo / (std::string(t) + ".csv"));
-        }
+        mEntorno.CargarCatalogoDeMuestra();
         w = std::make_unique<TFmPrincipal>(mEntorno.ctx);
         ciclo = &InstalarCicloEsquema(*w, mEntorno.ctx);
         resolver = &InstalarResolver(*w, mEntorno.ctx, *ciclo);

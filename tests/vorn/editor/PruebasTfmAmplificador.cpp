@@ -65,15 +65,8 @@ protected:
 
     void SetUp() override {
         mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        {
-            // The sample catalogue: the expected gains below are worked out from its figures.
-            plataforma::datos::Conexion bd(mEntorno.datos());
-            const auto catalogo = std::filesystem::path(VORN_DATA) / "catalogo";
-            for (const char* t : {"Acabados", "Amplificadores", "Atenuac", "PuntosConexion"})
-                compartido::catalogo::ConstruirTablaDesdeCsv(
-                    bd, *compartido::tablas::DefinicionCatalogo(t),
-                    catalogo / (std::string(t) + ".csv"));
-        }
+        // The sample catalogue: the expected gains below are worked out from its figures.
+        mEntorno.CargarCatalogoDeMuestra();
         mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
         InstalarCicloEsquema(*mVentana, mEntorno.ctx);
         mVentana->CrearDocumento();
