@@ -1,22 +1,11 @@
 // Block delete, and pastes and deletes mixed, leaving no orphan row or entity.
 #include "BloquesDePrueba.h"
 
-#include <deque>
-#include <filesystem>
-#include <map>
 #include <random>
-#include <set>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
-using plataforma::cad::Dibujo;
 using plataforma::cad::Registro;
-using plataforma::cad::TipoRegistro;
-using plataforma::datos::Conexion;
 using plataforma::datos::Consulta;
-using plataforma::datos::Valor;
 using namespace vorn;
-using vorn::prueba::EntradaFija;
 using vorn::prueba::PruebaBloques;
 
 namespace {
