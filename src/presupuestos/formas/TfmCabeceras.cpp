@@ -35,9 +35,6 @@ using plataforma::TextoQt;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
-using plataforma::ui::BtNo;
-using plataforma::ui::BtSi;
-using plataforma::ui::Icono;
 
 namespace {
 

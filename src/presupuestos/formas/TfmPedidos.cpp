@@ -34,7 +34,6 @@
 namespace presupuestos {
 
 using plataforma::TextoQt;
-using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 using plataforma::ui::BtNo;

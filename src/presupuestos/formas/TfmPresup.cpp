@@ -464,14 +464,19 @@ void TfmPresup::pgPresupuestosChange(int pagina) {
 
 // --- catalogue lines
 
-void TfmPresup::buPedidoClick() {
-    if (!plataforma::ui::ConfirmarCajas(*this)) return;
+std::optional<std::int32_t> TfmPresup::NumeroParaSeguir() {
+    if (!plataforma::ui::ConfirmarCajas(*this)) return std::nullopt;
     const auto numero = mEdicion->Numero();
     if (!numero) {
         MostrarAviso(textos::kFaltaNumero);
         edPresupuesto->setFocus();
-        return;
     }
+    return numero;
+}
+
+void TfmPresup::buPedidoClick() {
+    const auto numero = NumeroParaSeguir();
+    if (!numero) return;
     plataforma::datos::Conexion& conexion = mEdicion->Lineas().conexion();
     {
         TfmPedidos pedidos(conexion, this);
@@ -491,13 +496,8 @@ void TfmPresup::buPedidoClick() {
 }
 
 void TfmPresup::Imprimir(bool vista) {
-    if (!plataforma::ui::ConfirmarCajas(*this)) return;
-    const auto numero = mEdicion->Numero();
-    if (!numero) {
-        MostrarAviso(textos::kFaltaNumero);
-        edPresupuesto->setFocus();
-        return;
-    }
+    const auto numero = NumeroParaSeguir();
+    if (!numero) return;
     // The header goes to the paper as it stands on screen.
     const std::string logo = vista ? edLogotipo->text().toStdString()
                                    : mEdicion->Cabecera().campo("Logotipo").comoTexto();

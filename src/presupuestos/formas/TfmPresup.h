@@ -9,7 +9,9 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -98,6 +100,9 @@ private:
     QWidget* CrearPaginaTexto(int pagina);
     QWidget* CrearPaginaSeccion(int seccion);
     void Imprimir(bool vista);
+    // The quote's number, once every box holds an accepted value; none when a box was refused
+    // or no number is entered yet (the user is told, and the focus goes to the number).
+    std::optional<std::int32_t> NumeroParaSeguir();
     QWidget* CrearManoObraOtros();
     QWidget* CrearResumen();
     void CargarFuentes();

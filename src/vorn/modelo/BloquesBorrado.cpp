@@ -29,8 +29,6 @@
 namespace vorn {
 
 using plataforma::cad::Dibujo;
-using plataforma::cad::Registro;
-using plataforma::cad::TipoRegistro;
 using plataforma::datos::Consulta;
 using plataforma::datos::Transaccion;
 using plataforma::datos::Valor;

@@ -33,7 +33,6 @@ using plataforma::cad::Registro;
 using plataforma::cad::TipoRegistro;
 using plataforma::datos::Consulta;
 using plataforma::datos::Transaccion;
-using plataforma::datos::Valor;
 using namespace bloques;
 
 // ---- Moves --------------------------------------------------------------------------------
