@@ -3,6 +3,7 @@
 #include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "comun/CatalogoMuestra.h"
+#include "comun/CorteCambio.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
@@ -413,15 +414,13 @@ TEST_F(ActualizadorTest, FalloAlColocarUnaTablaDevuelveLosProgramasAnteriores) {
 // completes it.
 TEST_F(ActualizadorTest, CorteEnCadaPasoDelCambio) {
     namespace catalogo = compartido::catalogo;
-    constexpr int kMuerte = 77;
     const fs::path plantilla = raiz / "plantilla";
     fs::copy(vornDir, plantilla, fs::copy_options::recursive);
     const std::string viejo = Estado();
     const auto descuentos = Descuentos(vornDir / "Db/Acabados.DB");
-    int pasos = 0;
-    catalogo::PonerCorteCambio([&](int p) { pasos = std::max(pasos, p + 1); });
-    ASSERT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
-    catalogo::PonerCorteCambio({});
+    auto hecha = ResultadoActualizacion::Abortada;
+    const int pasos = pruebas::PasosDelCambio([&] { hecha = setup::Actualizar(entorno); });
+    ASSERT_EQ(hecha, ResultadoActualizacion::Hecha);
     const std::string nuevo = Estado();
     auto esperados = descuentos;
     esperados.erase("2166");
@@ -436,27 +435,10 @@ TEST_F(ActualizadorTest, CorteEnCadaPasoDelCambio) {
             fs::remove_all(vornDir);
             fs::copy(plantilla, vornDir, fs::copy_options::recursive);
             auto resultado = ResultadoActualizacion::Hecha;
-            if (matar) {
-                const pid_t hijo = ::fork();
-                ASSERT_GE(hijo, 0);
-                if (hijo == 0) {
-                    catalogo::PonerCorteCambio([k](int p) {
-                        if (p == k) ::_exit(kMuerte);
-                    });
-                    setup::Actualizar(entorno);
-                    ::_exit(0);
-                }
-                int estado = 0;
-                ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-                ASSERT_TRUE(WIFEXITED(estado));
-                ASSERT_EQ(WEXITSTATUS(estado), kMuerte);
-            } else {
-                catalogo::PonerCorteCambio([k](int p) {
-                    if (p == k) throw plataforma::ErrorFichero("Fallo de prueba.");
-                });
-                resultado = setup::Actualizar(entorno);
-                catalogo::PonerCorteCambio({});
-            }
+            if (matar)
+                pruebas::MorirEnElPaso(k, [&] { setup::Actualizar(entorno); });
+            else
+                pruebas::FallarEnElPaso(k, [&] { resultado = setup::Actualizar(entorno); });
             // The start of any program.
             catalogo::RecuperarCambioDeLaInstalacion(registro);
             const std::string despues = Estado();

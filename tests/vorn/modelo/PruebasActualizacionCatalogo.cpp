@@ -4,6 +4,7 @@
 #include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CambioFicheros.h"
 #include "comun/CatalogoMuestra.h"
+#include "comun/CorteCambio.h"
 #include "plataforma/archivo/ArchivoZip.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/registro/Registro.h"
@@ -118,7 +119,6 @@ TEST_F(ActualizacionCatalogoTest, ReemplazaLasTablasYConservaLosDescuentos) {
 // one, with every discount, and the update run again completes them.
 TEST_F(ActualizacionCatalogoTest, CorteEnCadaPasoDelCambio) {
     namespace catalogo = compartido::catalogo;
-    constexpr int kMuerte = 77;
     CrearPaquete({{"Acabados.DB", Leer(nuevas / "Acabados.DB")},
                   {"Familias.DB", Leer(nuevas / "Familias.DB")},
                   {"Atenuac.DB", Leer(nuevas / "Atenuac.DB")}});
@@ -127,10 +127,7 @@ TEST_F(ActualizacionCatalogoTest, CorteEnCadaPasoDelCambio) {
     for (const auto& d : compartido::tablas::DefinicionesCatalogo())
         fs::copy_file(mCarpeta / (d.nombre + ".DB"), plantilla / (d.nombre + ".DB"));
     const std::string viejo = Estado();
-    int pasos = 0;
-    catalogo::PonerCorteCambio([&](int p) { pasos = std::max(pasos, p + 1); });
-    AplicarActualizacionCatalogo(paquete, *bd);
-    catalogo::PonerCorteCambio({});
+    const int pasos = pruebas::PasosDelCambio([&] { AplicarActualizacionCatalogo(paquete, *bd); });
     bd.reset(); // no table of this process stays open: the update refuses while one is
     const std::string nuevo = Estado();
     ASSERT_NE(nuevo, viejo);
@@ -149,32 +146,20 @@ TEST_F(ActualizacionCatalogoTest, CorteEnCadaPasoDelCambio) {
                 fs::copy_file(plantilla / (d.nombre + ".DB"), mCarpeta / (d.nombre + ".DB"),
                               fs::copy_options::overwrite_existing);
             bool fallo = false;
+            const auto aplicar = [&] {
+                plataforma::datos::Conexion conexion(mCarpeta);
+                AplicarActualizacionCatalogo(paquete, conexion);
+            };
             if (matar) {
-                const pid_t hijo = ::fork();
-                ASSERT_GE(hijo, 0);
-                if (hijo == 0) {
-                    catalogo::PonerCorteCambio([k](int p) {
-                        if (p == k) ::_exit(kMuerte);
-                    });
-                    plataforma::datos::Conexion conexion(mCarpeta);
-                    AplicarActualizacionCatalogo(paquete, conexion);
-                    ::_exit(0);
-                }
-                int estado = 0;
-                ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-                ASSERT_TRUE(WIFEXITED(estado));
-                ASSERT_EQ(WEXITSTATUS(estado), kMuerte);
+                pruebas::MorirEnElPaso(k, aplicar);
             } else {
-                catalogo::PonerCorteCambio([k](int p) {
-                    if (p == k) throw plataforma::ErrorFichero("Fallo de prueba.");
+                pruebas::FallarEnElPaso(k, [&] {
+                    try {
+                        aplicar();
+                    } catch (const plataforma::ErrorFichero&) {
+                        fallo = true;
+                    }
                 });
-                try {
-                    plataforma::datos::Conexion conexion(mCarpeta);
-                    AplicarActualizacionCatalogo(paquete, conexion);
-                } catch (const plataforma::ErrorFichero&) {
-                    fallo = true;
-                }
-                catalogo::PonerCorteCambio({});
             }
             // The start of any program.
             catalogo::RecuperarCambioInterrumpido(mCarpeta);
