@@ -333,6 +333,8 @@ void VistaCad::Overview() {
     VentanaGeneral* ventana = VentanaGeneralCad();
     ventana->show();
     ventana->raise();
+    // Asked for by the user: it takes the keys, with or without a window manager to hand them.
+    ventana->activateWindow();
 }
 
 VentanaGeneral* VistaCad::VentanaGeneralCad() {
