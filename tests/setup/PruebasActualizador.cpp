@@ -1,4 +1,5 @@
-// The update installer on a temporary installation, registry file and package.
+// The update installer on a temporary installation, registry file and package. Its work runs
+// headless: these tests link no window library.
 #include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/tablas/TablasCatalogo.h"
@@ -7,14 +8,11 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
-#include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "setup/Actualizador.h"
-#include "setup/TfmActualizacion.h"
+#include "setup/InstalacionPrueba.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QCoreApplication>
 
 #include <sqlite3.h>
 
@@ -37,23 +35,7 @@ namespace ui = plataforma::ui;
 namespace claves = compartido::claves;
 namespace valores = compartido::valores;
 using setup::ResultadoActualizacion;
-
-void Escribir(const fs::path& ruta, const std::string& texto) {
-    std::ofstream f(ruta, std::ios::binary);
-    f << texto;
-}
-
-std::string Leer(const fs::path& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A program of this platform carrying a mark of its own: a real executable with text after it.
-std::string Programa(const std::string& marca) {
-    return Leer("/bin/true") + marca;
-}
+using namespace pruebas::actualizacion;
 
 // The shared SQLite library this test runs with.
 fs::path BibliotecaSqlite() {
@@ -82,32 +64,6 @@ void TablasVacias(const fs::path& carpeta) {
     compartido::tablas::CrearTablasCatalogo(bd);
 }
 
-void SqlFichero(const fs::path& fichero, const std::string& sql) {
-    sqlite3* bd = nullptr;
-    sqlite3_open(fichero.c_str(), &bd);
-    EXPECT_EQ(sqlite3_exec(bd, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(bd);
-}
-
-// Every row of a query, each value quoted, one row a line.
-std::string Filas(const fs::path& fichero, const std::string& sql) {
-    sqlite3* bd = nullptr;
-    sqlite3_open_v2(fichero.c_str(), &bd, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    if (sqlite3_prepare_v2(bd, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) r = "<sin tabla>";
-    while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* t = sqlite3_column_text(st, i);
-            r += t ? "'" + std::string(reinterpret_cast<const char*>(t)) + "'," : "NULL,";
-        }
-        r += "\n";
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(bd);
-    return r;
-}
-
 std::string Valor(const fs::path& fichero, const std::string& sql) {
     std::string r = Filas(fichero, sql);
     if (r.empty()) return "<sin fila>";
@@ -125,107 +81,6 @@ std::map<std::string, std::string> Descuentos(const fs::path& acabados) {
     }
     return d;
 }
-
-// The user's own discounts: most products and every family carry one.
-constexpr char kDescuentosUsuario[] =
-    "UPDATE Acabados SET \"Dto.Venta\" = CASE WHEN rowid % 7 = 0 THEN NULL ELSE rowid % 40 + "
-    "0.5 END; UPDATE Familias SET DtoVenta = rowid % 30;";
-// The maker's new tables: every price up, one product renamed, one gone and one new, every
-// loss changed.
-constexpr char kCatalogoNuevo[] =
-    "UPDATE Acabados SET Tarifa = Tarifa + 1; "
-    "UPDATE Acabados SET Denominacion = 'nuevo' WHERE Ref = '4102'; "
-    "DELETE FROM Acabados WHERE Ref = '2166'; "
-    "INSERT INTO Acabados(Ref, Activo, Familia, Denominacion, Tarifa, Canales, Embalaje) "
-    "VALUES ('2167', 1, 2150, 'Atenuador insert. 24 dB', 1900, 0, 1); "
-    "UPDATE Atenuac SET Atenuacion = Atenuacion + 0.25;";
-
-class ActualizadorTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        raiz = fs::temp_directory_path() /
-               ("vorn-setup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(raiz);
-        vornDir = raiz / "Vorn";
-        paquete = raiz / "paquete";
-        fs::create_directories(vornDir / "Bin");
-        fs::create_directories(vornDir / "Db");
-        fs::create_directories(paquete);
-        registro = raiz / "registro.reg";
-        entorno.ficheroRegistro = registro;
-        entorno.carpetaPaquete = paquete;
-
-        // The installation: old programs, the catalogue with the user's discounts.
-        Escribir(vornDir / "Bin/vorn", "vorn viejo");
-        Escribir(vornDir / "Bin/presupuestos", "presupuestos viejo");
-        pruebas::ConstruirCatalogoMuestra(vornDir / "Db", kDescuentosUsuario);
-        // The package: new programs and tables.
-        Escribir(paquete / "vorn", Programa("vorn nuevo"));
-        Escribir(paquete / "presupuestos", Programa("presupuestos nuevo"));
-        const fs::path tablas = raiz / "tablasPaquete";
-        fs::create_directories(tablas);
-        pruebas::ConstruirCatalogoMuestra(tablas, kCatalogoNuevo);
-        fs::copy_file(tablas / "Acabados.DB", paquete / "Acabados.DB");
-        fs::copy_file(tablas / "Atenuac.DB", paquete / "Atenuac.DB");
-        SqlFichero(tablas / "Acabados.DB",
-                   "UPDATE Acabados SET Denominacion = 'canarias' WHERE Ref = '4102'");
-        fs::copy_file(tablas / "Acabados.DB", paquete / "Acabados_c.DB");
-
-        reg::Registro r(reg::Raiz::Usuarios, registro);
-        r.abrirClave(claves::Principal, true);
-        r.escribirTexto(valores::VornDir, vornDir.string());
-        r.escribirTexto(valores::DataPrefix, (vornDir / "Db/").string());
-        r.abrirClave(claves::Licencia, true);
-        r.escribirTexto(valores::Version, "PEN");
-        previos = ui::instalar(std::make_unique<ui::ServiciosUIGuion>());
-    }
-    void TearDown() override {
-        ui::instalar(std::move(previos));
-        fs::remove_all(raiz);
-    }
-    ui::ServiciosUIGuion& guion() { return static_cast<ui::ServiciosUIGuion&>(ui::servicios()); }
-    std::string UltimoMensaje() {
-        return guion().mensajes().empty() ? "" : guion().mensajes().back().texto.toStdString();
-    }
-    std::string Texto(reg::Raiz raizReg, const char* clave, const char* valor) {
-        reg::Registro r(raizReg, registro);
-        return r.abrirClave(clave, false) ? r.leerTexto(valor) : "<sin clave>";
-    }
-    // Everything of the installation, to compare before and after a refused run.
-    std::string Instantanea() {
-        std::string s;
-        for (const auto& e : fs::recursive_directory_iterator(vornDir)) {
-            s += e.path().string() + "\n";
-            if (e.is_regular_file()) s += Leer(e.path()) + "\n";
-        }
-        return s;
-    }
-
-    // The programs and the catalogue tables, every column of every row, for comparing whole
-    // installations.
-    std::string Estado() {
-        std::string s = Leer(vornDir / "Bin/vorn") + "\n" + Leer(vornDir / "Bin/presupuestos");
-        for (const auto& d : compartido::tablas::DefinicionesCatalogo())
-            s += "\n" + d.nombre + ":\n" +
-                 Filas(vornDir / "Db" / (d.nombre + ".DB"),
-                       "SELECT * FROM \"" + d.nombre + "\" ORDER BY rowid");
-        return s;
-    }
-    // Names beginning with a dot in Bin and Db: what an update may leave behind.
-    std::vector<std::string> Restos() {
-        std::vector<std::string> r;
-        for (const char* carpeta : {"Bin", "Db"})
-            for (const auto& e : fs::directory_iterator(vornDir / carpeta))
-                if (e.path().filename().string().front() == '.')
-                    r.push_back(e.path().filename().string());
-        return r;
-    }
-
-    fs::path raiz, vornDir, paquete, registro;
-    setup::EntornoActualizacion entorno;
-    std::unique_ptr<ui::ServiciosUI> previos;
-};
 
 TEST_F(ActualizadorTest, ReemplazaProgramasYTablasConservandoDescuentos) {
     const auto descuentos = Descuentos(vornDir / "Db/Acabados.DB");
@@ -536,39 +391,6 @@ TEST_F(ActualizadorTest, Windows31NoTocaNada) {
     EXPECT_EQ(Texto(reg::Raiz::UsuarioActual, claves::Internacional, valores::sDecimal), ",");
 }
 
-TEST_F(ActualizadorTest, LaVentanaHaceLaActualizacionYSeCierra) {
-    setup::TfmActualizacion ventana(entorno);
-    ventana.show();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!ventana.resultado() && reloj.elapsed() < 20000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    ASSERT_TRUE(ventana.resultado().has_value());
-    EXPECT_EQ(*ventana.resultado(), ResultadoActualizacion::Hecha);
-    EXPECT_FALSE(ventana.isVisible());
-    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
-}
-
-// The program itself, run from the package folder as an installer is: it ends on its own once
-// its work is done, with or without a message on the way.
-TEST_F(ActualizadorTest, ElProgramaTerminaAlAcabarSuTrabajo) {
-    fs::copy_file(SETUP_PROGRAMA, paquete / "Setup");
-    QProcess setupProceso;
-    auto entornoProceso = QProcessEnvironment::systemEnvironment();
-    entornoProceso.insert(QStringLiteral("VORN_REGISTRO"), QString::fromStdString(registro));
-    entornoProceso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    setupProceso.setProcessEnvironment(entornoProceso);
-    setupProceso.start(QString::fromStdString((paquete / "Setup").string()), {});
-    ASSERT_TRUE(setupProceso.waitForStarted());
-    const bool termino = setupProceso.waitForFinished(240000);
-    if (!termino) setupProceso.kill();
-    ASSERT_TRUE(termino) << "Setup sigue en marcha";
-    EXPECT_EQ(setupProceso.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(setupProceso.exitCode(), 0) << setupProceso.readAllStandardError().toStdString();
-    EXPECT_EQ(Leer(vornDir / "Bin/vorn"), Programa("vorn nuevo"));
-}
-
 TEST(ProgramaEnEjecucionTest, ReconoceElProcesoPorSuFichero) {
     // This test binary runs from its own folder under a name that is neither program.
     const fs::path propio = fs::read_symlink("/proc/self/exe");
@@ -579,8 +401,7 @@ TEST(ProgramaEnEjecucionTest, ReconoceElProcesoPorSuFichero) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    plataforma::ui::Aplicacion app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
