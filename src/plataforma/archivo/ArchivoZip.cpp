@@ -144,8 +144,10 @@ std::string DeflactarTrozo(std::string_view datos, std::size_t i) {
     return salida;
 }
 
-// The note of a temporary file being written: what it says and the file it names.
+// The note of a temporary file being written: what it says and the file it names. Its three
+// lines (the mark, the writer's process, the file) never come near the bound.
 constexpr std::string_view kMarcaNota = "vorn-zip";
+constexpr std::uintmax_t kMaximoNota = 8192;
 
 bool ProcesoVivo(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
@@ -441,22 +443,24 @@ std::vector<fs::path> ArchivoZip::quitarTemporalesAbandonados(const fs::path& ca
         const std::string nombre = it->path().filename().string();
         std::error_code e2;
         if (!nombre.starts_with(kPrefijoNota) || nombre.size() != kPrefijoNota.size() + 8 ||
-            !fs::is_regular_file(fs::symlink_status(it->path(), e2)))
+            !fs::is_regular_file(fs::symlink_status(it->path(), e2)) ||
+            fs::file_size(it->path(), e2) > kMaximoNota)
             continue;
         std::ifstream nota(it->path(), std::ios::binary);
         std::string marca, pid, temporal;
-        std::getline(nota, marca);
+        // Only a note that opens with our mark is ours: a file of the same name written by
+        // anyone else, or one a writer has just made and not yet filled, stays.
+        if (!std::getline(nota, marca) || marca != kMarcaNota) continue;
         std::getline(nota, pid);
         std::getline(nota, temporal);
         long proceso = 0;
         const auto [resto, fallo] = std::from_chars(pid.data(), pid.data() + pid.size(), proceso);
-        const bool leida = marca == kMarcaNota && fallo == std::errc() &&
-                           resto == pid.data() + pid.size() && !temporal.empty();
+        const bool leida = fallo == std::errc() && resto == pid.data() + pid.size();
         // A note of a writer still running, this one included, names a file in use.
         if (leida && (proceso == ::getpid() || ProcesoVivo(proceso))) continue;
         // A note cut short by the kill never had its file made: the note alone goes.
         const fs::path ruta(temporal);
-        if (leida && ruta.filename().string().starts_with(kPrefijoTemporal) &&
+        if (leida && !temporal.empty() && ruta.filename().string().starts_with(kPrefijoTemporal) &&
             fs::is_regular_file(fs::symlink_status(ruta, e2)) && fs::remove(ruta, e2))
             quitados.push_back(ruta);
         fs::remove(it->path(), e2);

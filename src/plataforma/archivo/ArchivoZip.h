@@ -64,7 +64,8 @@ public:
     // Removes the temporary files that writers of processes no longer running recorded in
     // carpetaNotas (killed before their rename), with their notes; a recorded file is removed
     // only while it is still a plain file with our prefix. Returns the files removed. Notes of a
-    // running process are left alone.
+    // running process are left alone, and so is any file of a note's name that does not open
+    // with a writer's mark.
     static std::vector<std::filesystem::path>
     quitarTemporalesAbandonados(const std::filesystem::path& carpetaNotas);
     // Opens an existing archive for reading; the password, when given, opens encrypted entries.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
 #include <set>
 #include <zip.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -214,6 +216,40 @@ TEST_F(ArchivoZipPrueba, CrearSustituyeElFicheroAnteriorSoloAlCerrar) {
     const auto entradas = ArchivoZip::abrir(archivo).listar();
     ASSERT_EQ(entradas.size(), 1u);
     EXPECT_EQ(entradas[0].nombre, "OTRO.DAT");
+}
+
+// The clean-up of killed writers removes only notes that read as a writer's own: a file of
+// the same name written by someone else, or one still empty, stays.
+TEST_F(ArchivoZipPrueba, SoloSeQuitanLasNotasQueSeLeenComoNuestras) {
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(hijo, nullptr, 0), hijo); // a process that no longer runs
+    const fs::path notas = ruta("notas");
+    fs::create_directory(notas);
+    const fs::path dejado = ruta(std::string(ArchivoZip::kPrefijoTemporal) + "abcd1234");
+    escribir(dejado, "PK a medias");
+    const auto nota = [&](const char* sufijo) {
+        return notas / (std::string(ArchivoZip::kPrefijoNota) + sufijo);
+    };
+    const std::map<std::string, std::string> quedan = {
+        {"ajena000", "lista de la compra\n"},
+        {"vacia000", ""},
+        {"casi0000", "vorn-zipper\n" + std::to_string(hijo) + "\n" + dejado.string() + "\n"},
+        {"vivo0000", "vorn-zip\n" + std::to_string(::getpid()) + "\n" + dejado.string() + "\n"},
+    };
+    for (const auto& [sufijo, texto] : quedan) escribir(nota(sufijo.c_str()), texto);
+    escribir(nota("muerto00"), "vorn-zip\n" + std::to_string(hijo) + "\n" + dejado.string() + "\n");
+    escribir(nota("cortada0"), "vorn-zip\n");
+
+    EXPECT_EQ(ArchivoZip::quitarTemporalesAbandonados(notas), std::vector<fs::path>{dejado});
+    EXPECT_FALSE(fs::exists(dejado));
+    EXPECT_FALSE(fs::exists(nota("muerto00")));
+    EXPECT_FALSE(fs::exists(nota("cortada0")));
+    for (const auto& [sufijo, texto] : quedan) {
+        EXPECT_TRUE(fs::exists(nota(sufijo.c_str()))) << sufijo;
+        EXPECT_EQ(leerFichero(nota(sufijo.c_str())), texto) << sufijo;
+    }
 }
 
 TEST_F(ArchivoZipPrueba, ExtraerNoSustituyeNadaSinPedirlo) {
