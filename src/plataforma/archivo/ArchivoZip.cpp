@@ -153,13 +153,34 @@ bool ProcesoVivo(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
 }
 
+// The file a path names: the path itself, or, through a symbolic link (or a chain of them),
+// the file the last link names, which need not exist yet. Links that never end raise.
+fs::path FicheroNombrado(const fs::path& ruta) {
+    fs::path p = ruta;
+    for (int enlaces = 0; enlaces < 40; ++enlaces) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path objetivo = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = objetivo.is_absolute() ? objetivo : p.parent_path() / objetivo;
+    }
+    throw ErrorFichero("No se ha podido escribir el archivo " + ruta.string() +
+                           ": sus enlaces simbólicos no llevan a ningún fichero.",
+                       ruta.string());
+}
+
 // The temporary file a new archive is written to, beside its target, recorded (when there is a
-// folder of notes) before it is made. It goes with its note unless it was renamed into place.
+// folder of notes) before it is made. It takes the mode of the file it replaces (0644 less the
+// umask for a new one) from its creation. It goes with its note unless it was renamed into
+// place.
 class TemporalAnotado {
 public:
     TemporalAnotado(const fs::path& destino, const fs::path& notas) : mNotas(notas) {
         const fs::path carpeta =
             destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+        struct stat anterior {};
+        const bool habia = ::stat(destino.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode);
+        const mode_t modo = habia ? anterior.st_mode & 07777 : 0644;
         static const char kCifras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
         std::random_device azar;
         for (int intento = 0;; ++intento) {
@@ -167,7 +188,18 @@ public:
             for (int i = 0; i < 8; ++i) nombre += kCifras[azar() % (sizeof kCifras - 1)];
             mRuta = carpeta / nombre;
             Anotar();
-            mFd = ::open(mRuta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            mFd = ::open(mRuta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+            // The umask narrowed the replaced file's own mode: it is set whole.
+            if (mFd >= 0 && habia && ::fchmod(mFd, modo) != 0) {
+                const int codigo = errno;
+                ::close(std::exchange(mFd, -1));
+                std::error_code ec;
+                fs::remove(mRuta, ec);
+                QuitarNota();
+                throw ErrorFichero("No se ha podido crear un archivo temporal en " +
+                                       carpeta.string() + ".",
+                                   std::system_category().message(codigo));
+            }
             if (mFd >= 0) return;
             const int codigo = errno;
             QuitarNota();
@@ -572,8 +604,10 @@ void ArchivoZip::cerrar() {
         return;
     }
     // A file left by a killed writer goes first; then this one's is recorded before it is made.
+    // Through a symbolic link the file it names is replaced, and the link stays.
     if (!mNotas.empty()) quitarTemporalesAbandonados(mNotas);
-    TemporalAnotado temporal(mRuta, mNotas);
+    const fs::path destino = FicheroNombrado(mRuta);
+    TemporalAnotado temporal(destino, mNotas);
     {
         // The level-9 deflate is nearly all the work: every piece of every entry is deflated
         // side by side, and libzip then only copies (and encrypts) the entries in their order.
@@ -623,7 +657,7 @@ void ArchivoZip::cerrar() {
     }
     mZip = nullptr;
     mPendientes.clear();
-    EscribirEnSuSitio(mFuente, temporal, mRuta);
+    EscribirEnSuSitio(mFuente, temporal, destino);
 }
 
 std::vector<EntradaZip> ArchivoZip::listar() const {

@@ -52,10 +52,12 @@ class ArchivoZip {
 public:
     // Starts a new archive at ruta. Nothing is written until cerrar(): the archive goes to a
     // temporary file beside ruta (named kPrefijoTemporal and eight letters or digits), synced and
-    // renamed over it, so an existing file is replaced whole (never added to) and a failure leaves
-    // it as it was. With a password, every entry added is encrypted with the traditional PKWARE
-    // method. With a folder of notes, cerrar() first removes what killed writers recorded there
-    // and then records its own temporary file there until it is renamed or removed.
+    // renamed over it, so an existing file is replaced whole (never added to), keeping its mode,
+    // and a failure leaves it as it was. A ruta that is a symbolic link stays one: the file it
+    // names (through any chain of links) is the one written. With a password, every entry added is
+    // encrypted with the traditional PKWARE method. With a folder of notes, cerrar() first removes
+    // what killed writers recorded there and then records its own temporary file there until it is
+    // renamed or removed.
     static ArchivoZip crear(const std::filesystem::path& ruta, std::string contrasena = {},
                             std::filesystem::path carpetaNotas = {});
     static constexpr std::string_view kPrefijoTemporal = ".vornzip-";

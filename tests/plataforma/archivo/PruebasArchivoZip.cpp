@@ -218,6 +218,58 @@ TEST_F(ArchivoZipPrueba, CrearSustituyeElFicheroAnteriorSoloAlCerrar) {
     EXPECT_EQ(entradas[0].nombre, "OTRO.DAT");
 }
 
+// A new archive over an existing one keeps that file's mode, and over a symbolic link (a
+// chain, a relative one, one whose file is still missing) writes the file the link names and
+// leaves the link as it was.
+TEST_F(ArchivoZipPrueba, SustituirConservaElModoYSigueLosEnlaces) {
+    const auto escribirArchivo = [](const fs::path& destino) {
+        ArchivoZip z = ArchivoZip::crear(destino);
+        z.anadirDatos("NUEVO.DAT", "nuevo");
+        z.cerrar();
+    };
+    const auto esNuevo = [](const fs::path& archivo) {
+        return ArchivoZip::abrir(archivo).contiene("NUEVO.DAT");
+    };
+    for (const auto modo : {fs::perms(0600), fs::perms(0640), fs::perms(0444), fs::perms(0664)}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        const fs::path archivo = ruta("privado.zip");
+        escribir(archivo, "viejo");
+        fs::permissions(archivo, modo);
+        escribirArchivo(archivo);
+        EXPECT_TRUE(esNuevo(archivo));
+        EXPECT_EQ(fs::status(archivo).permissions(), modo);
+        fs::permissions(archivo, fs::perms(0600));
+        fs::remove(archivo);
+    }
+
+    fs::create_directory(ruta("real"));
+    escribir(ruta("real/nombrado.zip"), "viejo");
+    fs::permissions(ruta("real/nombrado.zip"), fs::perms(0600));
+    fs::create_symlink("real/nombrado.zip", ruta("relativo.zip"));
+    fs::create_symlink(ruta("relativo.zip"), ruta("cadena.zip"));
+    fs::create_symlink("real/aun-no.zip", ruta("colgante.zip"));
+    for (const char* enlace : {"relativo.zip", "cadena.zip"}) {
+        SCOPED_TRACE(enlace);
+        escribir(ruta("real/nombrado.zip"), "viejo");
+        escribirArchivo(ruta(enlace));
+        EXPECT_TRUE(fs::is_symlink(ruta(enlace)));
+        EXPECT_TRUE(esNuevo(ruta("real/nombrado.zip")));
+        EXPECT_EQ(fs::status(ruta("real/nombrado.zip")).permissions(), fs::perms(0600));
+    }
+    EXPECT_EQ(fs::read_symlink(ruta("cadena.zip")), ruta("relativo.zip"));
+    escribirArchivo(ruta("colgante.zip"));
+    EXPECT_TRUE(fs::is_symlink(ruta("colgante.zip")));
+    EXPECT_TRUE(esNuevo(ruta("real/aun-no.zip")));
+    // Nothing else beside the links or the files they name.
+    EXPECT_EQ(std::distance(fs::directory_iterator(ruta("real")), fs::directory_iterator()), 2);
+
+    // Links that never reach a file: refused, nothing written.
+    fs::create_symlink("bucle-b.zip", ruta("bucle-a.zip"));
+    fs::create_symlink("bucle-a.zip", ruta("bucle-b.zip"));
+    EXPECT_THROW(escribirArchivo(ruta("bucle-a.zip")), ErrorFichero);
+    EXPECT_EQ(fs::read_symlink(ruta("bucle-a.zip")), "bucle-b.zip");
+}
+
 // The clean-up of killed writers removes only notes that read as a writer's own: a file of
 // the same name written by someone else, or one still empty, stays.
 TEST_F(ArchivoZipPrueba, SoloSeQuitanLasNotasQueSeLeenComoNuestras) {
