@@ -80,7 +80,7 @@ std::optional<ElfW(Ehdr)> CabeceraElf(std::ifstream& f) {
 }
 
 // Whether a dynamic section (within the file) carries the position-independent executable flag
-// of a static-pie program.
+// that a position-independent program (static or not) has.
 bool EsEjecutableIndependiente(std::ifstream& f, const ElfW(Phdr) & dinamico) {
     for (std::uint64_t i = 0; i + sizeof(ElfW(Dyn)) <= dinamico.p_filesz; i += sizeof(ElfW(Dyn))) {
         ElfW(Dyn) d{};
@@ -113,8 +113,9 @@ bool EsProgramaDeEstaPlataforma(const fs::path& fichero) {
         return false;
     }
     // Every segment lies inside the file (a copy cut short loses the last ones), something is
-    // loaded, and a shared object runs as a program only with an interpreter or as static-pie.
-    bool carga = false, interprete = false, independiente = false;
+    // loaded, and a shared object is a program only with the position-independent executable
+    // flag: an interpreter alone is no proof (the C library names one and runs on its own).
+    bool carga = false, independiente = false;
     for (std::uint64_t i = 0; i < c->e_phnum; ++i) {
         ElfW(Phdr) p{};
         if (!LeerEn(f, c->e_phoff + i * sizeof p, &p, sizeof p) ||
@@ -126,11 +127,10 @@ bool EsProgramaDeEstaPlataforma(const fs::path& fichero) {
             if (p.p_filesz < 2 || !LeerEn(f, p.p_offset, ruta.data(), ruta.size()) ||
                 ruta.back() != '\0' || ruta.front() != '/')
                 return false;
-            interprete = true;
         }
         if (p.p_type == PT_DYNAMIC) independiente = EsEjecutableIndependiente(f, p);
     }
-    return carga && (c->e_type == ET_EXEC || interprete || independiente);
+    return carga && (c->e_type == ET_EXEC || independiente);
 }
 
 namespace {

@@ -33,8 +33,9 @@ enum class ResultadoActualizacion {
 ResultadoActualizacion Actualizar(const EntornoActualizacion& entorno);
 
 // Whether a file is a program that runs here: an ELF executable for this machine, word size and
-// byte order (a fixed-address one, one with a program interpreter, or a static-pie one; a shared
-// library is none), whose program headers and segments lie inside the file.
+// byte order (a fixed-address one, or a position-independent one that carries the flag saying
+// so; a shared library is none, even one with a program interpreter), whose program headers and
+// segments lie inside the file.
 bool EsProgramaDeEstaPlataforma(const std::filesystem::path& fichero);
 
 // Whether a process runs a program file "vorn" or "presupuestos" of carpetaBin.

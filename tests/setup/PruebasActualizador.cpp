@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 #include <link.h>
 
 #include <cstring>
@@ -37,11 +38,14 @@ namespace valores = compartido::valores;
 using setup::ResultadoActualizacion;
 using namespace pruebas::actualizacion;
 
-// The shared SQLite library this test runs with.
-fs::path BibliotecaSqlite() {
+// The shared library this test runs with that holds a function.
+fs::path BibliotecaDe(const void* funcion) {
     Dl_info info{};
-    dladdr(reinterpret_cast<void*>(&sqlite3_open), &info);
+    dladdr(funcion, &info);
     return info.dli_fname != nullptr ? info.dli_fname : "";
+}
+fs::path BibliotecaSqlite() {
+    return BibliotecaDe(reinterpret_cast<const void*>(&sqlite3_open));
 }
 
 // An ELF file with its section-header fields zeroed and, unless entero, cut to 60 %: a copy cut
@@ -314,6 +318,9 @@ TEST(ProgramaDelPaqueteTest, SoloUnEjecutableEnteroDeEstaPlataforma) {
     const std::string construido = Leer(SETUP_PROGRAMA);
     const std::string biblioteca = Leer(BibliotecaSqlite());
     ASSERT_GT(biblioteca.size(), 4096u);
+    // The C library runs on its own too: it names an interpreter, yet it is no program.
+    const fs::path bibliotecaC = BibliotecaDe(reinterpret_cast<const void*>(&gnu_get_libc_version));
+    ASSERT_TRUE(bibliotecaC.filename().string().starts_with("libc.so")) << bibliotecaC;
     const struct {
         const char* nombre;
         std::string contenido;
@@ -324,6 +331,7 @@ TEST(ProgramaDelPaqueteTest, SoloUnEjecutableEnteroDeEstaPlataforma) {
         {"programa sin cabeceras de sección", Cortado(construido, true), true},
         {"ejecutable estático", Leer("/sbin/ldconfig"), true},
         {"biblioteca compartida", biblioteca, false},
+        {"biblioteca C con intérprete", Leer(bibliotecaC), false},
         {"biblioteca cortada sin cabeceras de sección", Cortado(biblioteca), false},
         {"programa cortado sin cabeceras de sección", Cortado(Leer("/bin/true")), false},
         {"programa cortado", construido.substr(0, construido.size() / 2), false},
