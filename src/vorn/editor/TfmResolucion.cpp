@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -102,6 +103,14 @@ TfmResolucion::TfmResolucion(QWidget* padre)
 
     connect(buCerrar, &QPushButton::clicked, this, &QWidget::hide);
     connect(buImprimir, &QPushButton::clicked, this, [this] { buImprimirClick(); });
+}
+
+void TfmResolucion::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TfmResolucion::PrepararRejillas() {

@@ -2,7 +2,7 @@
 // The results window "Resolución del esquema": the levels and the attenuations of the headend
 // and of every outlet of the last solve, band by band, with the outlets out of the outlet
 // window marked; printed from the active tab. Created at start-up before the main window and
-// freed after it; shown by the solver and by "&Resultados", hidden by "&Cerrar".
+// freed after it; shown by the solver and by "&Resultados", hidden by "&Cerrar" and by Esc.
 
 #include "vorn/editor/InformesResultados.h"
 #include "vorn/modelo/Configuracion.h"
@@ -46,6 +46,10 @@ public:
     plataforma::informe::Informe InformeImpreso() const;
     // Prints the active tab's results on the process printer, without a dialog.
     void buImprimirClick();
+
+protected:
+    // The keys its controls leave come here: Esc hides it, as "&Cerrar" does.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void PrepararRejillas();

@@ -5,6 +5,7 @@
 #include "EntornoPrueba.h"
 #include "comun/Hijo.h"
 #include "comun/ImpresoraPdf.h"
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/ProgresoImpresion.h"
@@ -285,6 +286,21 @@ TEST_F(ResultadosPrueba, CerrarOcultaYResultadosVuelveALlenarYColorear) {
     EXPECT_EQ(Celda(De("sgNiveles"), 3, 2), "SI"); // 80 dB above 68
     EXPECT_EQ(Color(3), kColorAviso);
     EXPECT_EQ(Color(4), kColorAviso);
+}
+
+// Esc hides the window as "&Cerrar" does, from whichever control holds the keys.
+TEST_F(ResultadosPrueba, EscOcultaLaVentanaDesdeCualquierControl) {
+    Matv();
+    for (const char* control : {"sgNiveles", "sgAtenuaciones", "buImprimir", "buCerrar"}) {
+        w->Ejecutar(QStringLiteral("imResultados"));
+        ASSERT_TRUE(Ventana().isVisible());
+        if (QString::fromLatin1(control) == "sgAtenuaciones")
+            De<QTabWidget>("pgResolucion")->setCurrentIndex(1);
+        QWidget* foco = De<QWidget>(control);
+        foco->setFocus();
+        pruebas::Tecla(foco, Qt::Key_Escape);
+        EXPECT_FALSE(Ventana().isVisible()) << control;
+    }
 }
 
 TEST_F(ResultadosPrueba, ImpresoDeNivelesConSusColumnasYValores) {
