@@ -38,21 +38,27 @@ if(VORN_SANITIZE)
   target_link_options(vorn_comun INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Every name a target links must be a target (ours or a found package's): a misspelt or missing
-# one stops the configuration instead of becoming a silent "-l" flag. The links are noted as the
-# targets are made and checked by vorn_comprobar_enlaces() once every folder has been read, since
-# a layer may be linked before its folder is added.
+# Every name a target links through the project's functions must be a target (ours or a found
+# package's): a misspelt or missing one stops the configuration instead of becoming a silent "-l"
+# flag. The links are noted as the targets are made and checked by vorn_comprobar_enlaces() once
+# every folder has been read, since a layer may be linked before its folder is added.
 function(vorn_anotar_enlaces destino)
   foreach(enlace ${ARGN})
     set_property(GLOBAL APPEND PROPERTY VORN_ENLACES "${destino}>${enlace}")
-    set_property(GLOBAL APPEND PROPERTY "VORN_ENLACES_DE_${destino}" ${enlace})
   endforeach()
 endfunction()
 
 # Widget libraries. A target marked SIN_VENTANAS (a headless layer, or the tests of one) may not
 # reach any of them through what it links, directly or through other targets: the check below
-# walks every link down to the found packages' own and stops the configuration otherwise.
+# walks every link down to the found packages' own and stops the configuration otherwise. CTest
+# repeats the check on each built headless test program (comprobar_sin_ventanas.cmake).
 set(VORN_BIBLIOTECAS_VENTANAS Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets)
+set(VORN_COMPROBAR_SIN_VENTANAS ${CMAKE_CURRENT_LIST_DIR}/comprobar_sin_ventanas.cmake)
+# The same libraries named otherwise: a target of a package found where the check cannot see it
+# (Qt::Widgets), a library file (/usr/lib/.../libQt6Widgets.so.6) or a linker flag (-lQt6Widgets,
+# also inside -Wl,...).
+set(VORN_NOMBRES_VENTANAS
+    "(^|::|/|-l)(lib)?(Qt[0-9]*)?(Widgets|PrintSupport|OpenGLWidgets)(\\.so[.0-9]*|\\.a)?(,|$)")
 
 # The name a target is defined under, for one reached through its alias (vorn::modelo is
 # vorn_modelo, Qt::Widgets may be Qt6::Widgets); any other name is returned as it is.
@@ -67,9 +73,54 @@ function(vorn_nombre_real nombre salida)
   set(${salida} ${real} PARENT_SCOPE)
 endfunction()
 
-# A breadth-first walk over real target names: each target is expanded once, so the walk ends on
-# any graph, cycles included, and the first link that reached each target is kept (the lists
-# `llegados` and `desde` side by side) to name the whole chain when a widget library is found.
+# What a target really links, as its properties hold it after every target_link_libraries call,
+# the project's functions and plain calls alike: LINK_LIBRARIES (what it links itself) and
+# INTERFACE_LINK_LIBRARIES (what it passes on; a static library's private links stand there as
+# $<LINK_ONLY:...>). An imported target has the second only. Each item comes back under its real
+# name: the targets, and any file or flag that names a widget library; other files and flags lead
+# nowhere. A generator expression counts with every target it names, whatever its condition, so
+# a link that reaches a widget library in some configuration is refused in all of them. The
+# ::@(directory) markers of links made in another folder are left out. Link options
+# (LINK_OPTIONS, INTERFACE_LINK_OPTIONS) count when they name a widget library (-lQt6Widgets).
+function(vorn_enlaces_reales destino salida)
+  set(propiedades INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS)
+  get_target_property(importado ${destino} IMPORTED)
+  get_target_property(tipo ${destino} TYPE)
+  if(NOT importado AND NOT tipo STREQUAL "INTERFACE_LIBRARY")
+    list(APPEND propiedades LINK_LIBRARIES LINK_OPTIONS)
+  endif()
+  set(enlaces "")
+  foreach(propiedad ${propiedades})
+    get_target_property(valores ${destino} ${propiedad})
+    if(NOT valores)
+      continue()
+    endif()
+    foreach(valor ${valores})
+      if(valor MATCHES "^::@")
+        continue()
+      endif()
+      if(valor MATCHES "[$<>]")
+        string(REGEX MATCHALL "[A-Za-z0-9_.+/-]+(::[A-Za-z0-9_.+/-]+)*" nombres "${valor}")
+      else()
+        set(nombres "${valor}")
+      endif()
+      foreach(nombre ${nombres})
+        if(nombre MATCHES "${VORN_NOMBRES_VENTANAS}"
+           OR (TARGET ${nombre} AND propiedad MATCHES "LIBRARIES$"))
+          vorn_nombre_real(${nombre} real)
+          list(APPEND enlaces ${real})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES enlaces)
+  set(${salida} ${enlaces} PARENT_SCOPE)
+endfunction()
+
+# A breadth-first walk over real names: each is queued once, so the walk ends on any graph,
+# cycles included, and the first link that reached each is kept (the lists `llegados` and `desde`
+# side by side) to name the whole chain when a widget library is found. The chain is read back
+# along `desde`, which always points to a name reached earlier, and at most once per name.
 function(vorn_comprobar_sin_ventanas destino)
   set(ventanas "")
   foreach(biblioteca ${VORN_BIBLIOTECAS_VENTANAS})
@@ -78,47 +129,30 @@ function(vorn_comprobar_sin_ventanas destino)
   endforeach()
   vorn_nombre_real(${destino} destino)
   set(pendientes ${destino})
-  set(vistos "")
   set(llegados ${destino})
   set(desde "")
   while(pendientes)
     list(POP_FRONT pendientes actual)
-    if(actual IN_LIST vistos)
-      continue()
-    endif()
-    list(APPEND vistos ${actual})
-    if(actual IN_LIST ventanas)
-      # The chain that reached it, from the widget library back to the checked target.
+    if(actual IN_LIST ventanas OR actual MATCHES "${VORN_NOMBRES_VENTANAS}")
       set(camino ${actual})
       set(eslabon ${actual})
-      while(NOT eslabon STREQUAL destino)
+      list(LENGTH llegados limite)
+      while(NOT eslabon STREQUAL destino AND limite GREATER 0)
         list(FIND llegados ${eslabon} indice)
         math(EXPR indice "${indice} - 1")
         list(GET desde ${indice} eslabon)
         list(APPEND camino ${eslabon})
+        math(EXPR limite "${limite} - 1")
       endwhile()
       list(REVERSE camino)
       string(REPLACE ";" " -> " camino "${camino}")
       message(FATAL_ERROR "${destino} must link no widget library, but links ${camino}")
     endif()
-    get_property(siguientes GLOBAL PROPERTY "VORN_ENLACES_DE_${actual}")
-    if(TARGET ${actual})
-      get_target_property(importado ${actual} IMPORTED)
-      if(importado)
-        get_target_property(interfaz ${actual} INTERFACE_LINK_LIBRARIES)
-        if(interfaz)
-          # Plain target names only; $<LINK_ONLY:X> counts as X.
-          string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" interfaz "${interfaz}")
-          foreach(nombre ${interfaz})
-            if(TARGET ${nombre})
-              list(APPEND siguientes ${nombre})
-            endif()
-          endforeach()
-        endif()
-      endif()
+    if(NOT TARGET ${actual})
+      continue()
     endif()
+    vorn_enlaces_reales(${actual} siguientes)
     foreach(siguiente ${siguientes})
-      vorn_nombre_real(${siguiente} siguiente)
       if(NOT siguiente IN_LIST llegados)
         list(APPEND llegados ${siguiente})
         list(APPEND desde ${actual})
@@ -178,7 +212,8 @@ endfunction()
 # vorn_prueba(NAME [SIN_VENTANAS] FUENTES files... [DEPENDE targets...])
 # One gtest binary per layer, registered with CTest case by case. Tests run under the
 # offscreen Qt platform with their own temporary registry file and data folder. SIN_VENTANAS as
-# for a library: the tests of a headless layer link no widget library either.
+# for a library: the tests of a headless layer link no widget library either, and a test of the
+# built program (sin_ventanas_NAME) proves that it loads none.
 function(vorn_prueba nombre)
   cmake_parse_arguments(A "SIN_VENTANAS" "" "FUENTES;DEPENDE" ${ARGN})
   if(A_SIN_VENTANAS)
@@ -194,6 +229,12 @@ function(vorn_prueba nombre)
   target_compile_definitions(${nombre} PRIVATE
     VORN_DATA="${PROJECT_SOURCE_DIR}/data"
     VORN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(A_SIN_VENTANAS)
+    add_test(NAME sin_ventanas_${nombre}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAMA=$<TARGET_FILE:${nombre}> -DNOMBRE=${nombre}
+              -P ${VORN_COMPROBAR_SIN_VENTANAS})
+    set_tests_properties(sin_ventanas_${nombre} PROPERTIES TIMEOUT 60)
+  endif()
   gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
