@@ -7,6 +7,7 @@
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
+#include "plataforma/base/Texto.h"
 #include "plataforma/datos/CandadosSqlite.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/DefinicionTabla.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -156,7 +158,9 @@ std::string FalloDeValor(sqlite3_stmt* st, int i, const plataforma::datos::Defin
         if (tipo != SQLITE_TEXT) return "no es un texto";
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const std::string texto(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-        if (texto.find('\0') != std::string::npos) return "contiene caracteres nulos";
+        // A NUL or any other control character is no text a user typed, as in an archive.
+        if (const int control = plataforma::PrimerControl(texto); control >= 0)
+            return "lleva un carácter de control (código " + std::to_string(control) + ")";
         if (c.tipo == TipoCampo::Texto && c.tamano > 0 &&
             Caracteres(texto) > static_cast<std::size_t>(c.tamano))
             return "tiene más de " + std::to_string(c.tamano) + " caracteres";
@@ -177,6 +181,25 @@ std::string FalloDeValor(sqlite3_stmt* st, int i, const plataforma::datos::Defin
         return EnteroEntre(st, i, 0, 1) ? "" : "no es un valor lógico (0 o 1)";
     }
     return {};
+}
+
+// The value of column i as a message shows it: its first 30 bytes, each control character
+// (which would break the message's lines) as "?".
+std::string ValorMostrado(sqlite3_stmt* st, int i) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const std::string_view texto =
+        t != nullptr ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+                     : std::string_view();
+    std::string valor;
+    for (std::size_t j = 0; j < texto.size() && j < 30; ++j) {
+        if (const std::size_t largo = plataforma::LargoControl(texto, j)) {
+            valor += '?';
+            j += largo - 1;
+        } else {
+            valor += texto[j];
+        }
+    }
+    return texto.size() > 30 ? valor + "..." : valor;
 }
 
 // Reads every row of the table as strictly as any outside file: each value of the type, width
@@ -210,9 +233,7 @@ void ComprobarFilas(BaseFichero& bd, const plataforma::datos::DefinicionTabla& d
                 continue;
             }
             if (const std::string porque = FalloDeValor(st, i, campo); !porque.empty()) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                std::string valor = t != nullptr ? t : "";
-                if (valor.size() > 30) valor = valor.substr(0, 30) + "...";
+                const std::string valor = ValorMostrado(st, i);
                 fallo = donde + " tiene en " + campo.nombre + " el valor \"" + valor + "\", que " +
                         porque;
             }

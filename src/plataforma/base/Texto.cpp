@@ -27,6 +27,25 @@ std::string_view Recortar(std::string_view texto) noexcept {
     return texto;
 }
 
+std::size_t LargoControl(std::string_view texto, std::size_t i) noexcept {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    // U+0080 to U+009F, in UTF-8 0xC2 followed by 0x80 to 0x9F.
+    if (c == 0xC2 && i + 1 < texto.size()) {
+        const auto s = static_cast<unsigned char>(texto[i + 1]);
+        if (s >= 0x80 && s <= 0x9F) return 2;
+    }
+    return 0;
+}
+
+int PrimerControl(std::string_view texto) noexcept {
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (const std::size_t largo = LargoControl(texto, i))
+            return static_cast<unsigned char>(texto[i + largo - 1]);
+    }
+    return -1;
+}
+
 std::optional<std::int64_t> LeerEntero(std::string_view texto) noexcept {
     std::string_view t = Recortar(texto);
     const bool negativo = QuitarSigno(t);

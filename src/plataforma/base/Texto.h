@@ -2,6 +2,7 @@
 // Text and numbers as every layer reads them: one idea of a blank, and whole and real numbers
 // written with "." as the decimal separator whatever the user's locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,13 @@ inline std::string Recortado(std::string_view texto) {
 inline bool EstaEnBlanco(std::string_view texto) noexcept {
     return Recortar(texto).empty();
 }
+
+// The bytes of the control character (below 32, 127, or U+0080 to U+009F in UTF-8) at byte i
+// of a text, 0 when there is none there.
+std::size_t LargoControl(std::string_view texto, std::size_t i) noexcept;
+// The code of the first control character of a UTF-8 text, or -1 for none. No text a person
+// typed holds one: texts read from outside files are refused with it.
+int PrimerControl(std::string_view texto) noexcept;
 
 // A whole number: blanks around it, at most one sign ("+" or "-"), then decimal digits only.
 // nullopt for anything else: an empty text, a second sign, a point, an exponent, a value

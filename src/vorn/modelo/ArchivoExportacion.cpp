@@ -20,6 +20,7 @@
 namespace vorn {
 
 namespace fs = std::filesystem;
+using plataforma::LargoControl;
 using plataforma::Recortar;
 using plataforma::datos::citar;
 using plataforma::datos::Conexion;
@@ -112,25 +113,6 @@ std::string ListaColumnas(const std::vector<Columna>& columnas) {
     for (std::size_t i = 0; i < columnas.size(); ++i)
         lista += (i ? ", " : "") + citar(columnas[i].nombre);
     return lista;
-}
-
-std::size_t LargoControl(std::string_view texto, std::size_t i) noexcept {
-    const auto c = static_cast<unsigned char>(texto[i]);
-    if (c < 0x20 || c == 0x7F) return 1;
-    // U+0080 to U+009F, in UTF-8 0xC2 followed by 0x80 to 0x9F.
-    if (c == 0xC2 && i + 1 < texto.size()) {
-        const auto s = static_cast<unsigned char>(texto[i + 1]);
-        if (s >= 0x80 && s <= 0x9F) return 2;
-    }
-    return 0;
-}
-
-int PrimerControl(std::string_view texto) noexcept {
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (const std::size_t largo = LargoControl(texto, i))
-            return static_cast<unsigned char>(texto[i + largo - 1]);
-    }
-    return -1;
 }
 
 } // namespace info

@@ -59,10 +59,5 @@ extern const std::vector<TipoRegistro> kSecciones;
 bool RealDeTexto(std::string_view texto, double& valor);
 // The quoted, comma-separated names of columns, for a query.
 std::string ListaColumnas(const std::vector<Columna>& columnas);
-// The bytes of the control character (below 32, 127, or 128 to 159 in UTF-8) at byte i of a
-// text, 0 when there is none there.
-std::size_t LargoControl(std::string_view texto, std::size_t i) noexcept;
-// The code of the first control character of a UTF-8 text, or -1 for none.
-int PrimerControl(std::string_view texto) noexcept;
 
 } // namespace vorn::info

@@ -27,6 +27,7 @@ namespace vorn {
 
 namespace fs = std::filesystem;
 using namespace info;
+using plataforma::PrimerControl;
 using plataforma::Recortar;
 using plataforma::datos::citar;
 using plataforma::datos::Conexion;

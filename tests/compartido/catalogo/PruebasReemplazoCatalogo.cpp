@@ -107,7 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "es un número entero entre -32768 y 32767"},
         CasoAcabados{"denominacion binaria", "VALUES ('1001',1,3,X'4142',10)",
                      "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"AB\", que "
-                     "no es un texto"}),
+                     "no es un texto"},
+        // Control characters, as an archive refuses them; the message shows each as "?".
+        CasoAcabados{"campana", "VALUES ('1001',1,3,'Toma',10),('1002',1,3,'To'||char(7),10)",
+                     "la fila 2 de la tabla Acabados tiene en Denominacion el valor \"To?\", que "
+                     "lleva un carácter de control (código 7)"},
+        CasoAcabados{"escape", "VALUES ('1001',1,3,char(27)||'[2J',10)",
+                     "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"?[2J\", "
+                     "que lleva un carácter de control (código 27)"},
+        CasoAcabados{"salto de linea", "VALUES ('10'||char(10)||'1',1,3,'T',10)",
+                     "la fila 1 de la tabla Acabados tiene en Ref el valor \"10?1\", que lleva "
+                     "un carácter de control (código 10)"},
+        CasoAcabados{"nulo", "VALUES ('1001',1,3,CAST('A'||char(0)||'B' AS TEXT),10)",
+                     "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"A?B\", que "
+                     "lleva un carácter de control (código 0)"},
+        CasoAcabados{"control C1", "VALUES ('1001',1,3,'T'||char(133),10)",
+                     "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"T?\", que "
+                     "lleva un carácter de control (código 133)"},
+        CasoAcabados{"tabulador", "VALUES ('1001',1,3,'T'||char(9)||'1',10)",
+                     "la fila 1 de la tabla Acabados tiene en Denominacion el valor \"T?1\", que "
+                     "lleva un carácter de control (código 9)"}),
     [](const auto& caso) {
         std::string n = caso.param.nombre;
         for (char& c : n)
