@@ -16,7 +16,6 @@
 // folder instead, as the program does (rebuilding its graph, with the configuration's outlet
 // window; the registry is VORN_REGISTRO's file) and leaves the results in its tables.
 #include "../comun/InformeCrecimiento.h"
-#include "../comun/ServiciosConsola.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/datos/Conexion.h"
@@ -168,6 +167,11 @@ struct Banco {
     }
 };
 
+// The solver's notices on the error stream, caption first, as a run without windows shows them.
+void Imprimir(const std::vector<plataforma::Aviso>& avisos) {
+    for (const plataforma::Aviso& a : avisos) std::cerr << a.titulo << ": " << a.texto << "\n";
+}
+
 double Ms(std::chrono::nanoseconds d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -202,7 +206,8 @@ void Resolver(benchmark::State& state, int montantes, Modo modo = Modo::Fijo,
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
-        if (!ComprobarConectividad(*b.bd, kCodigo, b.puntos, false)) state.SkipWithError("check");
+        if (!ComprobarConectividad(*b.bd, kCodigo, b.puntos, false).empty())
+            state.SkipWithError("check");
         ConstruirGrafo(*b.bd, kCodigo);
         grafo += Ms(std::chrono::steady_clock::now() - t0);
         ContextoCalculo ctx;
@@ -301,7 +306,10 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
         return 1;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    if (!ComprobarConectividad(bd, codigo, puntos, false)) return 1;
+    if (const auto avisos = ComprobarConectividad(bd, codigo, puntos, false); !avisos.empty()) {
+        Imprimir(avisos);
+        return 1;
+    }
     ConstruirGrafo(bd, codigo);
     const auto t1 = std::chrono::steady_clock::now();
     // The outlet window a schematic opens with: an automatic solve derives the headend levels
@@ -312,7 +320,7 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
     ctx.NivelTomaMin = configuracion.LimitesMin;
     ctx.NivelTomaMax = configuracion.LimitesMax;
     const InformeCalculo informe = CalcularNiveles(bd, codigo, pagina, puntos, ctx);
-    MostrarAvisos(informe);
+    Imprimir(AvisosCalculo(informe));
     std::printf("comprobación y grafo %.2f ms, carga %.2f ms, recorrido %.2f ms, comprobaciones "
                 "%.2f ms, escritura %.2f ms; %d visitas, %d filas de resultado\n",
                 Ms(t1 - t0), Ms(informe.Carga), Ms(informe.Recorrido), Ms(informe.Comprobacion),
@@ -323,7 +331,6 @@ int ResolverUno(const std::string& datos, const std::string& codigo) {
 } // namespace
 
 int main(int argc, char** argv) {
-    plataforma::ui::instalar(std::make_unique<banco::ServiciosConsola>());
     std::string datos, codigo;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--datos") == 0) datos = argv[i + 1];

@@ -1,6 +1,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/TextoQt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -52,6 +53,29 @@ Boton mostrarMensaje(const QString& texto, const QString& tituloCaja, Icono icon
     m.icono = icono;
     m.botones = botones;
     return servicios().mensaje(m);
+}
+
+void mostrarAviso(const Aviso& aviso) {
+    Icono icono = Icono::Ninguno;
+    switch (aviso.icono) {
+    case IconoAviso::Aviso:
+        icono = Icono::Aviso;
+        break;
+    case IconoAviso::Error:
+        icono = Icono::Error;
+        break;
+    case IconoAviso::Informacion:
+        icono = Icono::Informacion;
+        break;
+    case IconoAviso::Ninguno:
+        break;
+    }
+    mostrarMensaje(TextoQt(aviso.texto),
+                   aviso.titulo.empty() ? tituloAplicacion() : TextoQt(aviso.titulo), icono);
+}
+
+void mostrarAvisos(const std::vector<Aviso>& avisos) {
+    for (const Aviso& a : avisos) mostrarAviso(a);
 }
 
 QString tituloAplicacion() {

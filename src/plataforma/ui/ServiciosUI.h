@@ -3,6 +3,8 @@
 // clipboard use, program start, help call and modal exec() goes through here, so tests can
 // install a scripted implementation that records what was shown and gives set answers.
 
+#include "plataforma/base/Aviso.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QDialog;
 class QImage;
@@ -90,6 +93,10 @@ std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos);
 // Shorthands used throughout the programs.
 Boton mostrarMensaje(const QString& texto, const QString& titulo, Icono icono = Icono::Informacion,
                      unsigned botones = BtAceptar);
+// A notice returned by a layer below the windows (plataforma/base/Aviso.h) as its message box;
+// a list of them one box after another, in their order.
+void mostrarAviso(const Aviso& aviso);
+void mostrarAvisos(const std::vector<Aviso>& avisos);
 
 // The application's title: the caption of plain message boxes and of the standard error box.
 // It starts as the program file's name without extension.

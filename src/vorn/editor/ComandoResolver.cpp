@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -97,8 +98,12 @@ void ResolverVentana::imResolverClick() {
         ui::mostrarMensaje(QString::fromUtf8(kPreguntaConectividad), QStringLiteral("Confirm"),
                            ui::Icono::Pregunta, ui::BtSi | ui::BtNo) == ui::BtSi;
     if (reconstruir) {
-        if (!ComprobarConectividad(Bd(), codigo, mPuntos, mVentana.Contexto().EsquemaConectado))
+        const std::vector<plataforma::Aviso> desconexion =
+            ComprobarConectividad(Bd(), codigo, mPuntos, mVentana.Contexto().EsquemaConectado);
+        if (!desconexion.empty()) {
+            ui::mostrarAvisos(desconexion);
             return;
+        }
         QProgressBar* barra = mVentana.Progreso();
         ConstruirGrafo(Bd(), codigo, [barra](int maximo, int posicion) {
             barra->setMaximum(std::max(maximo, 1));
@@ -147,7 +152,7 @@ void ResolverVentana::ResolverEsquema(TEsquema& esquema, int paginaCabecera,
 
     esquema.ActualizarReferencias();
     esquema.Refrescar();
-    MostrarAvisos(resultado);
+    ui::mostrarAvisos(AvisosCalculo(resultado));
     if (MostrarResultados) MostrarResultados(codigo);
     esquema.AplicarColores();
 }

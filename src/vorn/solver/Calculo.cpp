@@ -3,7 +3,6 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
-#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/solver/CargaCalculo.h"
 #include "vorn/solver/ComprobacionCalculo.h"
 #include "vorn/solver/EscrituraCalculo.h"
@@ -115,10 +114,11 @@ InformeCalculo CalcularNiveles(Conexion& bd, const std::string& codigo, int pagi
     return Resolver(bd, codigo, paginaCabecera, puntos, ctx, conRespuesta, false);
 }
 
-void MostrarAvisos(const InformeCalculo& informe) {
-    namespace ui = plataforma::ui;
+std::vector<plataforma::Aviso> AvisosCalculo(const InformeCalculo& informe) {
+    using plataforma::IconoAviso;
+    std::vector<plataforma::Aviso> avisos;
     for (const std::string& s : informe.Saturaciones)
-        ui::mostrarMensaje(QString::fromStdString(s), ui::tituloAplicacion(), ui::Icono::Ninguno);
+        avisos.push_back({s, {}, IconoAviso::Ninguno});
     if (!informe.SinCatalogo.empty()) {
         std::string lista;
         for (std::size_t i = 0; i < informe.SinCatalogo.size(); ++i) {
@@ -128,31 +128,29 @@ void MostrarAvisos(const InformeCalculo& informe) {
             }
             lista += "\r" + informe.SinCatalogo[i];
         }
-        ui::mostrarMensaje(
-            QString::fromStdString("Faltan datos del catálogo para estos elementos; la señal no se "
-                                   "calcula detrás de ellos :" +
-                                   lista),
-            QStringLiteral("ERROR"), ui::Icono::Error);
+        avisos.push_back({"Faltan datos del catálogo para estos elementos; la señal no se "
+                          "calcula detrás de ellos :" +
+                              lista,
+                          "ERROR", IconoAviso::Error});
     }
     if (!informe.CablesPagina.empty())
-        ui::mostrarMensaje(QString::fromStdString("El cable de salida y entrada en página debe ser "
-                                                  "el mismo y no coinciden los que unen : \r" +
-                                                  informe.CablesPagina),
-                           QStringLiteral("ERROR EN CABLES"), ui::Icono::Error);
+        avisos.push_back({"El cable de salida y entrada en página debe ser el mismo y no "
+                          "coinciden los que unen : \r" +
+                              informe.CablesPagina,
+                          "ERROR EN CABLES", IconoAviso::Error});
     if (informe.ErrorCabecera)
-        ui::mostrarMensaje(QString::fromUtf8("Niveles erróneos para la Cabecera"),
-                           QStringLiteral("ERROR EN CABECERA"), ui::Icono::Error);
+        avisos.push_back(
+            {"Niveles erróneos para la Cabecera", "ERROR EN CABECERA", IconoAviso::Error});
     if (informe.ErrorTomas)
-        ui::mostrarMensaje(QString::fromUtf8("Tomas con niveles erróneos"),
-                           QStringLiteral("ERROR EN TOMAS"), ui::Icono::Error);
+        avisos.push_back({"Tomas con niveles erróneos", "ERROR EN TOMAS", IconoAviso::Error});
     if (informe.Saturados)
-        ui::mostrarMensaje(QString::fromUtf8("Error de saturación en amplificadores "),
-                           QStringLiteral("AMPLIFICADOR SATURADO"), ui::Icono::Error);
+        avisos.push_back(
+            {"Error de saturación en amplificadores ", "AMPLIFICADOR SATURADO", IconoAviso::Error});
     if (!informe.CablesIncompatibles.empty())
-        ui::mostrarMensaje(
-            QString::fromStdString("Tipo de cable incorrecto entre los elementos : \r" +
-                                   informe.CablesIncompatibles),
-            QStringLiteral("ERROR EN CABLES"), ui::Icono::Error);
+        avisos.push_back(
+            {"Tipo de cable incorrecto entre los elementos : \r" + informe.CablesIncompatibles,
+             "ERROR EN CABLES", IconoAviso::Error});
+    return avisos;
 }
 
 int LocalizarCabecera(Conexion& bd, const std::string& codigo, int& pagina) {

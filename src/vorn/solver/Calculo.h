@@ -10,6 +10,7 @@
 // rows. A connection graph that loops back on itself, or that makes the walk revisit its
 // elements beyond any sensible count, ends the calculation with an error and writes nothing.
 
+#include "plataforma/base/Aviso.h"
 #include "vorn/modelo/Configuracion.h"
 #include "vorn/modelo/PuntosConexion.h"
 #include "vorn/solver/Bandas.h"
@@ -94,17 +95,18 @@ struct InformeCalculo {
 // derives the headend levels and stores them in Esquemas.B0 to B7 unless the user keeps the
 // stored ones; then checks levels, saturation and cables by the levels kept, and writes the
 // fault colours and best/worst marks (Elementos.Color, MaxMin). ctx.NivelCabecera ends with
-// the levels the checks used. Shows no message: the caller shows the informe's. A loop in the
+// the levels the checks used. Shows no message: the caller shows AvisosCalculo's. A loop in the
 // graph or an unbounded walk raises plataforma::Error with a Spanish message, and nothing is
 // written.
 InformeCalculo CalcularNiveles(plataforma::datos::Conexion& bd, const std::string& codigo,
                                int paginaCabecera, const TTablaPuntosConexion& puntos,
                                ContextoCalculo& ctx, const EtapasCalculo& etapas = {});
 
-// Shows the informe's messages, each kind once: each walk-time saturation warning as a plain
-// box, the missing catalogue rows, the cables changed at a page connector, the headend and
-// outlet level faults, the saturated amplifiers and the incompatible cables.
-void MostrarAvisos(const InformeCalculo& informe);
+// The informe's notices, for the window to show in this order, each kind once: each walk-time
+// saturation warning as a plain box under the application's title, the missing catalogue rows
+// (twenty at most), the cables changed at a page connector, the headend and outlet level
+// faults, the saturated amplifiers and the incompatible cables.
+std::vector<plataforma::Aviso> AvisosCalculo(const InformeCalculo& informe);
 
 // The ID of the schematic's headend (class "CB", the lowest ID) and its page; 0 and page 0
 // when it has none.

@@ -3,7 +3,6 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Transaccion.h"
-#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/solver/FilasEsquema.h"
 
 #include <charconv>
@@ -154,8 +153,9 @@ int PaginaDeReferencia(const std::string& ref) noexcept {
     return n;
 }
 
-bool ComprobarConectividad(Conexion& bd, const std::string& codigo,
-                           const TTablaPuntosConexion& puntos, bool esquemaConectado) {
+std::vector<plataforma::Aviso> ComprobarConectividad(Conexion& bd, const std::string& codigo,
+                                                     const TTablaPuntosConexion& puntos,
+                                                     bool esquemaConectado) {
     const Elemento* fallo = nullptr;
     std::vector<Elemento> elementos;
     {
@@ -170,15 +170,12 @@ bool ComprobarConectividad(Conexion& bd, const std::string& codigo,
         }
         t.confirmar();
     }
-    if (!fallo) return true;
-    namespace ui = plataforma::ui;
-    ui::mostrarMensaje(QString::fromStdString("El elemento " + fallo->descr + " esta desconectado"),
-                       QStringLiteral("No hay conexión"), ui::Icono::Error);
-    ui::mostrarMensaje(
-        QStringLiteral(
-            "No puede resolverse el esquema porque los elementos no están bien conectados."),
-        QStringLiteral("ERROR"), ui::Icono::Error);
-    return false;
+    if (!fallo) return {};
+    using plataforma::IconoAviso;
+    return {{"El elemento " + fallo->descr + " esta desconectado", "No hay conexión",
+             IconoAviso::Error},
+            {"No puede resolverse el esquema porque los elementos no están bien conectados.",
+             "ERROR", IconoAviso::Error}};
 }
 
 int ConstruirGrafo(Conexion& bd, const std::string& codigo, const AvanceProgreso& avance) {

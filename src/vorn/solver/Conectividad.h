@@ -7,10 +7,12 @@
 // B, (B, -1, 0) outlet B ends its line, (PO, 0, PI) a page output connector continues at its
 // page input connector. Both load what they need once and work in memory.
 
+#include "plataforma/base/Aviso.h"
 #include "vorn/modelo/PuntosConexion.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plataforma::datos {
 class Conexion;
@@ -32,11 +34,14 @@ using AvanceProgreso = std::function<void(int maximo, int posicion)>;
 
 // ComprobarConectividad: deletes the schematic's graph and clears Conectado on its elements
 // (always), then, unless esquemaConectado says every cable end is known to be linked, checks
-// every element other than cables in ID order. The first failing element is named in the
-// message "El elemento X esta desconectado" ("No hay conexión"), followed by the general
-// message ("ERROR"). Returns true when the check passed. Runs in one transaction.
-bool ComprobarConectividad(plataforma::datos::Conexion& bd, const std::string& codigo,
-                           const TTablaPuntosConexion& puntos, bool esquemaConectado);
+// every element other than cables in ID order. Returns no notice when the check passed; else
+// the two notices for the window to show: the first failing element named in "El elemento X
+// esta desconectado" ("No hay conexión"), then the general message ("ERROR"). Runs in one
+// transaction.
+std::vector<plataforma::Aviso> ComprobarConectividad(plataforma::datos::Conexion& bd,
+                                                     const std::string& codigo,
+                                                     const TTablaPuntosConexion& puntos,
+                                                     bool esquemaConectado);
 
 // The graph build, run after a passed check: replaces the schematic's Conexiones rows by the
 // rows its cable ends give and marks every element Conectado. One transaction. Returns the

@@ -40,6 +40,34 @@ TEST(ServiciosUIGuion, RegistraMensajesYDaLasRespuestasEnOrden) {
     ponerTituloAplicacion({});
 }
 
+TEST(ServiciosUIGuion, LosAvisosSeMuestranEnOrdenConSuIconoYTitulo) {
+    GuionInstalado guion;
+    ponerTituloAplicacion(QStringLiteral("vorn"));
+    using plataforma::IconoAviso;
+    mostrarAvisos({{"Saturado", "", IconoAviso::Ninguno},
+                   {"Falta", "ERROR", IconoAviso::Error},
+                   {"Fecha no válida", "ATENCIÓN", IconoAviso::Aviso},
+                   {"Hecho", "Fin", IconoAviso::Informacion}});
+    struct Esperado {
+        const char* texto;
+        const char* titulo;
+        Icono icono;
+    };
+    const Esperado esperados[] = {{"Saturado", "vorn", Icono::Ninguno},
+                                  {"Falta", "ERROR", Icono::Error},
+                                  {"Fecha no válida", "ATENCIÓN", Icono::Aviso},
+                                  {"Hecho", "Fin", Icono::Informacion}};
+    ASSERT_EQ(guion->mensajes().size(), std::size(esperados));
+    for (std::size_t i = 0; i < std::size(esperados); ++i) {
+        const Mensaje& m = guion->mensajes()[i];
+        EXPECT_EQ(m.texto, QString::fromUtf8(esperados[i].texto)) << i;
+        EXPECT_EQ(m.titulo, QString::fromUtf8(esperados[i].titulo)) << i;
+        EXPECT_EQ(m.icono, esperados[i].icono) << i;
+        EXPECT_EQ(m.botones, unsigned(BtAceptar)) << i;
+    }
+    ponerTituloAplicacion({});
+}
+
 TEST(ServiciosUIGuion, UnModalSinRespuestaFallaEnVozAlta) {
     GuionInstalado guion;
     EXPECT_THROW(mostrarMensaje("¿Seguro?", "Salir", Icono::Pregunta, BtSi | BtNo),

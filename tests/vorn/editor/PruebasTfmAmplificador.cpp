@@ -164,7 +164,8 @@ protected:
         const int cb = elemento("CB", "2401");
         const int k = cable(cb, 1, id, entrada);
         for (int salida : salidas) cable(id, salida, elemento("T", "4141"), 1);
-        EXPECT_TRUE(ComprobarConectividad(Bd(), "ESQ1", mVentana->TablaPuntosConexion(), true));
+        EXPECT_TRUE(
+            ComprobarConectividad(Bd(), "ESQ1", mVentana->TablaPuntosConexion(), true).empty());
         ConstruirGrafo(Bd(), "ESQ1");
         ContextoCalculo ctx;
         CalcularNiveles(Bd(), "ESQ1", 1, mVentana->TablaPuntosConexion(), ctx);

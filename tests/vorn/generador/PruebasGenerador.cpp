@@ -55,7 +55,7 @@ void ComprobarEnlaces(EntornoGenerador& e, const InformeGeneracion& informe,
         bd, "SELECT COUNT(*) FROM (SELECT IDElem, Toma FROM CabElems WHERE Esquema = 'EJ1' "
             "GROUP BY IDElem, Toma HAVING COUNT(*) > 1)");
     EXPECT_EQ(dobles.escalar().comoEntero(), 0);
-    EXPECT_TRUE(ComprobarConectividad(bd, "EJ1", puntos, false));
+    EXPECT_TRUE(ComprobarConectividad(bd, "EJ1", puntos, false).empty());
     EXPECT_GT(ConstruirGrafo(bd, "EJ1"), 0);
     EXPECT_TRUE(ui.mensajes().empty());
 }

@@ -7,7 +7,6 @@
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
-#include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/modelo/PuntosConexion.h"
 #include "vorn/modelo/TablasEsquema.h"
 #include "vorn/solver/Bandas.h"
@@ -39,13 +38,9 @@ protected:
             *bd, compartido::tablas::DefinicionPuntosConexion(),
             std::filesystem::path(VORN_DATA) / "catalogo" / "PuntosConexion.csv");
         CargarPuntosConexion(*bd, puntos);
-        auto guion = std::make_unique<plataforma::ui::ServiciosUIGuion>();
-        ui = guion.get();
-        mAnteriores = plataforma::ui::instalar(std::move(guion));
         Ejecutar("INSERT INTO Esquemas (Cod, Paginas) VALUES ('EJ1', 1)");
     }
     void TearDown() override {
-        plataforma::ui::instalar(std::move(mAnteriores));
         bd.reset();
         std::filesystem::remove_all(mCarpeta);
     }
@@ -154,10 +149,8 @@ protected:
     std::filesystem::path mCarpeta;
     std::unique_ptr<plataforma::datos::Conexion> bd;
     TTablaPuntosConexion puntos;
-    plataforma::ui::ServiciosUIGuion* ui = nullptr;
 
 private:
-    std::unique_ptr<plataforma::ui::ServiciosUI> mAnteriores;
     int mUltimoId = 0;
 };
 

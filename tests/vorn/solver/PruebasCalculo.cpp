@@ -14,7 +14,7 @@ protected:
     // Check, graph and walk, as a first solve does; the headend's page as the resolve command
     // finds it.
     InformeCalculo Resolver(const EtapasCalculo& etapas = {}) {
-        EXPECT_TRUE(ComprobarConectividad(*bd, "EJ1", puntos, false));
+        EXPECT_TRUE(ComprobarConectividad(*bd, "EJ1", puntos, false).empty());
         ConstruirGrafo(*bd, "EJ1");
         int pagina = 0;
         LocalizarCabecera(*bd, "EJ1", pagina);
@@ -221,12 +221,11 @@ TEST_F(FixtureAAutomatica, TomaFueraDeVentanaSeMarcaYSeAvisaUnaVez) {
     EXPECT_TRUE(informe.ErrorTomas);
     EXPECT_EQ(Marca(t1), "+"); // its mark stays, and so does its best-outlet colour
     EXPECT_EQ(Entero("Color", t1), 8);
-    MostrarAvisos(informe);
     int tomas = 0;
-    for (const auto& m : ui->mensajes())
-        if (m.titulo == "ERROR EN TOMAS") {
+    for (const plataforma::Aviso& a : AvisosCalculo(informe))
+        if (a.titulo == "ERROR EN TOMAS") {
             ++tomas;
-            EXPECT_EQ(m.texto, QString::fromUtf8("Tomas con niveles erróneos"));
+            EXPECT_EQ(a.texto, "Tomas con niveles erróneos");
         }
     EXPECT_EQ(tomas, 1);
 }
@@ -344,12 +343,11 @@ TEST_F(FixtureA, FaltanPerdidasSeAvisaUnaVezYSeGuardaElResto) {
     EsperarSalida(cf, -1, Bandas({26.25, 26.60, 28.20, 30.75, 32.70}), "CF");
     ASSERT_EQ(informe.SinCatalogo.size(), 1u);
     EXPECT_EQ(informe.SinCatalogo[0], "D2" + std::to_string(d2) + " (DR20)");
-    MostrarAvisos(informe);
     int cajas = 0;
-    for (const auto& m : ui->mensajes())
-        if (m.titulo == "ERROR") {
+    for (const plataforma::Aviso& a : AvisosCalculo(informe))
+        if (a.titulo == "ERROR") {
             ++cajas;
-            EXPECT_TRUE(m.texto.contains(QString("D2%1 (DR20)").arg(d2)));
+            EXPECT_NE(a.texto.find("D2" + std::to_string(d2) + " (DR20)"), std::string::npos);
         }
     EXPECT_EQ(cajas, 1);
 }
@@ -641,9 +639,10 @@ TEST_F(Calculo, AmplificadorSaturadoAvisaUnaVezPorVisita) {
     Cable("C000", 1, am, 2, t, 1);
     const InformeCalculo informe = Resolver();
     ASSERT_EQ(informe.Saturaciones.size(), 1u);
-    MostrarAvisos(informe);
-    ASSERT_FALSE(ui->mensajes().empty());
-    EXPECT_EQ(ui->mensajes()[0].texto, "El amplificador AMP está saturado en SCATV");
+    const std::vector<plataforma::Aviso> avisos = AvisosCalculo(informe);
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos[0], (plataforma::Aviso{"El amplificador AMP está saturado en SCATV", "",
+                                            plataforma::IconoAviso::Ninguno}));
 }
 
 TEST_F(Calculo, AsistidoTomaLosNivelesGuardadosYNoTocaElRetornoTrasUnConmutador4) {

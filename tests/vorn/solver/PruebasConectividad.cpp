@@ -3,6 +3,8 @@
 #include "vorn/solver/Conectividad.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace vorn;
 using vorn::pruebas_solver::EntornoSolver;
@@ -11,8 +13,10 @@ namespace {
 
 class Conectividad : public EntornoSolver {
 protected:
+    // True when the check passed; its notices stay in avisos.
     bool Comprobar(bool esquemaConectado = false) {
-        return ComprobarConectividad(*bd, "EJ1", puntos, esquemaConectado);
+        avisos = ComprobarConectividad(*bd, "EJ1", puntos, esquemaConectado);
+        return avisos.empty();
     }
     std::set<std::tuple<int, int, int>> Grafo() {
         plataforma::datos::Consulta q(
@@ -29,10 +33,8 @@ protected:
                 .escalar()
                 .comoEntero());
     }
-    QString UltimoTexto(int desdeElFinal = 0) {
-        const auto& m = ui->mensajes();
-        return m.at(m.size() - 1 - desdeElFinal).texto;
-    }
+
+    std::vector<plataforma::Aviso> avisos;
 };
 
 } // namespace
@@ -89,18 +91,16 @@ TEST_F(Conectividad, CadaClaseConSuRegla) {
     for (const Caso& c : casos) {
         Ejecutar("DELETE FROM Elementos");
         Ejecutar("DELETE FROM CabElems");
-        ui->olvidar();
         const int id = Elemento(c.clase, "?");
         if (c.toma) Extremo(90, id, c.toma, 1);
         EXPECT_EQ(Comprobar(), c.conectado) << c.nombre;
         if (!c.conectado) {
-            ASSERT_EQ(ui->mensajes().size(), 2u) << c.nombre;
-            EXPECT_EQ(ui->mensajes()[0].texto,
-                      QString("El elemento %1%2 esta desconectado").arg(c.clase).arg(id));
-            EXPECT_EQ(ui->mensajes()[0].titulo, "No hay conexión");
-            EXPECT_EQ(ui->mensajes()[1].titulo, "ERROR");
-        } else {
-            EXPECT_TRUE(ui->mensajes().empty()) << c.nombre;
+            const std::vector<plataforma::Aviso> esperados = {
+                {"El elemento " + std::string(c.clase) + std::to_string(id) + " esta desconectado",
+                 "No hay conexión", plataforma::IconoAviso::Error},
+                {"No puede resolverse el esquema porque los elementos no están bien conectados.",
+                 "ERROR", plataforma::IconoAviso::Error}};
+            EXPECT_EQ(avisos, esperados) << c.nombre;
         }
     }
 }
@@ -113,7 +113,8 @@ TEST_F(Conectividad, NombraElPrimeroPorIdYBorraElGrafo) {
     Ejecutar("INSERT INTO Conexiones (Esquema, ID, Num, IDConectado) VALUES ('EJ1', 1, 1, 9)");
     Ejecutar("UPDATE Elementos SET Conectado = 1");
     EXPECT_FALSE(Comprobar());
-    EXPECT_EQ(ui->mensajes().front().texto, QString("El elemento T%1 esta desconectado").arg(t));
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos.front().texto, "El elemento T" + std::to_string(t) + " esta desconectado");
     EXPECT_TRUE(Grafo().empty());
     EXPECT_EQ(Conectados(), 0);
     (void)r;
@@ -123,7 +124,6 @@ TEST_F(Conectividad, EsquemaConectadoNoComprueba) {
     Elemento("CB", "2401"); // no cable
     Ejecutar("INSERT INTO Conexiones (Esquema, ID, Num, IDConectado) VALUES ('EJ1', 1, 1, 9)");
     EXPECT_TRUE(Comprobar(true));
-    EXPECT_TRUE(ui->mensajes().empty());
     EXPECT_TRUE(Grafo().empty());
 }
 
@@ -144,7 +144,6 @@ TEST_F(Conectividad, ParejasDeConectoresDePagina) {
     for (const Caso& c : casos) {
         Ejecutar("DELETE FROM Elementos");
         Ejecutar("DELETE FROM CabElems");
-        ui->olvidar();
         const int po = Elemento("PO", c.refSalida, 1, "X");
         const int pi = Elemento("PI", c.refEntrada, 2, c.etiquetaEntrada);
         Extremo(90, po, 1, 2);

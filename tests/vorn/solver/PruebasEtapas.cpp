@@ -52,17 +52,15 @@ protected:
                 .comoEntero());
     }
     InformeCalculo Resolver() {
-        EXPECT_TRUE(ComprobarConectividad(*bd, "EJ1", puntos, false));
+        EXPECT_TRUE(ComprobarConectividad(*bd, "EJ1", puntos, false).empty());
         ConstruirGrafo(*bd, "EJ1");
         int pagina = 0;
         LocalizarCabecera(*bd, "EJ1", pagina);
         return CalcularNiveles(*bd, "EJ1", pagina, puntos, ctx, etapas);
     }
     std::vector<std::string> Titulos(const InformeCalculo& informe) {
-        ui->olvidar();
-        MostrarAvisos(informe);
         std::vector<std::string> t;
-        for (const auto& m : ui->mensajes()) t.push_back(m.titulo.toStdString());
+        for (const plataforma::Aviso& a : AvisosCalculo(informe)) t.push_back(a.titulo);
         return t;
     }
 
@@ -460,11 +458,11 @@ TEST_F(Comprobaciones, CableSegunLaFamiliaDeCadaExtremo) {
     }
     // The last case made incompatible: the pair in the message shown last.
     Ejecutar("UPDATE Acabados SET Cargas = '5' WHERE Ref = 'T7'");
-    Titulos(Resolver());
-    ASSERT_FALSE(ui->mensajes().empty());
-    EXPECT_EQ(ui->mensajes().back().titulo, "ERROR EN CABLES");
-    EXPECT_EQ(ui->mensajes().back().texto,
-              QString::fromUtf8("Tipo de cable incorrecto entre los elementos : \rDER y TOMA - "));
+    const std::vector<plataforma::Aviso> avisos = AvisosCalculo(Resolver());
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos.back().titulo, "ERROR EN CABLES");
+    EXPECT_EQ(avisos.back().texto,
+              "Tipo de cable incorrecto entre los elementos : \rDER y TOMA - ");
 }
 
 TEST_F(Comprobaciones, CableQueCambiaEnUnConectorDePagina) {
@@ -481,12 +479,11 @@ TEST_F(Comprobaciones, CableQueCambiaEnUnConectorDePagina) {
     const InformeCalculo informe = Resolver();
     EXPECT_EQ(informe.CablesPagina, "CAB y TOMA - ");
     EXPECT_TRUE(informe.CablesIncompatibles.empty());
-    Titulos(informe);
-    ASSERT_FALSE(ui->mensajes().empty());
-    EXPECT_EQ(ui->mensajes()[0].titulo, "ERROR EN CABLES");
-    EXPECT_EQ(ui->mensajes()[0].texto,
-              QString::fromUtf8("El cable de salida y entrada en página debe ser el mismo y no "
-                                "coinciden los que unen : \rCAB y TOMA - "));
+    const std::vector<plataforma::Aviso> avisos = AvisosCalculo(informe);
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos[0].titulo, "ERROR EN CABLES");
+    EXPECT_EQ(avisos[0].texto, "El cable de salida y entrada en página debe ser el mismo y no "
+                               "coinciden los que unen : \rCAB y TOMA - ");
 }
 
 TEST_F(Comprobaciones, MejoresYPeoresTomasEnBandaVYEnFI) {

@@ -1,5 +1,5 @@
-// Solver tests run headless: the scripted UI services need only the core application object,
-// and the layer links no widget library.
+// Solver tests run headless with no user-interface service installed: the solver returns its
+// notices, and the layer links neither the services nor a widget library.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
