@@ -127,6 +127,7 @@ bool SeleccionarBloque(TEsquema& esquema, double x, double y) {
     d.AddVertex(v[0], v[3]);
     d.AddVertex(v[2], v[3]);
     d.AddVertex(v[2], v[1]);
+    d.AddVertex(v[0], v[1]); // a polygon is drawn open: the first corner closes it
     d.TransformPolygon(esquema.IdBloque, 1, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
     d.UpdatePolygon(esquema.IdBloque);
     d.SetEntityColor(esquema.IdBloque, plataforma::cad::kColorPorCapa);

@@ -65,4 +65,17 @@ TEST_F(PruebaBloques, VentanaArrastradaAlRevesEsLaMismaYSePuedeQuitarDosVeces) {
     EXPECT_EQ(mEsquema->VentanaBloque, (std::array<double, 4>{}));
 }
 
+// The window is drawn on its four sides: its outline goes round and ends where it began.
+TEST_F(PruebaBloques, LaVentanaSeDibujaPorSusCuatroLados) {
+    Seleccionar(90.4, 110.2, 39.6, 89.5);
+    std::vector<std::array<double, 2>> vertices;
+    for (const auto& r : mDibujo.Registros())
+        if (!r.borrado && r.id == mEsquema->IdBloque &&
+            r.tipo == plataforma::cad::TipoRegistro::Vertice)
+            vertices.push_back({r.vx1, r.vy1});
+    const std::vector<std::array<double, 2>> esperados = {
+        {40, 90}, {40, 110}, {90, 110}, {90, 90}, {40, 90}};
+    EXPECT_EQ(vertices, esperados);
+}
+
 } // namespace
