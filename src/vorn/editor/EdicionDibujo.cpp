@@ -127,12 +127,19 @@ void EdicionDibujo::OCXDbCADGrClick(int boton, double x, double y) {
     ui::protegido([&] { e.AplicarColores(); });
 }
 
+void EdicionDibujo::VolverAZoomNormal(TEsquema& e) {
+    // A block is copied at 100 % at most; the status panel shows the zoom the view returns to.
+    if (Zoom(e) <= 100) return;
+    ZoomNormal(e);
+    mVentana.OCXDbCADRegen();
+}
+
 void EdicionDibujo::SbCortarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
         Desconectar(mVentana.Contexto().EsquemaConectado);
-        if (Zoom(*e) > 100) ZoomNormal(*e);
+        VolverAZoomNormal(*e);
         const auto progreso = [this](int m, int p) { Progreso(m, p); };
         CopiarBloque(*e, progreso);
         BorrarBloque(*e, progreso);
@@ -144,7 +151,7 @@ void EdicionDibujo::SbCopiarClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr) return;
     ui::protegido([&] {
-        if (Zoom(*e) > 100) ZoomNormal(*e);
+        VolverAZoomNormal(*e);
         CopiarBloque(*e, [this](int m, int p) { Progreso(m, p); });
     });
     mVentana.HabilitarMenus(false);

@@ -12,6 +12,7 @@
 
 namespace vorn {
 
+class TEsquema;
 class TFmPrincipal;
 
 class EdicionDibujo : public QObject {
@@ -52,6 +53,7 @@ public:
 
 private:
     void Accion(char accion, std::int32_t handle);
+    void VolverAZoomNormal(TEsquema& e);
 
     TFmPrincipal& mVentana;
 };

@@ -248,6 +248,20 @@ TEST_F(EdicionDibujoPrueba, CortarPasaElBloqueAlPortapapelesYLoQuitaDeLaPagina) 
     EXPECT_FALSE(Habilitado("imCopiar"));
 }
 
+// Cut and copy return a view zoomed past 100 % to 100 %, and the status panel says so.
+TEST_F(EdicionDibujoPrueba, CortarYCopiarConZoomVuelvenAlCienPorCienEnVistaYPanel) {
+    for (const char* orden : {"imCopiar", "imCortar"}) {
+        Fila();
+        Seleccionar(10, 140, 170, 160);
+        mVentana->Ejecutar(QStringLiteral("imZoomIn"));
+        ASSERT_GT(mVentana->OCXDbCAD()->Zoom(), 100) << orden;
+        ASSERT_NE(mVentana->Panel(2), QStringLiteral("100 %")) << orden;
+        mVentana->Ejecutar(QString::fromLatin1(orden));
+        EXPECT_EQ(mVentana->OCXDbCAD()->Zoom(), 100) << orden;
+        EXPECT_EQ(mVentana->Panel(2), QStringLiteral("100 %")) << orden;
+    }
+}
+
 TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
     Fila();
     Seleccionar(10, 140, 170, 160);
