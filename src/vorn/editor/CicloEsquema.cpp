@@ -329,7 +329,9 @@ CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e,
     }
     QString texto = QStringLiteral("El esquema ha sido generado correctamente");
     // What was left out is told, not passed off as converted.
-    if (r.omitidos > 0)
+    if (r.omitidos == 1)
+        texto += QStringLiteral("\nNo se ha convertido 1 elemento o cable del fichero.");
+    else if (r.omitidos > 1)
         texto += QStringLiteral("\nNo se han convertido %1 elementos o cables del fichero.")
                      .arg(r.omitidos);
     if (r.truncado)

@@ -255,6 +255,31 @@ TEST_F(ConversionNuevoPrueba, FicheroAntiguoPasaASerLaPaginaUnoDelEsquemaNuevo) 
     EXPECT_TRUE(Habilitada(*w, "imGuardar"));
 }
 
+// What a conversion left out is told, in the singular for one.
+struct CasoOmitidos {
+    int repetidos; // records whose number an earlier one took
+    const char* linea;
+};
+
+class ConversionOmitidos : public ConversionNuevoPrueba,
+                           public ::testing::WithParamInterface<CasoOmitidos> {};
+
+TEST_P(ConversionOmitidos, LoQueNoSeConvierteSeCuentaEnSingularOPlural) {
+    std::vector<pruebas::fichero12::Viejo> viejos = {
+        {.numero = 1, .tipo = 9, .x = 1000, .y = 1000, .etiqueta = "R1"}};
+    for (int i = 0; i < GetParam().repetidos; ++i)
+        viejos.push_back({.numero = 1, .tipo = 9, .x = 500, .y = 500, .etiqueta = "R9"});
+    auto w = Ventana();
+    Convertir(*w, pruebas::fichero12::Fichero(viejos));
+    EXPECT_EQ(UltimoMensaje().texto.toStdString(),
+              std::string("El esquema ha sido generado correctamente") + GetParam().linea);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnoYVarios, ConversionOmitidos,
+    ::testing::Values(CasoOmitidos{1, "\nNo se ha convertido 1 elemento o cable del fichero."},
+                      CasoOmitidos{2, "\nNo se han convertido 2 elementos o cables del fichero."}));
+
 // However many changes a conversion made, its closing window fits the screen, scrolls, and
 // lets the whole list be copied.
 TEST_F(ConversionNuevoPrueba, CambiosEnUnaVentanaQueCabeSeDesplazaYSeCopia) {
