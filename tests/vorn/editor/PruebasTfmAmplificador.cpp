@@ -23,10 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -241,6 +243,42 @@ TEST_F(TfmAmplificadorPrueba, ElDeslizadorArribaEsElAjusteMaximo) {
         ASSERT_TRUE(fila);
         EXPECT_EQ(fila->Aten, 20 - 8 * (c.clase == TClaseElemento::A2)); // the modules' Aten
     }
+}
+
+// A slider whose module allows no setting (maximum 0) is drawn with its handle at 0, at the
+// bottom, not at the top where the maximum stands.
+TEST_F(TfmAmplificadorPrueba, UnDeslizadorDeMaximoCeroSeDibujaEnElCero) {
+    const std::int32_t h = Crear(TClaseElemento::AM);
+    PonerFila(h, "2101", "?"); // no return channel: the return attenuator's maximum is 0
+    Editar(h, TClaseElemento::AM, [&](QDialog& d) {
+        for (const char* n : {"tbAtenRet"}) {
+            auto* s = Hijo<QSlider>(d, n);
+            ASSERT_EQ(s->maximum(), 0) << n;
+            // Its tab and notebook page in view.
+            for (QWidget* w = s; w->parentWidget() != nullptr; w = w->parentWidget())
+                if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                    pila->setCurrentWidget(w);
+            d.show();
+            QCoreApplication::processEvents();
+            s->clearFocus();
+            // The same slider with a setting to make, at 0 and at its maximum.
+            const auto igual = [s](int valor) {
+                QSlider otro(s->orientation(), s->parentWidget());
+                otro.setTickPosition(s->tickPosition());
+                otro.setRange(0, 1);
+                otro.setValue(valor);
+                otro.setEnabled(s->isEnabled());
+                otro.setGeometry(s->geometry());
+                otro.show();
+                return otro.grab().toImage();
+            };
+            const QImage dibujado = s->grab().toImage();
+            ASSERT_FALSE(dibujado.isNull()) << n;
+            EXPECT_NE(igual(0), igual(1)) << n;
+            EXPECT_EQ(dibujado, igual(0)) << n;
+        }
+        Hijo<QPushButton>(d, "buCancelar")->click();
+    });
 }
 
 // Which controls can be used follows the modules chosen and the page, on opening and after a

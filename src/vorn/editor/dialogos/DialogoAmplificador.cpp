@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -192,6 +193,23 @@ void DialogoAmplificador::Seleccionar(QComboBox* lista, const std::string& ref) 
     if (i >= 0) lista->setCurrentIndex(i);
 }
 
+namespace {
+
+// Qt draws the handle of a range with no room (maximum 0) at the top, where the maximum
+// stands; this one draws it at 0, by the bottom label. The range itself stays 0 to 0.
+class DeslizadorAjuste : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void initStyleOption(QStyleOptionSlider* opcion) const override {
+        QSlider::initStyleOption(opcion);
+        if (opcion->maximum == opcion->minimum) ++opcion->maximum;
+    }
+};
+
+} // namespace
+
 DialogoAmplificador::Deslizador DialogoAmplificador::NuevoDeslizador(QWidget* padre,
                                                                      const char* nombre,
                                                                      const char* titulo,
@@ -201,7 +219,7 @@ DialogoAmplificador::Deslizador DialogoAmplificador::NuevoDeslizador(QWidget* pa
     auto* v = new QVBoxLayout(col);
     auto* lbMaximo = new QLabel(QString::number(maximo), col);
     lbMaximo->setObjectName(QStringLiteral("lbMax") + n);
-    auto* s = new QSlider(Qt::Vertical, col);
+    auto* s = new DeslizadorAjuste(Qt::Vertical, col);
     s->setObjectName(QStringLiteral("tb") + n);
     s->setTickPosition(QSlider::TicksBothSides);
     s->setSingleStep(1);
