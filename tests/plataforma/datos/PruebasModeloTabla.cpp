@@ -79,6 +79,41 @@ TEST_F(ModeloPrueba, LaInsercionPendienteApareceComoFila) {
     EXPECT_EQ(m.data(m.index(1, 2)).toString(), "A1");
 }
 
+// Leaving a new row stores it. Where the order keeps it in place, the row chosen becomes
+// current; where the order puts it elsewhere, the rows shown have moved and the stored row stays
+// current (it was the first row, the one below it in the grid, that became current).
+TEST_F(ModeloPrueba, AlDejarUnaFilaNuevaLaGrabadaSigueActualSiElOrdenLaMueve) {
+    const struct {
+        int id;         // key of the new row, inserted before the first one (A1, T2 below it)
+        int elegida;    // the grid row chosen while the new row is pending
+        int idActual;   // the row current afterwards
+        int filaActual; // and where the grid shows it
+    } casos[] = {{9, 1, 9, 2}, {9, 2, 9, 2}, {0, 2, 2, 2}, {0, 1, 1, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << ", fila " << c.elegida);
+        Consulta(*bd, "DELETE FROM Elementos WHERE ID IN (0, 9)").ejecutar();
+        Tabla t(*bd, "Elementos");
+        t.abrir();
+        ModeloTabla m(t);
+        t.insertar();
+        ASSERT_EQ(m.filaActual(), 0);
+        ASSERT_TRUE(m.setData(m.index(0, 0), "EJ1"));
+        ASSERT_TRUE(m.setData(m.index(0, 1), c.id));
+        m.irAFila(c.elegida);
+        EXPECT_EQ(t.estado(), EstadoTabla::Navegando);
+        EXPECT_EQ(t.campo("ID").comoEntero(), c.idActual);
+        EXPECT_EQ(m.filaActual(), c.filaActual);
+    }
+    // An edit that keeps its place moves on to the row chosen.
+    Tabla t(*bd, "Elementos");
+    t.abrir();
+    ModeloTabla m(t);
+    ASSERT_TRUE(m.setData(m.index(1, 5), 40.0));
+    m.irAFila(0);
+    EXPECT_EQ(t.campo("ID").comoEntero(), 0);
+    EXPECT_EQ(Consulta(*bd, "SELECT Longitud FROM Elementos WHERE ID = 1").escalar(), Valor(40.0));
+}
+
 TEST_F(ModeloPrueba, LaTablaPuedeDesaparecerAntesQueElModelo) {
     auto t = std::make_unique<Tabla>(*bd, "Elementos");
     t->abrir();

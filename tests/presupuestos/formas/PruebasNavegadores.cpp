@@ -1,19 +1,31 @@
 // Every navigator of every window that has one: after "+" or "▲" the user types straight into the
-// row, as the navigator's buttons take no focus.
+// row, as the navigator's buttons take no focus; after the row is stored (by ✔, or by a Tab past
+// its last cell and then ✔), the stored row is the current one and is what the window's accept
+// gives back. A source that builds a navigator and is missing from the table fails it.
+#include "comun/Teclear.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/TfmCabeceras.h"
+#include "presupuestos/formas/TfmDescuentos.h"
 #include "presupuestos/formas/TfmPresup.h"
 #include "presupuestos/formas/TfmSelClientes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 
 namespace presupuestos {
 namespace {
@@ -118,6 +130,241 @@ TEST_F(Navegadores, TrasAnadirOEditarSeEscribeEnLaFila) {
         lista.PrepararMantenimiento();
         Probar("fmCabeceras", [&] { lista.buEditarClick(); });
     }
+}
+
+// A value a person types in a column of a navigator's grid.
+struct Celda {
+    int columna;
+    QString texto;
+};
+
+// One navigator: its name (a Navegador's objectName; for the buttons a window builds itself, its
+// store button's), its grid and buttons (paths inside the window; no "+" where it adds no rows),
+// the cells typed in a new row and the cell typed over the last row.
+struct CasoNavegador {
+    QString nombre;
+    QString rejilla;
+    QString ultimo;
+    QString anadir;
+    QString editar;
+    QString grabar;
+    std::vector<Celda> nueva;
+    Celda editada;
+};
+
+// A Navegador's case: its buttons are inside it.
+CasoNavegador DeNavegador(const QString& nombre, const QString& rejilla, std::vector<Celda> nueva,
+                          Celda editada) {
+    return {nombre,
+            rejilla,
+            nombre + "/nbLast",
+            nombre + "/nbInsert",
+            nombre + "/nbEdit",
+            nombre + "/nbPost",
+            std::move(nueva),
+            std::move(editada)};
+}
+
+using Paso = std::function<void(QDialog&)>;
+
+// A window with navigators: the source that builds them; how the window opens, runs a step while
+// it is up and is accepted, giving back what its accept returns (nullopt when it returns no row);
+// and the field of the current row that the accept returns.
+struct VentanaNavegadores {
+    std::string fuente;
+    std::string clave;
+    std::function<std::optional<int>(const Paso&)> abrir;
+    std::vector<CasoNavegador> navegadores;
+};
+
+// The sources that build a Navegador or name a navigator ("nvClientes", "nvLineas%1", a window's
+// own "nvAceptar").
+std::set<std::string> FuentesConNavegador(const std::filesystem::path& raiz) {
+    static const std::regex navegador(R"(new Navegador\(|"nv[A-Z][A-Za-z0-9%]*")");
+    std::set<std::string> r;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(raiz)) {
+        const auto ext = f.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(f.path());
+        const std::string texto((std::istreambuf_iterator<char>(in)), {});
+        if (std::regex_search(texto, navegador)) r.insert(f.path().filename().string());
+    }
+    return r;
+}
+
+class TablaNavegadores : public Navegadores {
+protected:
+    int mPasos = 0; // steps walked to their end
+    std::vector<VentanaNavegadores> Ventanas() {
+        std::vector<VentanaNavegadores> v;
+        v.push_back({"TfmSelClientes.cpp",
+                     "CodCli",
+                     [this](const Paso& paso) -> std::optional<int> {
+                         TfmSelClientes f(Bd());
+                         ui->manejarUnaVez("fmSelClientes", [&](QDialog& d) {
+                             paso(d);
+                             Hijo<QPushButton>(d, "buAceptar")->click();
+                             return ServiciosUIGuion::kResultadoDelDialogo;
+                         });
+                         return f.ElegirCliente(1);
+                     },
+                     {DeNavegador("nvClientes", "dbgClientes", {{0, "Zoe"}, {1, "Calle Mayor 3"}},
+                                  {0, "Luisa"})}});
+        VentanaNavegadores presupuesto{"TfmPresupSecciones.cpp",
+                                       "",
+                                       [this](const Paso& paso) -> std::optional<int> {
+                                           TfmPresup f(Bd());
+                                           ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
+                                               paso(d);
+                                               return QDialog::Rejected;
+                                           });
+                                           f.EditarPresupuesto(3);
+                                           return std::nullopt;
+                                       },
+                                       {}};
+        for (int s = 1; s <= 3; ++s)
+            presupuesto.navegadores.push_back(DeNavegador(QStringLiteral("nvSeccion%1").arg(s),
+                                                          QStringLiteral("grSeccion%1").arg(s),
+                                                          {{0, "1102"}, {4, "3"}}, {4, "5"}));
+        v.push_back(std::move(presupuesto));
+        VentanaNavegadores plantilla{"TfmCabeceras.cpp",
+                                     "",
+                                     [this](const Paso& paso) -> std::optional<int> {
+                                         TfmSelCabeceras lista(Bd());
+                                         lista.PrepararMantenimiento();
+                                         ui->manejarUnaVez("fmCabeceras", [&](QDialog& d) {
+                                             paso(d);
+                                             return QDialog::Rejected;
+                                         });
+                                         lista.buEditarClick();
+                                         return std::nullopt;
+                                     },
+                                     {}};
+        for (int s = 1; s <= 3; ++s)
+            plantilla.navegadores.push_back(DeNavegador(QStringLiteral("nvLineas%1").arg(s),
+                                                        QStringLiteral("dbgLineas%1").arg(s),
+                                                        {{0, "1102"}, {4, "3"}}, {4, "5"}));
+        v.push_back(std::move(plantilla));
+        v.push_back({"TfmDescuentos.cpp",
+                     "",
+                     [this](const Paso& paso) -> std::optional<int> {
+                         TfmDescuentos d(Bd());
+                         d.show();
+                         auto* arbol = Hijo<QTreeWidget>(d, "tvFamilias");
+                         const auto nodos = arbol->findItems(
+                             QStringLiteral("1110"), Qt::MatchStartsWith | Qt::MatchRecursive);
+                         if (!nodos.isEmpty()) arbol->setCurrentItem(nodos.front());
+                         paso(d);
+                         d.reject();
+                         return std::nullopt;
+                     },
+                     {{"nvAceptar",
+                       "dbgAcabados",
+                       "nvUltimo",
+                       "",
+                       "nvEditar",
+                       "nvAceptar",
+                       {},
+                       {3, "12"}}}});
+        return v;
+    }
+
+    // Types the cells into the current row, from one to the next by Tab, as a person does.
+    static void Teclear(RejillaTabla& rejilla, const std::vector<Celda>& celdas) {
+        const int fila = rejilla.currentIndex().row();
+        rejilla.setFocus(Qt::OtherFocusReason);
+        rejilla.setCurrentIndex(rejilla.model()->index(fila, celdas.front().columna));
+        for (const Celda& c : celdas) {
+            while (rejilla.currentIndex().column() < c.columna) {
+                pruebas::Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+                Procesar();
+            }
+            for (const QChar letra : c.texto) pruebas::Tecla(QApplication::focusWidget(), 0, letra);
+            Procesar();
+        }
+    }
+
+    // After ✔: nothing pending, the grid shows the table's current row, and that row holds what
+    // was typed.
+    static void ComprobarActual(RejillaTabla& rejilla, const std::vector<Celda>& celdas) {
+        ASSERT_FALSE(rejilla.Modelo().tabla().enEdicion());
+        const int fila = rejilla.Modelo().filaActual();
+        EXPECT_EQ(rejilla.currentIndex().row(), fila);
+        for (const Celda& c : celdas)
+            EXPECT_EQ(rejilla.model()->data(rejilla.model()->index(fila, c.columna)).toString(),
+                      c.texto);
+    }
+
+    // "+" (or "▲" on the last row), the cells typed, ✔; then the window is accepted.
+    void Probar(const VentanaNavegadores& v, const CasoNavegador& n, bool anadir) {
+        SCOPED_TRACE(n.nombre.toStdString() + (anadir ? " +" : " ▲"));
+        const std::vector<Celda> celdas = anadir ? n.nueva : std::vector<Celda>{n.editada};
+        std::optional<int> clave;
+        const std::optional<int> aceptado = v.abrir([&](QDialog& d) {
+            pruebas::Activar(d);
+            auto* rejilla = Hijo<RejillaTabla>(d, n.rejilla);
+            ASSERT_NE(rejilla, nullptr);
+            Mostrar(rejilla);
+            Procesar();
+            if (anadir) {
+                Hijo<QAbstractButton>(d, n.anadir)->click();
+            } else {
+                Hijo<QAbstractButton>(d, n.ultimo)->click();
+                Procesar();
+                ASSERT_GT(rejilla->Modelo().filaActual(), 0); // not the first row
+                Hijo<QAbstractButton>(d, n.editar)->click();
+            }
+            Procesar();
+            ASSERT_TRUE(rejilla->Modelo().tabla().enEdicion());
+            Teclear(*rejilla, celdas);
+            Hijo<QAbstractButton>(d, n.grabar)->click();
+            Procesar();
+            ComprobarActual(*rejilla, celdas);
+            ++mPasos;
+            if (!v.clave.empty())
+                clave = static_cast<int>(rejilla->Modelo().tabla().campo(v.clave).comoEntero());
+        });
+        if (!v.clave.empty()) {
+            ASSERT_TRUE(clave.has_value());
+            EXPECT_EQ(aceptado, clave);
+        }
+    }
+};
+
+// Every source that builds a navigator is in the table, and every Navegador of its windows.
+TEST_F(TablaNavegadores, CadaNavegadorEstaEnLaTabla) {
+    std::set<std::string> tabla;
+    for (const VentanaNavegadores& v : Ventanas()) {
+        tabla.insert(v.fuente);
+        std::set<QString> listados, vistos;
+        for (const CasoNavegador& n : v.navegadores) listados.insert(n.nombre);
+        v.abrir([&](QDialog& d) {
+            for (const Navegador* n : d.findChildren<Navegador*>()) vistos.insert(n->objectName());
+        });
+        for (const QString& n : vistos) EXPECT_TRUE(listados.count(n)) << n.toStdString();
+    }
+    const std::filesystem::path src = std::filesystem::path(VORN_DATA).parent_path() / "src";
+    std::set<std::string> fuentes = FuentesConNavegador(src / "presupuestos");
+    fuentes.merge(FuentesConNavegador(src / "vorn"));
+    EXPECT_EQ(fuentes, tabla);
+}
+
+// After "+" and ✔, and after "▲" and ✔, the stored row is the current one and is what the window's
+// accept returns.
+TEST_F(TablaNavegadores, LaFilaGrabadaQuedaActual) {
+    Cliente(2, "Luis");
+    int pasos = 0;
+    for (const VentanaNavegadores& v : Ventanas())
+        for (const CasoNavegador& n : v.navegadores) {
+            SCOPED_TRACE(v.fuente);
+            if (!n.anadir.isEmpty()) {
+                Probar(v, n, true);
+                ++pasos;
+            }
+            Probar(v, n, false);
+            ++pasos;
+        }
+    EXPECT_EQ(mPasos, pasos);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "presupuestos/formas/TfmSelClientes.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/TfmPresup.h"
 #include "presupuestos/nucleo/EdicionPresupuesto.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -130,6 +133,34 @@ TEST_F(Clientes, ElEditorDePresupuestosEligeElCliente) {
     });
     f.EditarPresupuesto(5);
     EXPECT_EQ(Escalar("SELECT \"CodCli\" FROM \"Presupuestos\""), Valor(2));
+}
+
+// A person adds a customer: "+", every cell typed and left by Tab, the last one too (which stores
+// the row and moves the grid on), then ✔ and "&Aceptar". The new customer is the one chosen,
+// although the grid's Tab went on to the row shown below the new one.
+TEST_F(Clientes, ElClienteAnadidoConTabEsElElegido) {
+    Cliente(1, "Ana");
+    Cliente(2, "Luis");
+    TfmSelClientes f(Bd());
+    const int elegido = Elegir(
+        f, -1,
+        [](TfmSelClientes& d) {
+            pruebas::Activar(d);
+            prueba::Hijo<QAbstractButton>(d, "nvClientes/nbInsert")->click();
+            pruebas::Procesar();
+            for (const char* texto : {"Zoe", "Mayor 3", "Soria", "Soria", "42001", "975", "976"}) {
+                for (const QChar letra : QString::fromUtf8(texto))
+                    pruebas::Tecla(QApplication::focusWidget(), 0, letra);
+                pruebas::Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+                pruebas::Procesar();
+            }
+            prueba::Hijo<QAbstractButton>(d, "nvClientes/nbPost")->click();
+            pruebas::Procesar();
+        },
+        "buAceptar");
+    EXPECT_EQ(elegido, 3);
+    EXPECT_EQ(Escalar("SELECT \"Nombre\" || \"Fax\" FROM \"Clientes\" WHERE \"CodCli\" = 3"),
+              Valor("Zoe976"));
 }
 
 } // namespace

@@ -89,14 +89,19 @@ int ModeloTabla::filaActual() const {
 
 void ModeloTabla::irAFila(int fila) {
     if (!tablaViva() || !mTabla.abierta() || fila == filaActual()) return;
-    if (mTabla.estado() == EstadoTabla::Insertando) {
-        // Leaving the new row stores it; an untouched new row is dropped, as a grid does.
-        const int insertada = mTabla.posicionInsercion();
-        if (mTabla.modificada())
-            mTabla.grabar();
-        else
+    if (mTabla.enEdicion()) {
+        // Leaving the row being edited or added stores it; an untouched new row is dropped, as a
+        // grid does.
+        const int mostrada = filaActual();
+        if (mTabla.estado() == EstadoTabla::Insertando && !mTabla.modificada()) {
             mTabla.cancelar();
-        if (fila > insertada) --fila;
+            if (fila > mostrada) --fila;
+        } else {
+            mTabla.grabar();
+            // When the order put the stored row elsewhere, the rows shown moved with it and `fila`
+            // no longer names the row that was chosen: the stored row stays current.
+            if (mTabla.posicion() != mostrada) return;
+        }
     }
     mTabla.irA(fila);
 }

@@ -54,6 +54,8 @@ public:
     }
 
     // Moves the table to the row shown at fila; a pending edit of another row is stored first.
+    // When that store moves the row to another place of the order, the stored row stays current
+    // (the rows shown at fila have moved).
     void irAFila(int fila);
     // The row of the table's current record in the grid (-1 when none).
     int filaActual() const;
