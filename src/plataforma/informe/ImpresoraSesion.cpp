@@ -4,10 +4,12 @@
 #include "plataforma/informe/ProgresoImpresion.h"
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace plataforma::informe {
 
@@ -41,6 +43,14 @@ std::unique_ptr<QPrinter> ImpresoraSesion::Crear() const {
 }
 
 bool ImpresoraSesion::Elegir(QWidget* padre, const QString& nombre) {
+    return Dialogo(padre, nombre, {});
+}
+
+bool ImpresoraSesion::Definir(QWidget* padre, const QString& titulo) {
+    return Dialogo(padre, {}, titulo);
+}
+
+bool ImpresoraSesion::Dialogo(QWidget* padre, const QString& nombre, const QString& tituloDefinir) {
     const auto impresora = Crear();
     if (!nombre.isEmpty()) {
         // Qt's dialog also names a PDF file after the job when the person switches to one.
@@ -50,6 +60,14 @@ bool ImpresoraSesion::Elegir(QWidget* padre, const QString& nombre) {
     }
     QPrintDialog dialogo(impresora.get(), padre);
     dialogo.setObjectName(QStringLiteral("DlgImprimir"));
+    if (!tituloDefinir.isEmpty()) {
+        dialogo.setWindowTitle(tituloDefinir);
+        dialogo.setOptions(QAbstractPrintDialog::PrintToFile |
+                           QAbstractPrintDialog::PrintShowPageSize);
+        if (auto* botones = dialogo.findChild<QDialogButtonBox*>())
+            if (QPushButton* aceptar = botones->button(QDialogButtonBox::Ok))
+                aceptar->setText(QStringLiteral("&Aceptar"));
+    }
     if (ui::servicios().ejecutar(dialogo) != QDialog::Accepted) return false;
     Eleccion eleccion;
     if (impresora->outputFormat() == QPrinter::PdfFormat) {

@@ -29,6 +29,9 @@ public:
     // what is about to print: it names the job and, while the choice is a PDF file, the dialog
     // proposes it as the file (Propuesta) instead of the file printed last.
     bool Elegir(QWidget* padre, const QString& nombre = {});
+    // The printer set-up: the same choice in the same dialog, shown as what it is, since it
+    // prints nothing: titled `titulo`, its print button reading "&Aceptar", no pages to pick.
+    bool Definir(QWidget* padre, const QString& titulo);
     // A new printer with the choice's settings, to the PDF file confirmed last; the system's
     // default printer while nothing has been chosen (a printer with no name when the system
     // has none). Only right after Elegir or Preparar: the file was asked for this print.
@@ -56,6 +59,8 @@ public:
     static QString NombreFichero(const QString& nombre);
 
 private:
+    bool Dialogo(QWidget* padre, const QString& nombre, const QString& tituloDefinir);
+
     // What the print dialog chose; an empty file prints on the named printer.
     struct Eleccion {
         QString impresora;

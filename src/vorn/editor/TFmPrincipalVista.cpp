@@ -3,6 +3,7 @@
 
 #include "plataforma/base/Redondeo.h"
 #include "plataforma/cad/Dibujo.h"
+#include "plataforma/cadvista/VentanaGeneral.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/informe/ImpresoraSesion.h"
@@ -13,8 +14,10 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <algorithm>
 #include <exception>
 
 namespace vorn {
@@ -156,6 +159,24 @@ void TFmPrincipal::imZoomZonaClick() {
 }
 
 void TFmPrincipal::imOverviewClick() {
+    // Until the person places it, the overview opens over the drawing's top right corner, not
+    // where a new window lands without a window manager: over the menus at the screen's corner.
+    QWidget* ventana = mVista->VentanaGeneralCad();
+    if (!ventana->testAttribute(Qt::WA_Moved)) {
+        const QSize tam =
+            ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : ventana->sizeHint();
+        constexpr int kMargen = 8;
+        QPoint esquina = mPnCAD->mapToGlobal(
+            QPoint(std::max(0, mPnCAD->width() - tam.width() - kMargen), kMargen));
+        if (const QScreen* pantalla = screen()) {
+            const QRect libre = pantalla->availableGeometry();
+            esquina.setX(std::clamp(esquina.x(), libre.left(),
+                                    std::max(libre.left(), libre.right() + 1 - tam.width())));
+            esquina.setY(
+                std::min(esquina.y(), std::max(libre.top(), libre.bottom() + 1 - tam.height())));
+        }
+        ventana->move(esquina);
+    }
     mVista->Overview();
 }
 
@@ -200,7 +221,7 @@ void TFmPrincipal::AlinearClick() {
 
 void TFmPrincipal::imConfigurarImpresoraClick() {
     // The printer every later print of the session uses; nothing is stored past the session.
-    plataforma::informe::ImpresoraDeSesion().Elegir(this);
+    plataforma::informe::ImpresoraDeSesion().Definir(this, QStringLiteral("Definir Impresora"));
 }
 
 void TFmPrincipal::imIndiceClick() {

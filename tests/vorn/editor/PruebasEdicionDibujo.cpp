@@ -8,6 +8,7 @@
 #include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
+#include "plataforma/cadvista/VentanaGeneral.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/registro/Registro.h"
@@ -26,8 +27,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -260,6 +263,29 @@ TEST_F(EdicionDibujoPrueba, CortarYCopiarConZoomVuelvenAlCienPorCienEnVistaYPane
         EXPECT_EQ(mVentana->OCXDbCAD()->Zoom(), 100) << orden;
         EXPECT_EQ(mVentana->Panel(2), QStringLiteral("100 %")) << orden;
     }
+}
+
+// The overview opens over the drawing, clear of the menus and the tool bar, and where the
+// person left it when it opens again.
+TEST_F(EdicionDibujoPrueba, LaVentanaAuxiliarSeAbreSobreElDibujoYNoSobreLosMenus) {
+    mVentana->setGeometry(100, 100, 900, 700);
+    mVentana->show();
+    QCoreApplication::processEvents();
+    mVentana->Ejecutar(QStringLiteral("imOverview"));
+    QWidget* auxiliar = mVentana->OCXDbCAD()->VentanaGeneralCad();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(auxiliar->isVisible());
+    const QRect marco = auxiliar->frameGeometry();
+    const QRect dibujo(mVentana->OCXDbCAD()->mapToGlobal(QPoint(0, 0)),
+                       mVentana->OCXDbCAD()->size());
+    const QRect menus(mVentana->menuBar()->mapToGlobal(QPoint(0, 0)), mVentana->menuBar()->size());
+    EXPECT_FALSE(marco.intersects(menus));
+    EXPECT_GE(marco.top(), dibujo.top());
+    EXPECT_TRUE(dibujo.contains(marco.center()));
+    auxiliar->hide();
+    auxiliar->move(marco.topLeft() + QPoint(-30, 40));
+    mVentana->Ejecutar(QStringLiteral("imOverview"));
+    EXPECT_EQ(auxiliar->pos(), marco.topLeft() + QPoint(-30, 40));
 }
 
 TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {

@@ -19,8 +19,11 @@
 #include "vorn/editor/TfmResolucion.h"
 #include "vorn/editor/dialogos/TfmResElemento.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -386,6 +389,32 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     De<QPushButton>("buImprimir")->click();
     EXPECT_TRUE(mGuion->mensajes().empty());
     EXPECT_TRUE(Pdftotext(ruta).contains("Listado de NIVELES del esquema"));
+}
+
+// "Definir Impresora" chooses the session's printer and prints nothing, and its dialog does
+// not look like a print: its own title, "Aceptar" where the print button was.
+TEST_F(ResultadosPrueba, DefinirImpresoraEligeSinParecerUnaImpresion) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("definida.pdf"));
+    QString titulo;
+    QStringList botones;
+    mGuion->manejarUnaVez(QStringLiteral("DlgImprimir"), [&](QDialog& d) {
+        titulo = d.windowTitle();
+        for (const QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->isVisibleTo(&d)) botones << b->text().remove(QLatin1Char('&'));
+        QPrinter* impresora = static_cast<QPrintDialog&>(d).printer();
+        impresora->setOutputFormat(QPrinter::PdfFormat);
+        impresora->setOutputFileName(ruta);
+        return int(QDialog::Accepted);
+    });
+    w->Ejecutar(QStringLiteral("imConfigurarImpresora"));
+    EXPECT_EQ(titulo, QStringLiteral("Definir Impresora"));
+    EXPECT_TRUE(botones.contains(QStringLiteral("Aceptar"))) << botones.join('|').toStdString();
+    for (const QString& b : botones)
+        EXPECT_FALSE(b.contains(QStringLiteral("Imprimir")) || b.contains(QStringLiteral("Print")))
+            << b.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_TRUE(plataforma::informe::ImpresoraDeSesion().EsPdf());
 }
 
 TEST_F(ResultadosPrueba, ImprimirCanceladoEnSuVentanaDeProgresoAvisa) {
