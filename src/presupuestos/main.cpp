@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
 
     int resultado = 0;
     plataforma::ui::protegido([&] {
+        // What a registry writer killed half-way left goes even when nothing is written.
+        plataforma::registro::limpiarRegistro(plataforma::registro::ficheroRegistro());
         compartido::catalogo::RecuperarCambioDeLaInstalacion(
             plataforma::registro::ficheroRegistro());
         presupuestos::TfmMain principal;

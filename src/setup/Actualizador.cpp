@@ -203,6 +203,8 @@ ResultadoActualizacion Actualizar(const EntornoActualizacion& entorno) {
         return ResultadoActualizacion::SistemaNoAdmitido;
     }
 
+    // What a registry writer killed half-way left goes even when nothing is written.
+    reg::limpiarRegistro(entorno.ficheroRegistro);
     reg::Registro usuario(reg::Raiz::UsuarioActual, entorno.ficheroRegistro);
     if (usuario.abrirClave(claves::Internacional, false)) {
         usuario.escribirTexto(valores::sDecimal, ".");

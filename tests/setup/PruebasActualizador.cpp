@@ -367,6 +367,21 @@ TEST_F(ActualizadorTest, SinClaveDeImpuestosNoLaCrea) {
               "<sin clave>");
 }
 
+// A registry writer killed half-way left its temporary file; a run that writes nothing to the
+// registry removes it all the same.
+TEST_F(ActualizadorTest, QuitaLosTemporalesDelRegistro) {
+    const pid_t muerto = ::fork();
+    ASSERT_GE(muerto, 0);
+    if (muerto == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(muerto, nullptr, 0), muerto);
+    const fs::path temporal = registro.string() + "." + std::to_string(muerto) + ".tmp";
+    Escribir(temporal, "a medias");
+    const std::string antes = Leer(registro);
+    EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
+    EXPECT_EQ(Leer(registro), antes);
+    EXPECT_FALSE(fs::exists(temporal));
+}
+
 TEST_F(ActualizadorTest, SinInstalacionTerminaEnSilencio) {
     reg::Registro r(reg::Raiz::Usuarios, registro);
     r.borrarClave(claves::Principal);

@@ -21,6 +21,11 @@ std::filesystem::path ficheroRegistro() {
            "registro.reg";
 }
 
+std::vector<std::filesystem::path> limpiarRegistro(const std::filesystem::path& fichero) {
+    detalle::Cerrojo cerrojo(fichero);
+    return detalle::quitarTemporalesAbandonados(fichero);
+}
+
 const char* Registro::nombreRaiz(Raiz raiz) {
     switch (raiz) {
     case Raiz::Usuarios:

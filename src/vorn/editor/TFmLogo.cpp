@@ -2,6 +2,7 @@
 
 #include "compartido/ConfiguracionRegional.h"
 #include "plataforma/instancia/InstanciaUnica.h"
+#include "plataforma/registro/Registro.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/MontajePrincipal.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -82,8 +83,11 @@ void TFmLogo::Arrancar() {
     const bool unica = mGuardia.esUnica();
     // A second instance leaves every registry value as it is.
     if (unica) {
-        plataforma::ui::protegido(
-            [&] { compartido::EscribirConfiguracionRegional(true, mCtx.FicheroRegistro); });
+        plataforma::ui::protegido([&] {
+            // What a registry writer killed half-way left goes even when nothing is written.
+            plataforma::registro::limpiarRegistro(mCtx.FicheroRegistro);
+            compartido::EscribirConfiguracionRegional(true, mCtx.FicheroRegistro);
+        });
         mPasos << QStringLiteral("ConfiguracionRegional");
     }
     mLabel1->show();

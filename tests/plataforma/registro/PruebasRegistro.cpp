@@ -251,9 +251,10 @@ TEST_F(PruebaRegistro, UnFicheroDanadoDaUnErrorClaroYNoSeToca) {
     }
 }
 
-// A writer killed half-way leaves "<file>.<pid>.tmp"; the next write takes those of processes
-// that no longer run, and nothing else.
-TEST_F(PruebaRegistro, UnaEscrituraQuitaLosTemporalesDeProcesosTerminados) {
+// A writer killed half-way leaves "<file>.<pid>.tmp"; the next write, and the start-up of any
+// program (which may write nothing), take those of processes that no longer run, and nothing
+// else.
+TEST_F(PruebaRegistro, LosTemporalesDeProcesosTerminadosSeQuitan) {
     const pid_t muerto = ::fork();
     ASSERT_GE(muerto, 0);
     if (muerto == 0) ::_exit(0);
@@ -263,14 +264,24 @@ TEST_F(PruebaRegistro, UnaEscrituraQuitaLosTemporalesDeProcesosTerminados) {
         "registro.reg." + std::to_string(::getppid()) + ".tmp", // a process still running
         "registro.reg.copia.tmp", "registro.reg.12x.tmp",
         "otro.reg." + std::to_string(muerto) + ".tmp", "registro.reg." + std::to_string(muerto)};
-    std::ofstream(mCarpeta / abandonado) << "a medias";
-    for (const auto& n : ajenos) std::ofstream(mCarpeta / n) << "del usuario";
-    Registro r = abrir();
-    ASSERT_TRUE(r.abrirClave(kPrincipal, true));
-    r.escribirTexto("FinCorrecto", "EJ1");
-    EXPECT_FALSE(fs::exists(mCarpeta / abandonado));
-    for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(mCarpeta / n)) << n;
-    EXPECT_EQ(r.leerTexto("FinCorrecto"), "EJ1");
+    for (const bool alArrancar : {false, true}) {
+        SCOPED_TRACE(alArrancar ? "al arrancar" : "al escribir");
+        std::ofstream(mCarpeta / abandonado) << "a medias";
+        for (const auto& n : ajenos) std::ofstream(mCarpeta / n) << "del usuario";
+        if (alArrancar) {
+            const std::string antes = contenido();
+            EXPECT_EQ(plataforma::registro::limpiarRegistro(mFichero),
+                      std::vector<fs::path>{mCarpeta / abandonado});
+            EXPECT_EQ(contenido(), antes);
+        } else {
+            Registro r = abrir();
+            ASSERT_TRUE(r.abrirClave(kPrincipal, true));
+            r.escribirTexto("FinCorrecto", "EJ1");
+            EXPECT_EQ(r.leerTexto("FinCorrecto"), "EJ1");
+        }
+        EXPECT_FALSE(fs::exists(mCarpeta / abandonado));
+        for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(mCarpeta / n)) << n;
+    }
 }
 
 TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero) {

@@ -19,6 +19,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vorn;
 namespace reg = plataforma::registro;
@@ -157,6 +159,41 @@ TEST_F(InicioVornPrueba, SinRecuperacionDisponibleSeConservaLaMarca) {
     InicioVorn(op);
     EXPECT_EQ(recibido, "EDIF1|" + mEntorno.datos());
     EXPECT_EQ(leer(reg::Raiz::Usuarios, compartido::claves::Principal, "FinCorrecto"), "");
+}
+
+// A registry writer killed half-way left its temporary file; a start that writes nothing to
+// the registry removes it all the same.
+TEST_F(InicioVornPrueba, ArrancarQuitaLosTemporalesDelRegistro) {
+    escribir("VornDir", mEntorno.dir().toStdString());
+    OpcionesInicio op;
+    op.espera = [](std::chrono::milliseconds) {};
+    op.alCrearPrincipal = [&](TFmPrincipal& w) {
+        QTimer::singleShot(0, &w, [&] {
+            mGuion->responder(plataforma::ui::BtSi);
+            w.close();
+        });
+    };
+    // A first start writes what a fresh registry lacks; the next one writes nothing.
+    InicioVorn(op);
+    const pid_t muerto = ::fork();
+    ASSERT_GE(muerto, 0);
+    if (muerto == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(muerto, nullptr, 0), muerto);
+    const QString registro = QString::fromStdString(mEntorno.registro());
+    const QString temporal = registro + "." + QString::number(muerto) + ".tmp";
+    QFile f(temporal);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a medias");
+    f.close();
+    const auto contenido = [&] {
+        QFile r(registro);
+        EXPECT_TRUE(r.open(QIODevice::ReadOnly));
+        return r.readAll();
+    };
+    const QByteArray antes = contenido();
+    InicioVorn(op);
+    EXPECT_EQ(contenido(), antes);
+    EXPECT_FALSE(QFileInfo::exists(temporal));
 }
 
 TEST_F(InicioVornPrueba, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
