@@ -3,8 +3,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -119,7 +124,47 @@ int Progresar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, cur
     return 0;
 }
 
+// The name of the temporary file of a download to destino, less mkstemp's six characters.
+std::string PrefijoTemporal(const fs::path& destino) {
+    return "." + destino.filename().string();
+}
+
+bool SufijoDeMkstemp(std::string_view resto) {
+    return resto.size() == 6 && std::all_of(resto.begin(), resto.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
+// Whether a download that still runs holds the file: it keeps an exclusive lock on it, which
+// the kernel drops however the process ends.
+bool EnUso(const fs::path& fichero) {
+    const int fd = ::open(fichero.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return !libre;
+}
+
 } // namespace
+
+std::vector<fs::path> quitarDescargasAbandonadas(const fs::path& destino) {
+    std::vector<fs::path> quitados;
+    const std::string prefijo = PrefijoTemporal(destino);
+    const fs::path carpeta = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        struct stat datos {};
+        if (!nombre.starts_with(prefijo) ||
+            !SufijoDeMkstemp(std::string_view(nombre).substr(prefijo.size())) ||
+            ::lstat(it->path().c_str(), &datos) != 0 || !S_ISREG(datos.st_mode) ||
+            datos.st_uid != ::geteuid() || EnUso(it->path()))
+            continue;
+        std::error_code e2;
+        if (fs::remove(it->path(), e2)) quitados.push_back(it->path());
+    }
+    return quitados;
+}
 
 void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProgreso& aviso,
                   const std::atomic<bool>* cancelar) {
@@ -135,10 +180,13 @@ void DescargarFtp(const OpcionesFtp& o, const fs::path& destino, const AvisoProg
     }
     CURL* c = curl.get();
 
-    // A private temporary file beside the destination.
+    // A private temporary file beside the destination, locked while this download runs; what
+    // a killed one left goes first.
+    quitarDescargasAbandonadas(destino);
     std::string plantilla =
-        (destino.parent_path() / ("." + destino.filename().string() + "XXXXXX")).string();
+        (destino.parent_path() / (PrefijoTemporal(destino) + "XXXXXX")).string();
     const int fd = ::mkstemp(plantilla.data());
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
     if (fd < 0) {
         throw ErrorDescarga(ErrorDescarga::Motivo::Escritura,
                             "No se puede escribir en la carpeta " + destino.parent_path().string() +

@@ -2,7 +2,9 @@
 // Download of one file by FTP behind libcurl: binary transfer, a connection timeout, a stall
 // timeout, a bound on the size, progress reports and cancellation. The file is written to a
 // temporary name beside its destination and renamed into place only when the transfer ended
-// whole, so a failed, cancelled or truncated download leaves nothing behind.
+// whole, so a failed, cancelled or truncated download leaves nothing behind; one killed
+// half-way leaves its temporary file to the next download or start-up
+// (quitarDescargasAbandonadas).
 
 #include "plataforma/base/Error.h"
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plataforma::descarga {
 
@@ -51,6 +54,12 @@ private:
 
 // Called from the thread that downloads; returns false to cancel the transfer.
 using AvisoProgreso = std::function<bool(const Progreso&)>;
+
+// Removes the temporary files that downloads to destino killed half-way left beside it: plain
+// files of ours named "." + destino's name + six letters or digits that no running download
+// holds (a download keeps a lock on its file). Runs before every download and at the start-up
+// of the program that downloads; returns the files removed.
+std::vector<std::filesystem::path> quitarDescargasAbandonadas(const std::filesystem::path& destino);
 
 // Downloads the remote file to destino (replacing it). Blocks until the transfer ends; call it
 // from a worker thread to keep a window alive. Setting *cancelar from another thread ends it

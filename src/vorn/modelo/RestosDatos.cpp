@@ -1,5 +1,6 @@
 #include "vorn/modelo/RestosDatos.h"
 
+#include "vorn/modelo/ActualizacionCatalogo.h"
 #include "vorn/modelo/ArchivoExportacion.h"
 #include "vorn/modelo/CodigoEsquema.h"
 #include "vorn/modelo/DibujosEsquema.h"
@@ -9,6 +10,7 @@
 #include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/descarga/DescargaFtp.h"
 
 #include <algorithm>
 #include <array>
@@ -153,6 +155,10 @@ std::vector<std::string> LimpiarRestos(plataforma::datos::Conexion& bd) {
     // wrote them: only the files it recorded here.
     for (const fs::path& f : plataforma::archivo::ArchivoZip::quitarTemporalesAbandonados(carpeta))
         quitados.push_back(f.string());
+    // The catalogue update's downloads killed before their rename.
+    for (const fs::path& f :
+         plataforma::descarga::quitarDescargasAbandonadas(FicheroActualizacion(carpeta)))
+        quitados.push_back(f.filename().string());
     return quitados;
 }
 

@@ -28,7 +28,9 @@ namespace vorn {
 //   is left;
 // - the temporary files of archives (exports and save points, in whatever folder) that a killed
 //   writer recorded in the data folder (ArchivoZip::quitarTemporalesAbandonados), by their
-//   recorded path.
+//   recorded path;
+// - the temporary files of catalogue downloads killed half-way, ".actualizacion.zip" and six
+//   letters or digits, that no running download holds (quitarDescargasAbandonadas).
 // Nothing else is touched. It must run while no other run of ours works on the folder. Returns
 // the names removed, in folder order; a name that cannot be removed raises
 // plataforma::ErrorFichero.

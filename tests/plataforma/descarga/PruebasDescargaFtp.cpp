@@ -3,9 +3,13 @@
 #include "plataforma/descarga/DescargaFtp.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -149,6 +153,67 @@ TEST_F(DescargaFtpTest, FallosNoDejanNada) {
                   ErrorDescarga::Motivo::Cancelada);
         EsperarCarpetaVacia();
     }
+}
+
+// A download killed half-way leaves its temporary file beside the destination; the next
+// download and the start-up's clean-up each remove it, and only what is a killed download's.
+TEST_F(DescargaFtpTest, ElTemporalDeUnaDescargaMatadaSeQuita) {
+    pruebas::ServidorFtp servidor(raiz / "servidor");
+    opciones.puerto = servidor.puerto();
+    const fs::path local = raiz / "local";
+    std::ofstream(local / "otro.zip") << "x";
+    const std::vector<std::string> ajenos = {".actualizacion.zip.bak", ".actualizacion.zipAb1",
+                                             "actualizacion.zipAbCd12", ".otro.zipAbCd12",
+                                             ".actualizacion.zipEnlace"};
+    for (const auto& n : ajenos) {
+        if (n == ".actualizacion.zipEnlace")
+            fs::create_symlink(local / "otro.zip", local / n);
+        else
+            std::ofstream(local / n) << "del usuario";
+    }
+    // A download that runs in another process: its file is locked.
+    std::ofstream(local / ".actualizacion.zipEnUso") << "a medias";
+    const int enUso = ::open((local / ".actualizacion.zipEnUso").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(enUso, LOCK_EX), 0);
+    const auto temporales = [&] {
+        std::vector<fs::path> r;
+        for (const auto& e : fs::directory_iterator(local)) {
+            const std::string n = e.path().filename().string();
+            if (n.starts_with(".actualizacion.zip") && n.size() == 24 &&
+                n != ".actualizacion.zipEnUso" && n != ".actualizacion.zipEnlace")
+                r.push_back(e.path());
+        }
+        return r;
+    };
+    for (const bool alArrancar : {true, false}) {
+        SCOPED_TRACE(alArrancar ? "al arrancar" : "en la descarga siguiente");
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            try {
+                DescargarFtp(opciones, destino, [](const Progreso& p) {
+                    if (p.fase == Progreso::Fase::Transfiriendo && p.bytes > 0) ::_exit(77);
+                    return true;
+                });
+            } catch (...) {}
+            ::_exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 77);
+        const auto dejados = temporales();
+        ASSERT_EQ(dejados.size(), 1u);
+        if (alArrancar) {
+            EXPECT_EQ(quitarDescargasAbandonadas(destino), dejados);
+        } else {
+            DescargarFtp(opciones, destino);
+            EXPECT_EQ(Leer(destino), contenido);
+        }
+        EXPECT_TRUE(temporales().empty());
+        for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(fs::symlink_status(local / n))) << n;
+        EXPECT_EQ(Leer(local / ".actualizacion.zipEnUso"), "a medias");
+    }
+    ::close(enUso);
 }
 
 TEST_F(DescargaFtpTest, ServidorQueNoContestaAgotaElTiempo) {

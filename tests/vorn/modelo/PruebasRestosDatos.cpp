@@ -34,10 +34,12 @@ protected:
 
 TEST_F(PruebaRestos, SoloSeQuitanNuestrosNombresTemporales) {
     const std::map<std::string, std::string> propios = {
-        {"AB00.DBF", "dibujo"},       {"AB00.NDX", "indice"},        {"$$BACKUP.ZIP", "punto"},
-        {"CLIENTE.VRN", "exportado"}, {"$$BACKUP.ZIP.old", "ajeno"}, {"$$BACKUP.ZIP.abc", "ajeno"},
-        {".importar", "ajeno"},       {".importarABC", "ajeno"},     {"notas.tmp", "ajeno"},
-        {".moverABCDEFG", "ajeno"}};
+        {"AB00.DBF", "dibujo"},          {"AB00.NDX", "indice"},
+        {"$$BACKUP.ZIP", "punto"},       {"CLIENTE.VRN", "exportado"},
+        {"$$BACKUP.ZIP.old", "ajeno"},   {"$$BACKUP.ZIP.abc", "ajeno"},
+        {".importar", "ajeno"},          {".importarABC", "ajeno"},
+        {"notas.tmp", "ajeno"},          {".moverABCDEFG", "ajeno"},
+        {".actualizacion.zip1", "ajeno"}};
     for (const auto& [n, datos] : propios) EscribirFichero(mDatos / n, datos);
     fs::create_directory(mDatos / "Fondos");
     fs::create_symlink(mDatos / "Fondos", mDatos / ".borrarQWERTY");
@@ -51,12 +53,13 @@ TEST_F(PruebaRestos, SoloSeQuitanNuestrosNombresTemporales) {
     Carpeta(".importarAbCdEf", {{"AB00.DBF", "del archivo"}});
     Carpeta(".copiarQ1w2E3", {{"CD00.DBF", "copia"}});
     Carpeta(".tmp123456", {});
+    EscribirFichero(mDatos / ".actualizacion.zipQ7rT2x", "descarga a medias");
 
     const auto quitados = LimpiarRestos(*mBd);
-    EXPECT_EQ(quitados,
-              (std::vector<std::string>{"$$BACKUP.ZIP.a1B2c3", ".copiarQ1w2E3", ".extraerAbCd1234",
-                                        ".extraerXy12Zz", ".importarAbCdEf", ".mover000000",
-                                        ".tmp123456", "AB01.DBF.tmp", "AB01.NDX.tmp"}));
+    EXPECT_EQ(quitados, (std::vector<std::string>{
+                            "$$BACKUP.ZIP.a1B2c3", ".copiarQ1w2E3", ".extraerAbCd1234",
+                            ".extraerXy12Zz", ".importarAbCdEf", ".mover000000", ".tmp123456",
+                            "AB01.DBF.tmp", "AB01.NDX.tmp", ".actualizacion.zipQ7rT2x"}));
     auto quedan = propios;
     quedan["Fondos"] = "<carpeta>";
     quedan[".borrarQWERTY"] = "<carpeta>";
