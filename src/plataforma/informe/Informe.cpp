@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +85,31 @@ Fuente FuenteDe(const QFont& letra) {
     f.cursiva = letra.italic();
     f.subrayada = letra.underline();
     return f;
+}
+
+QStringList AjustarTexto(const QString& texto, const Fuente& fuente, double ancho) {
+    QStringList lineas;
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QString parrafo : texto.split(QLatin1Char('\n'))) {
+        parrafo.remove(QLatin1Char('\r'));
+        if (parrafo.isEmpty()) {
+            lineas << QString();
+            continue;
+        }
+        QTextLayout maqueta(parrafo, FuenteQt(fuente));
+        maqueta.setTextOption(opcion);
+        maqueta.beginLayout();
+        for (QTextLine linea = maqueta.createLine(); linea.isValid();
+             linea = maqueta.createLine()) {
+            linea.setLineWidth(ancho);
+            QString t = parrafo.mid(linea.textStart(), linea.textLength());
+            while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+            lineas << t;
+        }
+        maqueta.endLayout();
+    }
+    return lineas;
 }
 
 Elemento Texto(double x, double y, const QString& texto, const Fuente& fuente) {

@@ -55,6 +55,11 @@ struct Elemento {
     bool conNumeroPagina = false; // the page number is written after the text
 };
 
+// The lines a free text prints as in a column `ancho` report units wide: each of its lines broken
+// at the blanks between words (a word wider than the column, anywhere), so that every word is on
+// the page; an empty line is kept. Measured with the report font, as the page draws it.
+QStringList AjustarTexto(const QString& texto, const Fuente& fuente, double ancho);
+
 // Shorthands for the common items.
 Elemento Texto(double x, double y, const QString& texto, const Fuente& fuente = {});
 Elemento TextoEn(const QRectF& caja, const QString& texto, const Fuente& fuente = {},

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace presupuestos {
 
@@ -72,15 +73,28 @@ void Celda(Banda& b, double x, double ancho, double alto, const QString& texto,
         texto, fuente, alineacion);
 }
 
-// Texts of several lines: a band tall enough for them.
-Banda BandaTexto(double x, double arriba, const std::string& texto, const Fuente& fuente,
-                 double altoMinimo) {
-    const QString t = TextoQt(texto);
-    const int lineas = static_cast<int>(t.count(QLatin1Char('\n'))) + 1;
-    const double alto = std::max(altoMinimo, arriba + lineas * (fuente.pixeles + 4) + 8);
-    Banda b(alto);
-    b << TextoEn(QRectF(x, arriba, 660, alto - arriba), t, fuente);
-    return b;
+// A free text, wrapped to the width of the page's text column: a band for each line printed, so
+// that a long text goes on to the next page; the first starts `arriba` below the band's top, and
+// the bands take at least `altoMinimo` together.
+std::vector<Banda> BandasTexto(double x, double arriba, const std::string& texto,
+                               const Fuente& fuente, double altoMinimo) {
+    const double altoLinea = fuente.pixeles + 4;
+    std::vector<Banda> bandas;
+    for (const QString& linea : AjustarTexto(TextoQt(texto), fuente, 660)) {
+        const double y = bandas.empty() ? arriba : 0;
+        Banda b(y + altoLinea);
+        b << Texto(x, y, linea, fuente);
+        bandas.push_back(std::move(b));
+    }
+    double alto = 8;
+    for (const Banda& b : bandas) alto += b.alto;
+    bandas.back().alto += 8 + std::max(0.0, altoMinimo - alto);
+    return bandas;
+}
+
+// The bands of a free text added to the report.
+void AnadirTexto(Informe& informe, std::vector<Banda> bandas) {
+    for (Banda& b : bandas) informe.Anadir(std::move(b));
 }
 
 // A group's footer: caption, a dotted leader and the amount ending near 705.
@@ -317,13 +331,15 @@ std::optional<Informe> ImprimirPresupuesto(plataforma::datos::Conexion& conexion
     Informe informe;
     informe.PonerNombre(QStringLiteral("Presupuesto %1").arg(numero));
     informe.PonerTitulo(TituloPresupuesto(*p, config, numero));
-    if (!p->textoCab.empty()) informe.Anadir(BandaTexto(52, 8, p->textoCab, letras.cabecera, 54));
+    if (!p->textoCab.empty())
+        AnadirTexto(informe, BandasTexto(52, 8, p->textoCab, letras.cabecera, 54));
     AnadirMateriales(informe, *p, sumas, t.subtotalMateriales, conReferencias);
     if (!p->manoObra.empty()) AnadirManoObra(informe, p->manoObra, sumas.manoObra);
     informe.Anadir(Resumen(t, sumas.manoObra, p->dtoGlobal, config));
     if (!p->textoObs.empty())
-        informe.Anadir(BandaTexto(61, 15, p->textoObs, letras.observaciones, 40));
-    if (!p->textoPie.empty()) informe.Anadir(BandaTexto(61, 15, p->textoPie, letras.pie, 40));
+        AnadirTexto(informe, BandasTexto(61, 15, p->textoObs, letras.observaciones, 40));
+    if (!p->textoPie.empty())
+        AnadirTexto(informe, BandasTexto(61, 15, p->textoPie, letras.pie, 40));
 
     Banda pie(36);
     pie << Texto(298, 18, QStringLiteral("Presupuesto realizado con VORN 2.0"), kPie);
@@ -456,9 +472,10 @@ std::optional<Informe> ImprimirPedido(plataforma::datos::Conexion& conexion, con
     for (const LineaPedidoImpresa& l : p->lineas) informe.Anadir(BandaLineaPedido(l));
     informe.Anadir(TotalesDelPedido(p->Base(), config));
 
-    Banda obs = BandaTexto(72, 24, p->observaciones, Letra("Comic Sans MS", 13, true), 60);
-    obs << Texto(64, 4, QStringLiteral("OBSERVACIONES :"), kTituloCursivo);
-    informe.Anadir(std::move(obs));
+    std::vector<Banda> obs =
+        BandasTexto(72, 24, p->observaciones, Letra("Comic Sans MS", 13, true), 60);
+    obs.front() << Texto(64, 4, QStringLiteral("OBSERVACIONES :"), kTituloCursivo);
+    AnadirTexto(informe, std::move(obs));
 
     Banda pie(36);
     pie << Texto(308, 18, QStringLiteral("Pedido  realizado con VORN 2.0"), kPie);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -96,6 +97,42 @@ TEST(InformeTest, BandaMasAltaQueLaPaginaVaSola) {
     EXPECT_EQ(paginas[0].Textos(), QStringList{"A"});
     EXPECT_EQ(paginas[1].Textos(), QStringList{"ENORME"});
     EXPECT_EQ(paginas[2].Textos(), QStringList{"B"});
+}
+
+// A free text breaks into lines no wider than the column, at the blanks between words: the
+// words come back whole and in order; a word wider than the column is cut into pieces that fit;
+// empty lines stay.
+TEST(InformeTest, AjustarTextoPartePorPalabrasSinPerderNinguna) {
+    Fuente f;
+    f.pixeles = 12;
+    QFont letra(f.familia);
+    letra.setPixelSize(12);
+    letra.setStyleHint(QFont::SansSerif);
+    const QFontMetricsF medida(letra);
+    const QString frase = QStringLiteral(
+        "destinado a 24 viviendas y locales comerciales de planta baja con portero automático");
+    const struct {
+        QString texto;
+        double ancho;
+        int lineasMinimas;
+    } casos[] = {
+        {frase, 150, 4},
+        {frase + "\n\n" + frase, 300, 5},
+        {QString(60, QLatin1Char('x')), 100, 2},
+        {QStringLiteral("corto"), 660, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const QStringList lineas = AjustarTexto(c.texto, f, c.ancho);
+        EXPECT_GE(lineas.size(), c.lineasMinimas);
+        for (const QString& l : lineas)
+            EXPECT_LE(medida.horizontalAdvance(l), c.ancho + 1) << l.toStdString();
+        if (c.texto.contains(QLatin1Char(' ')))
+            EXPECT_EQ(lineas.join(QLatin1Char(' ')).simplified(), QString(c.texto).simplified());
+        else
+            EXPECT_EQ(lineas.join(QString()), c.texto);
+        EXPECT_EQ(lineas.count(QString()), c.texto.count(QStringLiteral("\n\n")));
+    }
 }
 
 TEST(InformeTest, InformeVacioDaUnaPagina) {

@@ -175,6 +175,64 @@ TEST_F(Informes, UnaFechaIlegibleSeMuestraYNoSeImprimeNada) {
     }
 }
 
+// Every word of a free text longer than a line is on the paper, in its order: the lines wrap at
+// the column's edge, and a text longer than a page goes on to the next. Read from the PDF's
+// words, whatever the font's widths.
+TEST_F(Informes, LosTextosLibresLargosSeImprimenEnteros) {
+    const QString parrafo = QString::fromUtf8(
+        "Instalación de la infraestructura común de telecomunicaciones para el edificio de la "
+        "calle Mayor 14, destinado a 24 viviendas y locales comerciales de planta baja.");
+    QString largo; // longer than a page: paragraphs and empty lines
+    for (int i = 1; i <= 40; ++i)
+        largo += parrafo + QStringLiteral(" Parte %1.\n%2").arg(i).arg(i % 5 ? "" : "\n");
+    plataforma::informe::Fuente grande = LetraTextosPresupuesto();
+    grande.pixeles = 24;
+    const struct {
+        const char* que;
+        QString texto;
+        bool pedido;
+        const char* columna; // the column that holds it
+        plataforma::informe::Fuente letra;
+    } casos[] = {
+        {"cabecera", parrafo, false, "TextoCab", LetraTextosPresupuesto()},
+        {"cabecera en letra grande", parrafo, false, "TextoCab", grande},
+        {"cabecera de varias páginas", largo, false, "TextoCab", LetraTextosPresupuesto()},
+        {"observaciones", parrafo + "\n" + parrafo, false, "TextoObs", grande},
+        {"pie", parrafo, false, "TextoPie", LetraTextosPresupuesto()},
+        {"pedido", parrafo + "\n\n" + parrafo, true, "Observaciones", {}},
+    };
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"NumeroPresupuesto\") "
+                  "VALUES ('P-2', 3)");
+    Bd().ejecutar("INSERT INTO \"PediDet\" (\"NumeroPedido\", \"Ref\", \"Canal1\", \"Canal2\", "
+                  "\"Unidades necesarias\", \"Unidades a pedir\") VALUES "
+                  "('P-2', 1101, '', '', 1, 1)");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::string tabla = c.pedido ? "Pedidos" : "Presupuestos";
+        plataforma::datos::Consulta(Bd(), "UPDATE \"" + tabla + "\" SET \"" + c.columna + "\" = :t")
+            .param("t", c.texto.toStdString())
+            .ejecutar();
+        LetrasTextos letras;
+        letras.cabecera = letras.observaciones = letras.pie = c.letra;
+        const auto informe = c.pedido
+                                 ? ImprimirPedido(Bd(), mConfig, *catalogo, "P-2")
+                                 : ImprimirPresupuesto(Bd(), mConfig, *catalogo, 3, true, letras);
+        ASSERT_TRUE(informe.has_value());
+        // Ligatures ("ﬁ") are read back as their letters.
+        const QStringList enPdf = TextoPdf(*informe)
+                                      .normalized(QString::NormalizationForm_KC)
+                                      .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        qsizetype desde = 0;
+        for (const QString& palabra :
+             c.texto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+            const qsizetype i = enPdf.indexOf(palabra, desde);
+            ASSERT_GE(i, 0) << palabra.toStdString() << " después de la palabra " << desde;
+            desde = i + 1;
+        }
+        if (c.texto == largo) EXPECT_GE(informe->Maquetar().size(), 2u);
+    }
+}
+
 TEST_F(Informes, PedidoDeVariasPaginasConCabecerasRepetidas) {
     mConfig.tipo = 1; // I.G.I.C.
     Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"NumeroPresupuesto\", "
