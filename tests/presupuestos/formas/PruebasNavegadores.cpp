@@ -1,7 +1,7 @@
 // Every navigator of every window that has one: after "+" or "▲" the user types straight into the
-// row, as the navigator's buttons take no focus; after the row is stored (by ✔, or by a Tab past
-// its last cell and then ✔), the stored row is the current one and is what the window's accept
-// gives back. A source that builds a navigator and is missing from the table fails it.
+// row, as the navigator's buttons take no focus; after the row is stored by ✔, the stored row is
+// the current one and is what the window's accept gives back. A source that builds a navigator
+// and is missing from the table fails it.
 #include "comun/Teclear.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
