@@ -221,7 +221,7 @@ TEST_F(CablePrueba, ElDialogoDeUnCableNuevoSoloSeCierraAceptandoYF1AbreSuAyuda) 
             << nombre;
         const auto ayuda = mGuion->llamadas(QStringLiteral("ayuda"));
         ASSERT_EQ(ayuda.size(), 1u) << nombre;
-        EXPECT_EQ(ayuda[0].numero, 130);
+        EXPECT_EQ(ayuda[0].numero, TFmCable::kAyuda); // the cable's own page
         Bd().ejecutar("UPDATE \"Elementos\" SET \"Longitud\" = 0");
     }
 }

@@ -386,9 +386,10 @@ TEST_F(TfmAmplificadorPrueba, ElEquipoDeDosSalidasGuardaSinAjustesFI) {
     }
 }
 
-// F1 opens the dialogs' help topic, wherever the focus is.
+// F1 opens each dialog's own help topic, the one of its "Ayuda", wherever the focus is.
 TEST_F(TfmAmplificadorPrueba, F1AbreLaAyudaDelDialogo) {
-    for (TClaseElemento clase : {TClaseElemento::AM, TClaseElemento::A2}) {
+    for (auto [clase, tema] :
+         {std::pair{TClaseElemento::AM, 300}, std::pair{TClaseElemento::A2, 310}}) {
         mGuion->olvidar();
         const std::int32_t h = Crear(clase);
         Editar(h, clase, [&](QDialog& d) {
@@ -399,7 +400,7 @@ TEST_F(TfmAmplificadorPrueba, F1AbreLaAyudaDelDialogo) {
         const auto ayudas = mGuion->llamadas(QStringLiteral("ayuda"));
         ASSERT_EQ(ayudas.size(), 1u) << static_cast<int>(clase);
         EXPECT_EQ(ayudas[0].detalle.toStdString(), "AYUDADIBUJO.HLP");
-        EXPECT_EQ(ayudas[0].numero, 130);
+        EXPECT_EQ(ayudas[0].numero, tema);
     }
 }
 

@@ -34,12 +34,6 @@ namespace vorn {
 namespace ui = plataforma::ui;
 using compartido::catalogo::Amplificador;
 
-namespace {
-
-constexpr int kAyudaDialogo = 130; // F1
-
-} // namespace
-
 DialogoAmplificador::DialogoAmplificador(QWidget* padre, const char* nombre, const char* titulo,
                                          int ayuda)
     : QDialog(padre) {
@@ -55,7 +49,7 @@ DialogoAmplificador::DialogoAmplificador(QWidget* padre, const char* nombre, con
     buEliminar = columna.eliminar;
     connect(columna.aceptar, &QPushButton::clicked, this, &DialogoAmplificador::Aceptar);
     connect(buEliminar, &QPushButton::clicked, this, &DialogoAmplificador::Eliminar);
-    AyudaConF1(*this, kAyudaDialogo);
+    AyudaConF1(*this, ayuda);
 }
 
 DialogoAmplificador::~DialogoAmplificador() = default;

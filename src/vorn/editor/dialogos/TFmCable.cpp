@@ -34,7 +34,7 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     CbCable->setObjectName(QStringLiteral("CbCable"));
     CbCable->setEditable(true);
     CbCable->lineEdit()->setMaxLength(AnchoColumna("Elementos", "Ref"));
-    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", 510, false);
+    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", kAyuda, false);
     BtAceptar = botones.aceptar;
     BtCancelar = botones.cancelar;
     BtAyuda = botones.ayuda;
@@ -55,7 +55,7 @@ TFmCable::TFmCable(QWidget* padre) : QDialog(padre) {
     connect(BtAceptar, &QPushButton::clicked, this, [this] {
         if (Guardar()) accept();
     });
-    AyudaConF1(*this, 130);
+    AyudaConF1(*this, kAyuda);
     connect(BtMover, &QPushButton::clicked, this, [this] {
         if (!Guardar()) return;
         mAccion = 'M';

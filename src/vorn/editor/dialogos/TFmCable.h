@@ -17,6 +17,9 @@ class TEsquema;
 class TFmCable : public QDialog {
     Q_OBJECT
 public:
+    // Its help topic, for F1 and "A&yuda".
+    static constexpr int kAyuda = 510;
+
     explicit TFmCable(QWidget* padre = nullptr);
 
     char EditarNuevo(std::int32_t handle, TEsquema& esquema);

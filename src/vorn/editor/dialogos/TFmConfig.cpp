@@ -1,4 +1,5 @@
 #include "vorn/editor/dialogos/TFmConfig.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
@@ -237,6 +238,7 @@ void TFmConfig::ConectarManejadores() {
     connect(BtCancelar, &QPushButton::clicked, this, &TFmConfig::reject);
     connect(BtAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda); });
+    AyudaConF1(*this, kAyuda);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { Examinar(EdArchivo); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { Examinar(EdArchivo1); });
     connect(EdArchivo, &QLineEdit::textChanged, this,

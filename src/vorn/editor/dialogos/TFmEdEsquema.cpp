@@ -1,4 +1,5 @@
 #include "vorn/editor/dialogos/TFmEdEsquema.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 
 #include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
@@ -142,6 +143,7 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
             [this] { ui::protegido([this] { ConvertirClick(); }); });
     connect(BuAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda); });
+    AyudaConF1(*this, kAyuda);
 
     auto conBoton = [this](QLineEdit* e, QPushButton* b) {
         auto* fila = new QHBoxLayout;

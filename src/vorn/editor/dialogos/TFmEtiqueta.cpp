@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TFmEtiqueta.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 #include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
 #include "vorn/modelo/Colocacion.h"
@@ -68,7 +69,7 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     }
     RgItem->button(kTextoLibre)->setChecked(true);
 
-    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", 320, false);
+    const ColumnaBotones botones = CrearColumnaBotones(*this, "Bt", kAyuda, false);
     BtAceptar = botones.aceptar;
     BtCancelar = botones.cancelar;
     BtAyuda = botones.ayuda;
@@ -88,6 +89,7 @@ TFmEtiqueta::TFmEtiqueta(QWidget* padre) : QDialog(padre) {
     principal->addLayout(izquierda, 1);
     principal->addLayout(botones.columna);
 
+    AyudaConF1(*this, kAyuda);
     connect(BtAceptar, &QPushButton::clicked, this, &TFmEtiqueta::Aceptar);
     connect(BtMover, &QPushButton::clicked, this, [this] {
         mAccion = 'M';

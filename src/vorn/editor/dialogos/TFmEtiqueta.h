@@ -19,6 +19,9 @@ class TEsquema;
 class TFmEtiqueta : public QDialog {
     Q_OBJECT
 public:
+    // Its help topic, for F1 and "A&yuda".
+    static constexpr int kAyuda = 320;
+
     explicit TFmEtiqueta(QWidget* padre = nullptr);
 
     // Modal result: QDialog::Accepted for "&Aceptar". Texto() and Tamano() then hold the label.

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TFmListaElementos.h"
 
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/ResumenEsquema.h"
 
@@ -116,6 +117,7 @@ TFmListaElementos::TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* p
     connect(BtAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda); });
+    AyudaConF1(*this, kAyuda);
 }
 
 void TFmListaElementos::Cargar(const std::string& codigo) {

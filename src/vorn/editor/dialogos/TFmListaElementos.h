@@ -19,7 +19,7 @@ namespace vorn {
 class TFmListaElementos : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kAyuda = 130;
+    static constexpr int kAyuda = 140;
 
     explicit TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* padre = nullptr);
 

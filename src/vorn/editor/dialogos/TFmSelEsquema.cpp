@@ -1,4 +1,5 @@
 #include "vorn/editor/dialogos/TFmSelEsquema.h"
+#include "vorn/editor/dialogos/AyudaDialogo.h"
 
 #include "vorn/editor/dialogos/ColumnaBotones.h"
 #include "vorn/editor/dialogos/FechaCatalogo.h"
@@ -164,6 +165,7 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     connect(BuCopiar, &QPushButton::clicked, this, protegido([this] { CopiarClick(); }));
     connect(BuAyuda, &QPushButton::clicked, this,
             [] { ui::servicios().abrirAyuda(QString::fromLatin1(kFicheroAyuda), kAyuda); });
+    AyudaConF1(*this, kAyuda);
 
     auto* orden = new QHBoxLayout;
     orden->addWidget(new QLabel(QStringLiteral("Ordenar por:"), this));

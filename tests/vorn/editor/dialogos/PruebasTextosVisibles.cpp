@@ -1,36 +1,8 @@
 // Every dialog of the program shows its whole texts at the default size: captions, labels,
 // buttons, read-only boxes, grid columns (no grid hides a column behind a scrollbar, and a grid
 // of fixed height shows all its rows), and every heading and cell box of the printed reports.
-#include "EntornoCatalogo.h"
-
-#include "plataforma/instancia/InstanciaUnica.h"
+#include "VentanasPrograma.h"
 #include "vorn/editor/InformesResultados.h"
-#include "vorn/editor/TFmLogo.h"
-#include "vorn/editor/TFmPrincipal.h"
-#include "vorn/editor/TfmNivelesCalculados.h"
-#include "vorn/editor/TfmResolucion.h"
-#include "vorn/editor/dialogos/TFmAjusteFino.h"
-#include "vorn/editor/dialogos/TFmAsistente.h"
-#include "vorn/editor/dialogos/TFmCable.h"
-#include "vorn/editor/dialogos/TFmConexOK.h"
-#include "vorn/editor/dialogos/TFmConfig.h"
-#include "vorn/editor/dialogos/TFmEdEsquema.h"
-#include "vorn/editor/dialogos/TFmElemento.h"
-#include "vorn/editor/dialogos/TFmEtiqueta.h"
-#include "vorn/editor/dialogos/TFmListaElementos.h"
-#include "vorn/editor/dialogos/TFmNiveles.h"
-#include "vorn/editor/dialogos/TFmPagina.h"
-#include "vorn/editor/dialogos/TFmSelEsquema.h"
-#include "vorn/editor/dialogos/TFmSelItem.h"
-#include "vorn/editor/dialogos/TFmSelRotacion.h"
-#include "vorn/editor/dialogos/TfmAmplificador.h"
-#include "vorn/editor/dialogos/TfmAmplificador2.h"
-#include "vorn/editor/dialogos/TfmCPasoNorFin.h"
-#include "vorn/editor/dialogos/TfmGuardarComo.h"
-#include "vorn/editor/dialogos/TfmNivelMinimo.h"
-#include "vorn/editor/dialogos/TfmResElemento.h"
-#include "vorn/editor/dialogos/TfmSelecFondos.h"
-#include "vorn/generador/ParametrosGeneracion.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -64,36 +36,6 @@ QString Visible(QString t) {
     return t.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
         .remove(QLatin1Char('&'))
         .replace(QStringLiteral("\x01"), QStringLiteral("&"));
-}
-
-// The window classes of the program, read from its sources: every class derived from a Qt
-// window class or from one of ours, but the abstract bases.
-std::set<std::string> ClasesDeVentana() {
-    const fs::path fuentes = fs::path(VORN_DATA).parent_path() / "src" / "vorn";
-    const std::regex clase(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))");
-    std::set<std::string> bases = {"QDialog", "QWidget", "QMainWindow"};
-    std::map<std::string, std::string> derivadas;
-    for (const auto& f : fs::recursive_directory_iterator(fuentes)) {
-        if (f.path().extension() != ".h") continue;
-        std::ifstream in(f.path());
-        std::stringstream texto;
-        texto << in.rdbuf();
-        const std::string t = texto.str();
-        for (std::sregex_iterator m(t.begin(), t.end(), clase), fin; m != fin; ++m)
-            derivadas[(*m)[1]] = (*m)[2];
-    }
-    std::set<std::string> ventanas;
-    for (bool mas = true; mas;) {
-        mas = false;
-        for (const auto& [nombre, base] : derivadas)
-            if (bases.count(base) && !bases.count(nombre)) {
-                bases.insert(nombre);
-                ventanas.insert(nombre);
-                mas = true;
-            }
-    }
-    ventanas.erase("DialogoAmplificador"); // abstract: its two dialogs stand for it
-    return ventanas;
 }
 
 // The width a text needs in a font.
@@ -183,50 +125,15 @@ void ComprobarVentana(QWidget& v) {
 }
 
 TEST_F(TextosVisibles, CadaDialogoMuestraSusTextosEnteros) {
-    const vorn::LimitesBanda bajo{45, 47, 40, 47, 47, 47, 47, 47};
-    const vorn::LimitesBanda alto{65, 68, 70, 68, 68, 68, 77, 77};
-    vorn::ParametrosGeneracion parametros;
-    plataforma::instancia::InstanciaUnica instancia(
-        plataforma::instancia::InstanciaUnica::claveDe("vorn-textos", entorno.dir()));
-    using Fabrica = std::function<std::unique_ptr<QWidget>()>;
-    const std::map<std::string, Fabrica> fabricas = {
-        {"TFmSelRotacion", [] { return std::make_unique<vorn::TFmSelRotacion>(); }},
-        {"TFmSelItem", [] { return std::make_unique<vorn::TFmSelItem>(); }},
-        {"TfmCPasoNorFin", [] { return std::make_unique<vorn::TfmCPasoNorFin>(); }},
-        {"TFmConexOK", [] { return std::make_unique<vorn::TFmConexOK>(); }},
-        {"TfmNivelMinimo",
-         [&] { return std::make_unique<vorn::TfmNivelMinimo>(bajo, alto, bajo, alto); }},
-        {"TfmGuardarComo", [] { return std::make_unique<vorn::TfmGuardarComo>(); }},
-        {"TfmSelecFondos", [] { return std::make_unique<vorn::TfmSelecFondos>(); }},
-        {"TFmEtiqueta", [] { return std::make_unique<vorn::TFmEtiqueta>(); }},
-        {"TFmElemento", [] { return std::make_unique<vorn::TFmElemento>(); }},
-        {"TFmCable", [] { return std::make_unique<vorn::TFmCable>(); }},
-        {"TFmAjusteFino", [] { return std::make_unique<vorn::TFmAjusteFino>(); }},
-        {"TfmNivelesCalculados", [] { return std::make_unique<vorn::TfmNivelesCalculados>(); }},
-        {"TfmResolucion", [] { return std::make_unique<vorn::TfmResolucion>(); }},
-        {"TFmNiveles", [&] { return std::make_unique<vorn::TFmNiveles>(*bd); }},
-        {"TFmListaElementos", [&] { return std::make_unique<vorn::TFmListaElementos>(*bd); }},
-        {"TfmResElemento", [&] { return std::make_unique<vorn::TfmResElemento>(*bd); }},
-        {"TfmAmplificador", [] { return std::make_unique<vorn::TfmAmplificador>(); }},
-        {"TfmAmplificador2", [] { return std::make_unique<vorn::TfmAmplificador2>(); }},
-        {"TFmPagina", [] { return std::make_unique<vorn::TFmPagina>(); }},
-        {"TFmConfig", [&] { return std::make_unique<vorn::TFmConfig>(entorno.ctx, *bd); }},
-        {"TFmEdEsquema", [&] { return std::make_unique<vorn::TFmEdEsquema>(*bd, entorno.ctx); }},
-        {"TFmSelEsquema", [&] { return std::make_unique<vorn::TFmSelEsquema>(*bd, entorno.ctx); }},
-        {"TFmAsistente", [&] { return std::make_unique<vorn::TFmAsistente>(*bd, parametros); }},
-        {"TFmPrincipal", [&] { return std::make_unique<vorn::TFmPrincipal>(entorno.ctx); }},
-        {"TFmLogo", [&] { return std::make_unique<vorn::TFmLogo>(entorno.ctx, instancia); }},
-    };
+    const VentanasPrograma ventanas(entorno, *bd);
     const std::set<std::string> clases = ClasesDeVentana();
-    EXPECT_GE(clases.size(), fabricas.size());
+    EXPECT_GE(clases.size(), ventanas.Casos());
     for (const std::string& clase : clases) {
-        const auto f = fabricas.find(clase);
-        if (clase == "IndicadorCircular") continue; // a control of TFmSelRotacion, checked there
-        if (f == fabricas.end()) {
+        const std::unique_ptr<QWidget> v = ventanas.Crear(clase);
+        if (!v) {
             ADD_FAILURE() << "window " << clase << " has no case here";
             continue;
         }
-        const std::unique_ptr<QWidget> v = f->second();
         EXPECT_EQ(v->metaObject()->className(), "vorn::" + clase);
         ComprobarVentana(*v);
     }
