@@ -26,6 +26,7 @@
 #include "presupuestos/nucleo/EdicionPresupuesto.h"
 #include "presupuestos/nucleo/TablasPresupuestos.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -155,7 +156,9 @@ void BM_AbrirEditor(benchmark::State& estado) {
     for (auto _ : estado) {
         auto editor = std::make_unique<TfmPresup>(*datos.bd);
         datos.ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
-            d.findChild<QTabWidget*>("pgPresupuestos")->setCurrentIndex(8); // "Resumen"
+            // "Resumen", as a click on its tab: the page changes once the boxes are confirmed.
+            d.findChild<QTabWidget*>("pgPresupuestos")->setCurrentIndex(8);
+            QApplication::processEvents();
             benchmark::DoNotOptimize(d.grab());
             total = editor->Edicion().CeldasResumen()[10][1];
             // Closing (the header stored) is not part of the opening.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
+#include <QTabWidget>
 
 namespace pruebas {
 
@@ -33,6 +34,13 @@ inline void Clic(QWidget* w) {
 
 inline void Procesar() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Shows a tab page as a click on its tab does: a watched tab widget confirms the window's inputs
+// first, from the event loop.
+inline void Pestana(QTabWidget& pestanas, int pagina) {
+    pestanas.setCurrentIndex(pagina);
+    Procesar();
 }
 
 // Makes a shown window the active one, so that focus moves inside it send their events.

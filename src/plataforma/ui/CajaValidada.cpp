@@ -4,13 +4,12 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 namespace plataforma::ui {
 
 CajaValidada::CajaValidada(QLineEdit& caja, Comprobacion comprobar)
-    : QObject(&caja), mCaja(caja), mComprobar(std::move(comprobar)), mAceptado(caja.text()) {
+    : EntradaValidada(&caja), mCaja(caja), mComprobar(std::move(comprobar)),
+      mAceptado(caja.text()) {
     setObjectName(QStringLiteral("CajaValidada"));
 }
 
@@ -49,7 +48,7 @@ void CajaValidada::Comprobar() {
     if (!mProgramada) return; // Confirmar or Poner came first
     mProgramada = false;
     if (!mCaja.window()->isVisible() || !mCaja.isEnabled() || mCaja.text() == mAceptado) return;
-    if (!Ejecutar()) Enfocar();
+    if (!Ejecutar()) Enfocar(mCaja);
 }
 
 bool CajaValidada::Confirmar() {
@@ -57,7 +56,7 @@ bool CajaValidada::Confirmar() {
     if (mComprobando) return false;
     if (!mCaja.isEnabled() || mCaja.text() == mAceptado) return true;
     if (Ejecutar()) return true;
-    Enfocar();
+    Enfocar(mCaja);
     return false;
 }
 
@@ -74,26 +73,6 @@ void CajaValidada::Poner(const QString& texto) {
     mProgramada = false;
     mCaja.setText(texto);
     mAceptado = mCaja.text();
-}
-
-void CajaValidada::Enfocar() {
-    // The tab or stacked pages that hold the box are brought to the front first.
-    QWidget* hijo = &mCaja;
-    for (QWidget* w = mCaja.parentWidget(); w != nullptr; hijo = w, w = w->parentWidget()) {
-        auto* pila = qobject_cast<QStackedWidget*>(w);
-        if (pila == nullptr) continue;
-        if (auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget()))
-            pestanas->setCurrentWidget(hijo);
-        else
-            pila->setCurrentWidget(hijo);
-    }
-    mCaja.setFocus(Qt::OtherFocusReason);
-}
-
-bool ConfirmarCajas(const QWidget& ventana) {
-    for (CajaValidada* caja : ventana.findChildren<CajaValidada*>(QStringLiteral("CajaValidada")))
-        if (!caja->Confirmar()) return false;
-    return true;
 }
 
 } // namespace plataforma::ui

@@ -24,13 +24,14 @@
 // the text alone, or on state that does not change while the window is open.
 //
 // Contract for the window: create the box, then Vigilar it; load stored values with Poner (shown
-// and taken as accepted, unchecked); call ConfirmarCajas (or Confirmar) first on every path that
+// and taken as accepted, unchecked); call ConfirmarEntradas (or Confirmar) first on every path that
 // stores or closes with storing ("&Aceptar", "Cerrar", printing, a navigator's confirm) and stop
 // when it returns false; store Aceptado(), or the box's text, which then equal each other. A
 // disabled box cannot be corrected by the user: Confirmar passes it and the window stores
 // Aceptado(). Cancel needs nothing: a refusal pending when the window closes is dropped.
 
-#include <QObject>
+#include "plataforma/ui/EntradaValidada.h"
+
 #include <QString>
 #include <functional>
 
@@ -39,7 +40,7 @@ class QWidget;
 
 namespace plataforma::ui {
 
-class CajaValidada : public QObject {
+class CajaValidada : public EntradaValidada {
     Q_OBJECT
 public:
     // True when the text is accepted; on a refusal, says why and returns false.
@@ -60,7 +61,7 @@ public:
     // dropped). True when the box holds an accepted text; false after a refusal, with the focus
     // back in the box. May show a message box: call it from a button, a menu or a close path,
     // never from inside the box's own signals.
-    bool Confirmar();
+    bool Confirmar() override;
     // Shows a text and takes it as accepted without checking it (a value read from storage).
     void Poner(const QString& texto);
     // Drops a queued check, for a close path that checks the box itself and has said why in its
@@ -78,7 +79,6 @@ private:
     void Programar();
     void Comprobar();
     bool Ejecutar();
-    void Enfocar();
 
     QLineEdit& mCaja;
     Comprobacion mComprobar;
@@ -86,9 +86,5 @@ private:
     bool mProgramada = false;  // a queued check is waiting
     bool mComprobando = false; // the check runs (its message box may take the focus)
 };
-
-// Confirmar on every watched box inside `ventana` (depth first, in the order of the window's
-// children); stops at the first refusal and returns false.
-bool ConfirmarCajas(const QWidget& ventana);
 
 } // namespace plataforma::ui

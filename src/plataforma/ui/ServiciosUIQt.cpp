@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace plataforma::ui {
 
@@ -65,26 +66,41 @@ QWidget* padre() {
     return QApplication::activeWindow();
 }
 
-// Hands the activation back, once a modal window has closed, to the window that had it before.
-// A window manager does that; on a bare X server nothing does, the window stays inactive, and
-// focus moves inside it then send no focus events: a validated box would not see its next leave.
-// Activation arrives later than the request: a modal opened right after another one (a question,
-// then the print dialog) finds no active window and hands back to the window the first one did.
+// Hands the activation and the keys back, once a modal window has closed, to the window and the
+// control that had them before. A window manager gives back the activation; on a bare X server
+// nothing does, the window stays inactive, and focus moves inside it then send no focus events: a
+// validated box would not see its next leave. Activation arrives later than the request: a modal
+// opened right after another one (a question, then the print dialog) finds no active window and
+// hands back to the window the first one did. The keys go back to the control that had them or,
+// when it is gone (a cell editor closed meanwhile), to the nearest of its parents that can take
+// them (the grid, at its current cell).
 class DevolverActivacion {
 public:
     DevolverActivacion() : mVentana(QApplication::activeWindow()) {
         if (!mVentana) mVentana = sDevuelta;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco && mVentana) foco = mVentana->focusWidget();
+        for (QWidget* w = foco; w != nullptr && w != mVentana; w = w->parentWidget())
+            mControles.emplace_back(w);
     }
     ~DevolverActivacion() {
         if (!mVentana || !mVentana->isVisible()) return;
         sDevuelta = mVentana;
         if (!mVentana->isActiveWindow()) mVentana->activateWindow();
+        for (const QPointer<QWidget>& w : mControles) {
+            if (w && w->window() == mVentana && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() != Qt::NoFocus || w->focusProxy() != nullptr)) {
+                if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
     }
     DevolverActivacion(const DevolverActivacion&) = delete;
     DevolverActivacion& operator=(const DevolverActivacion&) = delete;
 
 private:
     QPointer<QWidget> mVentana;
+    std::vector<QPointer<QWidget>> mControles; // the control with the keys, then its parents
     static inline QPointer<QWidget> sDevuelta;
 };
 

@@ -9,7 +9,6 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace presupuestos {
 
@@ -89,12 +88,18 @@ public:
 
 RejillaTabla::RejillaTabla(plataforma::datos::Tabla& tabla, std::vector<Columna> columnas,
                            QWidget* padre)
-    : QTableView(padre) {
+    : ConCeldasValidadas(padre) {
     std::vector<plataforma::datos::ModeloTabla::Columna> cols;
     for (const Columna& c : columnas) cols.push_back(c.columna);
     mModelo = std::make_unique<plataforma::datos::ModeloTabla>(tabla, cols);
     mModelo->ponerAlFallar([](const std::exception& e) { plataforma::ui::mostrarError(e); });
     setModel(mModelo.get());
+    // The table's field rules run in setData: refused, it counts one more refusal.
+    Celdas().PonerRegla([this](QWidget& editor, const QModelIndex&) {
+        const int rechazos = mModelo->rechazos();
+        Celdas().Guardar(editor);
+        return mModelo->rechazos() == rechazos;
+    });
     setItemDelegate(new DelegadoRejilla(this));
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -136,48 +141,6 @@ void RejillaTabla::SeguirTabla() {
         setCurrentIndex({});
     }
     mSiguiendo = false;
-}
-
-void RejillaTabla::commitData(QWidget* editor) {
-    const int rechazos = mModelo->rechazos();
-    QTableView::commitData(editor);
-    mRechazado = mModelo->rechazos() != rechazos;
-}
-
-void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // After a refused value the cursor stays in its cell (Tab does not move on).
-    if (std::exchange(mRechazado, false) && (hint == QAbstractItemDelegate::EditNextItem ||
-                                             hint == QAbstractItemDelegate::EditPreviousItem))
-        hint = QAbstractItemDelegate::NoHint;
-    QTableView::closeEditor(editor, hint);
-}
-
-bool ConfirmarRejillas(const QWidget& ventana) {
-    bool confirmadas = true;
-    for (RejillaTabla* r : ventana.findChildren<RejillaTabla*>())
-        if (!r->ConfirmarEdicion()) confirmadas = false;
-    return confirmadas;
-}
-
-bool RejillaTabla::ConfirmarEdicion() {
-    if (state() != QAbstractItemView::EditingState) return true;
-    QWidget* editor = indexWidget(currentIndex());
-    if (!editor) return true;
-    if (!(mModelo->flags(currentIndex()) & Qt::ItemIsEditable)) {
-        // The row stopped being edited under the editor (cancelled): nothing to store.
-        DescartarEdicion();
-        return true;
-    }
-    const int rechazos = mModelo->rechazos();
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return mModelo->rechazos() == rechazos;
-}
-
-void RejillaTabla::DescartarEdicion() {
-    if (state() != QAbstractItemView::EditingState) return;
-    if (QWidget* editor = indexWidget(currentIndex()))
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 RejillaTabla::~RejillaTabla() {

@@ -8,6 +8,8 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/ErroresDatos.h"
+#include "plataforma/ui/CambioConfirmado.h"
+#include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -139,8 +141,14 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    ConectarProtegido(pcSecciones, &QTabWidget::currentChanged, this,
-                      &TfmCabeceras::pcSeccionesChange);
+    // A section is left only once the grids are confirmed; a fixed section keeps its page.
+    plataforma::ui::CambioConfirmado::Vigilar(
+        *pcSecciones,
+        [this](int pestana) {
+            return !(SeccionFija == "cabec" && pestana == 0) &&
+                   !(SeccionFija == "capta" && pestana == 1);
+        },
+        [this](int) { Filtrar(); });
     ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmCabeceras::buAceptarClick);
     ConectarProtegido(buCancelar, &QPushButton::clicked, this, &TfmCabeceras::buCancelarClick);
     ConectarProtegido(buElementos, &QPushButton::clicked, this, &TfmCabeceras::buElementosClick);
@@ -165,6 +173,7 @@ void TfmCabeceras::EditarCabecera(int codigo) {
         const QSignalBlocker bloqueo(pcSecciones);
         pcSecciones->setCurrentIndex(SeccionFija == "cabec" ? 1 : 0);
     }
+    plataforma::ui::CambioConfirmado::De(*pcSecciones)->Tomar();
     if (codigo <= 0) {
         mNueva = true;
         CodigoCabecera = CodigoCabeceraLibre(mConexion);
@@ -201,7 +210,6 @@ void TfmCabeceras::GrabarCabeceraPendiente() {
 }
 
 void TfmCabeceras::Filtrar() {
-    ConfirmarRejillas(*this);
     if (mDet.enEdicion()) {
         // A line being typed is kept when it can be, else dropped, before the tab changes.
         if (mDet.campo("Ref").esNulo() || !GrabarLinea(mDet, VentanaLineas::Cabecera))
@@ -209,17 +217,6 @@ void TfmCabeceras::Filtrar() {
     }
     mDet.ponerFiltroIgual({"Codigo", "Seccion"}, {Valor(CodigoCabecera), Valor(SeccionVisible())});
     if (!mDet.abierta()) mDet.abrir();
-}
-
-void TfmCabeceras::pcSeccionesChange(int pestana) {
-    int destino = pestana;
-    if (SeccionFija == "cabec" && pestana == 0) destino = 1;
-    if (SeccionFija == "capta" && pestana == 1) destino = 0;
-    if (destino != pestana) {
-        const QSignalBlocker bloqueo(pcSecciones);
-        pcSecciones->setCurrentIndex(destino);
-    }
-    Filtrar();
 }
 
 void TfmCabeceras::Pulsar(BotonNavegador boton) {
@@ -295,7 +292,7 @@ void TfmCabeceras::edNombreEnter() {
 }
 
 bool TfmCabeceras::Cerrar() {
-    if (!ConfirmarRejillas(*this)) return false;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
     if (mCab.enEdicion()) {
         mCab.ponerCampo("Descripcion", Valor(NombreTecleado(edNombre)));
         try {

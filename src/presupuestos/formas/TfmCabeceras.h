@@ -53,7 +53,6 @@ public:
     int SeccionVisible() const;
 
     // Handlers, as the controls call them.
-    void pcSeccionesChange(int pestana);
     void Pulsar(BotonNavegador boton);
     void buElementosClick();
     // The browser's result ("0" for none) as a line of the visible tab; false when not stored.

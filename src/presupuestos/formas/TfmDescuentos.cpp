@@ -4,6 +4,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
+#include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace presupuestos {
 
@@ -32,19 +34,18 @@ namespace {
 
 const Aviso kDescuentoNoValido{"Descuento no válido", "ERROR", IconoAviso::Aviso};
 
-// A finish's discount as typed in the grid: empty, or a real from 0 to 100.
-Valor DescuentoAcabado(const Valor& tecleado) {
+// A finish's discount as typed in the grid: empty, or a real from 0 to 100; none when refused.
+std::optional<Valor> DescuentoAcabado(const Valor& tecleado) {
     if (tecleado.esNulo()) return tecleado;
     if (tecleado.tipo() == Valor::Tipo::Texto) {
         const std::string texto = tecleado.comoTexto();
         if (plataforma::EstaEnBlanco(texto)) return Valor();
         const auto x = plataforma::LeerReal(texto);
-        if (!x || *x < 0 || *x > 100)
-            throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta = " + texto);
+        if (!x || *x < 0 || *x > 100) return std::nullopt;
         return Valor(*x);
     }
     const double x = tecleado.comoReal();
-    if (x < 0 || x > 100) throw plataforma::ErrorConversion(kDescuentoNoValido.texto, "Dto.Venta");
+    if (x < 0 || x > 100) return std::nullopt;
     return Valor(x);
 }
 
@@ -58,8 +59,15 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(608, 360);
 
+    // A refused discount is said in the family box's own words, and the cell keeps it.
     mAcabados.alPonerCampo = [](Tabla& t, int campo, Valor& valor) {
-        if (t.indiceCampo("Dto.Venta") == campo) valor = DescuentoAcabado(valor);
+        if (t.indiceCampo("Dto.Venta") != campo) return;
+        const auto descuento = DescuentoAcabado(valor);
+        if (!descuento) {
+            MostrarAviso(kDescuentoNoValido);
+            throw plataforma::Abortado();
+        }
+        valor = *descuento;
     };
     mAcabados.abrir();
     mFamilias.abrir();
@@ -136,8 +144,6 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    ConectarProtegido(tvFamilias, &QTreeWidget::currentItemChanged, this,
-                      [this] { tvFamiliasChange(); });
     ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmDescuentos::buCerrarClick);
     // Each button first stores the discount being typed (Cancel drops it); what a button's
     // action throws is shown.
@@ -166,6 +172,9 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     AyudaConF1(this, 4002);
 
     FormCreate();
+    // Another family is shown only once the discounts typed are confirmed.
+    plataforma::ui::CambioConfirmado::Vigilar(*tvFamilias,
+                                              [this](const QModelIndex&) { tvFamiliasChange(); });
 }
 
 TfmDescuentos::~TfmDescuentos() {
@@ -196,10 +205,6 @@ void TfmDescuentos::MostrarNavegador() {
 void TfmDescuentos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
     if (!item) return;
-    dbgAcabados->ConfirmarEdicion();
-    // The discount typed for the family being left is stored first (a refused one has been put
-    // back): the box is about to show the next family's.
-    CajaValidada::De(*edFamilia)->Confirmar();
     mFamilias.primero();
     const QString texto = item->text(0);
     const std::int32_t codigo = CodigoDeNodo(texto.toStdString());
@@ -250,14 +255,13 @@ void TfmDescuentos::buCerrarClick() {
 void TfmDescuentos::done(int resultado) {
     // The family discount typed is checked and stored first; a refused one, or what cannot be
     // stored, keeps the dialog open.
-    if (!mCerrada && !plataforma::ui::ConfirmarCajas(*this)) return;
+    if (!mCerrada && !plataforma::ui::ConfirmarEntradas(*this)) return;
     if (!plataforma::ui::protegido([this] { FormClose(); })) return;
     QDialog::done(resultado);
 }
 
 void TfmDescuentos::FormClose() {
     if (mCerrada) return;
-    dbgAcabados->ConfirmarEdicion();
     for (Tabla* t : {&mFamilias, &mAcabados}) {
         if (t->estado() == EstadoTabla::Editando) {
             try {

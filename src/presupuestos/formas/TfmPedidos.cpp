@@ -4,6 +4,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
+#include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -97,17 +98,13 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     mBarra->setSizeGripEnabled(false);
     raiz->addWidget(mBarra);
 
-    ConectarProtegido(pcPedido, &QTabWidget::currentChanged, this, [this](int nueva) {
-        if (nueva == mPestana) return;
-        if (!pcPedidoChanging(nueva)) {
-            const QSignalBlocker bloqueo(pcPedido);
-            pcPedido->setCurrentIndex(mPestana);
-            return;
-        }
-        mPestana = nueva;
-        mEdicion->CopiarPresupuesto();
-        EstadoBotones();
-    });
+    // A page is left only once the window's boxes and grid are confirmed.
+    plataforma::ui::CambioConfirmado::Vigilar(
+        *pcPedido, [this](int nueva) { return pcPedidoChanging(nueva); },
+        [this](int) {
+            mEdicion->CopiarPresupuesto();
+            EstadoBotones();
+        });
     ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPedidos::buCerrarClick);
     ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
                       &TfmPedidos::buVistaPreliminarClick);
@@ -311,7 +308,6 @@ bool TfmPedidos::ComprobarNumero(const QString& texto) {
 }
 
 bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
-    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return false;
     if (!mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroPedidoAntesDeSeguir);
         edNumeroPedido->setFocus();
@@ -329,7 +325,7 @@ void TfmPedidos::edNombreClienteClick() {
         TfmSelClientes clientes(mConexion, this);
         clientes.ElegirCliente(-1);
     }
-    pcPedido->setCurrentIndex(0);
+    plataforma::ui::CambioConfirmado::De(*pcPedido)->Poner(0);
     edFecha->setFocus();
 }
 
@@ -351,7 +347,7 @@ void TfmPedidos::buEliminarClick() {
 }
 
 void TfmPedidos::buAceptarClick() {
-    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return;
     mEdicion->AceptarLinea();
     EstadoBotones();
     pcPedido->setFocus();
@@ -387,7 +383,7 @@ void TfmPedidos::buCabecerasClick() {
 }
 
 bool TfmPedidos::NumeroParaImprimir() {
-    if (!plataforma::ui::ConfirmarCajas(*this)) return false;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
     if (mEdicion->Numero()) return true;
     MostrarAviso(textos::kFaltaNumeroPedido);
     edNumeroPedido->setFocus();
@@ -412,7 +408,7 @@ void TfmPedidos::buImprimirClick() {
 }
 
 bool TfmPedidos::Cerrar() {
-    if (!dbgLineas->ConfirmarEdicion() || !plataforma::ui::ConfirmarCajas(*this)) return false;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
     return mEdicion->ConsultarCierre(meObservaciones->toPlainText().toStdString());
 }
 

@@ -83,7 +83,6 @@ private:
     CatalogoTablas mCatalogo;
     std::unique_ptr<EdicionPedido> mEdicion;
     bool mCerrando = false;
-    int mPestana = 0;
 
     QLineEdit* edNumeroPedido = nullptr;
     QLineEdit* edNombreCliente = nullptr;

@@ -4,6 +4,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
+#include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -120,17 +121,10 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
                       &TfmPresup::buVistaPreliminarClick);
     ConectarProtegido(buAyuda, &QPushButton::clicked, this, &TfmPresup::buAyudaClick);
-    ConectarProtegido(pgPresupuestos, &QTabWidget::currentChanged, this, [this](int nueva) {
-        if (mCambiandoPagina) return;
-        if (!pgPresupuestosChanging(nueva)) {
-            mCambiandoPagina = true;
-            pgPresupuestos->setCurrentIndex(mPaginaActual);
-            mCambiandoPagina = false;
-            return;
-        }
-        mPaginaActual = nueva;
-        pgPresupuestosChange(nueva);
-    });
+    // A page is left only once the window's boxes and grids are confirmed.
+    plataforma::ui::CambioConfirmado::Vigilar(
+        *pgPresupuestos, [this](int nueva) { return pgPresupuestosChanging(nueva); },
+        [this](int nueva) { pgPresupuestosChange(nueva); });
     AyudaConF1(this, 1000);
     PonerContextoAyuda(buImprimir, 104);
     PonerContextoAyuda(buVistaPreliminar, 103);
@@ -265,7 +259,7 @@ QWidget* TfmPresup::CrearResumen() {
 
 void TfmPresup::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
-    pgPresupuestos->setCurrentIndex(kPaginaDatos);
+    plataforma::ui::CambioConfirmado::De(*pgPresupuestos)->Poner(kPaginaDatos);
     CargarFuentes();
     PonerCaja(edLogotipo, TextoQt(mEdicion->Config().logotipo));
     buAceptarManoObra->setEnabled(false);
@@ -430,8 +424,7 @@ void TfmPresup::buDialogoClick() {
 
 bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
     // A box refused says why and keeps the focus: no further message.
-    if (!plataforma::ui::ConfirmarCajas(*this)) return false;
-    bool permitido = ConfirmarRejillas(*this);
+    bool permitido = true;
     if (edPresupuesto->text().trimmed().isEmpty() || !mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroAntesDeSeguir);
         edPresupuesto->setFocus();
@@ -465,7 +458,7 @@ void TfmPresup::pgPresupuestosChange(int pagina) {
 // --- catalogue lines
 
 std::optional<std::int32_t> TfmPresup::NumeroParaSeguir() {
-    if (!plataforma::ui::ConfirmarCajas(*this)) return std::nullopt;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return std::nullopt;
     const auto numero = mEdicion->Numero();
     if (!numero) {
         MostrarAviso(textos::kFaltaNumero);
@@ -575,7 +568,7 @@ void TfmPresup::done(int resultado) {
     if (!mCerrada) {
         // A quote that could not be stored keeps the editor open, with what was typed.
         const bool cerrar = RespuestaProtegida(false, [this] {
-            if (!plataforma::ui::ConfirmarCajas(*this) || !ConfirmarRejillas(*this)) return false;
+            if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
             const std::string logo = edLogotipo->text().toStdString();
             if (mEdicion->ConsultarCierre(logo, Texto(0), Texto(1), Texto(2))) return true;
             if (!mEdicion->Numero()) edPresupuesto->setFocus();

@@ -173,8 +173,6 @@ private:
     QPushButton* buAyuda = nullptr;
     QStatusBar* mBarra = nullptr;
 
-    int mPaginaActual = 0;
-    bool mCambiandoPagina = false;
     bool mCerrada = false;
 };
 

@@ -164,7 +164,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
 }
 
 void TfmPresup::GrabarLineaSeccion() {
-    if (!plataforma::ui::ConfirmarCajas(*this)) return;
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return;
     mEdicion->GrabarLinea();
     MostrarTotales();
 }

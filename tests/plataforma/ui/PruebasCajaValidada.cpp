@@ -102,7 +102,7 @@ public:
         });
         CajaValidada::De(*caja)->Poner(QStringLiteral("3"));
         QObject::connect(aceptar, &QPushButton::clicked, this, [this] {
-            if (ConfirmarCajas(*this)) guardado = caja->text();
+            if (ConfirmarEntradas(*this)) guardado = caja->text();
         });
     }
     QTabWidget* pestanas;

@@ -1,5 +1,6 @@
 // The grids of the quotes program as a user types into them: through the cell editor and the keys
 // and buttons that store a row.
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -91,7 +92,7 @@ public:
                        const Paso& paso) {
         TfmPresup f(Bd());
         ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
-            Hijo<QTabWidget>(d, "pgPresupuestos")->setCurrentIndex(pagina);
+            pruebas::Pestana(*Hijo<QTabWidget>(d, "pgPresupuestos"), pagina);
             Pulsar(d, editar);
             paso(d, *Hijo<QAbstractItemView>(d, rejilla));
             Pulsar(d, confirmar);
@@ -104,7 +105,7 @@ public:
     void EnPedido(const Paso& paso) {
         TfmPedidos f(Bd());
         ui->manejarUnaVez("fmPedidos", [&](QDialog& d) {
-            Hijo<QTabWidget>(d, "pcPedido")->setCurrentIndex(1);
+            pruebas::Pestana(*Hijo<QTabWidget>(d, "pcPedido"), 1);
             Pulsar(d, "buEditar");
             paso(d, *Hijo<QAbstractItemView>(d, "dbgLineas"));
             Pulsar(d, "buAceptar");
@@ -139,11 +140,13 @@ public:
     }
     void EnDescuentos(const Paso& paso) {
         TfmDescuentos d(Bd());
+        d.show();
         auto* arbol = Hijo<QTreeWidget>(d, "tvFamilias");
         const auto nodos =
             arbol->findItems(QStringLiteral("1110"), Qt::MatchStartsWith | Qt::MatchRecursive);
         ASSERT_FALSE(nodos.isEmpty());
         arbol->setCurrentItem(nodos.front());
+        pruebas::Procesar();
         paso(d, *Hijo<QAbstractItemView>(d, "dbgAcabados"));
         Pulsar(d, "nvAceptar");
         d.reject();

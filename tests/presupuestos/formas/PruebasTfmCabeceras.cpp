@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmCabeceras.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
@@ -49,7 +50,7 @@ TEST_F(Cabeceras, DefinirUnaCabeceraConLineasEnCadaPestana) {
         EXPECT_EQ(Textos().back(), textos::kNombreCabecera.texto);
         e.Nombre()->setText(QStringLiteral("  Alfa  "));
         EXPECT_TRUE(e.AnadirEleccion("1101      "));
-        Hijo<QTabWidget>(e, "pcSecciones")->setCurrentIndex(2);
+        pruebas::Pestana(*Hijo<QTabWidget>(e, "pcSecciones"), 2);
         EXPECT_EQ(e.SeccionVisible(), 4);
         e.Pulsar(BotonNavegador::Anadir);
         e.Lineas().ponerCampo("Ref", Valor("2350"));
@@ -84,7 +85,7 @@ TEST_F(Cabeceras, CancelarUnaNuevaNoDejaNadaAunqueSuNombreExista) {
         auto& e = static_cast<TfmCabeceras&>(d);
         e.Nombre()->setText(QStringLiteral("Mástil"));
         EXPECT_TRUE(e.AnadirEleccion("1101      "));
-        Hijo<QTabWidget>(e, "pcSecciones")->setCurrentIndex(1);
+        pruebas::Pestana(*Hijo<QTabWidget>(e, "pcSecciones"), 1);
         EXPECT_TRUE(e.AnadirEleccion("1102      "));
         ui->responder(BtNo);
         e.buCancelarClick();
@@ -117,7 +118,7 @@ TEST_F(Cabeceras, LaPrimeraLineaGrabaLaCabeceraYUnCorteNoDejaLineasSueltas) {
         {"pestana",
          [&](TfmCabeceras& e) {
              teclear(e);
-             Hijo<QTabWidget>(e, "pcSecciones")->setCurrentIndex(2);
+             pruebas::Pestana(*Hijo<QTabWidget>(e, "pcSecciones"), 2);
          }},
     };
     for (const Camino& c : caminos) {
@@ -194,10 +195,10 @@ TEST_F(Cabeceras, PestanaFijaDeCabeceraVuelveASuSeccion) {
     auto* pestanas = Hijo<QTabWidget>(e, "pcSecciones");
     EXPECT_EQ(pestanas->currentIndex(), 1);
     EXPECT_EQ(e.Lineas().numRegistros(), 2);
-    pestanas->setCurrentIndex(0);
+    pruebas::Pestana(*pestanas, 0);
     EXPECT_EQ(pestanas->currentIndex(), 1);
     EXPECT_EQ(e.Lineas().numRegistros(), 2);
-    pestanas->setCurrentIndex(2);
+    pruebas::Pestana(*pestanas, 2);
     EXPECT_EQ(e.Lineas().numRegistros(), 1);
     EXPECT_EQ(e.Lineas().campo("Descripcion"), Valor("Derivador 2 salidas"));
 }

@@ -32,6 +32,7 @@ void ElegirNodo(QWidget& w, const QString& texto) {
     QTreeWidgetItem* n = Nodo(w, texto);
     ASSERT_NE(n, nullptr) << texto.toStdString();
     w.findChild<QTreeWidget*>("tvFamilias")->setCurrentItem(n);
+    pruebas::Procesar(); // a watched tree confirms the window's inputs first
 }
 
 void IrARef(plataforma::datos::Tabla& t, const char* ref) {

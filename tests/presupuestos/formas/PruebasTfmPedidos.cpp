@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmPedidos.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/TfmCabeceras.h"
@@ -54,16 +55,16 @@ TEST_F(VentanasDePedidos, PedidoCreadoDesdeElPresupuestoYReabierto) {
             EXPECT_EQ(Hijo<QLineEdit>(p, "edInstalador")->text(), "Antenas Sur");
             // No other tab before the number.
             auto* pestanas = Hijo<QTabWidget>(p, "pcPedido");
-            pestanas->setCurrentIndex(1);
+            pruebas::Pestana(*pestanas, 1);
             EXPECT_EQ(pestanas->currentIndex(), 0);
             EXPECT_EQ(Textos().back(), textos::kNumeroPedidoAntesDeSeguir.texto);
             Hijo<QLineEdit>(p, "edNumeroPedido")->setText("P-7");
-            pestanas->setCurrentIndex(1);
+            pruebas::Pestana(*pestanas, 1);
             EXPECT_EQ(pestanas->currentIndex(), 1);
             EXPECT_EQ(f.Edicion().Lineas().numRegistros(), 2);
             EXPECT_TRUE(Hijo<QPushButton>(p, "buEditar")->isEnabled());
             EXPECT_FALSE(Hijo<QPushButton>(p, "buAceptar")->isEnabled());
-            pestanas->setCurrentIndex(2);
+            pruebas::Pestana(*pestanas, 2);
             Hijo<QPlainTextEdit>(p, "meObservaciones")->setPlainText("Urgente");
             ui->responder(BtSi); // leave the order
             Hijo<QPushButton>(p, "buCerrar")->click();
@@ -113,7 +114,7 @@ TEST_F(VentanasDePedidos, ListaCreaSinNumeroYBorraHastaVaciarse) {
                   "\"Canal1\", \"Canal2\") VALUES (1, 1, 1101, 2, '', '')");
     ui->manejarUnaVez("fmPedidos", [&](QDialog& p) {
         Hijo<QLineEdit>(p, "edNumeroPedido")->setText("N1");
-        Hijo<QTabWidget>(p, "pcPedido")->setCurrentIndex(1);
+        pruebas::Pestana(*Hijo<QTabWidget>(p, "pcPedido"), 1);
         ui->manejarUnaVez("fmSelCabeceras", [](QDialog& l) {
             EXPECT_TRUE(l.findChild<QPushButton*>("buAceptar")->isEnabled());
             l.accept();

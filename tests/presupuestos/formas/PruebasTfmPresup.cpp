@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmPresup.h"
 
+#include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Tabla.h"
 #include "plataforma/informe/VistaInforme.h"
@@ -47,16 +48,16 @@ TEST_F(EditorDePresupuestos, UnPresupuestoNuevoHechoEnLaVentana) {
     ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
         auto* paginas = Hijo<QTabWidget>(d, "pgPresupuestos");
         // No page opens before the number.
-        paginas->setCurrentIndex(2);
+        pruebas::Pestana(*paginas, 2);
         EXPECT_EQ(paginas->currentIndex(), 0);
         EXPECT_EQ(Textos(), std::vector<std::string>{textos::kNumeroAntesDeSeguir.texto});
         auto* numero = Hijo<QLineEdit>(d, "edPresupuesto");
         numero->setText("21");
-        EXPECT_TRUE(plataforma::ui::ConfirmarCajas(d));
+        EXPECT_TRUE(plataforma::ui::ConfirmarEntradas(d));
         EXPECT_TRUE(numero->isReadOnly());
 
         // A finish chosen in the browser on the headend page.
-        paginas->setCurrentIndex(3);
+        pruebas::Pestana(*paginas, 3);
         ui->manejarUnaVez("fmDatos", [](QDialog& b) {
             auto& browser = static_cast<TfmDatos&>(b);
             browser.Acabados().localizar("Ref", Valor("2360"));
@@ -66,9 +67,9 @@ TEST_F(EditorDePresupuestos, UnPresupuestoNuevoHechoEnLaVentana) {
         Hijo<QPushButton>(d, "buElementos2")->click();
         EXPECT_EQ(Hijo<QLineEdit>(d, "edSubtotal2")->text().trimmed(), "9,900");
 
-        paginas->setCurrentIndex(6);
+        pruebas::Pestana(*paginas, 6);
         f.TextoPagina(1)->setPlainText("Sin observaciones");
-        paginas->setCurrentIndex(8);
+        pruebas::Pestana(*paginas, 8);
         auto* resumen = Hijo<QTableWidget>(d, "sgResumen");
         EXPECT_EQ(resumen->item(10, 1)->text().trimmed(), "11,484"); // 9900 + 16 %
         EXPECT_EQ(resumen->item(10, 2)->text().trimmed(), "69.02");
@@ -96,7 +97,7 @@ TEST_F(EditorDePresupuestos, UnPresupuestoExistenteCalculaSusTotalesAlCambiarDeP
         EXPECT_EQ(Hijo<QLineEdit>(d, "edDtoGlobal")->text(), "10");
         auto* resumen = Hijo<QTableWidget>(d, "sgResumen");
         EXPECT_EQ(resumen->item(3, 1)->text(), ""); // pending until the first page change
-        Hijo<QTabWidget>(d, "pgPresupuestos")->setCurrentIndex(8);
+        pruebas::Pestana(*Hijo<QTabWidget>(d, "pgPresupuestos"), 8);
         EXPECT_EQ(resumen->item(3, 1)->text().trimmed(), "13,000"); // no discount chosen
         EXPECT_EQ(resumen->item(7, 1)->text().trimmed(), "1,300");
         EXPECT_EQ(resumen->item(7, 0)->text(), "   Dto. Global  ( 10% )");
@@ -148,7 +149,7 @@ TEST_F(EditorDePresupuestos, UnaLineaDeOtrosSePuedeBorrar) {
         "\"Tarifa\", \"Canal1\", \"Canal2\") VALUES (3, 'X', 'Por error', 1, 10, '', '')");
     TfmPresup f(Bd());
     ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
-        Hijo<QTabWidget>(d, "pgPresupuestos")->setCurrentIndex(5);
+        pruebas::Pestana(*Hijo<QTabWidget>(d, "pgPresupuestos"), 5);
         auto* borrar = Hijo<QPushButton>(d, "buBorrarOtros");
         EXPECT_TRUE(borrar->isEnabled());
         Hijo<QPushButton>(d, "buEdOtros")->click(); // not while a line is being edited

@@ -564,7 +564,7 @@ bool TFmAsistente::Ejecutar(const std::string& codigo, const std::string& cableI
 
 void TFmAsistente::Siguiente() {
     // What is typed on the page reaches the model before the page is checked.
-    if (!ui::ConfirmarCajas(*Paginas->currentWidget())) return;
+    if (!ui::ConfirmarEntradas(*Paginas->currentWidget())) return;
     bool fin = false;
     ui::protegido([&] { fin = mModelo->Siguiente(); });
     Mostrar();

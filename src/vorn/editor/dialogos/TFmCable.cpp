@@ -132,7 +132,7 @@ std::optional<std::int32_t> TFmCable::IdCable() {
 }
 
 bool TFmCable::Guardar() {
-    if (!ui::ConfirmarCajas(*this)) return false;
+    if (!ui::ConfirmarEntradas(*this)) return false;
     bool guardado = false;
     ui::protegido([&] {
         // Accepted, so a number.

@@ -298,7 +298,7 @@ void TFmConfig::FormCreate() {
 }
 
 void TFmConfig::BtAceptarClick() {
-    if (!ui::ConfirmarCajas(*this)) return;
+    if (!ui::ConfirmarEntradas(*this)) return;
     mConfig.CableInt = CbCable->currentText().left(4).toStdString();
     mConfig.CableExt = CbCableExt->currentText().left(4).toStdString();
     mConfig.Fondo.Folio = EdArchivo->text().toStdString();

@@ -243,7 +243,7 @@ bool TFmElemento::Guardar() {
     EdicionElemento edicion;
     if (mConector) {
         // The box has been checked when it was left; a stored page read into it was not.
-        if (!ui::ConfirmarCajas(*this)) return false;
+        if (!ui::ConfirmarEntradas(*this)) return false;
         if (!PaginaValida(cbRef->currentText(), &edicion.PaginaConector)) {
             cbRef->setFocus();
             return false;

@@ -213,7 +213,7 @@ bool TFmPagina::NivelValido(const QString& texto) {
 }
 
 void TFmPagina::Aceptar() {
-    if (!ui::ConfirmarCajas(*this)) return;
+    if (!ui::ConfirmarEntradas(*this)) return;
     mAceptado = true;
     mCambio.fila.Modo = RbAsistido->isChecked() ? "A" : "P";
     mCambio.fila.Tipo = Tipo();

@@ -1,0 +1,142 @@
+#include "plataforma/ui/CeldasValidadas.h"
+
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QApplication>
+
+namespace plataforma::ui {
+
+CeldasValidadas::CeldasValidadas(Rejilla& rejilla)
+    : EntradaValidada(&rejilla.VistaCeldas()), mRejilla(rejilla) {
+    setObjectName(QStringLiteral("CeldasValidadas"));
+}
+
+CeldasValidadas* CeldasValidadas::De(const QAbstractItemView& vista) {
+    return vista.findChild<CeldasValidadas*>(QStringLiteral("CeldasValidadas"),
+                                             Qt::FindDirectChildrenOnly);
+}
+
+QWidget* CeldasValidadas::Editor() const {
+    QAbstractItemView& vista = mRejilla.VistaCeldas();
+    if (!mRejilla.Editando()) return nullptr;
+    return vista.indexWidget(vista.currentIndex());
+}
+
+bool CeldasValidadas::EsElEditor(const QWidget* editor) const {
+    return editor != nullptr && editor == Editor();
+}
+
+// The focus went to another window (a message box, a popup) or left the program: no leave.
+bool CeldasValidadas::SaleDeLaVentana() const {
+    const QWidget* ventana = mRejilla.VistaCeldas().window();
+    if (const QWidget* foco = QApplication::focusWidget()) return foco->window() != ventana;
+    return ventana->isVisible();
+}
+
+// Qt always asks to close right after it stores: the close says how the editor was left.
+bool CeldasValidadas::DejarGuardar(QWidget* editor) {
+    return mPropio || !EsElEditor(editor);
+}
+
+bool CeldasValidadas::DejarCerrar(QWidget* editor, Pista pista) {
+    if (mPropio || !EsElEditor(editor)) return true;
+    if (pista == QAbstractItemDelegate::RevertModelCache) {
+        // Escape: closed without storing.
+        mProgramada = false;
+        mDestino = QPersistentModelIndex();
+        return true;
+    }
+    // Tab and Enter leave the cell; a close without a hint is the editor's focus going away.
+    if (mComprobando || (pista == QAbstractItemDelegate::NoHint && SaleDeLaVentana())) return false;
+    mPista = pista;
+    Programar();
+    return false;
+}
+
+bool CeldasValidadas::Salir(const QModelIndex& destino) {
+    QWidget* editor = Editor();
+    if (editor == nullptr || mComprobando) return editor != nullptr;
+    if (destino == mRejilla.VistaCeldas().currentIndex()) return false;
+    mDestino = destino;
+    mPista = QAbstractItemDelegate::NoHint;
+    Programar();
+    return true;
+}
+
+void CeldasValidadas::Programar() {
+    if (mProgramada || mComprobando) return;
+    mProgramada = true;
+    QMetaObject::invokeMethod(this, &CeldasValidadas::Comprobar, Qt::QueuedConnection);
+}
+
+void CeldasValidadas::Comprobar() {
+    if (!mProgramada) return; // Confirmar or Descartar came first
+    mProgramada = false;
+    QWidget* editor = Editor();
+    if (editor == nullptr || !mRejilla.VistaCeldas().window()->isVisible()) return;
+    const QPointer<QWidget> vivo(editor);
+    if (!Aplicar(*editor)) {
+        if (vivo) Enfocar(*vivo);
+        return;
+    }
+    const Pista pista = std::exchange(mPista, QAbstractItemDelegate::NoHint);
+    const QPersistentModelIndex destino = std::exchange(mDestino, QPersistentModelIndex());
+    if (vivo) Cerrar(*vivo, pista);
+    if (destino.isValid()) mRejilla.VistaCeldas().setCurrentIndex(destino);
+}
+
+bool CeldasValidadas::Confirmar() {
+    mProgramada = false;
+    mPista = QAbstractItemDelegate::NoHint;
+    mDestino = QPersistentModelIndex();
+    if (mComprobando) return false;
+    QWidget* editor = Editor();
+    if (editor == nullptr) return true;
+    const QPointer<QWidget> vivo(editor);
+    if (!(mRejilla.VistaCeldas().currentIndex().flags() & Qt::ItemIsEditable)) {
+        // The record stopped being edited under the editor (cancelled): nothing to store.
+        Descartar();
+        return true;
+    }
+    if (Aplicar(*editor)) {
+        if (vivo) Cerrar(*vivo, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+    if (vivo) Enfocar(*vivo);
+    return false;
+}
+
+void CeldasValidadas::Descartar() {
+    mProgramada = false;
+    mPista = QAbstractItemDelegate::NoHint;
+    mDestino = QPersistentModelIndex();
+    if (QWidget* editor = Editor()) Cerrar(*editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool CeldasValidadas::Aplicar(QWidget& editor) {
+    const QModelIndex celda = mRejilla.VistaCeldas().currentIndex();
+    mComprobando = true;
+    bool aceptado = false;
+    protegido([&] {
+        if (mRegla) {
+            aceptado = mRegla(editor, celda);
+        } else {
+            mRejilla.GuardarComoQt(editor);
+            aceptado = true;
+        }
+    });
+    mComprobando = false;
+    return aceptado;
+}
+
+void CeldasValidadas::Guardar(QWidget& editor) {
+    mRejilla.GuardarComoQt(editor);
+}
+
+void CeldasValidadas::Cerrar(QWidget& editor, Pista pista) {
+    mPropio = true;
+    mRejilla.CerrarComoQt(editor, pista);
+    mPropio = false;
+}
+
+} // namespace plataforma::ui

@@ -1,0 +1,255 @@
+// A grid's cells with a rule, with Qt's own message boxes, modal as the user sees them: a refused
+// value, then a good one, each way of leaving the cell, with and without a window manager. The
+// refused text stays in its open editor with the focus; the good value is what the grid holds.
+#include "plataforma/ui/CeldasValidadas.h"
+
+#include "plataforma/ui/CajaValidada.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUIQt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace plataforma::ui;
+
+namespace {
+
+// Closes every message box as soon as it is up and keeps its text; with a window manager, then
+// gives the activation back to the window as the manager does.
+class Lector {
+public:
+    Lector(QWidget& ventana, bool gestorDeVentanas) {
+        mReloj.setInterval(5);
+        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana, gestorDeVentanas] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                mTextos << caja->text();
+                caja->accept();
+                if (gestorDeVentanas)
+                    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
+            }
+        });
+        mReloj.start();
+    }
+    const QStringList& textos() const { return mTextos; }
+
+private:
+    QTimer mReloj;
+    QStringList mTextos;
+};
+
+void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &soltada);
+}
+
+void Pulsar(QWidget* w, QPoint donde) {
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF p(donde);
+    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &pulsado);
+    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &soltado);
+}
+
+void Clic(QWidget* w) {
+    Pulsar(w, w->rect().center());
+}
+
+void Esperar(const std::function<bool()>& hecho) {
+    for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
+using Rejilla = ConCeldasValidadas<QTableWidget>;
+
+// A grid of two rows by two columns of whole numbers on the second tab page, with a box beside it
+// and "&Aceptar", which stores the first cell after confirming the window's inputs.
+class Ventana : public QDialog {
+public:
+    Ventana() {
+        pestanas = new QTabWidget(this);
+        pestanas->addTab(new QWidget, QStringLiteral("Uno"));
+        auto* pagina = new QWidget;
+        rejilla = new Rejilla(2, 2, pagina);
+        for (int f = 0; f < 2; ++f)
+            for (int c = 0; c < 2; ++c)
+                rejilla->setItem(f, c, new QTableWidgetItem(QStringLiteral("3")));
+        otra = new QLineEdit(pagina);
+        auto* capaPagina = new QVBoxLayout(pagina);
+        capaPagina->addWidget(rejilla);
+        capaPagina->addWidget(otra);
+        pestanas->addTab(pagina, QStringLiteral("Dos"));
+        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(pestanas);
+        capa->addWidget(aceptar);
+        rejilla->Celdas().PonerRegla([this](QWidget& editor, const QModelIndex&) {
+            bool ok = false;
+            const int n = static_cast<QLineEdit&>(editor).text().toInt(&ok);
+            if (!ok || n < 0) {
+                mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"),
+                               Icono::Aviso);
+                return false;
+            }
+            rejilla->Celdas().Guardar(editor);
+            return true;
+        });
+        QObject::connect(aceptar, &QPushButton::clicked, this, [this] {
+            if (ConfirmarEntradas(*this)) guardado = rejilla->item(0, 0)->text();
+        });
+    }
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(rejilla->Celdas().Editor()); }
+    QString Celda() const { return rejilla->item(0, 0)->text(); }
+    QPoint CentroDe(int fila, int columna) const {
+        return rejilla->visualRect(rejilla->model()->index(fila, columna)).center();
+    }
+
+    QTabWidget* pestanas;
+    Rejilla* rejilla;
+    QLineEdit* otra;
+    QPushButton* aceptar;
+    QString guardado;
+};
+
+void Escribir(QLineEdit* caja, const char* texto) {
+    caja->selectAll();
+    for (const char* c = texto; *c != 0; ++c) Tecla(caja, 0, QString(QLatin1Char(*c)));
+}
+
+struct Salida {
+    const char* como;
+    std::function<void(Ventana&)> salir;
+    int fila, columna; // the cell current once the good value is in
+};
+
+TEST(CeldasValidadas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    const Salida salidas[] = {
+        {"Tab", [](Ventana& v) { Tecla(v.Editor(), Qt::Key_Tab); }, 0, 1},
+        {"Intro", [](Ventana& v) { Tecla(v.Editor(), Qt::Key_Return); }, 0, 0},
+        {"flecha abajo", [](Ventana& v) { Tecla(v.Editor(), Qt::Key_Down); }, 1, 0},
+        {"clic en otra celda", [](Ventana& v) { Pulsar(v.rejilla->viewport(), v.CentroDe(1, 1)); },
+         1, 1},
+        {"clic en otra caja", [](Ventana& v) { Clic(v.otra); }, 0, 0},
+        {"clic en Aceptar", [](Ventana& v) { Clic(v.aceptar); }, 0, 0},
+        {"Aceptar sin foco, otra pestaña",
+         [](Ventana& v) {
+             v.pestanas->setCurrentIndex(0);
+             v.aceptar->click();
+         },
+         0, 0},
+    };
+    for (const bool gestor : {true, false})
+        for (const Salida& salida : salidas) {
+            SCOPED_TRACE(std::string(salida.como) +
+                         (gestor ? ", con gestor de ventanas" : ", sin gestor"));
+            Ventana v;
+            Lector lector(v, gestor);
+            v.show();
+            v.activateWindow();
+            Esperar([&] { return v.isActiveWindow(); });
+            ASSERT_TRUE(v.isActiveWindow());
+            v.pestanas->setCurrentIndex(1);
+            v.rejilla->setFocus();
+            v.rejilla->setCurrentCell(0, 0);
+            v.rejilla->edit(v.rejilla->currentIndex());
+            ASSERT_NE(v.Editor(), nullptr);
+            Esperar([&] { return v.Editor()->hasFocus(); });
+
+            Escribir(v.Editor(), "-5");
+            salida.salir(v);
+            Esperar([&] { return !lector.textos().isEmpty(); });
+            EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Número no válido");
+            Esperar([&] { return v.Editor() && v.Editor()->hasFocus(); });
+            ASSERT_NE(v.Editor(), nullptr) << "the refused value closed its editor";
+            EXPECT_TRUE(v.Editor()->hasFocus()) << "the keys went elsewhere";
+            EXPECT_EQ(v.Editor()->text(), QStringLiteral("-5"));
+            EXPECT_EQ(v.rejilla->currentIndex(), v.rejilla->model()->index(0, 0));
+            EXPECT_EQ(v.pestanas->currentIndex(), 1);
+            EXPECT_EQ(v.Celda(), QStringLiteral("3"));
+
+            // What is typed next goes to the cell, not to another control.
+            Tecla(QApplication::focusWidget(), Qt::Key_Backspace);
+            Tecla(QApplication::focusWidget(), Qt::Key_Backspace);
+            Tecla(QApplication::focusWidget(), 0, QStringLiteral("1"));
+            Tecla(QApplication::focusWidget(), 0, QStringLiteral("0"));
+            EXPECT_EQ(v.otra->text(), QString());
+            salida.salir(v);
+            Esperar([&] { return v.Editor() == nullptr; });
+            v.aceptar->click();
+            EXPECT_EQ(lector.textos().size(), 1) << lector.textos().join(u'|').toStdString();
+            EXPECT_EQ(v.Celda(), QStringLiteral("10"));
+            EXPECT_EQ(v.guardado, QStringLiteral("10"));
+            EXPECT_EQ(v.rejilla->currentIndex(),
+                      v.rejilla->model()->index(salida.fila, salida.columna));
+        }
+    instalar(std::move(previos));
+}
+
+// Escape closes the editor without storing, and nothing is said.
+TEST(CeldasValidadas, EscapeDescartaSinComprobar) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    Ventana v;
+    Lector lector(v, false);
+    v.show();
+    v.activateWindow();
+    Esperar([&] { return v.isActiveWindow(); });
+    v.pestanas->setCurrentIndex(1);
+    v.rejilla->setCurrentCell(0, 0);
+    v.rejilla->edit(v.rejilla->currentIndex());
+    Escribir(v.Editor(), "-5");
+    Tecla(v.Editor(), Qt::Key_Escape);
+    Esperar([&] { return v.Editor() == nullptr; });
+    EXPECT_EQ(v.Editor(), nullptr);
+    EXPECT_TRUE(lector.textos().isEmpty());
+    EXPECT_EQ(v.Celda(), QStringLiteral("3"));
+    instalar(std::move(previos));
+}
+
+// After any message box the keys go back to the control that had them, without a window manager
+// too; when that control is gone meanwhile (a cell editor closed), to the grid at its cell.
+TEST(CeldasValidadas, TrasUnaCajaElFocoVuelveDondeEstaba) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    Ventana v;
+    Lector lector(v, false);
+    v.show();
+    v.activateWindow();
+    Esperar([&] { return v.isActiveWindow(); });
+    v.pestanas->setCurrentIndex(1);
+    v.otra->setFocus();
+    Esperar([&] { return v.otra->hasFocus(); });
+    mostrarMensaje(QStringLiteral("Uno"), QStringLiteral("Aviso"), Icono::Aviso);
+    Esperar([&] { return v.otra->hasFocus(); });
+    EXPECT_TRUE(v.otra->hasFocus());
+
+    v.rejilla->setCurrentCell(1, 1);
+    v.rejilla->edit(v.rejilla->currentIndex());
+    Esperar([&] { return v.Editor() && v.Editor()->hasFocus(); });
+    ASSERT_TRUE(v.Editor()->hasFocus());
+    QTimer::singleShot(0, &v, [&v] { v.rejilla->Celdas().Descartar(); });
+    mostrarMensaje(QStringLiteral("Dos"), QStringLiteral("Aviso"), Icono::Aviso);
+    Esperar([&] { return v.rejilla->hasFocus(); });
+    EXPECT_EQ(v.Editor(), nullptr);
+    EXPECT_TRUE(v.rejilla->hasFocus());
+    EXPECT_EQ(v.rejilla->currentIndex(), v.rejilla->model()->index(1, 1));
+    EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Uno|Dos");
+    instalar(std::move(previos));
+}
+
+} // namespace
