@@ -21,8 +21,9 @@ struct ContextoEsquema {
 // The one writer that clears EsquemaConectado. Every change that may break or alter a
 // connection calls it, directly or through TEsquema::ConexionesCambiadas: New, placing elements
 // and cables, moving or turning elements and blocks, deleting an entity, an element or a cable
-// (also from their dialogs), block cut, delete and paste, deleting a page, the fine adjustment
-// and Undo (whose save point was exported as not connected).
+// (also from their dialogs), block cut, delete and paste, deleting a page, the fine adjustment,
+// a property dialog's new label or page of a page connector (EscribirCamposElemento) and Undo
+// (whose save point was exported as not connected).
 inline void Desconectar(bool& esquemaConectado) noexcept {
     esquemaConectado = false;
 }

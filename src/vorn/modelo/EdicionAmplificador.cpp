@@ -43,7 +43,7 @@ ResultadoEdicion GuardarAmplificador(TEsquema& esquema, std::int32_t handle,
     EscribirAtributo(esquema, handle, "DESCR", fila.Descr);
     EscribirAtributo(esquema, handle, "REF", fila.Ref);
     if (edicion.PaginaFI) EscribirAtributo(esquema, handle, "REF2", fila.Ref2);
-    GuardarFilaAmplificador(bd, codigo, fila);
+    EscribirCamposElemento(esquema, codigo, fila.ID, CamposAmplificador(fila));
     operacion.Confirmar();
     esquema.Refrescar();
     return ResultadoEdicion::Guardado;

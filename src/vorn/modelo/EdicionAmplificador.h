@@ -40,8 +40,9 @@ enum class ResultadoEdicion {
 };
 
 // Writes the edit of the symbol `handle` of the open page: its row, "DESCR", "REF" and, on an
-// IF page, "REF2", then redraws. Rows and drawing land together or not at all: a failure
-// throws plataforma::Error and leaves both as they were.
+// IF page, "REF2", then redraws. The row is written through EscribirCamposElemento (which marks
+// the connections changed only when a column the connectivity walk reads changes). Rows and drawing
+// land together or not at all: a failure throws plataforma::Error and leaves both as they were.
 ResultadoEdicion GuardarAmplificador(TEsquema& esquema, std::int32_t handle,
                                      const EdicionAmplificador& edicion);
 

@@ -8,10 +8,32 @@
 
 namespace vorn {
 
+namespace {
+
+bool EsConector(const std::string& clase) {
+    return clase == "PI" || clase == "PO";
+}
+
+// No reference chosen (none is offered) is stored as "?", as on a new element.
+std::string RefGuardada(const EdicionElemento& edicion) {
+    return edicion.Ref.find_first_not_of(' ') == std::string::npos ? "?" : edicion.Ref;
+}
+
+} // namespace
+
 bool AutoMGuardado(const std::string& clase, const std::string& modoPagina, bool marcado) {
     const bool derivadorAsistido =
         modoPagina == "A" && !clase.empty() && clase[0] == 'D' && clase != "D1";
     return derivadorAsistido ? false : marcado;
+}
+
+CamposElemento CamposEdicionElemento(const std::string& clase, const std::string& modoPagina,
+                                     const EdicionElemento& edicion) {
+    if (EsConector(clase))
+        return {{"Descr", edicion.Descr}, {"Ref", std::to_string(edicion.PaginaConector)}};
+    return {{"Descr", edicion.Descr},
+            {"Ref", RefGuardada(edicion)},
+            {"AutoM", AutoMGuardado(clase, modoPagina, edicion.Automatico)}};
 }
 
 bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemento& edicion) {
@@ -19,25 +41,19 @@ bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemen
     const CodigoEsquema codigo(esquema.Codigo);
     const auto fila = LocalizarFila(bd, codigo, esquema.PaginaActual, handle);
     if (!fila) return false;
-    const bool conector = fila->Clase == "PI" || fila->Clase == "PO";
+    const std::string modo = LeerDatosPagina(bd, codigo, esquema.PaginaActual).Modo;
+    const CamposElemento campos = CamposEdicionElemento(fila->Clase, modo, edicion);
     Operacion operacion(bd, esquema.Dibujo);
-    if (conector) {
+    if (EsConector(fila->Clase)) {
         const int pagina = edicion.PaginaConector;
         EscribirAtributo(esquema, handle, "NUM", edicion.Descr);
         EscribirAtributo(esquema, handle, "PAG",
                          pagina == 0 ? std::string("?") : "Pág. " + std::to_string(pagina));
-        GuardarFilaElemento(bd, codigo, fila->ID, edicion.Descr, std::to_string(pagina),
-                            fila->AutoM);
     } else {
-        const std::string modo = LeerDatosPagina(bd, codigo, esquema.PaginaActual).Modo;
-        // No reference chosen (none is offered) is stored as "?", as on a new element.
-        const std::string ref =
-            edicion.Ref.find_first_not_of(' ') == std::string::npos ? "?" : edicion.Ref;
         EscribirAtributo(esquema, handle, "DESCR", edicion.Descr);
-        EscribirAtributo(esquema, handle, "REF", ref);
-        GuardarFilaElemento(bd, codigo, fila->ID, edicion.Descr, ref,
-                            AutoMGuardado(fila->Clase, modo, edicion.Automatico));
+        EscribirAtributo(esquema, handle, "REF", RefGuardada(edicion));
     }
+    EscribirCamposElemento(esquema, codigo, fila->ID, campos);
     operacion.Confirmar();
     esquema.Refrescar();
     return true;

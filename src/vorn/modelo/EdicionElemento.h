@@ -2,6 +2,8 @@
 // The edit of one placed element or free text from its property dialog: its Elementos row and
 // its drawing change together, in one Operacion, or not at all.
 
+#include "vorn/modelo/CamposElemento.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,10 +24,18 @@ struct EdicionElemento {
 // "D", other than "D1") is always chosen by hand; otherwise the box's state.
 bool AutoMGuardado(const std::string& clase, const std::string& modoPagina, bool marcado);
 
+// The Elementos columns the element dialog writes for an element of that class on a page of that
+// mode, with the edit's values: Descr; Ref (a page connector's: the page at the other end, "0"
+// when unknown; any other's: "?" when no reference is chosen); AutoM, but for page connectors.
+CamposElemento CamposEdicionElemento(const std::string& clase, const std::string& modoPagina,
+                                     const EdicionElemento& edicion);
+
 // Writes the edit of the element whose symbol is `handle` on the current page: Descr, Ref and
 // AutoM of its row, then "DESCR" and "REF" (a page connector: "NUM" and "PAG") of its symbol,
-// then refreshes the view. False, with nothing written, when the element has no row. Throws on
-// a database or drawing failure, leaving rows and drawing as they were.
+// then refreshes the view. The row is written through EscribirCamposElemento, so a new label or
+// page of a page connector marks the connections changed. False, with nothing written, when the
+// element has no row. Throws on a database or drawing failure, leaving rows and drawing as they
+// were.
 bool GuardarElemento(TEsquema& esquema, std::int32_t handle, const EdicionElemento& edicion);
 
 // Writes the text and the size (1 to 4) of the free text label `handle` together, then

@@ -95,8 +95,9 @@ public:
     const OpcionesVista* Opciones() const noexcept { return mOpciones; }
     // The program's connection flag (ContextoEsquema::EsquemaConectado), which this document
     // clears through ConexionesCambiadas when one of its edits may break a connection: the
-    // placing, move, turn, block and delete operations call it themselves, so their callers
-    // never touch the flag. None until the main window links it; copies share the link.
+    // placing, move, turn, block and delete operations and the property dialogs' row writer
+    // (EscribirCamposElemento) call it themselves, so their callers never touch the flag. None
+    // until the main window links it; copies share the link.
     void EnlazarConectado(bool* esquemaConectado) noexcept { mConectado = esquemaConectado; }
     void ConexionesCambiadas() const noexcept;
 

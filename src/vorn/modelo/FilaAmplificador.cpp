@@ -42,28 +42,20 @@ std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion
     return std::nullopt;
 }
 
-void GuardarFilaAmplificador(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                             const FilaAmplificador& f) {
-    Consulta q(bd, "UPDATE \"Elementos\" SET \"Descr\" = ?, \"Ref\" = ?, \"Ref2\" = ?, "
-                   "\"Aten\" = ?, \"AtenRet\" = ?, \"AtenFI\" = ?, \"Ecual\" = ?, \"EcualFI\" = ?, "
-                   "\"Preac\" = ?, \"AtenInsert\" = ?, \"EcualInsert\" = ?, \"ModGan\" = ?, "
-                   "\"AutoM\" = ? WHERE trim(\"Esquema\") = ? AND \"ID\" = ?");
-    q.param(1, Valor(f.Descr))
-        .param(2, Valor(f.Ref))
-        .param(3, Valor(f.Ref2))
-        .param(4, Valor(f.Aten))
-        .param(5, Valor(f.AtenRet))
-        .param(6, Valor(f.AtenFI))
-        .param(7, Valor(f.Ecual))
-        .param(8, Valor(f.EcualFI))
-        .param(9, Valor(f.Preac))
-        .param(10, Valor(f.AtenInsert))
-        .param(11, Valor(f.EcualInsert))
-        .param(12, Valor(f.ModGan))
-        .param(13, Valor(f.AutoM))
-        .param(14, Valor(codigo.Texto()))
-        .param(15, Valor(f.ID));
-    q.ejecutar();
+CamposElemento CamposAmplificador(const FilaAmplificador& f) {
+    return {{"Descr", f.Descr},
+            {"Ref", f.Ref},
+            {"Ref2", f.Ref2},
+            {"Aten", f.Aten},
+            {"AtenRet", f.AtenRet},
+            {"AtenFI", f.AtenFI},
+            {"Ecual", f.Ecual},
+            {"EcualFI", f.EcualFI},
+            {"Preac", f.Preac},
+            {"AtenInsert", f.AtenInsert},
+            {"EcualInsert", f.EcualInsert},
+            {"ModGan", f.ModGan},
+            {"AutoM", f.AutoM}};
 }
 
 std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::Conexion& bd,

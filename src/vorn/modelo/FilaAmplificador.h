@@ -6,6 +6,7 @@
 // step order (step k: 3 x (k + 1) dB; the fourth character of each reference encodes its step).
 
 #include "compartido/catalogo/Catalogo.h"
+#include "vorn/modelo/CamposElemento.h"
 #include "vorn/modelo/CodigoEsquema.h"
 
 #include <array>
@@ -54,9 +55,9 @@ struct FilaAmplificador : AjustesAmplificador {
 std::optional<FilaAmplificador> LeerFilaAmplificador(plataforma::datos::Conexion& bd,
                                                      const CodigoEsquema& codigo,
                                                      std::int32_t pagina, std::int32_t handle);
-// Writes every setting of the row (by schematic and ID).
-void GuardarFilaAmplificador(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                             const FilaAmplificador& fila);
+// The Elementos columns the amplifier dialogs write: the label, both modules, every setting and
+// the two flags, with the row's values.
+CamposElemento CamposAmplificador(const FilaAmplificador& fila);
 
 // The Amplificadores row of a reference; nullopt when the catalogue has none.
 std::optional<compartido::catalogo::Amplificador> LeerModulo(plataforma::datos::Conexion& bd,

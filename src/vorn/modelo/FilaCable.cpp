@@ -30,15 +30,13 @@ std::optional<FilaCable> LeerFilaCable(plataforma::datos::Conexion& bd, const Co
     return std::nullopt;
 }
 
-void GuardarFilaCable(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id,
+CamposElemento CamposCable(const std::string& ref, double longitud) {
+    return {{"Ref", ref}, {"Longitud", longitud}};
+}
+
+void GuardarFilaCable(TEsquema& esquema, const CodigoEsquema& codigo, std::int32_t id,
                       const std::string& ref, double longitud) {
-    Consulta q(bd, "UPDATE \"Elementos\" SET \"Ref\" = ?, \"Longitud\" = ? WHERE "
-                   "trim(\"Esquema\") = ? AND \"ID\" = ?");
-    q.param(1, Valor(ref))
-        .param(2, Valor(longitud))
-        .param(3, Valor(codigo.Texto()))
-        .param(4, Valor(id))
-        .ejecutar();
+    EscribirCamposElemento(esquema, codigo, id, CamposCable(ref, longitud));
 }
 
 void BorrarCable(TEsquema& esquema, plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,

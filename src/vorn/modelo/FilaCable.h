@@ -2,6 +2,7 @@
 // The rows of one cable as its dialog reads and writes them, found by schematic, page and the
 // cable's drawing handle; its deletion with the links of its ends.
 
+#include "vorn/modelo/CamposElemento.h"
 #include "vorn/modelo/CodigoEsquema.h"
 
 #include <cstdint>
@@ -23,8 +24,10 @@ struct FilaCable {
 };
 std::optional<FilaCable> LeerFilaCable(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
                                        std::int32_t pagina, std::int32_t handle);
-// Ref and Longitud of the cable's Elementos row.
-void GuardarFilaCable(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id,
+// The Elementos columns the cable dialog writes: Ref and Longitud.
+CamposElemento CamposCable(const std::string& ref, double longitud);
+// Writes them into the cable's row (through EscribirCamposElemento).
+void GuardarFilaCable(TEsquema& esquema, const CodigoEsquema& codigo, std::int32_t id,
                       const std::string& ref, double longitud);
 // Deletes the cable's Elementos and Cable rows and every CabElems, Conexiones and Resultado row
 // naming it, in one transaction, then its drawing.

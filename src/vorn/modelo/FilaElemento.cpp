@@ -120,19 +120,6 @@ bool HayResultados(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
     return q.siguiente();
 }
 
-void GuardarFilaElemento(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                         std::int32_t id, const std::string& descr, const std::string& ref,
-                         bool autoM) {
-    Consulta q(bd, "UPDATE \"Elementos\" SET \"Descr\" = ?, \"Ref\" = ?, \"AutoM\" = ? WHERE "
-                   "trim(\"Esquema\") = ? AND \"ID\" = ?");
-    q.param(1, Valor(descr))
-        .param(2, Valor(ref))
-        .param(3, Valor(autoM))
-        .param(4, Valor(codigo.Texto()))
-        .param(5, Valor(id));
-    q.ejecutar();
-}
-
 void BorrarElementoConCables(TEsquema& esquema, plataforma::datos::Conexion& bd,
                              const CodigoEsquema& codigo, std::int32_t id, std::int32_t handle) {
     esquema.ConexionesCambiadas(); // also when it fails half-way

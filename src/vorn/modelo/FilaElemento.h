@@ -55,11 +55,6 @@ std::vector<std::string> ReferenciasCatalogo(plataforma::datos::Conexion& bd,
 // Whether the solver left results of the element.
 bool HayResultados(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo, std::int32_t id);
 
-// Descr, Ref and AutoM of the element's row.
-void GuardarFilaElemento(plataforma::datos::Conexion& bd, const CodigoEsquema& codigo,
-                         std::int32_t id, const std::string& descr, const std::string& ref,
-                         bool autoM);
-
 // Deletes the element, every cable tied to it (rows and drawing) and every CabElems,
 // Conexiones and Resultado row naming any of them, in one transaction; the symbols leave the
 // drawing once the rows are gone.

@@ -4,6 +4,7 @@
 
 #include "EntornoPrueba.h"
 #include "NuevoEsquemaPrueba.h"
+#include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "comun/Hijo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
@@ -15,8 +16,12 @@
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/TfmNivelesCalculados.h"
 #include "vorn/editor/dialogos/TFmConexOK.h"
+#include "vorn/editor/dialogos/TFmElemento.h"
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
+#include "vorn/modelo/Colocacion.h"
+#include "vorn/solver/Conectividad.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -239,6 +244,60 @@ TEST_F(ResolverPrueba, DesconectadoParaYDejaElEsquemaSinGrafo) {
     EXPECT_EQ(Filas("Conexiones"), 0);
     EXPECT_EQ(Filas("Resultado"), 0);
     EXPECT_EQ(w->Mensaje(), QString());
+}
+
+// A schematic known to be linked, over two pages, as a generated building is stored: a page
+// connector given another label or another page in its dialog loses its partner, and the next
+// solve names the element left alone instead of solving without the page past it.
+TEST_F(ResolverPrueba, UnConectorCambiadoEnSuDialogoSeNombraAlResolver) {
+    struct Caso {
+        const char* cambio;
+        const char* etiqueta;
+        const char* pagina;
+    };
+    const Caso casos[] = {{"etiqueta", "Bj 9", "2"}, {"página", "Bj 1", "1"}};
+    TEsquema& e = *w->Esquema();
+    Sql("UPDATE Esquemas SET Paginas = 2 WHERE Cod = 'EJ1';"
+        "INSERT INTO Paginas (Esquema, Numero, Tipo, Modo, NDer) SELECT Esquema, 2, Tipo, Modo, "
+        "NDer FROM Paginas WHERE Esquema = 'EJ1' AND Numero = 1;"
+        // Page 2: the riser's input connector (placed first) feeding an outlet. Page 1: the
+        // headend feeding the output connector (ID 6) that leads to page 2.
+        "INSERT INTO Elementos (Esquema, ID, Descr, Clase, Ref, Pagina, Longitud, Color) VALUES "
+        "('EJ1', 1, 'Bj 1', 'PI', '1', 2, 0, -1), ('EJ1', 2, 'CB1', 'CB', '2401', 1, 0, -1), "
+        "('EJ1', 3, 'T1', 'T', '4143', 2, 0, -1), ('EJ1', 4, 'K1', 'CC', '5101', 1, 10, -1), "
+        "('EJ1', 5, 'K2', 'CC', '5101', 2, 10, -1);"
+        "INSERT INTO CabElems (Esquema, IDElem, IDCable, Toma, PuntaCable) VALUES "
+        "('EJ1', 2, 4, 1, 1), ('EJ1', 6, 4, 1, 2), ('EJ1', 1, 5, 1, 1), ('EJ1', 3, 5, 1, 2)");
+    e.PonerNumPaginas(2);
+    const std::int32_t conector =
+        compartido::HexAEntero(CrearElemento(e, e.Tablas(), CodigoEsquema("EJ1"), 6,
+                                             TClaseElemento::PO, "2", "Bj 1", 0, 150, 150)
+                                   .handle);
+    TTablaPuntosConexion puntos;
+    CargarPuntosConexion(e.Tablas(), puntos);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        Sql("UPDATE Elementos SET Descr = 'Bj 1', Ref = '2' WHERE ID = 6");
+        ASSERT_TRUE(ComprobarConectividad(e.Tablas(), "EJ1", puntos, false).empty());
+        mGuion->olvidar();
+        w->Contexto().EsquemaConectado = true;
+
+        mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&c](QDialog& d) {
+            Hijo<QLineEdit>(d, "EdDescr")->setText(QString::fromUtf8(c.etiqueta));
+            Hijo<QComboBox>(d, "cbRef")->setEditText(QString::fromUtf8(c.pagina));
+            Hijo<QPushButton>(d, "BtAceptar")->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmElemento(w.get()).Editar(conector, e);
+        EXPECT_FALSE(w->Contexto().EsquemaConectado);
+
+        Ventana(47, 68);
+        w->Ejecutar(QStringLiteral("imResolver"));
+        ASSERT_EQ(mGuion->mensajes().size(), 2u);
+        EXPECT_EQ(mGuion->mensajes()[0].texto, "El elemento Bj 1 esta desconectado");
+        EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8("No hay conexión"));
+        EXPECT_EQ(Filas("Resultado"), 0);
+    }
 }
 
 TEST(TfmNivelMinimo, FilasABandasYCajasAcotadas) {

@@ -49,7 +49,9 @@ protected:
     EdicionAmplificador mEdicion;
 };
 
+// Nothing an amplifier's dialog writes is read by the connectivity walk: the mark stays.
 TEST_F(PruebaEdicionAmplificador, GuardaFilaYSimboloJuntos) {
+    mConectado = true;
     ASSERT_EQ(GuardarAmplificador(*mEsquema, mHandle, mEdicion), ResultadoEdicion::Guardado);
     const auto fila = LeerFilaAmplificador(*mTablas, CodigoEsquema("ESQ1"), 1, mHandle);
     ASSERT_TRUE(fila);
@@ -62,6 +64,7 @@ TEST_F(PruebaEdicionAmplificador, GuardaFilaYSimboloJuntos) {
     EXPECT_EQ(LeerAtributo(*mEsquema, mHandle, "DESCR"), "NUEVA");
     EXPECT_EQ(LeerAtributo(*mEsquema, mHandle, "REF"), "2102");
     EXPECT_EQ(LeerAtributo(*mEsquema, mHandle, "REF2"), "2121");
+    EXPECT_TRUE(mConectado);
 }
 
 TEST_F(PruebaEdicionAmplificador, UnFalloAMitadNoCambiaNiFilaNiSimbolo) {

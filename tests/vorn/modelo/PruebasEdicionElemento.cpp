@@ -35,23 +35,65 @@ protected:
     }
 };
 
+// The connection mark goes exactly when a page connector gets another label or page.
 TEST_F(PruebaEdicionElemento, GuardaFilaYSimboloSegunLaClase) {
     struct Caso {
         TClaseElemento clase;
         const char* modo;
         EdicionElemento edicion;
         const char *fila, *a, *b, *atributos;
+        bool desconecta;
     };
     const Caso casos[] = {
-        {TClaseElemento::R2, "P", {"R9", "R202", 0, true}, "R9|R202|1", "DESCR", "REF", "R9|R202"},
-        {TClaseElemento::D2, "P", {"D9", "D202", 0, true}, "D9|D202|1", "DESCR", "REF", "D9|D202"},
+        {TClaseElemento::R2,
+         "P",
+         {"R9", "R202", 0, true},
+         "R9|R202|1",
+         "DESCR",
+         "REF",
+         "R9|R202",
+         false},
+        {TClaseElemento::D2,
+         "P",
+         {"D9", "D202", 0, true},
+         "D9|D202|1",
+         "DESCR",
+         "REF",
+         "D9|D202",
+         false},
         // Taps on an assisted page are always chosen by hand, the coupler keeps its box.
-        {TClaseElemento::D2, "A", {"D9", "D202", 0, true}, "D9|D202|0", "DESCR", "REF", "D9|D202"},
-        {TClaseElemento::D1, "A", {"D9", "D101", 0, true}, "D9|D101|1", "DESCR", "REF", "D9|D101"},
+        {TClaseElemento::D2,
+         "A",
+         {"D9", "D202", 0, true},
+         "D9|D202|0",
+         "DESCR",
+         "REF",
+         "D9|D202",
+         false},
+        {TClaseElemento::D1,
+         "A",
+         {"D9", "D101", 0, true},
+         "D9|D101|1",
+         "DESCR",
+         "REF",
+         "D9|D101",
+         false},
         // A box where no reference is offered (an exterior page without any) has none.
-        {TClaseElemento::C, "P", {"C9", "", 0, true}, "C9|?|1", "DESCR", "REF", "C9|?"},
-        {TClaseElemento::PO, "P", {"C7", "", 0, true}, "C7|0|1", "NUM", "PAG", "C7|?"},
-        {TClaseElemento::PI, "P", {"C7", "", 2, false}, "C7|2|1", "NUM", "PAG", "C7|Pág. 2"},
+        {TClaseElemento::C, "P", {"C9", "", 0, true}, "C9|?|1", "DESCR", "REF", "C9|?", false},
+        {TClaseElemento::PO, "P", {"C7", "", 0, true}, "C7|0|1", "NUM", "PAG", "C7|?", true},
+        {TClaseElemento::PI, "P", {"C7", "", 2, false}, "C7|2|1", "NUM", "PAG", "C7|Pág. 2", true},
+        // The same label and page as stored: the connector stays as it was linked.
+        {TClaseElemento::PI, "P", {"X1", "", 1, false}, "X1|1|1", "NUM", "PAG", "X1|Pág. 1", false},
+        // A new page alone, or a new label alone.
+        {TClaseElemento::PO, "P", {"X1", "", 2, false}, "X1|2|1", "NUM", "PAG", "X1|Pág. 2", true},
+        {TClaseElemento::PO,
+         "P",
+         {"Bj 9", "", 1, false},
+         "Bj 9|1|1",
+         "NUM",
+         "PAG",
+         "Bj 9|Pág. 1",
+         true},
     };
     for (const auto& c : casos) {
         Consulta(*mTablas, "DELETE FROM \"Elementos\"").ejecutar();
@@ -60,10 +102,13 @@ TEST_F(PruebaEdicionElemento, GuardaFilaYSimboloSegunLaClase) {
                                        "\"Tipo\", \"Modo\") VALUES ('ESQ1', 1, 'M', '") +
                                c.modo + "')")
             .ejecutar();
-        const auto h = Elemento(c.clase, "?");
+        const bool conector = c.clase == TClaseElemento::PI || c.clase == TClaseElemento::PO;
+        const auto h = Elemento(c.clase, conector ? "1" : "?");
+        mConectado = true;
         ASSERT_TRUE(GuardarElemento(*mEsquema, h, c.edicion));
         EXPECT_EQ(Fila(), c.fila) << c.edicion.Descr << " " << c.modo;
         EXPECT_EQ(Atributos(h, c.a, c.b), c.atributos) << c.edicion.Descr << " " << c.modo;
+        EXPECT_EQ(mConectado, !c.desconecta) << c.edicion.Descr << " " << c.modo;
     }
 }
 

@@ -139,7 +139,7 @@ bool TFmCable::Guardar() {
         const double longitud = compartido::TextoAReal(EdLong->text().toStdString());
         const auto id = IdCable();
         if (!id) return;
-        GuardarFilaCable(mEsquema->Tablas(), CodigoEsquema(mEsquema->Codigo), *id,
+        GuardarFilaCable(*mEsquema, CodigoEsquema(mEsquema->Codigo), *id,
                          CbCable->currentText().toStdString(), longitud);
         guardado = true;
     });
