@@ -284,17 +284,26 @@ TEST_F(GeneradorPrueba, LaPreguntaDeCajasYElAsistenteMuestranSuDibujo) {
     }
 }
 
+// Neither Esc nor the close box ends the question; the box that says so opens beside it, not
+// over the question's first words.
 TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
-    TfmCPasoNorFin pregunta;
-    mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
-        d.reject();
-        Pulsar(pregunta, "btBajaP");
-        return ServiciosUIGuion::kResultadoDelDialogo;
-    });
-    EXPECT_FALSE(pregunta.Preguntar());
-    EXPECT_EQ(pregunta.Tag(), 2);
-    ASSERT_EQ(mGuion->mensajes().size(), 1u);
-    EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Pulse un botón para salir"));
+    for (const bool escape : {true, false}) {
+        mGuion->olvidar();
+        TfmCPasoNorFin pregunta;
+        mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
+            if (escape)
+                d.reject();
+            else
+                d.close();
+            Pulsar(pregunta, "btBajaP");
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        EXPECT_FALSE(pregunta.Preguntar());
+        EXPECT_EQ(pregunta.Tag(), 2);
+        ASSERT_EQ(mGuion->mensajes().size(), 1u) << escape;
+        EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("Pulse un botón para salir"));
+        EXPECT_EQ(mGuion->mensajes()[0].junto, &pregunta) << escape;
+    }
 }
 
 // An ICT installation of two risers: one pass-box question each.

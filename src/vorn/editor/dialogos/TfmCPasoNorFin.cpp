@@ -66,10 +66,19 @@ void TfmCPasoNorFin::Responder(int tag) {
     done(tag);
 }
 
+// The box opens beside the question it answers, not over its first words.
+void TfmCPasoNorFin::AvisarPulsar() {
+    ui::Mensaje m;
+    m.texto = QStringLiteral("Pulse un botón para salir");
+    m.titulo = ui::tituloAplicacion();
+    m.icono = ui::Icono::Ninguno;
+    m.junto = this;
+    ui::servicios().mensaje(m);
+}
+
 void TfmCPasoNorFin::reject() {
     if (mTag == 0) {
-        ui::mostrarMensaje(QStringLiteral("Pulse un botón para salir"), ui::tituloAplicacion(),
-                           ui::Icono::Ninguno);
+        AvisarPulsar();
         return;
     }
     QDialog::reject();
@@ -78,8 +87,7 @@ void TfmCPasoNorFin::reject() {
 void TfmCPasoNorFin::closeEvent(QCloseEvent* evento) {
     if (mTag == 0) {
         evento->ignore();
-        ui::mostrarMensaje(QStringLiteral("Pulse un botón para salir"), ui::tituloAplicacion(),
-                           ui::Icono::Ninguno);
+        AvisarPulsar();
         return;
     }
     QDialog::closeEvent(evento);

@@ -24,6 +24,7 @@ protected:
 
 private:
     void Responder(int tag);
+    void AvisarPulsar();
 
     QPushButton* btNormales;
     QPushButton* btBajaP;
