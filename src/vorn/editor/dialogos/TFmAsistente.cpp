@@ -92,7 +92,6 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     : QDialog(padre), mBd(bd) {
     setObjectName(QStringLiteral("TFmAsistente"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setMinimumSize(466, 332);
     mModelo = std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ListarTerminadores(bd));
     mModelo->MostrarTipoInstalacion = [this](const std::string& t) {
         if (MostrarTipoInstalacion) MostrarTipoInstalacion(TextoQt(t));
@@ -112,6 +111,9 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     CrearPaginaFinal();
     CrearBotones();
     Mostrar();
+    // At least 466 x 332; no fixed minimum, so that the window grows with the rows a choice
+    // shows instead of pressing them onto each other.
+    resize(sizeHint().expandedTo(QSize(466, 332)));
 }
 
 // Page 0: the welcome text.

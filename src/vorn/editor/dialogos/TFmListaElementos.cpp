@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,17 +40,21 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& col
     return t;
 }
 
-// Every column but the description (which takes the rest) fits its title and its longest text.
+// Every column fits its title and its longest text; the description takes what is left over,
+// and the grid is never narrower than all of them side by side, so the window widens instead.
 void AjustarColumnas(QTableWidget* t) {
     const QFontMetrics letra(t->font());
     const int margen = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    for (int c : {0, 1, 3}) {
+    int total = 0;
+    for (int c = 0; c < t->columnCount(); ++c) {
         int ancho = t->horizontalHeader()->sectionSizeHint(c);
         for (int f = 0; f < t->rowCount(); ++f)
             if (const QTableWidgetItem* i = t->item(f, c))
                 ancho = std::max(ancho, letra.horizontalAdvance(i->text()) + margen + 2);
-        t->setColumnWidth(c, std::max(t->columnWidth(c), ancho));
+        if (c != 2) t->setColumnWidth(c, std::max(t->columnWidth(c), ancho));
+        total += c != 2 ? t->columnWidth(c) : ancho;
     }
+    t->setMinimumWidth(total + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width());
 }
 
 void Llenar(QTableWidget* t, const std::vector<FilaMateriales>& filas, bool longitudes) {
@@ -85,6 +90,7 @@ TFmListaElementos::TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* p
                          {QStringLiteral("Clase"), QStringLiteral("Ref."),
                           QStringLiteral("Denominacion"), QStringLiteral("Longitud")},
                          33);
+    for (QTableWidget* t : {DgrElementos, gridCables}) AjustarColumnas(t);
     auto* cable = new QLabel(QStringLiteral("CABLE"), this);
     QFont f(QStringLiteral("Times New Roman"));
     f.setPixelSize(16);
@@ -99,6 +105,9 @@ TFmListaElementos::TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* p
     EdTotal->setObjectName(QStringLiteral("EdTotal"));
     EdTotal->setReadOnly(true);
     EdTotal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The total is right-aligned in a field of 19 characters: the box shows all of them.
+    EdTotal->setMinimumWidth(EdTotal->fontMetrics().horizontalAdvance(QString(19, u'0')) +
+                             2 * EdTotal->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(DgrElementos, 3);

@@ -5,15 +5,28 @@
 #include "vorn/editor/InformesResultados.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -80,9 +93,10 @@ void TextosCortados(QWidget& v, std::set<std::string>& fallos) {
     for (const QTableView* t : v.findChildren<QTableView*>()) {
         if (!t->isVisible()) continue;
         const std::string rejilla = t->objectName().toStdString();
-        // A grid with column titles shows all its columns; a list whose first row holds the
-        // titles grows with its results and may scroll.
+        // A grid with column titles shows all its columns, unless it is made to scroll to them;
+        // a list whose first row holds the titles grows with its results and may scroll.
         if (!t->horizontalHeader()->isHidden() &&
+            t->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
             t->horizontalHeader()->length() > t->viewport()->width())
             fallo(rejilla + " oculta columnas", t->viewport()->width(),
                   t->horizontalHeader()->length());
@@ -96,8 +110,60 @@ void TextosCortados(QWidget& v, std::set<std::string>& fallos) {
             if (cabecera->sectionSize(c) < Ancho(cabecera->font(), titulo))
                 fallo(rejilla + " columna " + titulo.toStdString(), cabecera->sectionSize(c),
                       Ancho(cabecera->font(), titulo));
+            // Every cell's text, with the few pixels of margin the grid draws it with.
+            for (int f = 0; f < t->model()->rowCount(); ++f) {
+                const QString celda = t->model()->index(f, c).data().toString();
+                const double hace = Ancho(t->font(), celda) + 6;
+                if (cabecera->sectionSize(c) < hace)
+                    fallo(rejilla + " celda " + celda.toStdString(), cabecera->sectionSize(c),
+                          hace);
+            }
         }
     }
+}
+
+// A control's name in a failure: its object name, else its class and its text.
+std::string Nombre(const QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+    QString texto;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) texto = l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) texto = b->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) texto = g->title();
+    return std::string(w->metaObject()->className()) + " \"" + Visible(texto).toStdString() + "\"";
+}
+
+// Controls whose insides are their own: the check of overlaps stops at them.
+bool Compuesto(const QWidget* w) {
+    return qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QProgressBar*>(w) ||
+           qobject_cast<const QStatusBar*>(w) || qobject_cast<const QMenuBar*>(w);
+}
+
+// No two visible controls of one parent overlap, and none reaches out of its parent; then the
+// same inside every container. A tab widget's own parts are its business: only its pages are
+// looked into.
+void ControlesSolapados(const QWidget& padre, const std::string& ventana,
+                        std::set<std::string>& fallos) {
+    std::vector<const QWidget*> hijos;
+    for (const QObject* o : padre.children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w != nullptr && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
+            hijos.push_back(w);
+    }
+    const bool pestanas = qobject_cast<const QTabWidget*>(&padre) != nullptr;
+    for (std::size_t i = 0; i < hijos.size() && !pestanas; ++i) {
+        if (!padre.rect().contains(hijos[i]->geometry()))
+            fallos.insert(ventana + ": " + Nombre(hijos[i]) + " cortado por " + Nombre(&padre));
+        for (std::size_t j = i + 1; j < hijos.size(); ++j)
+            if (hijos[i]->geometry().intersects(hijos[j]->geometry()))
+                fallos.insert(ventana + ": " + Nombre(hijos[i]) + " pisa " + Nombre(hijos[j]));
+    }
+    for (const QWidget* h : hijos)
+        if (!Compuesto(h) && (!pestanas || qobject_cast<const QStackedWidget*>(h)))
+            ControlesSolapados(*h, ventana, fallos);
 }
 
 // Every page of every page stack (tabs, notebooks, wizard pages), in every combination.
@@ -106,6 +172,7 @@ void RecorrerPaginas(QWidget& v, const std::vector<QStackedWidget*>& pilas, std:
     if (k == pilas.size()) {
         QCoreApplication::processEvents();
         TextosCortados(v, fallos);
+        ControlesSolapados(v, v.metaObject()->className(), fallos);
         return;
     }
     for (int i = 0; i < pilas[k]->count(); ++i) {
@@ -114,13 +181,15 @@ void RecorrerPaginas(QWidget& v, const std::vector<QStackedWidget*>& pilas, std:
     }
 }
 
-void ComprobarVentana(QWidget& v) {
+// The window as it stands now, every page of it; `como` names the configuration.
+void ComprobarVentana(QWidget& v, const std::string& como = {}) {
     v.show();
     QCoreApplication::processEvents();
     const QList<QStackedWidget*> pilas = v.findChildren<QStackedWidget*>();
     std::set<std::string> fallos;
     RecorrerPaginas(v, {pilas.begin(), pilas.end()}, 0, fallos);
-    for (const std::string& f : fallos) ADD_FAILURE() << f;
+    for (const std::string& f : fallos)
+        ADD_FAILURE() << f << (como.empty() ? "" : " [" + como + "]");
     v.hide();
 }
 
@@ -135,8 +204,86 @@ TEST_F(TextosVisibles, CadaDialogoMuestraSusTextosEnteros) {
             continue;
         }
         EXPECT_EQ(v->metaObject()->className(), "vorn::" + clase);
+        // Its rows are placed when it opens: LasVentanasQueSeFormanAlAbrirse looks at it.
+        if (clase == "TFmNiveles") continue;
         ComprobarVentana(*v);
     }
+}
+
+// A list of the wizard chosen as a person does.
+void Elegir(QComboBox* lista, int i) {
+    lista->setCurrentIndex(i);
+    Q_EMIT lista->activated(i);
+}
+
+// The wizard in every configuration that changes a page's layout: each installation type and
+// ICT kind (but "Otras opciones", laid out as "Conmutadores 1 Salida"), no headend splitter or
+// one for 1 to 4 risers, taps of 2, 3 or 4 outputs, and after the user access points no
+// splitter or one of each size.
+TEST_F(TextosVisibles, ElAsistenteEnCadaConfiguracion) {
+    vorn::ParametrosGeneracion parametros;
+    vorn::TFmAsistente a(*bd, parametros);
+    const std::pair<const char*, int> tipos[] = {
+        {"RbMATV", -1}, {"RbFI", -1}, {"RbICT", 0}, {"RbICT", 1}, {"RbICT", 2}};
+    const std::pair<int, int> repartos[] = {{0, 1}, {3, 1}, {3, 2}, {3, 3}, {3, 4}};
+    auto* ict = Hijo<QGroupBox>(a, "RgICT");
+    auto* salidas = Hijo<QTableWidget>(a, "SgSalidas");
+    auto* paut = Hijo<QComboBox>(a, "cbRepartPaut");
+    int configuraciones = 0;
+    for (const auto& [tipo, item] : tipos) {
+        Hijo<QRadioButton>(a, tipo)->click();
+        if (item >= 0) ict->findChildren<QRadioButton*>()[item]->click();
+        for (const auto& [repartidor, bajantes] : repartos) {
+            Elegir(Hijo<QComboBox>(a, "CbRepart"), repartidor);
+            Hijo<QSpinBox>(a, "SpBajantes")->setValue(bajantes);
+            for (const char* n : {"2", "3", "4"}) {
+                for (int k = 0; k < bajantes; ++k)
+                    salidas->item(0, k)->setText(QString::fromLatin1(n));
+                for (int p = item == 2 ? 0 : -1; p < (item == 2 ? paut->count() : 0); ++p) {
+                    if (p >= 0) Elegir(paut, p);
+                    std::ostringstream como;
+                    como << tipo << " " << item << ", repartidor " << repartidor << ", " << bajantes
+                         << " bajantes, derivadores de " << n << ", paut " << p;
+                    ComprobarVentana(a, como.str());
+                    ++configuraciones;
+                }
+            }
+        }
+    }
+    EXPECT_GE(configuraciones, 90);
+}
+
+// The windows that take their shape when they open: the headend levels in each page type, the
+// bill of materials with the longest class names and catalogue names.
+TEST_F(TextosVisibles, LasVentanasQueSeFormanAlAbrirse) {
+    plataforma::ui::GuionInstalado guion;
+    Esquema("NIV", "Niveles", "2026-01-01", "2026-01-01");
+    for (const char* tipo : {"M", "S", "F", "I"}) {
+        Consulta(*bd, "UPDATE \"Paginas\" SET \"Tipo\" = ? WHERE \"Esquema\" = 'NIV'")
+            .param(1, Valor(std::string(tipo)))
+            .ejecutar();
+        guion->manejarUnaVez(QStringLiteral("FmNiveles"), [&](QDialog& d) {
+            ComprobarVentana(d, std::string("página ") + tipo);
+            return int(QDialog::Rejected);
+        });
+        vorn::TFmNiveles niveles(*bd);
+        EXPECT_TRUE(niveles.Editar("NIV")) << tipo;
+    }
+
+    entorno.CargarCatalogoDeMuestra();
+    const std::pair<const char*, const char*> elementos[] = {
+        {"A3", "2141"}, {"A2", "2131"}, {"BF", "?"}, {"DF", "3246"}, {"PI", "?"}, {"CC", "C100"}};
+    int id = 100;
+    for (const auto& [clase, ref] : elementos)
+        Consulta(*bd, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Pagina\", \"Clase\", "
+                      "\"Ref\", \"Longitud\") VALUES ('NIV', ?, 1, ?, ?, 12.5)")
+            .param(1, Valor(id++))
+            .param(2, Valor(std::string(clase)))
+            .param(3, Valor(std::string(ref)))
+            .ejecutar();
+    vorn::TFmListaElementos lista(*bd);
+    lista.Cargar("NIV");
+    ComprobarVentana(lista, "esquema NIV");
 }
 
 // Every text of the printed results that has a box fits in it, in every mode, with every band.
