@@ -3,6 +3,7 @@
 
 #include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CambioFicheros.h"
+#include "compartido/catalogo/ProcesosInstalacion.h"
 #include "compartido/catalogo/ReemplazoCatalogo.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/registro/Registro.h"
@@ -144,6 +145,10 @@ std::string FicheroAcabados(const std::string& region) {
 }
 
 void InstalarPaquete(const EntornoActualizacion& entorno, const fs::path& vornDir) {
+    // Nothing is touched, not even a swap to finish, while a program of the installation runs.
+    if (entorno.programasEnEjecucion && entorno.programasEnEjecucion(vornDir)) {
+        throw Rechazo{std::string(kAbortada)};
+    }
     // A swap a kill interrupted is finished or undone before anything else.
     try {
         catalogo::RecuperarCambioInterrumpido(vornDir / "Db");
@@ -174,9 +179,6 @@ void InstalarPaquete(const EntornoActualizacion& entorno, const fs::path& vornDi
             throw Rechazo{"Instalación abortada. El fichero " + std::string(programa) +
                           " del paquete de actualización no es un programa válido."};
         }
-    }
-    if (entorno.programasEnEjecucion && entorno.programasEnEjecucion(vornDir)) {
-        throw Rechazo{std::string(kAbortada)};
     }
 
     // Programs and tables go in as one swap: a kill at any step leaves the whole old
@@ -244,20 +246,9 @@ ResultadoActualizacion Actualizar(const EntornoActualizacion& entorno) {
 }
 
 bool ProgramaDeCarpetaEnEjecucion(const fs::path& carpetaBin) {
-    std::error_code ec;
-    const fs::path bin = fs::weakly_canonical(carpetaBin, ec);
-    for (const auto& proceso : fs::directory_iterator("/proc", ec)) {
-        std::error_code ec2;
-        const fs::path exe = fs::read_symlink(proceso.path() / "exe", ec2);
-        if (ec2) continue;
-        if (exe.parent_path() != bin) continue;
-        const std::string nombre = exe.filename().string();
-        for (const char* programa : kProgramas) {
-            // A replaced file still running shows as "<name> (deleted)".
-            if (nombre == programa || nombre == std::string(programa) + " (deleted)") return true;
-        }
-    }
-    return false;
+    std::vector<fs::path> programas;
+    for (const char* programa : kProgramas) programas.push_back(carpetaBin / programa);
+    return !catalogo::ProgramaEnEjecucion(programas).empty();
 }
 
 } // namespace setup

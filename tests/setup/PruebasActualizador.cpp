@@ -313,6 +313,23 @@ TEST_F(ActualizadorTest, CorteEnCadaPasoDelCambio) {
     }
 }
 
+// A swap a kill interrupted is left as it is while a program of the installation runs: Setup
+// looks for running programs before it finishes anything.
+TEST_F(ActualizadorTest, ConProgramasEnMarchaNoTerminaUnCambioInterrumpido) {
+    // Killed half-way through the swap (it has ten steps and more).
+    pruebas::MorirEnElPaso(3, [&] { setup::Actualizar(entorno); });
+    ASSERT_TRUE(fs::exists(vornDir / "Db/.cambio.diario"));
+    const std::string antes = Instantanea();
+    entorno.programasEnEjecucion = [](const fs::path&) { return true; };
+    EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Abortada);
+    EXPECT_EQ(UltimoMensaje(),
+              "Instalación abortada. Asegurese de que VORN 2.0 no se está ejecutando.");
+    EXPECT_EQ(Instantanea(), antes);
+    entorno.programasEnEjecucion = [](const fs::path&) { return false; };
+    EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);
+    EXPECT_FALSE(fs::exists(vornDir / "Db/.cambio.diario"));
+}
+
 // What the installer takes for a program, over real files of this machine.
 TEST(ProgramaDelPaqueteTest, SoloUnEjecutableEnteroDeEstaPlataforma) {
     const std::string construido = Leer(SETUP_PROGRAMA);

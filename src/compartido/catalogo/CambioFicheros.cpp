@@ -2,6 +2,7 @@
 #include "compartido/catalogo/CambioFicheros.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "compartido/catalogo/ProcesosInstalacion.h"
 #include "compartido/catalogo/Trazas.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/archivo/Ficheros.h"
@@ -228,16 +229,24 @@ struct Rutas {
         });
     }
 
-    void Terminar(const std::vector<Paso>& pasos) const {
-        for (const auto& p : pasos)
-            if (Existe(preparado(p))) Renombrar(preparado(p), destino(p));
+    // Returns the targets whose file changed.
+    std::vector<fs::path> Terminar(const std::vector<Paso>& pasos) const {
+        std::vector<fs::path> colocados;
+        for (const auto& p : pasos) {
+            if (!Existe(preparado(p))) continue;
+            Renombrar(preparado(p), destino(p));
+            colocados.push_back(destino(p));
+        }
         Cerrar(pasos);
+        return colocados;
     }
 
     // Back to the old files: a target not yet replaced keeps its file; a replaced one gets its
     // kept copy back, or goes when there was none. The journal says so first, so that a kill
     // half-way is undone further at the next start, never finished over files put back.
-    void Deshacer(Diario diario) const {
+    // Returns the targets whose file changed.
+    std::vector<fs::path> Deshacer(Diario diario) const {
+        std::vector<fs::path> colocados;
         if (!diario.deshacer) {
             diario.deshacer = true;
             EscribirDiario(datos / kDiarioNuevo, diario);
@@ -247,16 +256,24 @@ struct Rutas {
         for (auto it = diario.pasos.rbegin(); it != diario.pasos.rend(); ++it) {
             const Paso& p = *it;
             if (Existe(preparado(p))) {
-                if (!Existe(destino(p)) && p.habia) Renombrar(anterior(p), destino(p));
+                if (!Existe(destino(p)) && p.habia) {
+                    Renombrar(anterior(p), destino(p));
+                    colocados.push_back(destino(p));
+                }
                 Borrar(preparado(p));
             } else if (p.habia) {
                 // Without its kept copy the old file is already back in place.
-                if (Existe(anterior(p))) Renombrar(anterior(p), destino(p));
-            } else {
+                if (Existe(anterior(p))) {
+                    Renombrar(anterior(p), destino(p));
+                    colocados.push_back(destino(p));
+                }
+            } else if (Existe(destino(p))) {
                 Borrar(destino(p));
+                colocados.push_back(destino(p));
             }
         }
         Cerrar(diario.pasos);
+        return colocados;
     }
 
     // Every file is final: the journal goes, then the old copies.
@@ -296,18 +313,41 @@ void QuitarRestos(const fs::path& datos) {
     }
 }
 
-// Under the folder's lock.
-void Recuperar(const fs::path& datos) {
+// Refuses, naming the program to close, while another process uses a file of the journal:
+// runs one of its programs, or holds one of its tables open (which it would go on reading and
+// writing under the swap).
+void ComprobarQueNadieLosUsa(const Rutas& r, const std::vector<Paso>& pasos) {
+    std::vector<fs::path> programas, tablas;
+    for (const auto& p : pasos) {
+        auto& lista = p.destino.rfind(kBin, 0) == 0 ? programas : tablas;
+        lista.insert(lista.end(), {r.destino(p), r.preparado(p), r.anterior(p)});
+    }
+    std::vector<fs::path> todos = programas;
+    todos.insert(todos.end(), tablas.begin(), tablas.end());
+    const auto rechazar = [&](const std::string& porque) {
+        return ErrorFichero(porque + " Ciérrelo para que se termine la actualización interrumpida.",
+                            r.datos.string());
+    };
+    if (const std::string programa = ProgramaEnEjecucion(programas); !programa.empty())
+        throw rechazar("El programa " + programa + " está en ejecución.");
+    if (const std::string programa = ProgramaConFicherosAbiertos(todos); !programa.empty())
+        throw rechazar("El programa " + programa + " tiene abiertas las tablas del catálogo.");
+}
+
+// Under the folder's lock. Returns the targets whose file changed.
+std::vector<fs::path> Recuperar(const fs::path& datos) {
     const fs::path diario = datos / kDiario;
+    std::vector<fs::path> colocados;
     if (Existe(diario)) {
         const Diario leido = LeerDiario(diario);
         const Rutas r{datos};
+        ComprobarQueNadieLosUsa(r, leido.pasos);
         if (leido.deshacer) {
-            r.Deshacer(leido);
+            colocados = r.Deshacer(leido);
         } else if (r.PuedeTerminar(leido.pasos)) {
-            r.Terminar(leido.pasos);
+            colocados = r.Terminar(leido.pasos);
         } else if (r.PuedeDeshacer(leido.pasos)) {
-            r.Deshacer(leido);
+            colocados = r.Deshacer(leido);
         } else {
             throw ErrorFichero("La actualización interrumpida no se puede terminar ni deshacer: "
                                "faltan ficheros que nombra su diario.",
@@ -315,6 +355,7 @@ void Recuperar(const fs::path& datos) {
         }
     }
     QuitarRestos(datos);
+    return colocados;
 }
 
 } // namespace
@@ -430,20 +471,37 @@ void CambioFicheros::Aplicar() {
     }
 }
 
-void RecuperarCambioInterrumpido(const fs::path& carpetaDatos) {
+std::vector<fs::path> RecuperarCambioInterrumpido(const fs::path& carpetaDatos) {
     std::error_code ec;
-    if (carpetaDatos.empty() || !fs::is_directory(carpetaDatos, ec)) return;
+    if (carpetaDatos.empty() || !fs::is_directory(carpetaDatos, ec)) return {};
     const fs::path datos = Normal(carpetaDatos);
     Candado candado(datos);
-    Recuperar(datos);
+    return Recuperar(datos);
 }
 
-void RecuperarCambioDeLaInstalacion(const fs::path& ficheroRegistro) {
+std::vector<fs::path> RecuperarCambioDeLaInstalacion(const fs::path& ficheroRegistro) {
     plataforma::registro::Registro r(plataforma::registro::Raiz::Usuarios, ficheroRegistro);
-    if (!r.abrirClave(compartido::claves::Principal, false)) return;
+    if (!r.abrirClave(compartido::claves::Principal, false)) return {};
     const std::string datos = r.leerTexto(compartido::valores::DataPrefix);
     r.cerrarClave();
-    RecuperarCambioInterrumpido(datos);
+    return RecuperarCambioInterrumpido(datos);
+}
+
+fs::path ProgramaPropio() {
+    std::error_code ec;
+    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (exe.ends_with(" (deleted)")) exe.erase(exe.size() - 10);
+    return exe;
+}
+
+bool ReemplazaElPrograma(const std::vector<fs::path>& colocados, const fs::path& programa) {
+    std::error_code ec;
+    const fs::path propio = fs::weakly_canonical(programa, ec);
+    return !programa.empty() &&
+           std::any_of(colocados.begin(), colocados.end(), [&](const fs::path& c) {
+               std::error_code ec2;
+               return fs::weakly_canonical(c, ec2) == propio;
+           });
 }
 
 void PonerCorteCambio(std::function<void(int paso)> corte) {

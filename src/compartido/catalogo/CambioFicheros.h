@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace compartido::catalogo {
 
@@ -52,11 +53,24 @@ private:
 
 // A program's start, before it opens a table: finishes or undoes the swap of a journal found in
 // the data folder, and removes what a killed update left there. A missing folder is left alone.
-void RecuperarCambioInterrumpido(const std::filesystem::path& carpetaDatos);
+// While another process runs a program the journal names, or holds one of its tables open, the
+// swap is left as it is and ErrorFichero names the program to close. Returns the files the
+// recovery changed (put in place, put back or removed).
+std::vector<std::filesystem::path>
+RecuperarCambioInterrumpido(const std::filesystem::path& carpetaDatos);
 
 // The same for a program that finds its data folder in the registry ("DataPrefix"); nothing
 // when the value is missing.
-void RecuperarCambioDeLaInstalacion(const std::filesystem::path& ficheroRegistro);
+std::vector<std::filesystem::path>
+RecuperarCambioDeLaInstalacion(const std::filesystem::path& ficheroRegistro);
+
+// The program file this process runs (the one it started from, even if it was replaced since).
+std::filesystem::path ProgramaPropio();
+
+// Whether a recovery changed the program file programa: the process that runs it then runs the
+// old program and must be started again.
+bool ReemplazaElPrograma(const std::vector<std::filesystem::path>& colocados,
+                         const std::filesystem::path& programa);
 
 // For the tests: called with the number of each step of Aplicar (0, 1, ...) before the step is
 // taken, so a test can end the process or fail there. Empty: no call.

@@ -4,6 +4,7 @@
 #include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/catalogo/Catalogo.h"
 #include "compartido/catalogo/ComprobacionCatalogo.h"
+#include "compartido/catalogo/ProcesosInstalacion.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
@@ -21,7 +22,6 @@
 #include <set>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace compartido::catalogo {
@@ -263,40 +263,6 @@ fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
     return carpeta / (tabla + ".DB");
 }
 
-// The program name of another process holding one of the files (or its journal, WAL or shared
-// memory) open; empty when none does. A program that keeps a table open while its file is
-// replaced goes on reading, and then writing, the file set aside.
-std::string OtroProgramaConAbierto(const std::vector<fs::path>& ficheros) {
-    std::vector<std::string> rutas;
-    for (const auto& f : ficheros) {
-        std::error_code ec;
-        const fs::path canonica = fs::weakly_canonical(f, ec);
-        rutas.push_back((ec ? f : canonica).string());
-    }
-    const auto esDeUnFichero = [&](const std::string& enlace) {
-        for (const auto& r : rutas) {
-            if (enlace == r) return true;
-            for (const char* sufijo : {"-journal", "-wal", "-shm"})
-                if (enlace == r + sufijo) return true;
-        }
-        return false;
-    };
-    const std::string propio = std::to_string(::getpid());
-    std::error_code ec;
-    for (const auto& proceso : fs::directory_iterator("/proc", ec)) {
-        const std::string pid = proceso.path().filename().string();
-        if (pid == propio || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code ec2;
-        for (const auto& fd : fs::directory_iterator(proceso.path() / "fd", ec2)) {
-            std::error_code ec3;
-            if (!esDeUnFichero(fs::read_symlink(fd.path(), ec3).string()) || ec3) continue;
-            const fs::path exe = fs::read_symlink(proceso.path() / "exe", ec3);
-            return ec3 ? "desconocido" : exe.filename().string();
-        }
-    }
-    return {};
-}
-
 // Builds the new table in nueva (a new file) from its own definition, so that nothing of the
 // package's file but its vetted rows reaches the installation (no trigger, view, index or
 // column of its own): every row, in stored order, then the user's values of the installed
@@ -398,7 +364,7 @@ void PrepararTablasCatalogo(CambioFicheros& cambio, const TablasNuevas& nuevas) 
     std::vector<fs::path> instalados;
     for (const auto& [tabla, fichero] : nuevas)
         instalados.push_back(FicheroTabla(carpetaDatos, DefinicionCatalogo(tabla)->nombre));
-    if (const std::string programa = OtroProgramaConAbierto(instalados); !programa.empty()) {
+    if (const std::string programa = ProgramaConFicherosAbiertos(instalados); !programa.empty()) {
         throw ErrorFichero("El programa " + programa +
                                " tiene abiertas las tablas del catálogo. Ciérrelo y vuelva a "
                                "intentar la actualización.",

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -323,6 +327,110 @@ TEST_F(ReemplazoTest, DiarioQueDeshaceSigueDeshaciendo) {
     EXPECT_EQ(Leer(datos / "Atenuac.DB"), atenuac);
     for (const auto& e : fs::directory_iterator(datos))
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+// Another process of the installation, for as long as the object lives: one that holds a file
+// open, or one that runs a program file.
+class OtroProceso {
+public:
+    static OtroProceso ConAbierto(const fs::path& fichero) {
+        return OtroProceso([fichero](int listo) {
+            const int fd = ::open(fichero.c_str(), O_RDONLY);
+            (void)fd;
+            ::close(listo);
+            ::pause();
+        });
+    }
+    static OtroProceso Ejecutando(const fs::path& programa) {
+        OtroProceso p([programa](int) {
+            // The signal goes with the exec, which closes it.
+            ::execl(programa.c_str(), programa.c_str(), "60", static_cast<char*>(nullptr));
+            ::_exit(1);
+        });
+        // Running once the system names the program file for it.
+        const fs::path exe = "/proc/" + std::to_string(p.mPid) + "/exe";
+        for (int i = 0; i < 5000; ++i) {
+            std::error_code ec;
+            if (fs::read_symlink(exe, ec) == programa) break;
+            ::usleep(1000);
+        }
+        return p;
+    }
+    OtroProceso(OtroProceso&& o) noexcept : mPid(std::exchange(o.mPid, -1)) {}
+    ~OtroProceso() { Terminar(); }
+    void Terminar() {
+        if (mPid <= 0) return;
+        ::kill(mPid, SIGKILL);
+        ::waitpid(std::exchange(mPid, -1), nullptr, 0);
+    }
+
+private:
+    template <class F>
+    explicit OtroProceso(F trabajo) {
+        int tubo[2];
+        EXPECT_EQ(::pipe(tubo), 0);
+        mPid = ::fork();
+        if (mPid == 0) {
+            ::close(tubo[0]);
+            if (::fcntl(tubo[1], F_SETFD, FD_CLOEXEC) != 0) ::_exit(1);
+            trabajo(tubo[1]);
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        char c;
+        // The child is ready when it closes its end: the file open, or the program started.
+        (void)::read(tubo[0], &c, 1);
+        ::close(tubo[0]);
+    }
+    pid_t mPid = -1;
+};
+
+// A swap to finish is left as it is while another process runs a program it names or holds one
+// of its tables open, and the refusal names the program to close; once that process ends, the
+// recovery finishes it and says which files it changed.
+TEST_F(ReemplazoTest, NoSeRecuperaMientrasOtroProgramaUsaSusFicheros) {
+    const fs::path bin = carpeta / "Bin";
+    fs::create_directories(bin);
+    fs::copy_file("/bin/sleep", bin / "vorn");
+    fs::copy_file("/bin/sleep", bin / ".vorn.nuevo");
+    fs::copy_file(paquete / "Atenuac.DB", datos / ".Atenuac.DB.nuevo");
+    std::ofstream(datos / ".cambio.diario")
+        << "VORN cambio de ficheros 1\n"
+        << "Atenuac.DB\t.Atenuac.DB.nuevo\t.Atenuac.DB.anterior\t1\n"
+        << "../Bin/vorn\t../Bin/.vorn.nuevo\t../Bin/.vorn.anterior\t1\nfin\n";
+    const std::string propio = fs::read_symlink("/proc/self/exe").filename().string();
+    const auto rechazo = [&] {
+        try {
+            compartido::catalogo::RecuperarCambioInterrumpido(datos);
+        } catch (const plataforma::ErrorFichero& e) {
+            return e.mensaje();
+        }
+        return std::string("recuperado");
+    };
+    const std::string antes = Instantanea();
+    {
+        auto otro = OtroProceso::ConAbierto(datos / "Atenuac.DB");
+        EXPECT_EQ(rechazo(), "El programa " + propio +
+                                 " tiene abiertas las tablas del catálogo. Ciérrelo para que se "
+                                 "termine la actualización interrumpida.");
+        EXPECT_THROW(compartido::catalogo::CambioFicheros c(datos), plataforma::ErrorFichero);
+    }
+    {
+        auto otro = OtroProceso::Ejecutando(bin / "vorn");
+        EXPECT_EQ(rechazo(), "El programa vorn está en ejecución. Ciérrelo para que se termine la "
+                             "actualización interrumpida.");
+    }
+    EXPECT_EQ(Instantanea(), antes);
+    EXPECT_EQ(Leer(bin / "vorn"), Leer("/bin/sleep"));
+
+    const auto colocados = compartido::catalogo::RecuperarCambioInterrumpido(datos);
+    EXPECT_EQ(Leer(datos / "Atenuac.DB"), Leer(paquete / "Atenuac.DB"));
+    EXPECT_FALSE(fs::exists(datos / ".cambio.diario"));
+    EXPECT_EQ(colocados.size(), 2u);
+    EXPECT_TRUE(compartido::catalogo::ReemplazaElPrograma(colocados, bin / "vorn"));
+    EXPECT_TRUE(compartido::catalogo::ReemplazaElPrograma(colocados, carpeta / "Db/../Bin/vorn"));
+    EXPECT_FALSE(compartido::catalogo::ReemplazaElPrograma(colocados, bin / "presupuestos"));
+    EXPECT_TRUE(compartido::catalogo::RecuperarCambioInterrumpido(datos).empty());
 }
 
 // A journal is outside input too: one naming anything but the installation's own files is
