@@ -435,17 +435,45 @@ void CicloEsquemaVentana::Abrir(TEsquema& e) {
         }
         throw;
     }
-    mPuntoGuardado = true;
-    mVentana.Contexto().EsquemaConectado = conectado;
-    mVentana.PonerDeshacer(true);
-    MontarVista(*codigo, false);
-    mVentana.PonerGuardar(true);
-    // Unchecked before page 1 opens again, so that it opens with both hidden.
-    Marcar("Mostrargrid1", false);
-    Marcar("MostrarCajetin", false);
-    DibujarRejillasYCajetines();
-    e.IrAPagina(1);
-    e.AplicarColores();
+    try {
+        mPuntoGuardado = true;
+        mVentana.Contexto().EsquemaConectado = conectado;
+        mVentana.PonerDeshacer(true);
+        MontarVista(*codigo, false);
+        mVentana.PonerGuardar(true);
+        // Unchecked before page 1 opens again, so that it opens with both hidden.
+        Marcar("Mostrargrid1", false);
+        Marcar("MostrarCajetin", false);
+        DibujarRejillasYCajetines();
+        e.IrAPagina(1);
+        e.AplicarColores();
+    } catch (...) {
+        AbrirFallido(*codigo);
+        throw;
+    }
+}
+
+void CicloEsquemaVentana::AbrirFallido(const CodigoEsquema& codigo) {
+    // Nothing of the schematic is stored from a view that never opened whole.
+    mVentana.Esquema()->Codigo.clear();
+    Desconectar(mVentana.Contexto().EsquemaConectado);
+    try {
+        mVentana.CerrarVista();
+    } catch (...) {
+        plataforma::RegistrarExcepcion(lcEditor, "cerrar la vista de " + codigo.Texto() +
+                                                     ", que no se pudo abrir");
+    }
+    mVentana.PonerGuardar(false);
+    Terminar();
+    // The save point goes only once the marker is empty: a marker left without its save point
+    // would have the next start delete the schematic.
+    try {
+        EscribirFinCorrecto("");
+        BorrarSalvaguarda(Bd());
+    } catch (...) {
+        plataforma::RegistrarExcepcion(lcEditor, "quitar la marca y el punto de guardado de " +
+                                                     codigo.Texto() + ", que no se pudo abrir");
+    }
 }
 
 // ---- Save -------------------------------------------------------------------------------

@@ -93,6 +93,9 @@ private:
     // Converts an old data file onto page 1 of the new schematic; returns its outcome's message.
     Aviso Convertir12(TEsquema& e, const std::string& fichero);
     void Abrir(TEsquema& e);
+    // After a step of Open failed: the window as with nothing open (no view, no crash marker,
+    // no save point, nothing to save or undo); the schematic's rows and files are not touched.
+    void AbrirFallido(const CodigoEsquema& codigo);
     void CerrarConservando(TEsquema& e);
     void CerrarDescartando(TEsquema& e);
     // Closes the view and puts the schematic back as its save point holds it (deletes it when
