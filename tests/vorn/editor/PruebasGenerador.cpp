@@ -202,8 +202,15 @@ TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
         repartidor->setCurrentIndex(1);
         repartidor->activated(1);
         Pulsar(a, "BtSiguiente"); // page 3
-        Hijo<QTableWidget>(a, "SgBajante")->item(0, 0)->setText(QStringLiteral("x"));
+        // Typed in the cell's editor, left open: the page's button checks it first.
+        auto* rejilla = Hijo<QTableWidget>(a, "SgBajante");
+        rejilla->setCurrentCell(0, 0);
+        rejilla->edit(rejilla->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(rejilla->indexWidget(rejilla->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("x"));
         Pulsar(a, "BtSiguiente");
+        EXPECT_EQ(editor->text(), QStringLiteral("x")); // the refused text stays to be mended
         quieto = a.windowTitle() == QStringLiteral("Generación de Esquemas. Página 4 de 10");
         Pulsar(a, "BtCancelar");
     });

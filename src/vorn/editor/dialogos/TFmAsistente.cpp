@@ -3,6 +3,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
+#include "plataforma/ui/CeldasValidadas.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/IconosPrincipal.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
@@ -427,7 +428,7 @@ TFmAsistente::~TFmAsistente() = default;
 
 QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas, int cuantas,
                                          Control control, int n) {
-    auto* t = new QTableWidget(1, cuantas, this);
+    auto* t = new ui::ConCeldasValidadas<QTableWidget>(1, cuantas, this);
     t->setObjectName(QString::fromLatin1(nombre));
     t->verticalHeader()->hide();
     t->horizontalHeader()->setDefaultSectionSize(kAnchoColumna);
@@ -443,15 +444,22 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
     r->n = n;
     Rejilla* rejilla = r.get();
     mRejillas.push_back(std::move(r));
-    connect(t, &QTableWidget::itemChanged, this, [this, rejilla](QTableWidgetItem* item) {
-        if (mActualizando) return;
-        const int col = item->column();
-        if (col < 0 || col >= rejilla->cuantas) return;
-        rejilla->celdas[col + 1] = item->text().toStdString();
-        ui::protegido([&] {
-            if (!mModelo->Validar(rejilla->control, rejilla->n)) rejilla->tabla->setFocus();
-        });
+    // A cell's value goes into the model, which checks the grid; a refused one is not kept.
+    t->Celdas().PonerRegla([this, t, rejilla](QWidget& editor, const QModelIndex& celda) {
+        const int col = celda.column();
+        if (col < 0 || col >= rejilla->cuantas) return true;
+        auto* linea = qobject_cast<QLineEdit*>(&editor);
+        if (linea == nullptr) return true;
+        std::string& valor = rejilla->celdas[col + 1];
+        const std::string anterior = valor;
+        valor = linea->text().toStdString();
+        const bool aceptado = mModelo->Validar(rejilla->control, rejilla->n);
+        if (aceptado)
+            t->Celdas().Guardar(editor);
+        else
+            valor = anterior;
         Mostrar();
+        return aceptado;
     });
     return t;
 }
