@@ -8,7 +8,6 @@
 //     [--repartidor 0|2|3|4] [--bajantes N] [--plantas N] [--salidas 2|3|4] [--tomas N]
 //     [--paut 0|2|3|4] [--conmutador 1..4] [--metros N] [--bajas]
 #include "../comun/InformeCrecimiento.h"
-#include "../comun/ServiciosConsola.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/cad/Dibujo.h"
@@ -250,7 +249,6 @@ int GenerarUno(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    plataforma::ui::instalar(std::make_unique<banco::ServiciosConsola>());
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--datos") == 0) {
             try {

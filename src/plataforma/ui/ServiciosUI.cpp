@@ -55,7 +55,7 @@ Boton mostrarMensaje(const QString& texto, const QString& tituloCaja, Icono icon
     return servicios().mensaje(m);
 }
 
-void mostrarAviso(const Aviso& aviso) {
+Boton mostrarAviso(const Aviso& aviso, unsigned botones) {
     Icono icono = Icono::Ninguno;
     switch (aviso.icono) {
     case IconoAviso::Aviso:
@@ -67,11 +67,15 @@ void mostrarAviso(const Aviso& aviso) {
     case IconoAviso::Informacion:
         icono = Icono::Informacion;
         break;
+    case IconoAviso::Pregunta:
+        icono = Icono::Pregunta;
+        break;
     case IconoAviso::Ninguno:
         break;
     }
-    mostrarMensaje(TextoQt(aviso.texto),
-                   aviso.titulo.empty() ? tituloAplicacion() : TextoQt(aviso.titulo), icono);
+    return mostrarMensaje(TextoQt(aviso.texto),
+                          aviso.titulo.empty() ? tituloAplicacion() : TextoQt(aviso.titulo), icono,
+                          botones);
 }
 
 void mostrarAvisos(const std::vector<Aviso>& avisos) {

@@ -93,9 +93,9 @@ std::unique_ptr<ServiciosUI> instalar(std::unique_ptr<ServiciosUI> nuevos);
 // Shorthands used throughout the programs.
 Boton mostrarMensaje(const QString& texto, const QString& titulo, Icono icono = Icono::Informacion,
                      unsigned botones = BtAceptar);
-// A notice returned by a layer below the windows (plataforma/base/Aviso.h) as its message box;
-// a list of them one box after another, in their order.
-void mostrarAviso(const Aviso& aviso);
+// A notice of a layer below the windows (plataforma/base/Aviso.h) as its message box, with the
+// buttons given when it is a question; a list of notices one box after another, in order.
+Boton mostrarAviso(const Aviso& aviso, unsigned botones = BtAceptar);
 void mostrarAvisos(const std::vector<Aviso>& avisos);
 
 // The application's title: the caption of plain message boxes and of the standard error box.

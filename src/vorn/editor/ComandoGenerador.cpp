@@ -76,7 +76,7 @@ std::function<void()> GeneradorVentana::Generar(TEsquema& e, ContextoEsquema& ct
     TTablaPuntosConexion puntos;
     CargarPuntosConexion(e.Tablas(), puntos);
     const InformeGeneracion informe = GenerarEsquema(e, ctx, *mParametros, puntos, servicios);
-    return [informe] { MostrarResultadoGeneracion(informe); };
+    return [informe] { plataforma::ui::mostrarAviso(AvisoGeneracion(informe)); };
 }
 
 GeneradorVentana& InstalarGenerador(TFmPrincipal& ventana, ContextoConfiguracion& ctx,

@@ -3,16 +3,12 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
-#include "plataforma/ui/ServiciosUI.h"
 #include "vorn/generador/Colocador.h"
 #include "vorn/modelo/Cables.h"
 #include "vorn/modelo/Colocacion.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/Operacion.h"
-
-#include <QString>
-#include <QStringList>
 
 #include <unordered_map>
 
@@ -186,22 +182,19 @@ InformeGeneracion GenerarEsquema(TEsquema esquema, ContextoEsquema& ctx, Paramet
     return informe;
 }
 
-void MostrarResultadoGeneracion(const InformeGeneracion& informe) {
-    if (informe.NoLocalizados.empty()) {
-        plataforma::ui::mostrarMensaje(QString::fromUtf8(kGeneradoCorrectamente),
-                                       QString::fromUtf8(kTerminacionProceso));
-        return;
-    }
+plataforma::Aviso AvisoGeneracion(const InformeGeneracion& informe) {
+    if (informe.NoLocalizados.empty())
+        return {kGeneradoCorrectamente, kTerminacionProceso, plataforma::IconoAviso::Informacion};
     // One box, whatever the number: a wrong connection point would otherwise give thousands.
     constexpr std::size_t kLineas = 20;
-    QStringList lineas;
-    for (std::size_t i = 0; i < informe.NoLocalizados.size() && i < kLineas; ++i)
-        lineas << QString::fromUtf8(kCableNoLocalizado) + QString::number(informe.NoLocalizados[i]);
+    std::string lineas;
+    for (std::size_t i = 0; i < informe.NoLocalizados.size() && i < kLineas; ++i) {
+        if (i > 0) lineas += '\n';
+        lineas += kCableNoLocalizado + std::to_string(informe.NoLocalizados[i]);
+    }
     if (informe.NoLocalizados.size() > kLineas)
-        lineas << QStringLiteral("(y %1 cables más)").arg(informe.NoLocalizados.size() - kLineas);
-    plataforma::ui::mostrarMensaje(lineas.join(QLatin1Char('\n')),
-                                   plataforma::ui::tituloAplicacion(),
-                                   plataforma::ui::Icono::Ninguno);
+        lineas += "\n(y " + std::to_string(informe.NoLocalizados.size() - kLineas) + " cables más)";
+    return {lineas, {}, plataforma::IconoAviso::Ninguno};
 }
 
 } // namespace vorn

@@ -3,10 +3,11 @@
 // ParametrosGeneracion: the headend on page 1, the headend splitter stage, one riser per page,
 // then the link of every cable end to the element point at exactly its position (CabElems).
 //
-// Headless: it writes through the document object's placing helpers and reaches the user only
-// through the services given. The whole generation is one operation over the rows and the
-// drawings: on any error nothing of it stays and the error propagates.
+// Headless: it writes through the document object's placing helpers, reaches the user only
+// through the callbacks given and returns its closing notice. The whole generation is one operation
+// over the rows and the drawings: on any error nothing of it stays and the error propagates.
 
+#include "plataforma/base/Aviso.h"
 #include "vorn/generador/ParametrosGeneracion.h"
 #include "vorn/modelo/CodigoEsquema.h"
 #include "vorn/modelo/PuntosConexion.h"
@@ -53,14 +54,16 @@ inline constexpr char kCableNoLocalizado[] = "No localizado ";
 // page 1's drawing is open). Works on its own copy of the document object. Sets
 // ctx.EsquemaConectado exactly when every cable end was linked. Parameters the wizard could
 // not have produced (riser count beyond the splitter's ways, floors out of range, unknown tap
-// class) are refused with a plataforma::Error before anything is placed. Shows no message.
+// class) are refused with a plataforma::Error before anything is placed. Shows no message: the
+// caller shows AvisoGeneracion's.
 InformeGeneracion GenerarEsquema(TEsquema esquema, ContextoEsquema& ctx, ParametrosGeneracion& p,
                                  const TTablaPuntosConexion& puntos,
                                  const ServiciosGeneracion& servicios = {});
 
-// The closing message: "El esquema ha sido generado correctamente" when every end was linked,
-// else one box naming each unlinked cable ("No localizado " + its ID, one line each).
-void MostrarResultadoGeneracion(const InformeGeneracion& informe);
+// The closing notice, for the window to show: "El esquema ha sido generado correctamente"
+// ("Terminación de Proceso") when every end was linked, else one box under the application's
+// title naming each unlinked cable ("No localizado " + its ID, one line each, twenty at most).
+plataforma::Aviso AvisoGeneracion(const InformeGeneracion& informe);
 
 // Links the schematic's cable ends to the element points at exactly their positions on their
 // page: for each Cable row both ends, two CabElems rows (PuntaCable 1 and 2) when both are

@@ -2,16 +2,11 @@
 
 #include "compartido/Numeros.h"
 #include "plataforma/base/Texto.h"
-#include "plataforma/ui/ServiciosUI.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cctype>
 
 namespace vorn {
-
-namespace ui = plataforma::ui;
 
 const std::array<std::string, 4> ModeloAsistente::kRepartidores = {
     "Ninguno", "Repartidor de 2 salidas", "Repartidor de 3 salidas", "Repartidor de 4 salidas"};
@@ -32,9 +27,9 @@ constexpr char kLarga[] = "La longitud del cable no puede pasar de 999999999 m";
 constexpr int kMaxMetros = 999999999;
 constexpr char kAtencion[] = "¡¡¡ Atención !!!";
 
-void Aviso(const std::string& texto) {
-    ui::mostrarMensaje(QString::fromUtf8(texto.c_str()),
-                       QString::fromUtf8(ModeloAsistente::kNoValido), ui::Icono::Aviso);
+// A value refused: its notice.
+void Aviso(std::vector<plataforma::Aviso>& avisos, const std::string& texto) {
+    avisos.push_back({texto, ModeloAsistente::kNoValido, plataforma::IconoAviso::Aviso});
 }
 
 // A whole number typed as digits, with one sign at most; false for anything else. Values beyond
@@ -73,19 +68,20 @@ int ItemDeRepartidor(int clase) {
 // Checks cells first..last of a grid: an empty cell takes vacia, a cell that is not a whole
 // number stops the check, one outside minimo..maximo shows fuera, or grande when given and the
 // value is above maximo (and takes reponer when given).
-bool Celdas(std::string* celdas, int primera, int ultima, const char* vacia, int minimo, int maximo,
-            const char* fuera, const char* digitos = kDigitos, const char* reponer = nullptr,
+bool Celdas(std::vector<plataforma::Aviso>& avisos, std::string* celdas, int primera, int ultima,
+            const char* vacia, int minimo, int maximo, const char* fuera,
+            const char* digitos = kDigitos, const char* reponer = nullptr,
             const char* grande = nullptr) {
     for (int i = primera; i <= ultima; ++i) {
         std::string& c = celdas[i];
         if (plataforma::Recortado(c).empty()) c = std::string(vacia);
         long long v = 0;
         if (!Entero(c, v)) {
-            Aviso(digitos);
+            Aviso(avisos, digitos);
             return false;
         }
         if (v < minimo || v > maximo) {
-            Aviso(v > maximo && grande ? grande : fuera);
+            Aviso(avisos, v > maximo && grande ? grande : fuera);
             if (reponer) c = std::string(reponer);
             return false;
         }
@@ -94,8 +90,9 @@ bool Celdas(std::string* celdas, int primera, int ultima, const char* vacia, int
 }
 
 // Cable lengths in metres: whole numbers from 0 to kMaxMetros.
-bool Longitudes(std::string* celdas, int cuantas) {
-    return Celdas(celdas, 1, cuantas, "0", 0, kMaxMetros, kPositiva, kDigitos, nullptr, kLarga);
+bool Longitudes(std::vector<plataforma::Aviso>& avisos, std::string* celdas, int cuantas) {
+    return Celdas(avisos, celdas, 1, cuantas, "0", 0, kMaxMetros, kPositiva, kDigitos, nullptr,
+                  kLarga);
 }
 
 } // namespace
@@ -224,11 +221,10 @@ void ModeloAsistente::ElegirTipo(int tipo) {
 void ModeloAsistente::ElegirICT(int item) {
     ItemICT = item;
     if (item == 3) {
-        const auto respuesta = ui::mostrarMensaje(
-            QStringLiteral("Pulse Aceptar para seleccionar tomas dobles.\nEsta "
-                           "opción NO SE RECOMIENDA."),
-            QStringLiteral("Tomas Dobles"), ui::Icono::Aviso, ui::BtAceptar | ui::BtCancelar);
-        if (respuesta != ui::BtAceptar) {
+        const plataforma::Aviso pregunta{
+            "Pulse Aceptar para seleccionar tomas dobles.\nEsta opción NO SE RECOMIENDA.",
+            "Tomas Dobles", plataforma::IconoAviso::Aviso};
+        if (Confirmar && !Confirmar(pregunta)) {
             ElegirICT(0);
             return;
         }
@@ -409,41 +405,43 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
         if (plataforma::Recortado(EdCabRep).empty()) EdCabRep = std::string("0");
         const auto leido = plataforma::LeerReal(EdCabRep, plataforma::SeparadorDecimal::PuntoOComa);
         if (!leido) {
-            Aviso(kDigitos);
+            Aviso(Avisos, kDigitos);
             return false;
         }
         const double v = *leido;
         if (v < 0) {
-            Aviso(kPositiva);
+            Aviso(Avisos, kPositiva);
             return false;
         }
         if (v > kMaxMetros) {
-            Aviso(kLarga);
+            Aviso(Avisos, kLarga);
             return false;
         }
         return true;
     }
     case Control::SgBajante:
-        return Longitudes(SgBajante.data(), ColumnasVisibles(c));
+        return Longitudes(Avisos, SgBajante.data(), ColumnasVisibles(c));
     case Control::SgCable:
-        return Longitudes(SgCable.data(), ColumnasVisibles(c));
+        return Longitudes(Avisos, SgCable.data(), ColumnasVisibles(c));
     case Control::SgCableTomas:
-        return Longitudes(SgCableTomas.data(), ColumnasVisibles(c));
+        return Longitudes(Avisos, SgCableTomas.data(), ColumnasVisibles(c));
     case Control::sgDerivRegusr:
-        return Longitudes(sgDerivRegusr.data(), ColumnasVisibles(c));
+        return Longitudes(Avisos, sgDerivRegusr.data(), ColumnasVisibles(c));
     case Control::sgSalRepPaut:
-        return Longitudes(sgSalRepPaut[n].data(), ColumnasVisibles(c, n));
+        return Longitudes(Avisos, sgSalRepPaut[n].data(), ColumnasVisibles(c, n));
     case Control::cableSalConm:
-        return Longitudes(cableSalConm[n].data(), ColumnasVisibles(c, n));
+        return Longitudes(Avisos, cableSalConm[n].data(), ColumnasVisibles(c, n));
     case Control::SgPlantas:
-        return Celdas(SgPlantas.data(), 1, ColumnasVisibles(c), "0", 1, kMaxPlantas, kPlantas);
+        return Celdas(Avisos, SgPlantas.data(), 1, ColumnasVisibles(c), "0", 1, kMaxPlantas,
+                      kPlantas);
     case Control::SgSalidas:
-        if (!Celdas(SgSalidas.data(), 1, ColumnasVisibles(c), "0", 2, 4, kSalidas, kDigitos, "2"))
+        if (!Celdas(Avisos, SgSalidas.data(), 1, ColumnasVisibles(c), "0", 2, 4, kSalidas, kDigitos,
+                    "2"))
             return false;
         for (int k = 1; k <= kMaxBajantes; ++k) ColumnasSgBaj[k] = Valor(SgSalidas[k]);
         return true;
     case Control::SgSalidasConmutador:
-        return Celdas(SgSalidasConmutador.data(), 1, ColumnasVisibles(c), "0", 1, 4,
+        return Celdas(Avisos, SgSalidasConmutador.data(), 1, ColumnasVisibles(c), "0", 1, 4,
                       kSalidasConmutador, kDigitosSalidas);
     case Control::SgBaj: {
         const int visibles = ColumnasVisibles(c, n);
@@ -454,7 +452,7 @@ bool ModeloAsistente::Comprobar(Control c, int n) {
         }
         const int maximo = MaxTomas();
         return Celdas(
-            SgBaj[n].data(), 1, visibles, "1", 1, maximo,
+            Avisos, SgBaj[n].data(), 1, visibles, "1", 1, maximo,
             ("Solo se podrán poner un máximo de " + std::to_string(maximo) + " tomas").c_str());
     }
     }
@@ -489,13 +487,13 @@ int ModeloAsistente::ColumnasVisibles(Control c, int n) const {
 bool ModeloAsistente::ComprobarCable() {
     const std::string texto = plataforma::Recortado(Cable);
     if (texto.empty()) {
-        ui::mostrarMensaje(QString::fromUtf8(kSinCable), QString::fromUtf8(kAtencion));
+        Avisos.push_back({kSinCable, kAtencion, plataforma::IconoAviso::Informacion});
         return false;
     }
     const std::string ref = plataforma::Recortado(texto.substr(0, 4));
     for (const auto& c : Cables)
         if (plataforma::Recortado(plataforma::Recortado(c).substr(0, 4)) == ref) return true;
-    Aviso(kCableFueraCatalogo);
+    Aviso(Avisos, kCableFueraCatalogo);
     return false;
 }
 
@@ -556,7 +554,7 @@ std::string& ModeloAsistente::Celda(Control c, int n, int i) {
 
 bool ModeloAsistente::Copiar() {
     if (Tipo == kInstalacionNinguna) {
-        ui::mostrarMensaje(QString::fromUtf8(kSinTipo), QString::fromUtf8(kAtencion));
+        Avisos.push_back({kSinTipo, kAtencion, plataforma::IconoAviso::Informacion});
         Pagina = 1;
         MostrarPagina();
         Titulo = kTitulo + std::string("1 de ") + std::to_string(kPaginas);

@@ -2,13 +2,15 @@
 // What the generation wizard ("Generación de Esquemas. Página n de 10") holds and does, without
 // widgets: the ten pages and their skips, the contents and enabling of every control, the
 // validation of the grids and the copy of the answers into the generation block. The form
-// shows this state and forwards the user's actions; messages and the "Tomas Dobles" question
-// go through the UI services.
+// shows this state and forwards the user's actions; the model shows nothing itself: its
+// notices wait in Avisos for the form to show, and the "Tomas Dobles" question is asked
+// through Confirmar.
 //
 // Grids hold the texts of their editable row, one cell per riser (two per riser in
 // sgDerivRegusr: left and right), one per tap output in SgBaj, one per switch in
 // SgSalidasConmutador; arrays indexed by riser or output run from 1.
 
+#include "plataforma/base/Aviso.h"
 #include "vorn/generador/ParametrosGeneracion.h"
 
 #include <array>
@@ -71,8 +73,8 @@ public:
     void ElegirRepartidorPaut(int item);
     void ElegirTerminador(int k, int indice);
 
-    // A control lost the focus: its check; false after showing why (the cell keeps its text,
-    // SgSalidas goes back to "2", empty cells take their default).
+    // A control lost the focus: its check; false with the reason in Avisos (the cell keeps its
+    // text, SgSalidas goes back to "2", empty cells take their default).
     bool Validar(Control c, int n = 0);
 
     // Every grid of the wizard, with the page it is on (n: the riser or output of SgBaj,
@@ -128,6 +130,12 @@ public:
     std::array<ListaTerminadores, 5> Terminadores;
     // Status panel 0 of the main window ("?", "MATV", "SMATV", "ICT").
     std::function<void(const std::string&)> MostrarTipoInstalacion;
+    // The notices of the actions so far (a value refused, a type or cable missing), in the
+    // order found: the form shows them after each action and empties the list.
+    std::vector<plataforma::Aviso> Avisos;
+    // A question that waits for the user ("Tomas Dobles"): its box with "Aceptar" and
+    // "Cancelar", true on "Aceptar". Without it the choice asked about stands.
+    std::function<bool(const plataforma::Aviso& pregunta)> Confirmar;
 
 private:
     void MostrarPagina();

@@ -65,6 +65,11 @@ TEST(ServiciosUIGuion, LosAvisosSeMuestranEnOrdenConSuIconoYTitulo) {
         EXPECT_EQ(m.icono, esperados[i].icono) << i;
         EXPECT_EQ(m.botones, unsigned(BtAceptar)) << i;
     }
+    // A question handed as a notice gets the buttons asked for and gives the answer.
+    guion->responder(BtNo);
+    EXPECT_EQ(mostrarAviso({"¿Borrar?", "Borrar", IconoAviso::Pregunta}, BtSi | BtNo), BtNo);
+    EXPECT_EQ(guion->mensajes().back().icono, Icono::Pregunta);
+    EXPECT_EQ(guion->mensajes().back().botones, unsigned(BtSi | BtNo));
     ponerTituloAplicacion({});
 }
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,6 +224,33 @@ TEST_F(GeneradorPrueba, CeldaNoValidaSeAvisaYNoAvanza) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM Esquemas"), 0);
 }
 
+// The wizard's model asks through the form: "Cancelar" takes the choice back, "Aceptar" keeps it.
+TEST_F(GeneradorPrueba, TomasDoblesSePreguntanConAceptarYCancelar) {
+    mGuion->responder(plataforma::ui::BtCancelar);
+    mGuion->responder(plataforma::ui::BtAceptar);
+    std::vector<bool> otras;
+    Nuevo("GEN", [&](TFmAsistente& a) {
+        Pulsar(a, "BtSiguiente");
+        Pulsar(a, "RbICT");
+        const auto items = Hijo<QGroupBox>(a, "RgICT")->findChildren<QRadioButton*>();
+        ASSERT_EQ(items.size(), 4);
+        for (int i = 0; i < 2; ++i) {
+            items[3]->click();
+            otras.push_back(items[3]->isChecked() && !items[0]->isChecked());
+        }
+        Pulsar(a, "BtCancelar");
+    });
+    EXPECT_EQ(otras, (std::vector<bool>{false, true}));
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    for (const plataforma::ui::Mensaje& m : mGuion->mensajes()) {
+        EXPECT_EQ(m.texto, QStringLiteral("Pulse Aceptar para seleccionar tomas dobles.\nEsta "
+                                          "opción NO SE RECOMIENDA."));
+        EXPECT_EQ(m.titulo, QStringLiteral("Tomas Dobles"));
+        EXPECT_EQ(m.icono, plataforma::ui::Icono::Aviso);
+        EXPECT_EQ(m.botones, unsigned(plataforma::ui::BtAceptar | plataforma::ui::BtCancelar));
+    }
+}
+
 TEST_F(GeneradorPrueba, F1AbreLaAyudaDelAsistente) {
     Nuevo("GEN", [](TFmAsistente& a) {
         Pulsar(a, "BtSiguiente");
@@ -265,7 +293,7 @@ TEST_F(GeneradorPrueba, LasCabecerasDeLasRejillasSeVenEnteras) {
 TEST_F(GeneradorPrueba, CableNoLocalizadoSeNombraEnteroEnElPrograma) {
     InformeGeneracion informe;
     informe.NoLocalizados = {5, 12};
-    MostrarResultadoGeneracion(informe);
+    plataforma::ui::mostrarAviso(AvisoGeneracion(informe));
     ASSERT_EQ(mGuion->mensajes().size(), 1u);
     EXPECT_EQ(mGuion->mensajes()[0].texto, QStringLiteral("No localizado 5\nNo localizado 12"));
 }

@@ -8,7 +8,6 @@
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
-#include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/generador/Generador.h"
 #include "vorn/modelo/Configuracion.h"
 #include "vorn/modelo/ContextoEsquema.h"
@@ -60,9 +59,6 @@ public:
             *bd, compartido::tablas::DefinicionPuntosConexion(),
             std::filesystem::path(VORN_DATA) / "catalogo" / "PuntosConexion.csv");
         CargarPuntosConexion(*bd, puntos);
-        auto guion = std::make_unique<plataforma::ui::ServiciosUIGuion>();
-        ui = guion.get();
-        mAnteriores = plataforma::ui::instalar(std::move(guion));
 
         Ejecutar("INSERT INTO Esquemas (Cod, Paginas) VALUES ('EJ1', 1)");
         EscribirPrimeraPagina(*bd, CodigoEsquema("EJ1"), "M");
@@ -75,7 +71,6 @@ public:
     void TearDown() override {
         esquema.reset();
         dibujo.EndSession();
-        plataforma::ui::instalar(std::move(mAnteriores));
         bd.reset();
         std::filesystem::remove_all(mCarpeta);
     }
@@ -145,10 +140,8 @@ public:
     ContextoEsquema ctx;
     ParametrosGeneracion p;
     ServiciosGeneracion servicios;
-    plataforma::ui::ServiciosUIGuion* ui = nullptr;
 
 private:
-    std::unique_ptr<plataforma::ui::ServiciosUI> mAnteriores;
 };
 
 } // namespace vorn::pruebas_generador

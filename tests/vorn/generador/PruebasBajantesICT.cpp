@@ -12,8 +12,8 @@ using vorn::pruebas_generador::Fila;
 
 namespace vorn::pruebas_generador {
 void ComprobarEnlaces(EntornoGenerador& e, const InformeGeneracion& informe,
-                      const ContextoEsquema& ctx, plataforma::ui::ServiciosUIGuion& ui,
-                      plataforma::datos::Conexion& bd, const TTablaPuntosConexion& puntos);
+                      const ContextoEsquema& ctx, plataforma::datos::Conexion& bd,
+                      const TTablaPuntosConexion& puntos);
 }
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         p.NumBajantes = static_cast<std::uint8_t>(bajantes);
     }
     void Enlaces(const InformeGeneracion& informe) {
-        pruebas_generador::ComprobarEnlaces(*this, informe, ctx, *ui, *bd, puntos);
+        pruebas_generador::ComprobarEnlaces(*this, informe, ctx, *bd, puntos);
     }
     // Positions of the rows of some classes, in ID order.
     std::vector<Posicion> Posiciones(std::initializer_list<const char*> clases) {

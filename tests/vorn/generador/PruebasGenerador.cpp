@@ -35,8 +35,8 @@ std::vector<std::string> Huella(const std::vector<Fila>& filas,
 // Every cable has both ends linked, the run says so, and the connectivity check walks the
 // schematic without a complaint and builds its graph.
 void ComprobarEnlaces(EntornoGenerador& e, const InformeGeneracion& informe,
-                      const ContextoEsquema& ctx, plataforma::ui::ServiciosUIGuion& ui,
-                      plataforma::datos::Conexion& bd, const TTablaPuntosConexion& puntos) {
+                      const ContextoEsquema& ctx, plataforma::datos::Conexion& bd,
+                      const TTablaPuntosConexion& puntos) {
     EXPECT_TRUE(informe.NoLocalizados.empty()) << "primero " << informe.NoLocalizados.front();
     EXPECT_TRUE(ctx.EsquemaConectado);
     const auto cables = e.Cables();
@@ -57,7 +57,6 @@ void ComprobarEnlaces(EntornoGenerador& e, const InformeGeneracion& informe,
     EXPECT_EQ(dobles.escalar().comoEntero(), 0);
     EXPECT_TRUE(ComprobarConectividad(bd, "EJ1", puntos, false).empty());
     EXPECT_GT(ConstruirGrafo(bd, "EJ1"), 0);
-    EXPECT_TRUE(ui.mensajes().empty());
 }
 
 } // namespace vorn::pruebas_generador
@@ -76,7 +75,7 @@ protected:
     }
     std::vector<std::string> Huella() { return pruebas_generador::Huella(Filas(), Cables()); }
     void Enlaces(const InformeGeneracion& informe) {
-        ComprobarEnlaces(*this, informe, ctx, *ui, *bd, puntos);
+        ComprobarEnlaces(*this, informe, ctx, *bd, puntos);
     }
 };
 
@@ -227,18 +226,16 @@ TEST_F(Generador, UnPuntoDeConexionDesviadoUnaUnidadDejaSinEnlazarJustoSusCables
     // The rest is linked and the schematic stays.
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CabElems"),
               2 * (static_cast<long long>(Cables().size()) - 1));
-    MostrarResultadoGeneracion(informe);
-    ASSERT_EQ(ui->mensajes().size(), 1u);
-    EXPECT_EQ(ui->mensajes()[0].texto, QStringLiteral("No localizado %1").arg(cable));
+    EXPECT_EQ(AvisoGeneracion(informe), (plataforma::Aviso{"No localizado " + std::to_string(cable),
+                                                           "", plataforma::IconoAviso::Ninguno}));
 }
 
 TEST_F(Generador, ElExitoSeAnunciaUnaVezTrasEnlazar) {
     MATV(0, 1);
     Bajante(1, 1, 2, 1);
-    MostrarResultadoGeneracion(Generar());
-    ASSERT_EQ(ui->mensajes().size(), 1u);
-    EXPECT_EQ(ui->mensajes()[0].texto, QString::fromUtf8(kGeneradoCorrectamente));
-    EXPECT_EQ(ui->mensajes()[0].titulo, QString::fromUtf8(kTerminacionProceso));
+    EXPECT_EQ(AvisoGeneracion(Generar()),
+              (plataforma::Aviso{"El esquema ha sido generado correctamente",
+                                 "Terminación de Proceso", plataforma::IconoAviso::Informacion}));
 }
 
 TEST_F(Generador, UnFalloAMitadNoDejaNadaDeLaGeneracion) {

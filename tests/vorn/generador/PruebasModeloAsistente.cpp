@@ -1,9 +1,12 @@
-// The wizard as a model: pages and skips, lists, validation and the copy into the block.
-#include "plataforma/ui/ServiciosUIGuion.h"
+// The wizard as a model: pages and skips, lists, validation and the copy into the block. No
+// user-interface service is installed: the tests read the notices the model leaves for the
+// form and answer its question as the form would.
 #include "vorn/generador/ModeloAsistente.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -15,18 +18,26 @@ namespace {
 class Asistente : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto guion = std::make_unique<plataforma::ui::ServiciosUIGuion>();
-        ui = guion.get();
-        mAnteriores = plataforma::ui::instalar(std::move(guion));
         InicializacionGenerador(p, "CX1");
         Nuevo();
     }
-    void TearDown() override { plataforma::ui::instalar(std::move(mAnteriores)); }
 
-    // A fresh form on the block as it stands, as every run creates one.
+    // A fresh form on the block as it stands, as every run creates one; it answers the
+    // model's question from respuestas, as the form asks the user.
     void Nuevo() {
+        if (m) mVistos.insert(mVistos.end(), m->Avisos.begin(), m->Avisos.end());
         m = std::make_unique<ModeloAsistente>(p, std::vector<std::string>{"CX1", "CX2"},
                                               std::vector<std::string>{"3401", "3402"});
+        m->Confirmar = [this](const plataforma::Aviso& pregunta) {
+            preguntas.push_back(pregunta);
+            if (respuestas.empty()) {
+                ADD_FAILURE() << "pregunta sin respuesta: " << pregunta.texto;
+                return false;
+            }
+            const bool si = respuestas.front();
+            respuestas.pop_front();
+            return si;
+        };
         m->Iniciar("CX1");
     }
     // Presses "Siguiente >" until the wizard ends or stops moving; the pages shown.
@@ -39,18 +50,25 @@ protected:
         }
         return paginas;
     }
-    std::vector<QString> Mensajes() {
-        std::vector<QString> r;
-        for (const auto& x : ui->mensajes()) r.push_back(x.texto);
+    // Every notice the forms of this test were given, in order.
+    std::vector<plataforma::Aviso> Avisos() const {
+        std::vector<plataforma::Aviso> r = mVistos;
+        r.insert(r.end(), m->Avisos.begin(), m->Avisos.end());
+        return r;
+    }
+    std::vector<std::string> Mensajes() const {
+        std::vector<std::string> r;
+        for (const auto& a : Avisos()) r.push_back(a.texto);
         return r;
     }
 
     ParametrosGeneracion p;
     std::unique_ptr<ModeloAsistente> m;
-    plataforma::ui::ServiciosUIGuion* ui = nullptr;
+    std::deque<bool> respuestas;              // the question's answers: true "Aceptar"
+    std::vector<plataforma::Aviso> preguntas; // the questions asked
 
 private:
-    std::unique_ptr<plataforma::ui::ServiciosUI> mAnteriores;
+    std::vector<plataforma::Aviso> mVistos; // the notices of the forms made before m
 };
 
 TEST_F(Asistente, PaginasQueSeMuestranParaCadaTipoDeInstalacion) {
@@ -98,23 +116,26 @@ TEST_F(Asistente, TerminarSinTipoVuelveALaPaginaUno) {
     EXPECT_EQ(m->Pagina, 1);
     EXPECT_EQ(m->Titulo, "Generación de Esquemas. Página 1 de 10");
     EXPECT_EQ(m->Boton, ModeloAsistente::kSiguiente);
-    ASSERT_EQ(ui->mensajes().size(), 1u);
-    EXPECT_EQ(ui->mensajes()[0].texto, QStringLiteral("Deberá definir el tipo de esquema"));
-    EXPECT_EQ(ui->mensajes()[0].titulo, QStringLiteral("¡¡¡ Atención !!!"));
+    EXPECT_EQ(Avisos(), (std::vector<plataforma::Aviso>{{"Deberá definir el tipo de esquema",
+                                                         "¡¡¡ Atención !!!",
+                                                         plataforma::IconoAviso::Informacion}}));
 }
 
 TEST_F(Asistente, TomasDoblesPreguntanAntesYCancelarEligeConmutadoresDeUnaSalida) {
     m->ElegirTipo(kInstalacionICT);
-    ui->responder(plataforma::ui::BtCancelar);
+    respuestas.push_back(false);
     m->ElegirICT(3);
     EXPECT_EQ(m->ItemICT, 0);
     EXPECT_TRUE(m->DerivRegusrVisible);
-    ui->responder(plataforma::ui::BtAceptar);
+    respuestas.push_back(true);
     m->ElegirICT(3);
     EXPECT_EQ(m->ItemICT, 3);
     EXPECT_FALSE(m->DerivRegusrVisible);
-    ASSERT_EQ(ui->mensajes().size(), 2u);
-    EXPECT_EQ(ui->mensajes()[0].titulo, QStringLiteral("Tomas Dobles"));
+    const plataforma::Aviso pregunta{
+        "Pulse Aceptar para seleccionar tomas dobles.\nEsta opción NO SE RECOMIENDA.",
+        "Tomas Dobles", plataforma::IconoAviso::Aviso};
+    EXPECT_EQ(preguntas, (std::vector<plataforma::Aviso>{pregunta, pregunta}));
+    EXPECT_TRUE(Avisos().empty());
 }
 
 TEST_F(Asistente, LaEleccionDeRepartidorLimitaLasBajantes) {
@@ -231,15 +252,16 @@ TEST_F(Asistente, LosValidadoresNormalizanORechazanUnaCelda) {
             break;
         }
         *celda = c.texto;
-        const std::size_t antes = ui->mensajes().size();
+        const std::size_t antes = Avisos().size();
         EXPECT_EQ(m->Validar(c.control, 1), c.valido) << c.texto;
         EXPECT_EQ(*celda, c.queda) << c.texto;
         if (c.mensaje) {
-            ASSERT_EQ(ui->mensajes().size(), antes + 1) << c.texto;
-            EXPECT_EQ(ui->mensajes().back().texto, QString::fromUtf8(c.mensaje));
-            EXPECT_EQ(ui->mensajes().back().titulo, QStringLiteral("Valor no valido"));
+            ASSERT_EQ(Avisos().size(), antes + 1) << c.texto;
+            EXPECT_EQ(Avisos().back(), (plataforma::Aviso{c.mensaje, "Valor no valido",
+                                                          plataforma::IconoAviso::Aviso}))
+                << c.texto;
         } else {
-            EXPECT_EQ(ui->mensajes().size(), antes) << c.texto;
+            EXPECT_EQ(Avisos().size(), antes) << c.texto;
         }
     }
 }
@@ -290,7 +312,7 @@ TEST_F(Asistente, LasRespuestasSeCopianAlBloque) {
         }
     }
     for (int i = 0; i < 20 && !m->Finalizado; ++i) m->Siguiente();
-    ASSERT_TRUE(m->Finalizado) << (Mensajes().empty() ? "" : Mensajes()[0].toStdString());
+    ASSERT_TRUE(m->Finalizado) << (Mensajes().empty() ? "" : Mensajes()[0]);
     EXPECT_EQ(p.TipoInstalacion, kInstalacionICT);
     EXPECT_EQ(p.TipoICT, kICTConmutadores4);
     EXPECT_EQ(p.CableRef, "CX2");
@@ -373,7 +395,7 @@ TEST_F(Asistente, UnaReferenciaDeCableVaciaSeRechaza) {
     EXPECT_FALSE(m->Finalizado);
     EXPECT_EQ(m->Pagina, 2);
     ASSERT_FALSE(Mensajes().empty());
-    EXPECT_EQ(Mensajes().back(), QStringLiteral("Deberá elegir la referencia del cable"));
+    EXPECT_EQ(Mensajes().back(), "Deberá elegir la referencia del cable");
 }
 
 // A reference picked in a terminator list reaches the block, whatever page checks run after it.
@@ -479,8 +501,7 @@ TEST_F(Asistente, LosBordesEnBlancoDeUnValorNoCambianLasRespuestas) {
         }
         for (int i = 0; i < 20 && !m->Finalizado; ++i) m->Siguiente();
         const std::string caso = QByteArray::fromStdString(borde).toHex().toStdString();
-        ASSERT_TRUE(m->Finalizado)
-            << caso << ": " << (Mensajes().empty() ? "" : Mensajes()[0].toStdString());
+        ASSERT_TRUE(m->Finalizado) << caso << ": " << (Mensajes().empty() ? "" : Mensajes()[0]);
         EXPECT_EQ(p.CableRef, "CX2") << caso;
         EXPECT_EQ(p.MetrosCabecera, 4) << caso;
         EXPECT_EQ(p.SalidasDerivador[1], 3) << caso;
@@ -541,11 +562,11 @@ TEST_F(Asistente, CadaCampoSeCompruebaEnSuPagina) {
         ASSERT_EQ(m->Pagina, c.pagina) << c.mensaje;
         if (c.pagina == 5) m->ElegirRepartidorPaut(3);
         c.poner(*m);
-        const std::size_t antes = ui->mensajes().size();
+        const std::size_t antes = Avisos().size();
         EXPECT_FALSE(m->Siguiente()) << c.mensaje;
         EXPECT_EQ(m->Pagina, c.pagina) << c.mensaje;
-        ASSERT_GT(ui->mensajes().size(), antes) << c.mensaje;
-        EXPECT_EQ(ui->mensajes()[antes].texto, QString::fromUtf8(c.mensaje));
+        ASSERT_GT(Avisos().size(), antes) << c.mensaje;
+        EXPECT_EQ(Avisos()[antes].texto, c.mensaje);
         EXPECT_EQ(p.TipoInstalacion, kInstalacionNinguna) << c.mensaje;
     }
 }
@@ -590,7 +611,7 @@ TEST_F(Asistente, LasCeldasOcultasNoSeCompruebanNiSeCopian) {
     const auto recorrer = [&](const Caso& c, bool basura) {
         Nuevo();
         if (c.itemICT == 3) // "Otras opciones" asks on its choice and on the type's
-            for (int i = 0; i < 2; ++i) ui->responder(plataforma::ui::BtAceptar);
+            for (int i = 0; i < 2; ++i) respuestas.push_back(true);
         m->ElegirTipo(kInstalacionICT);
         m->ElegirICT(c.itemICT);
         m->ElegirTipo(c.tipo);
@@ -626,12 +647,13 @@ TEST_F(Asistente, LasCeldasOcultasNoSeCompruebanNiSeCopian) {
                                 std::to_string(c.repartidor + 1) + " " +
                                 std::to_string(c.bajantes) + " bajantes, " + c.salidas +
                                 " salidas, paut " + std::to_string(c.repartidorPaut);
-        const std::size_t inicio = ui->mensajes().size();
+        const std::size_t inicio = Avisos().size();
         ASSERT_TRUE(recorrer(c, false)) << que;
         const ParametrosGeneracion limpio = p;
-        const std::size_t antes = ui->mensajes().size();
-        ASSERT_TRUE(recorrer(c, true)) << que << ": " << ui->mensajes().back().texto.toStdString();
-        EXPECT_EQ(ui->mensajes().size() - antes, antes - inicio) << que;
+        const std::size_t antes = Avisos().size();
+        ASSERT_TRUE(recorrer(c, true))
+            << que << ": " << (Avisos().empty() ? "" : Avisos().back().texto);
+        EXPECT_EQ(Avisos().size() - antes, antes - inicio) << que;
         EXPECT_TRUE(p == limpio) << que;
     }
 }
@@ -660,7 +682,7 @@ TEST_F(Asistente, UnaSegundaVezConMenosBajantesNoSeQuedaEnLaPaginaDeTomas) {
     m->SgBaj[1][1] = m->SgBaj[1][2] = "4";
     EXPECT_FALSE(m->Siguiente());
     EXPECT_EQ(m->Pagina, 7);
-    EXPECT_TRUE(Mensajes().empty()) << Mensajes()[0].toStdString();
+    EXPECT_TRUE(Mensajes().empty()) << Mensajes()[0];
     for (int i = 0; i < 5 && !m->Finalizado; ++i) m->Siguiente();
     ASSERT_TRUE(m->Finalizado);
     EXPECT_EQ(p.TomasSerie[1][1], 4);

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
@@ -96,6 +97,9 @@ TFmAsistente::TFmAsistente(plataforma::datos::Conexion& bd, ParametrosGeneracion
     mModelo = std::make_unique<ModeloAsistente>(p, ListarCables(bd, false), ListarTerminadores(bd));
     mModelo->MostrarTipoInstalacion = [this](const std::string& t) {
         if (MostrarTipoInstalacion) MostrarTipoInstalacion(TextoQt(t));
+    };
+    mModelo->Confirmar = [](const plataforma::Aviso& pregunta) {
+        return ui::mostrarAviso(pregunta, ui::BtAceptar | ui::BtCancelar) == ui::BtAceptar;
     };
 
     Paginas = new QStackedWidget(this);
@@ -454,6 +458,7 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
         const std::string anterior = valor;
         valor = linea->text().toStdString();
         const bool aceptado = mModelo->Validar(rejilla->control, rejilla->n);
+        MostrarAvisosModelo();
         if (aceptado)
             t->Celdas().Guardar(editor);
         else
@@ -464,13 +469,20 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
     return t;
 }
 
-// The model's state onto the controls; the controls' own signals are ignored meanwhile.
+// The model's notices, then its state onto the controls; the controls' own signals are ignored
+// meanwhile.
 void TFmAsistente::Mostrar() {
+    MostrarAvisosModelo();
     mActualizando = true;
     MostrarControles();
     MostrarRejillas();
     MostrarTerminadores();
     mActualizando = false;
+}
+
+// The notices of the model's last actions, in the order found, each shown once.
+void TFmAsistente::MostrarAvisosModelo() {
+    ui::mostrarAvisos(std::exchange(mModelo->Avisos, {}));
 }
 
 // Caption, page, buttons, choices and the rows each choice shows.

@@ -75,6 +75,7 @@ private:
     QTableWidget* NuevaRejilla(const char* nombre, std::string* celdas, int cuantas,
                                ModeloAsistente::Control control, int n);
     void Mostrar();
+    void MostrarAvisosModelo();
     void MostrarControles();
     void MostrarRejillas();
     void MostrarTerminadores();
