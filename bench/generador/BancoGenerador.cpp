@@ -230,7 +230,7 @@ int GenerarUno(int argc, char** argv) {
     Carpeta carpeta(op["datos"], codigo);
     ParametrosGeneracion p = Parametros(e);
     ServiciosGeneracion servicios;
-    servicios.PreguntarCajaPaso = [&] { return !e.bajas; };
+    servicios.PreguntarCajaPaso = [&](int) { return !e.bajas; };
     const InformeGeneracion informe =
         GenerarEsquema(*carpeta.esquema, carpeta.ctx, p, carpeta.puntos, servicios);
     plataforma::datos::Consulta q(*carpeta.bd, "UPDATE Esquemas SET Conectado = ? WHERE Cod = ?");

@@ -50,7 +50,7 @@ std::string GeneradorVentana::TipoPrimeraPagina() const {
 void GeneradorVentana::PreguntarCajasPaso() {
     mCajasPaso.clear();
     for (int k = 1; k <= mParametros->NumBajantes; ++k) {
-        TfmCPasoNorFin pregunta(&mVentana);
+        TfmCPasoNorFin pregunta(k, &mVentana);
         mCajasPaso.push_back(pregunta.Preguntar());
     }
 }
@@ -59,10 +59,10 @@ std::function<void()> GeneradorVentana::Generar(TEsquema& e, ContextoEsquema& ct
     // The answers serve this generation only, whether it ends well or not.
     std::deque<bool> respuestas = std::exchange(mCajasPaso, {});
     ServiciosGeneracion servicios;
-    servicios.PreguntarCajaPaso = [this, &respuestas] {
+    servicios.PreguntarCajaPaso = [this, &respuestas](int bajante) {
         // A generation run without the questions asked first asks them as it goes.
         if (respuestas.empty()) {
-            TfmCPasoNorFin pregunta(&mVentana);
+            TfmCPasoNorFin pregunta(bajante, &mVentana);
             return pregunta.Preguntar();
         }
         const bool normales = respuestas.front();

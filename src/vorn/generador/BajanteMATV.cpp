@@ -26,7 +26,7 @@ void FilaTomas(Colocador& c, int k, int n, const Polilinea& primero, bool derech
 
 void GenerarBajante(Colocador& c, int k) {
     ParametrosGeneracion& p = c.P;
-    c.PreguntarCajaPaso();
+    c.PreguntarCajaPaso(k);
     c.Pagina(k, p.TipoInstalacion == kInstalacionSMATV ? "F" : "M");
     if (k != 1) {
         c.Elemento(TClaseElemento::PI, "1", "Bj " + std::to_string(k), 0, 70, 250);

@@ -38,7 +38,7 @@ void PaginaICT(Colocador& c, int k, Planta primera) {
         c.Elemento(K::PI, "1", bj + "B", 0, 80, 260);
         c.Cable(0, {{84, 260}, {122, 260}, {122, primera.yB + 4}});
     }
-    c.PreguntarCajaPaso();
+    c.PreguntarCajaPaso(k);
 }
 
 void Derivadores(Colocador& c, int k, int i, Planta pl) {

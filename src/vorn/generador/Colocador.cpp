@@ -126,8 +126,8 @@ void Colocador::Pagina(int k, const char* tipo) {
     if (mServicios.PaginaGenerada) mServicios.PaginaGenerada(k);
 }
 
-void Colocador::PreguntarCajaPaso() {
-    const bool normal = !mServicios.PreguntarCajaPaso || mServicios.PreguntarCajaPaso();
+void Colocador::PreguntarCajaPaso(int bajante) {
+    const bool normal = !mServicios.PreguntarCajaPaso || mServicios.PreguntarCajaPaso(bajante);
     P.TipoCajaPaso = normal ? kCajaNormal : kCajaBajaPerdida;
 }
 

@@ -36,8 +36,8 @@ public:
 
     // Sets up page k of a riser with page type tipo ("F", "M" or "I") and makes it current.
     void Pagina(int k, const char* tipo);
-    // The pass-box question, once per riser.
-    void PreguntarCajaPaso();
+    // The pass-box question, once per riser, for riser k.
+    void PreguntarCajaPaso(int k);
     // Pass-through box or outlet (ultima: the end box of a row) of the answered family.
     TClaseElemento ClaseToma(bool ultima) const;
     void Regenerar();

@@ -29,9 +29,10 @@ struct ContextoEsquema;
 
 // What the generation asks and tells while it runs; each may be left empty.
 struct ServiciosGeneracion {
-    // The pass-box question, once per riser: true for normal boxes and outlets, false for
-    // low-loss ones. Without it every riser gets normal ones.
-    std::function<bool()> PreguntarCajaPaso;
+    // The pass-box question, once per riser in riser order, given the riser (1 to 4): true for
+    // normal boxes and outlets, false for low-loss ones. Without it every riser gets normal
+    // ones.
+    std::function<bool(int bajante)> PreguntarCajaPaso;
     // A page is begun (the status bar's "Generando Pg. " + page).
     std::function<void(int pagina)> PaginaGenerada;
 };

@@ -106,13 +106,17 @@ protected:
         });
         mGuion->manejar(QStringLiteral("TfmCPasoNorFin"), [this](QDialog& d) {
             ++preguntas;
+            const QString bajante = Hijo<QLabel>(d, "LbBajante")->text();
+            bajantes.push_back(bajante);
             if (alPreguntar) alPreguntar();
-            Pulsar(d, "btNormales");
+            Pulsar(d, bajaPerdida.contains(bajante) ? "btBajaP" : "btNormales");
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         w->Ejecutar(QStringLiteral("imNuevo"));
     }
     int preguntas = 0;
+    QStringList bajantes;              // the riser each pass-box question named, in order
+    QStringList bajaPerdida;           // the risers answered "Baja pérdida"; the others "Normales"
     std::function<void()> alPreguntar; // runs while each pass-box question waits
 
     // New through the conversion of an old data file holding `bytes` (none: no such file).
@@ -149,6 +153,7 @@ protected:
 
 TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina) {
     std::vector<QString> titulos;
+    bajaPerdida = {QStringLiteral("Bajante 2")};
     Nuevo("GEN", [&](TFmAsistente& a) {
         titulos.push_back(a.windowTitle());
         Pulsar(a, "BtSiguiente");
@@ -164,8 +169,17 @@ TEST_F(GeneradorPrueba, NuevoConAsistenteGeneraElEsquemaYLoAbreEnLaPrimeraPagina
             Pulsar(a, "BtSiguiente");
         }
     });
-    // The pass-box question, once per riser.
+    // The pass-box question, once per riser, each naming its riser; the answers apply in riser
+    // order: normal outlets on riser 1's page, low-loss ones on riser 2's.
     EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(bajantes, (QStringList{QStringLiteral("Bajante 1"), QStringLiteral("Bajante 2")}));
+    for (int pagina : {1, 2}) {
+        const std::string en =
+            "SELECT COUNT(*) FROM Elementos WHERE Esquema = 'GEN' AND Pagina = " +
+            std::to_string(pagina) + " AND Clase IN ";
+        EXPECT_EQ(Filas(en + "('C', 'CF')") > 0, pagina == 1) << pagina;
+        EXPECT_EQ(Filas(en + "('B', 'BF')") > 0, pagina == 2) << pagina;
+    }
     EXPECT_EQ(titulos.front(), QStringLiteral("Generación de Esquemas. Página 1 de 10"));
     ASSERT_EQ(w->Esquema()->Codigo, "GEN");
     EXPECT_EQ(w->Esquema()->NumPaginas, 2);
@@ -304,7 +318,7 @@ TEST_F(GeneradorPrueba, LaPreguntaDeCajasYElAsistenteMuestranSuDibujo) {
     ParametrosGeneracion p;
     InicializacionGenerador(p, "CX1");
     std::vector<std::unique_ptr<QDialog>> ventanas;
-    ventanas.push_back(std::make_unique<TfmCPasoNorFin>());
+    ventanas.push_back(std::make_unique<TfmCPasoNorFin>(1));
     ventanas.push_back(std::make_unique<TFmAsistente>(bd, p));
     for (const auto& v : ventanas) {
         const std::string nombre = v->objectName().toStdString();
@@ -324,7 +338,7 @@ TEST_F(GeneradorPrueba, LaPreguntaDeCajasYElAsistenteMuestranSuDibujo) {
 TEST_F(GeneradorPrueba, PreguntaDeCajasDePasoNoSeCierraSinRespuesta) {
     for (const bool escape : {true, false}) {
         mGuion->olvidar();
-        TfmCPasoNorFin pregunta;
+        TfmCPasoNorFin pregunta(3);
         mGuion->manejarUnaVez(QStringLiteral("TfmCPasoNorFin"), [&](QDialog& d) {
             if (escape)
                 d.reject();

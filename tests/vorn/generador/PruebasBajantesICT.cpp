@@ -3,6 +3,7 @@
 #include "EntornoGenerador.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -259,7 +260,16 @@ TEST_P(EnlacesICT, CadaExtremoDeCableEstaEnlazado) {
     p.RepartidorPaut = static_cast<std::uint8_t>(c.paut);
     for (int k = 1; k <= c.bajantes; ++k) Bajante(k, 2, c.salidas, c.tomas);
     for (int m = 1; m <= 4; ++m) p.SalidasConmutador[m] = c.conmutador;
+    std::vector<int> preguntas;
+    servicios.PreguntarCajaPaso = [&](int bajante) {
+        preguntas.push_back(bajante);
+        return true;
+    };
     Enlaces(Generar());
+    // One pass-box question per riser, each naming its riser, in riser order.
+    std::vector<int> bajantes(static_cast<std::size_t>(c.bajantes));
+    std::iota(bajantes.begin(), bajantes.end(), 1);
+    EXPECT_EQ(preguntas, bajantes);
 }
 
 std::vector<CasoICT> CasosICT() {

@@ -136,12 +136,16 @@ TEST_F(Generador, LaSegundaBajanteTieneSusConectoresDePaginaYLosContadoresSiguen
     p.TipoInstalacion = kInstalacionSMATV;
     Bajante(1, 2, 2, 1);
     Bajante(2, 1, 4, 1);
-    int preguntas = 0;
-    servicios.PreguntarCajaPaso = [&] { return ++preguntas == 1; };
+    // Riser 1 takes normal boxes, riser 2 low-loss ones.
+    std::vector<int> preguntas;
+    servicios.PreguntarCajaPaso = [&](int bajante) {
+        preguntas.push_back(bajante);
+        return bajante == 1;
+    };
     std::vector<int> paginas;
     servicios.PaginaGenerada = [&](int n) { paginas.push_back(n); };
     const InformeGeneracion informe = Generar();
-    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(preguntas, (std::vector<int>{1, 2}));
     EXPECT_EQ(paginas, (std::vector<int>{1, 2}));
     EXPECT_EQ(informe.Paginas, 2);
 

@@ -13,7 +13,7 @@ namespace vorn {
 
 namespace ui = plataforma::ui;
 
-TfmCPasoNorFin::TfmCPasoNorFin(QWidget* padre) : QDialog(padre) {
+TfmCPasoNorFin::TfmCPasoNorFin(int bajante, QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("TfmCPasoNorFin"));
     setWindowTitle(QStringLiteral("Tipos de caja de paso"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -27,6 +27,11 @@ TfmCPasoNorFin::TfmCPasoNorFin(QWidget* padre) : QDialog(padre) {
     pregunta->setFont(letra);
     pregunta->setAlignment(Qt::AlignCenter);
     pregunta->setWordWrap(true);
+    // The riser as the wizard's grids name it.
+    auto* lbBajante = new QLabel(QStringLiteral("Bajante %1").arg(bajante), this);
+    lbBajante->setObjectName(QStringLiteral("LbBajante"));
+    lbBajante->setFont(letra);
+    lbBajante->setAlignment(Qt::AlignCenter);
     btNormales = new QPushButton(QStringLiteral("Normales"), this);
     btNormales->setObjectName(QStringLiteral("btNormales"));
     btBajaP = new QPushButton(QStringLiteral("Baja pérdida"), this);
@@ -49,6 +54,7 @@ TfmCPasoNorFin::TfmCPasoNorFin(QWidget* padre) : QDialog(padre) {
     botones->addWidget(btBajaP);
     botones->addStretch();
     auto* texto = new QVBoxLayout;
+    texto->addWidget(lbBajante);
     texto->addWidget(pregunta);
     texto->addLayout(botones);
     auto* todo = new QHBoxLayout(this);

@@ -1,7 +1,8 @@
 #pragma once
 // "Tipos de caja de paso": the generator's question whether a riser's pass-through boxes and
-// outlets are normal or low-loss. Its answer is its tag: 0 while unanswered, 1 "Normales",
-// 2 "Baja pérdida"; it cannot be closed without one.
+// outlets are normal or low-loss. The questions of a generation are asked one after another, one
+// per riser, so each names its riser above the question ("Bajante 2"). Its answer is its tag:
+// 0 while unanswered, 1 "Normales", 2 "Baja pérdida"; it cannot be closed without one.
 
 #include <QDialog>
 
@@ -12,7 +13,8 @@ namespace vorn {
 class TfmCPasoNorFin : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmCPasoNorFin(QWidget* padre = nullptr);
+    // The question for riser bajante (1 to 4).
+    explicit TfmCPasoNorFin(int bajante, QWidget* padre = nullptr);
 
     // Shows the question modally; true for "Normales".
     bool Preguntar();

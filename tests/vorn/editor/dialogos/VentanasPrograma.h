@@ -88,7 +88,7 @@ public:
         mFabricas = {
             {"TFmSelRotacion", [] { return std::make_unique<TFmSelRotacion>(); }},
             {"TFmSelItem", [] { return std::make_unique<TFmSelItem>(); }},
-            {"TfmCPasoNorFin", [] { return std::make_unique<TfmCPasoNorFin>(); }},
+            {"TfmCPasoNorFin", [] { return std::make_unique<TfmCPasoNorFin>(1); }},
             {"TFmConexOK", [] { return std::make_unique<TFmConexOK>(); }},
             {"TfmNivelMinimo",
              [this] { return std::make_unique<TfmNivelMinimo>(kBajo, kAlto, kBajo, kAlto); }},
