@@ -7,6 +7,7 @@
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
+#include "comun/VentanaVisible.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -15,6 +16,7 @@
 #include "vorn/editor/CicloEsquema.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/dialogos/TFmElemento.h"
+#include "vorn/editor/dialogos/TFmEtiqueta.h"
 #include "vorn/editor/dialogos/TfmAmplificador.h"
 #include "vorn/editor/dialogos/TfmAmplificador2.h"
 #include "vorn/modelo/Colocacion.h"
@@ -225,6 +227,43 @@ TEST_F(DialogosDeElemento, EscYElCierreSoloCierranLoQueElDialogoPermite) {
     // Every kind of dialog was met at least once.
     for (const auto& [nombre, dialogo] : Dialogos())
         EXPECT_TRUE(vistos.count(nombre)) << nombre.toStdString();
+}
+
+// The element dialog of every class that has one and an existing label's dialog (with its
+// "Mover" and "Eliminar"), on every page type, show their texts whole and no control over
+// another.
+TEST_F(DialogosDeElemento, LosDialogosDeElementoYEtiquetaSeVenEnterosEnCadaPagina) {
+    std::vector<std::pair<std::string, bool>> paginas;
+    for (const std::string& t : TiposPagina()) paginas.push_back({t, false});
+    paginas.push_back({"S", true});
+    TFmPrincipal* ventana = mVentana.get();
+    int n = 0;
+    for (const auto& [tipo, exterior] : paginas) {
+        PonerPagina(tipo, exterior);
+        const std::string pagina = tipo + (exterior ? " exterior" : "");
+        for (const auto& h : HerramientasElemento::Herramientas()) {
+            if (h.dialogo != HerramientasElemento::Dialogo::Elemento) continue;
+            const auto e = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, h.clase, "?",
+                                         "X" + std::to_string(++n), 0, 20 + (n % 20) * 15, 60);
+            mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&](QDialog& d) {
+                pruebas::visibles::ComprobarVentana(d, pagina + " " + h.item);
+                d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+                return ServiciosUIGuion::kResultadoDelDialogo;
+            });
+            TFmElemento(ventana).Editar(compartido::HexAEntero(e.handle), Esquema());
+        }
+        Esquema().Dibujo->SetLayer("OBJECTS");
+        Esquema().Dibujo->AddText("", 100, 200, "CM", 2, 0, 0, "Portal");
+        const std::int32_t texto = compartido::HexAEntero(Esquema().Dibujo->GetHandle());
+        mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [&](QDialog& d) {
+            EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("BtMover"))->isVisibleTo(&d));
+            pruebas::visibles::ComprobarVentana(d, pagina + " etiqueta");
+            d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        TFmEtiqueta(ventana).Editar(texto, Esquema());
+    }
+    EXPECT_GT(n, 10);
 }
 
 // "Ajuste Fino" puts the dialog out of the way while the pad is up and brings it back

@@ -6,6 +6,7 @@
 #include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "comun/Hijo.h"
+#include "comun/VentanaVisible.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
@@ -279,6 +280,29 @@ TEST_F(TfmAmplificadorPrueba, UnDeslizadorDeMaximoCeroSeDibujaEnElCero) {
         }
         Hijo<QPushButton>(d, "buCancelar")->click();
     });
+}
+
+// Each dialog as it opens on every kind of page, with and without its modules, shows its texts
+// whole and no control over another, on both tabs and every notebook page.
+TEST_F(TfmAmplificadorPrueba, CadaDialogoSeVeEnteroEnCadaPagina) {
+    const std::pair<const char*, bool> paginas[] = {
+        {"M", false}, {"F", false}, {"I", false}, {"S", false}, {"S", true}};
+    const std::pair<TClaseElemento, const char*> clases[] = {
+        {TClaseElemento::AM, "2104"}, {TClaseElemento::A3, "2141"}, {TClaseElemento::A2, "2131"}};
+    for (const auto& [tipo, exterior] : paginas)
+        for (const auto& [clase, ref] : clases)
+            for (const bool modulo : {false, true}) {
+                PonerPagina(tipo, exterior);
+                const std::int32_t h = Crear(clase);
+                if (modulo) PonerFila(h, ref, ref);
+                Editar(h, clase, [&](QDialog& d) {
+                    pruebas::visibles::ComprobarVentana(
+                        d, std::string(tipo) + (exterior ? " exterior " : " ") +
+                               d.objectName().toStdString() +
+                               (modulo ? " " + std::string(ref) : ""));
+                    Hijo<QPushButton>(d, "buCancelar")->click();
+                });
+            }
 }
 
 // Which controls can be used follows the modules chosen and the page, on opening and after a

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -194,9 +197,11 @@ char TFmElemento::Editar(std::int32_t handle, TEsquema& esquema) {
 }
 
 void TFmElemento::MostrarClase(const QString& nombre) {
-    // The box is wide enough for the whole name, shown from its first letter.
+    // The box is wide enough for the whole name, shown from its first letter: the frame, the
+    // box's own margin of 2 on each side and the name's width rounded up.
     const int marco = EdClase->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, EdClase);
-    EdClase->setMinimumWidth(EdClase->fontMetrics().horizontalAdvance(nombre) + 2 * marco + 6);
+    const double ancho = QFontMetricsF(EdClase->font()).horizontalAdvance(nombre);
+    EdClase->setMinimumWidth(static_cast<int>(std::ceil(ancho)) + 2 * marco + 8);
     EdClase->setText(nombre);
     EdClase->setCursorPosition(0);
 }
