@@ -24,8 +24,15 @@ int main(int argc, char** argv) {
     plataforma::ui::protegido([&] {
         // What a registry writer killed half-way left goes even when nothing is written.
         plataforma::registro::limpiarRegistro(plataforma::registro::ficheroRegistro());
-        compartido::catalogo::RecuperarCambioDeLaInstalacion(
-            plataforma::registro::ficheroRegistro());
+        namespace catalogo = compartido::catalogo;
+        // An update that replaced this program's own file leaves the old program running.
+        if (catalogo::ReemplazaElPrograma(
+                catalogo::RecuperarCambioDeLaInstalacion(plataforma::registro::ficheroRegistro()),
+                catalogo::ProgramaPropio())) {
+            plataforma::ui::mostrarMensaje(QString::fromUtf8(catalogo::kVolverAIniciar), titulo,
+                                           plataforma::ui::Icono::Informacion);
+            return;
+        }
         presupuestos::TfmMain principal;
         plataforma::ui::MostrarPrincipal(principal, plataforma::ui::Presentacion::Maximizada);
         resultado = aplicacion.exec();

@@ -71,6 +71,10 @@ std::filesystem::path ProgramaPropio();
 // old program and must be started again.
 bool ReemplazaElPrograma(const std::vector<std::filesystem::path>& colocados,
                          const std::filesystem::path& programa);
+// What that process tells the user before it ends.
+inline constexpr char kVolverAIniciar[] =
+    "Se ha terminado de instalar una actualización de VORN 2.0. Vuelva a iniciar el programa para "
+    "usarla.";
 
 // For the tests: called with the number of each step of Aplicar (0, 1, ...) before the step is
 // taken, so a test can end the process or fail there. Empty: no call.

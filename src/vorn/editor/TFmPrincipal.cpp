@@ -501,6 +501,21 @@ bool TFmPrincipal::RecuperarEsquema(const std::string& finCorrecto, const std::s
     return mCiclo.RecuperarEsquema(finCorrecto, dataPrefix);
 }
 
+bool TFmPrincipal::RecuperarActualizacion() {
+    namespace catalogo = compartido::catalogo;
+    bool reiniciar = false;
+    plataforma::ui::protegido([&] {
+        reiniciar = catalogo::ReemplazaElPrograma(
+            catalogo::RecuperarCambioInterrumpido(mCtx.PrefijoDatos), mCtx.ProgramaPropio);
+    });
+    if (reiniciar) {
+        plataforma::ui::mostrarMensaje(QString::fromUtf8(catalogo::kVolverAIniciar),
+                                       QString::fromUtf8(kTitulo),
+                                       plataforma::ui::Icono::Informacion);
+    }
+    return reiniciar;
+}
+
 void TFmPrincipal::HabilitarBotonesPresupuestos() {
     const QString base = BaseInstalacion();
     mEstado.tasalia = QFileInfo::exists(base + QStringLiteral("Bin/Tasalia"));
@@ -539,8 +554,10 @@ void TFmPrincipal::Iniciar() {
     // second start never gets here, so no run of ours is using those entries. An update of the
     // catalogue a kill interrupted is finished or undone before any table is opened.
     if (!mCtx.PrefijoDatos.empty()) {
-        plataforma::ui::protegido(
-            [&] { compartido::catalogo::RecuperarCambioInterrumpido(mCtx.PrefijoDatos); });
+        if (RecuperarActualizacion()) {
+            mPasos << QStringLiteral("Reiniciar");
+            return;
+        }
         plataforma::ui::protegido([&] {
             plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
             LimpiarRestos(bd);

@@ -167,6 +167,9 @@ private:
 
     // Steps of Iniciar.
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
+    // Finishes or undoes an update a kill interrupted; true (the user told) when it replaced
+    // this program's own file, which then must be started again.
+    bool RecuperarActualizacion();
     void VaciarTablasBloque();
     QString BaseInstalacion() const;
 

@@ -3,6 +3,7 @@
 // the data folder, the installation folder and the default outlet level window per band.
 // Nothing is cached: every routine that needs a setting reads the record afresh.
 
+#include "compartido/catalogo/CambioFicheros.h"
 #include "plataforma/registro/Registro.h"
 
 #include <array>
@@ -50,6 +51,8 @@ struct ContextoConfiguracion {
     std::string DirPrograma;   // installation folder without a trailing separator ("VornDir")
     LimitesBanda LimitesMin{}; // configured default outlet window; zero until LimitesPorDefecto
     LimitesBanda LimitesMax{};
+    // The program file this process runs, which an update may replace.
+    std::filesystem::path ProgramaPropio = compartido::catalogo::ProgramaPropio();
 };
 
 // The configuration dialog's smallest grid step, and the grid colour used when the stored one

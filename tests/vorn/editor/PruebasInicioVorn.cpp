@@ -19,6 +19,10 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +198,42 @@ TEST_F(InicioVornPrueba, ArrancarQuitaLosTemporalesDelRegistro) {
     InicioVorn(op);
     EXPECT_EQ(contenido(), antes);
     EXPECT_FALSE(QFileInfo::exists(temporal));
+}
+
+// An update a kill interrupted is finished at the start; when it replaced the program file
+// this vorn runs, the old program would go on running: the user is told to start it again, and
+// this start ends there.
+TEST_F(InicioVornPrueba, UnaActualizacionQueReemplazaEsteProgramaPideVolverAIniciarlo) {
+    const std::filesystem::path base = mEntorno.dir().toStdString();
+    std::filesystem::create_directories(base / "Bin");
+    for (const bool propio : {true, false}) {
+        SCOPED_TRACE(propio ? "este programa" : "otro programa");
+        std::ofstream(base / "Bin/vorn") << "viejo";
+        std::ofstream(base / "Bin/.vorn.nuevo") << "nuevo";
+        std::ofstream(base / "Db/.cambio.diario")
+            << "VORN cambio de ficheros 1\n../Bin/vorn\t../Bin/.vorn.nuevo\t../Bin/"
+               ".vorn.anterior\t1\nfin\n";
+        mEntorno.ctx.ProgramaPropio = base / (propio ? "Bin/vorn" : "Bin/presupuestos");
+        const std::size_t antes = mGuion->mensajes().size();
+        TFmPrincipal w(mEntorno.ctx);
+        QTimer::singleShot(0, &w, [&] {
+            mGuion->responder(plataforma::ui::BtSi);
+            w.close();
+        });
+        w.Iniciar();
+        std::ifstream instalado(base / "Bin/vorn");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(instalado), {}), "nuevo");
+        EXPECT_EQ(w.PasosInicio().contains(QStringLiteral("Reiniciar")), propio);
+        EXPECT_EQ(w.PasosInicio().contains(QStringLiteral("Mostrar")), !propio);
+        const auto& mensajes = mGuion->mensajes();
+        const bool avisado =
+            std::any_of(mensajes.begin() + static_cast<std::ptrdiff_t>(antes), mensajes.end(),
+                        [](const auto& m) {
+                            return m.texto == "Se ha terminado de instalar una actualización de "
+                                              "VORN 2.0. Vuelva a iniciar el programa para usarla.";
+                        });
+        EXPECT_EQ(avisado, propio);
+    }
 }
 
 TEST_F(InicioVornPrueba, UnaSegundaInstanciaTraeLaPrimeraYNoTocaNada) {
