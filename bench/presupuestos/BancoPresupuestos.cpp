@@ -18,6 +18,7 @@
 #include "plataforma/informe/Informe.h"
 #include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
+#include "presupuestos/formas/AvisosVentana.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/TfmPresup.h"
 #include "presupuestos/formas/TfmSelecPres.h"
@@ -187,8 +188,8 @@ struct EditorAbierto {
 
     explicit EditorAbierto(int lineas) {
         datos.Presupuesto(lineas);
-        edicion =
-            std::make_unique<EdicionPresupuesto>(*datos.bd, LeerConfigPresupuestos(), catalogo);
+        edicion = std::make_unique<EdicionPresupuesto>(*datos.bd, LeerConfigPresupuestos(),
+                                                       catalogo, InterlocutorVentana());
         edicion->Abrir(kNumero);
         edicion->CalcularTodo();
         edicion->MostrarSeccion(1);

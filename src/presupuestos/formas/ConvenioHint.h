@@ -2,9 +2,9 @@
 // What every window of the quotes program shares: the application's hint handler, which a window
 // saves and replaces with its own when created and puts back when it closes, so the hint of the
 // control under the mouse shows in the status bar of the window on top; the help file and its F1
-// key. The message boxes and questions of the rules come with it (Avisos.h).
+// key. The message boxes and questions of the rules come with it (AvisosVentana.h).
 
-#include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/formas/AvisosVentana.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "presupuestos/formas/InformesPresupuestos.h"
 
-#include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/formas/AvisosVentana.h"
 
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/informe/ImpresoraSesion.h"

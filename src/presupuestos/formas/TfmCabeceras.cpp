@@ -78,7 +78,7 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(430, 297);
 
-    VincularReglasLineas(mDet, VentanaLineas::Cabecera, mCatalogo);
+    VincularReglasLineas(mDet, VentanaLineas::Cabecera, mCatalogo, InterlocutorVentana());
     // Once the line rules have accepted the first line of a new template, its header is stored
     // before the line, on every path that stores a line (navigator, Enter, "?", grid, tab, close).
     mDet.antesDeGrabar = [this, reglas = std::move(mDet.antesDeGrabar)](Tabla& lineas) {
@@ -212,7 +212,8 @@ void TfmCabeceras::GrabarCabeceraPendiente() {
 void TfmCabeceras::Filtrar() {
     if (mDet.enEdicion()) {
         // A line being typed is kept when it can be, else dropped, before the tab changes.
-        if (mDet.campo("Ref").esNulo() || !GrabarLinea(mDet, VentanaLineas::Cabecera))
+        if (mDet.campo("Ref").esNulo() ||
+            !GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana()))
             mDet.cancelar();
     }
     mDet.ponerFiltroIgual({"Codigo", "Seccion"}, {Valor(CodigoCabecera), Valor(SeccionVisible())});
@@ -257,7 +258,7 @@ void TfmCabeceras::Pulsar(BotonNavegador boton) {
         if (!mDet.vacia() && !mDet.enEdicion()) mDet.editar();
         break;
     case BotonNavegador::Grabar:
-        if (mDet.enEdicion()) GrabarLinea(mDet, VentanaLineas::Cabecera);
+        if (mDet.enEdicion()) GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
         break;
     case BotonNavegador::Cancelar:
         if (mDet.enEdicion()) mDet.cancelar();
@@ -284,7 +285,7 @@ bool TfmCabeceras::AnadirEleccion(const std::string& eleccion) {
     AsignarSinReglas(mDet, "Cantidad", Valor(1));
     AsignarSinReglas(mDet, "Canal1", Valor(e->canal1));
     AsignarSinReglas(mDet, "Canal2", Valor(e->canal2));
-    return GrabarLinea(mDet, VentanaLineas::Cabecera);
+    return GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
 }
 
 void TfmCabeceras::edNombreEnter() {
@@ -305,7 +306,8 @@ bool TfmCabeceras::Cerrar() {
         }
     }
     // A line still being edited is stored (or dropped when refused).
-    if (mDet.enEdicion() && !GrabarLinea(mDet, VentanaLineas::Cabecera)) mDet.cancelar();
+    if (mDet.enEdicion() && !GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana()))
+        mDet.cancelar();
     return true;
 }
 
@@ -359,7 +361,7 @@ bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
                         throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de "
                                                      "edición o inserción",
                                                      "CabeceraDet");
-                    GrabarLinea(mDet, VentanaLineas::Cabecera);
+                    GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
                 });
                 return true;
             }

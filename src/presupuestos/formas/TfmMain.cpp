@@ -1,6 +1,6 @@
 #include "presupuestos/formas/TfmMain.h"
 
-#include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/formas/AvisosVentana.h"
 
 #include "compartido/ConfiguracionRegional.h"
 #include "compartido/ui/TFmAcercade.h"

@@ -53,7 +53,8 @@ constexpr int kUltimaColumna = 6;
 
 TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     : QDialog(padre), mConexion(conexion), mCatalogo(conexion) {
-    mEdicion = std::make_unique<EdicionPedido>(conexion, LeerConfigPresupuestos(), mCatalogo);
+    mEdicion = std::make_unique<EdicionPedido>(conexion, LeerConfigPresupuestos(), mCatalogo,
+                                               InterlocutorVentana());
     setObjectName("fmPedidos");
     setWindowTitle(QStringLiteral("Pedidos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

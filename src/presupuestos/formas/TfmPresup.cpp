@@ -67,7 +67,8 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     resize(634 + 120, 438 + 60);
 
     mCatalogo = std::make_unique<CatalogoTablas>(conexion);
-    mEdicion = std::make_unique<EdicionPresupuesto>(conexion, LeerConfigPresupuestos(), *mCatalogo);
+    mEdicion = std::make_unique<EdicionPresupuesto>(conexion, LeerConfigPresupuestos(), *mCatalogo,
+                                                    InterlocutorVentana());
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);

@@ -1,6 +1,6 @@
 #include "presupuestos/formas/TfmSelClientes.h"
 
-#include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/formas/AvisosVentana.h"
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"

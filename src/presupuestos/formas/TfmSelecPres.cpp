@@ -2,7 +2,7 @@
 
 #include "presupuestos/formas/ComandoProtegido.h"
 
-#include "presupuestos/nucleo/Avisos.h"
+#include "presupuestos/formas/AvisosVentana.h"
 
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"

@@ -1,25 +1,18 @@
 #include "presupuestos/nucleo/Avisos.h"
 
-#include "plataforma/base/TextoQt.h"
+#include <stdexcept>
 
 namespace presupuestos {
 
-using plataforma::TextoQt;
-
-void MostrarAviso(const Aviso& aviso) {
-    using plataforma::ui::Icono;
-    Icono icono = Icono::Aviso;
-    if (aviso.icono == IconoAviso::Error)
-        icono = Icono::Error;
-    else if (aviso.icono == IconoAviso::Informacion)
-        icono = Icono::Informacion;
-    plataforma::ui::mostrarMensaje(TextoQt(aviso.texto), TextoQt(aviso.titulo), icono);
+void Interlocutor::Avisar(const Aviso& aviso) const {
+    if (!avisar) throw std::logic_error("Aviso sin interlocutor: " + aviso.texto);
+    avisar(aviso);
 }
 
-bool Preguntar(const textos::Pregunta& pregunta, plataforma::ui::Icono icono) {
-    using namespace plataforma::ui;
-    return mostrarMensaje(TextoQt(pregunta.texto), TextoQt(pregunta.titulo), icono, BtSi | BtNo) ==
-           BtSi;
+bool Interlocutor::Preguntar(const textos::Pregunta& pregunta, IconoAviso icono) const {
+    if (!preguntar)
+        throw std::logic_error(std::string("Pregunta sin interlocutor: ") + pregunta.texto);
+    return preguntar({pregunta.texto, pregunta.titulo, icono});
 }
 
 } // namespace presupuestos

@@ -6,7 +6,6 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Transaccion.h"
-#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/EleccionAcabado.h"
 #include "presupuestos/nucleo/Fechas.h"
@@ -17,6 +16,7 @@
 
 #include <QDate>
 #include <chrono>
+#include <utility>
 
 namespace presupuestos {
 
@@ -47,10 +47,10 @@ UnidadesLinea Unidades(const Tabla& t) {
 } // namespace
 
 EdicionPedido::EdicionPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
-                             const ConsultaCatalogo& catalogo)
-    : mConexion(conexion), mConfig(config), mCatalogo(catalogo), mPedidos(conexion, "Pedidos"),
-      mDet(conexion, "PediDet") {
-    VincularReglasLineas(mDet, VentanaLineas::Pedido, mCatalogo);
+                             const ConsultaCatalogo& catalogo, Interlocutor voz)
+    : mConexion(conexion), mConfig(config), mCatalogo(catalogo), mVoz(std::move(voz)),
+      mPedidos(conexion, "Pedidos"), mDet(conexion, "PediDet") {
+    VincularReglasLineas(mDet, VentanaLineas::Pedido, mCatalogo, mVoz);
     // The finish's name of each line, for the grid and the printout.
     mDet.anadirCampoCalculado("Descripcion");
     mDet.alCalcularCampos = [this](Tabla& t) {
@@ -104,7 +104,7 @@ bool EdicionPedido::Abrir(const std::string& numeroPedido, std::int32_t numeroPr
     mPedidos.ponerFiltroIgual({"NumeroPedido"}, {Valor(numeroPedido)});
     mPedidos.abrir();
     if (mPedidos.vacia()) {
-        MostrarAviso(textos::kPedidoNoEncontrado);
+        mVoz.Avisar(textos::kPedidoNoEncontrado);
         mPedidos.cerrar();
         return false;
     }
@@ -142,7 +142,7 @@ bool EdicionPedido::GrabarNumero(const std::string& texto) {
             FiltrarLineas();
         } catch (const plataforma::datos::ErrorClaveDuplicada&) {
             plataforma::RegistrarExcepcion(lcPresupuestos, "grabar el número del pedido");
-            MostrarAviso(textos::kPedidoExistente);
+            mVoz.Avisar(textos::kPedidoExistente);
             mPedidos.ponerCampo("NumeroPedido", Valor());
             ok = false;
         }
@@ -163,7 +163,7 @@ bool EdicionPedido::TeclearFecha(const std::string& texto) {
     if (!t.empty()) {
         const auto d = LeerFecha(t);
         if (!d) {
-            MostrarAviso(textos::kFechaNoValida);
+            mVoz.Avisar(textos::kFechaNoValida);
             return false;
         }
         fecha = Valor::fecha(*d);
@@ -224,7 +224,7 @@ bool EdicionPedido::GrabarLinea() {
     const auto ref = mDet.campo("Ref").comoEnteroOpcional();
     LineaPedido linea{ref, mDet.campo("Canal1").comoTexto(), mDet.campo("Canal2").comoTexto()};
     if (const Veredicto v = AntesDeGrabarLineaPedido(linea, mCatalogo); !v.grabar) {
-        if (v.aviso) MostrarAviso(*v.aviso);
+        if (v.aviso) mVoz.Avisar(*v.aviso);
         return false;
     }
     const std::int32_t pack = Pack(*ref);
@@ -242,7 +242,7 @@ bool EdicionPedido::GrabarLinea() {
             mDet.editar();
             PonerUnidades(mDet,
                           FusionarUnidades(Unidades(mDet), unidades, pack, RedondearEmbalaje));
-            return presupuestos::GrabarLinea(mDet, VentanaLineas::Pedido);
+            return presupuestos::GrabarLinea(mDet, VentanaLineas::Pedido, mVoz);
         }
     }
     if (!HayReferencia(*ref)) {
@@ -250,16 +250,16 @@ bool EdicionPedido::GrabarLinea() {
             const DecisionEmbalaje d =
                 ComprobarEmbalaje(pack, unidades.necesarias, unidades.aPedir);
             if (d.tipo == DecisionEmbalaje::Tipo::Pregunta) {
-                if (Preguntar({d.texto.c_str(), textos::kTituloEmbalaje}))
+                if (mVoz.Preguntar({d.texto.c_str(), textos::kTituloEmbalaje}))
                     AsignarSinReglas(mDet, kAPedir, Valor(d.propuesta));
             } else if (d.tipo == DecisionEmbalaje::Tipo::Informacion) {
-                MostrarAviso({d.texto, textos::kTituloEmbalaje, IconoAviso::Informacion});
+                mVoz.Avisar({d.texto, textos::kTituloEmbalaje, IconoAviso::Informacion});
             }
         }
     } else if (RedondearEmbalaje) {
         PonerUnidades(mDet, CompletarEmbalaje(unidades, pack));
     }
-    return presupuestos::GrabarLinea(mDet, VentanaLineas::Pedido);
+    return presupuestos::GrabarLinea(mDet, VentanaLineas::Pedido, mVoz);
 }
 
 void EdicionPedido::AnadirLinea() {
@@ -280,7 +280,7 @@ bool EdicionPedido::EditarLinea() {
 bool EdicionPedido::AceptarLinea() {
     if (!mDet.enEdicion()) return true;
     if (mDet.campo("Ref").esNulo()) {
-        MostrarAviso(textos::kDebeIntroducirReferencia);
+        mVoz.Avisar(textos::kDebeIntroducirReferencia);
         return false;
     }
     return GrabarLinea();
@@ -292,7 +292,7 @@ void EdicionPedido::CancelarLinea() {
 
 bool EdicionPedido::EliminarLinea() {
     if (!mDet.abierta() || mDet.vacia() || mDet.enEdicion()) return false;
-    if (!Preguntar(textos::kBorrarLineaPedido)) return false;
+    if (!mVoz.Preguntar(textos::kBorrarLineaPedido)) return false;
     mDet.borrar();
     return true;
 }
@@ -437,9 +437,9 @@ bool EdicionPedido::ConsultarCierre(const std::string& observaciones) {
         // A line with data is stored, never dropped unseen; a refused one keeps the editor open.
         if (mDet.enEdicion() && !GrabarLinea()) return false;
         GrabarObservaciones(observaciones);
-        return Preguntar(textos::kAbandonarPedido);
+        return mVoz.Preguntar(textos::kAbandonarPedido);
     }
-    if (!Preguntar(textos::kSalirSinNumeroPedido, plataforma::ui::Icono::Informacion)) return false;
+    if (!mVoz.Preguntar(textos::kSalirSinNumeroPedido, IconoAviso::Informacion)) return false;
     if (mPedidos.enEdicion()) mPedidos.cancelar();
     return true;
 }

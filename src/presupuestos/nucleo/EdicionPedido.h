@@ -2,10 +2,11 @@
 // What the order editor does to its tables, without its widgets: the order row (pending until
 // its number is stored), its lines with the pack rounding and merging of lines of one reference
 // and channels, the copy of a quote's material into a new order, and the insertion of finishes
-// and headend templates. Messages and questions go through the user-interface services, so a
-// test drives an order as a script.
+// and headend templates. Messages and questions go to the interlocutor the window gives, so a
+// test drives an order as a script with no user interface.
 
 #include "plataforma/datos/Tabla.h"
+#include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 #include "presupuestos/nucleo/Embalaje.h"
 #include "presupuestos/nucleo/ReglasLineas.h"
@@ -21,9 +22,9 @@ namespace presupuestos {
 
 class EdicionPedido {
 public:
-    // The catalogue must outlive the editor.
+    // The catalogue must outlive the editor. Its notices and questions go to voz.
     EdicionPedido(plataforma::datos::Conexion& conexion, const TConfig& config,
-                  const ConsultaCatalogo& catalogo);
+                  const ConsultaCatalogo& catalogo, Interlocutor voz);
     ~EdicionPedido();
     EdicionPedido(const EdicionPedido&) = delete;
     EdicionPedido& operator=(const EdicionPedido&) = delete;
@@ -107,6 +108,7 @@ private:
     plataforma::datos::Conexion& mConexion;
     TConfig mConfig;
     const ConsultaCatalogo& mCatalogo;
+    Interlocutor mVoz;
     plataforma::datos::Tabla mPedidos;
     plataforma::datos::Tabla mDet;
 

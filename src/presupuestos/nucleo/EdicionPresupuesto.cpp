@@ -6,7 +6,6 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/datos/Transaccion.h"
-#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/EdicionPedido.h"
 #include "presupuestos/nucleo/EleccionAcabado.h"
@@ -18,6 +17,7 @@
 
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace presupuestos {
 
@@ -43,7 +43,7 @@ std::optional<std::int32_t> TotalDeLinea(const Tabla& t) {
 
 // A text typed into a labour line's hours or price per hour: blanks empty the field; anything
 // but a number, a price below 0 or beyond 32 bits included, is refused after its message.
-void TeclearManoObra(Tabla& t, int campo, Valor& valor) {
+void TeclearManoObra(Tabla& t, int campo, Valor& valor, const Interlocutor& voz) {
     if (valor.tipo() != Valor::Tipo::Texto) return;
     const std::string texto = Recortado(valor.comoTexto());
     if (campo == t.indiceCampo("Horas")) {
@@ -53,7 +53,7 @@ void TeclearManoObra(Tabla& t, int campo, Valor& valor) {
         }
         const auto horas = plataforma::LeerReal(texto);
         if (!horas) {
-            MostrarAviso(textos::kHorasNoValidas);
+            voz.Avisar(textos::kHorasNoValidas);
             throw plataforma::Abortado();
         }
         valor = Valor(*horas);
@@ -64,11 +64,11 @@ void TeclearManoObra(Tabla& t, int campo, Valor& valor) {
         }
         const auto n = plataforma::LeerEntero(texto);
         if (n && *n < 0) {
-            MostrarAviso(textos::kPtasHoraNegativo);
+            voz.Avisar(textos::kPtasHoraNegativo);
             throw plataforma::Abortado();
         }
         if (!n || *n > std::numeric_limits<std::int32_t>::max()) {
-            MostrarAviso(textos::kPtasHoraGrande);
+            voz.Avisar(textos::kPtasHoraGrande);
             throw plataforma::Abortado();
         }
         valor = Valor(static_cast<long long>(*n));
@@ -83,9 +83,10 @@ std::string Relleno(const std::string& texto) {
 } // namespace
 
 EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, const TConfig& config,
-                                       const ConsultaCatalogo& catalogo)
-    : mConexion(conexion), mConfig(config), mCatalogo(catalogo), mPresup(conexion, "Presupuestos"),
-      mDet(conexion, "PresupDet"), mManoObra(conexion, "ManoObra"), mOtros(conexion, "PresupOtros"),
+                                       const ConsultaCatalogo& catalogo, Interlocutor voz)
+    : mConexion(conexion), mConfig(config), mCatalogo(catalogo), mVoz(std::move(voz)),
+      mPresup(conexion, "Presupuestos"), mDet(conexion, "PresupDet"),
+      mManoObra(conexion, "ManoObra"), mOtros(conexion, "PresupOtros"),
       mClientes(conexion, "Clientes") {
     PrepararLineas();
     PrepararOtros();
@@ -97,7 +98,7 @@ EdicionPresupuesto::EdicionPresupuesto(plataforma::datos::Conexion& conexion, co
 // Catalogue lines: the rules of quote lines, owned by the quote and the section shown; each line
 // shows its finish's name and price and its subtotal.
 void EdicionPresupuesto::PrepararLineas() {
-    VincularReglasLineas(mDet, VentanaLineas::Presupuesto, mCatalogo);
+    VincularReglasLineas(mDet, VentanaLineas::Presupuesto, mCatalogo, mVoz);
     auto reglasDet = mDet.antesDeGrabar;
     mDet.antesDeGrabar = [this, reglasDet](Tabla& t) {
         if (mNumero) AsignarSinReglas(t, "Numero", Valor(*mNumero));
@@ -123,7 +124,7 @@ void EdicionPresupuesto::PrepararLineas() {
 
 // Other lines: the rules of other lines, owned by the quote, and each line's subtotal.
 void EdicionPresupuesto::PrepararOtros() {
-    VincularReglasLineas(mOtros, VentanaLineas::Otros, mCatalogo);
+    VincularReglasLineas(mOtros, VentanaLineas::Otros, mCatalogo, mVoz);
     auto reglasOtros = mOtros.antesDeGrabar;
     mOtros.antesDeGrabar = [this, reglasOtros](Tabla& t) {
         if (mNumero) AsignarSinReglas(t, "Numero", Valor(*mNumero));
@@ -140,7 +141,9 @@ void EdicionPresupuesto::PrepararOtros() {
 
 // Labour lines: hours and price typed, the total of both, the line counter.
 void EdicionPresupuesto::PrepararManoObra() {
-    mManoObra.alPonerCampo = TeclearManoObra;
+    mManoObra.alPonerCampo = [this](Tabla& t, int campo, Valor& valor) {
+        TeclearManoObra(t, campo, valor, mVoz);
+    };
     mManoObra.despuesDeInsertar = [this](Tabla& t) {
         if (mNumero) t.ponerCampo("Numero", Valor(*mNumero));
         if (mModoMO == textos::kAnadirMO) {
@@ -148,11 +151,11 @@ void EdicionPresupuesto::PrepararManoObra() {
             ++mUltimaLinea;
         }
     };
-    mManoObra.antesDeGrabar = [](Tabla& t) {
+    mManoObra.antesDeGrabar = [this](Tabla& t) {
         if (!ConHorasYPrecio(t)) return;
         const auto total = TotalDeLinea(t);
         if (!total) {
-            MostrarAviso(textos::kHorasPtasInvalidos);
+            mVoz.Avisar(textos::kHorasPtasInvalidos);
             t.ponerCampo("Horas", Valor());
             t.ponerCampo("PtasHora", Valor());
             return;
@@ -194,7 +197,7 @@ bool EdicionPresupuesto::Abrir(std::int32_t numero) {
     mPresup.abrir();
     if (!mPresup.buscarClave({Valor(numero)})) {
         mPresup.cerrar();
-        MostrarAviso(textos::kPresupuestoNoEncontrado);
+        mVoz.Avisar(textos::kPresupuestoNoEncontrado);
         return false;
     }
     mNumero = numero;
@@ -266,11 +269,11 @@ bool EdicionPresupuesto::TeclearNumero(const std::string& texto) {
     const auto n = plataforma::LeerEntero(texto);
     if (!n || *n < std::numeric_limits<std::int16_t>::min() ||
         *n > std::numeric_limits<std::int16_t>::max()) {
-        MostrarAviso(textos::kNumeroMuyGrande);
+        mVoz.Avisar(textos::kNumeroMuyGrande);
         return false;
     }
     if (*n <= 0) {
-        MostrarAviso(textos::kNumeroNoValido);
+        mVoz.Avisar(textos::kNumeroNoValido);
         mPresup.ponerCampo("Numero", Valor());
         return false;
     }
@@ -286,7 +289,7 @@ bool EdicionPresupuesto::GrabarNumero() {
         mPresup.grabar();
     } catch (const plataforma::datos::ErrorClaveDuplicada&) {
         plataforma::RegistrarExcepcion(lcPresupuestos, "grabar el número del presupuesto");
-        MostrarAviso(textos::kNumeroExistente);
+        mVoz.Avisar(textos::kNumeroExistente);
         return false;
     }
     mNumero = static_cast<std::int32_t>(numero.comoEntero());
@@ -306,7 +309,7 @@ bool EdicionPresupuesto::TeclearFecha(const std::string& texto) {
     }
     const auto fecha = LeerFecha(t);
     if (!fecha) {
-        MostrarAviso(textos::kFechaNoValida);
+        mVoz.Avisar(textos::kFechaNoValida);
         return false;
     }
     EditarCabecera();
@@ -343,16 +346,16 @@ bool EdicionPresupuesto::TeclearDtoGlobal(const std::string& texto) {
     }
     const auto valor = plataforma::LeerReal(t);
     if (!valor) {
-        MostrarAviso(textos::kDescuentoGlobalNoValido);
+        mVoz.Avisar(textos::kDescuentoGlobalNoValido);
         return false;
     }
     if (*valor > 100) {
-        MostrarAviso(textos::kDescuentoGlobalMayor100);
+        mVoz.Avisar(textos::kDescuentoGlobalMayor100);
         return false;
     }
     if (*valor < 0) {
         // A negative discount would raise the total.
-        MostrarAviso(textos::kDescuentoGlobalNoValido);
+        mVoz.Avisar(textos::kDescuentoGlobalNoValido);
         return false;
     }
     EditarCabecera();
@@ -382,14 +385,14 @@ void EdicionPresupuesto::Descartar() {
 bool EdicionPresupuesto::ConsultarCierre(const std::string& logotipo, const std::string& textoCab,
                                          const std::string& textoObs, const std::string& textoPie) {
     if (!mNumero) {
-        if (Preguntar(textos::kGuardarSinNumero)) return false;
+        if (mVoz.Preguntar(textos::kGuardarSinNumero)) return false;
         Descartar();
         return true;
     }
     if (mDet.enEdicion()) mDet.cancelar();
     if (mOtros.enEdicion()) mOtros.cancelar();
     GrabarCabecera(logotipo.empty() ? mConfig.logotipo : logotipo, textoCab, textoObs, textoPie);
-    return Preguntar(textos::kSalirEdicion);
+    return mVoz.Preguntar(textos::kSalirEdicion);
 }
 
 // --- catalogue lines
@@ -416,14 +419,14 @@ void EdicionPresupuesto::SalirReferencia() {
 
 bool EdicionPresupuesto::GrabarLinea() {
     if (!mDet.enEdicion()) return true;
-    if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto)) return false;
+    if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto, mVoz)) return false;
     CalcularTotales(mSeccion);
     return true;
 }
 
 bool EdicionPresupuesto::BorrarLinea() {
     if (mDet.enEdicion() || mDet.vacia()) return false;
-    if (!Preguntar(textos::kBorrarReferencia)) return false;
+    if (!mVoz.Preguntar(textos::kBorrarReferencia)) return false;
     mDet.borrar();
     CalcularTotales(mSeccion);
     return true;
@@ -452,7 +455,7 @@ int EdicionPresupuesto::InsertarCabecera(std::int32_t codigo) {
         mDet.anadir();
         for (const char* campo : {"Ref", "Canal1", "Canal2", "Cantidad"})
             AsignarSinReglas(mDet, campo, plantilla.campo(campo));
-        if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto)) {
+        if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto, mVoz)) {
             // A refused line ends the insertion; the lines before it stay in the quote.
             mDet.cancelar();
             break;
@@ -507,7 +510,7 @@ bool EdicionPresupuesto::AceptarManoObra() {
             mManoObra.grabar();
         } catch (const plataforma::ErrorDatos&) {
             plataforma::RegistrarExcepcion(lcPresupuestos, "grabar una línea de mano de obra");
-            MostrarAviso(textos::kNumeracionLineas);
+            mVoz.Avisar(textos::kNumeracionLineas);
             ok = false;
         }
         if (ok) {
@@ -531,7 +534,7 @@ void EdicionPresupuesto::CancelarManoObra() {
 
 bool EdicionPresupuesto::BorrarManoObra() {
     if (mManoObra.vacia()) return false;
-    if (!Preguntar(textos::kBorrarManoObra)) return false;
+    if (!mVoz.Preguntar(textos::kBorrarManoObra)) return false;
     if (mManoObra.enEdicion()) mManoObra.cancelar();
     mManoObra.borrar();
     mModoMO.clear();
@@ -543,7 +546,7 @@ void EdicionPresupuesto::EntrarTotalManoObra() {
     if (!mManoObra.enEdicion() || !ConHorasYPrecio(mManoObra)) return;
     const auto total = TotalDeLinea(mManoObra);
     if (!total) {
-        MostrarAviso(textos::kTotalDesbordado);
+        mVoz.Avisar(textos::kTotalDesbordado);
         return;
     }
     mManoObra.ponerCampo("Total", Valor(*total));
@@ -588,7 +591,7 @@ void EdicionPresupuesto::SalirReferenciaOtros() {
 
 bool EdicionPresupuesto::AceptarOtros() {
     if (mOtros.enEdicion()) {
-        if (!presupuestos::GrabarLinea(mOtros, VentanaLineas::Otros)) return false;
+        if (!presupuestos::GrabarLinea(mOtros, VentanaLineas::Otros, mVoz)) return false;
         CalcularTotales(4);
     }
     return true;
@@ -600,7 +603,7 @@ void EdicionPresupuesto::CancelarOtros() {
 
 bool EdicionPresupuesto::BorrarOtros() {
     if (mOtros.enEdicion() || mOtros.vacia()) return false;
-    if (!Preguntar(textos::kBorrarOtros)) return false;
+    if (!mVoz.Preguntar(textos::kBorrarOtros)) return false;
     mOtros.borrar();
     mOtros.refrescar();
     CalcularTotales(4);

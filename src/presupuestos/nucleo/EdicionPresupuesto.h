@@ -3,9 +3,11 @@
 // its number is stored), the catalogue lines of the three sections, the labour and other lines,
 // the texts, and the money of the quote with the cells of its summary. The window shows these
 // tables in its grids and calls these operations from its controls; the messages and questions
-// go through the user-interface services, so a test drives a whole quote as a script.
+// go to the interlocutor the window gives, so a test drives a whole quote as a script with no
+// user interface.
 
 #include "plataforma/datos/Tabla.h"
+#include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 #include "presupuestos/nucleo/Dinero.h"
 #include "presupuestos/nucleo/ReglasLineas.h"
@@ -25,9 +27,9 @@ namespace presupuestos {
 class EdicionPresupuesto {
 public:
     // The settings give the tax rate in force and the euro rate. The catalogue must outlive the
-    // editor.
+    // editor. Its notices and questions go to voz.
     EdicionPresupuesto(plataforma::datos::Conexion& conexion, const TConfig& config,
-                       const ConsultaCatalogo& catalogo);
+                       const ConsultaCatalogo& catalogo, Interlocutor voz);
     ~EdicionPresupuesto();
     EdicionPresupuesto(const EdicionPresupuesto&) = delete;
     EdicionPresupuesto& operator=(const EdicionPresupuesto&) = delete;
@@ -169,6 +171,7 @@ private:
     plataforma::datos::Conexion& mConexion;
     TConfig mConfig;
     const ConsultaCatalogo& mCatalogo;
+    Interlocutor mVoz;
     plataforma::datos::Tabla mPresup;
     plataforma::datos::Tabla mDet;
     plataforma::datos::Tabla mManoObra;

@@ -22,8 +22,8 @@ bool Es(const Tabla& t, int campo, const char* nombre) {
 
 // Applies a rule's verdict to the value being set; a value not assigned leaves the field as it was.
 template <class T>
-void Aplicar(const Entrada<T>& e, Valor& valor) {
-    if (e.aviso) MostrarAviso(*e.aviso);
+void Aplicar(const Entrada<T>& e, Valor& valor, const Interlocutor& voz) {
+    if (e.aviso) voz.Avisar(*e.aviso);
     if (!e.asignar) throw plataforma::Abortado();
     valor = e.valor ? Valor(*e.valor) : Valor();
 }
@@ -39,26 +39,26 @@ struct AsignacionDirecta {
 };
 
 void ReglaDeCampo(Tabla& t, int campo, Valor& valor, VentanaLineas ventana,
-                  const ConsultaCatalogo& catalogo) {
+                  const ConsultaCatalogo& catalogo, const Interlocutor& voz) {
     // Whatever reaches a rule is read as typed text, numbers included (a grid cell or a script).
     const std::string texto = valor.comoTexto();
     if (Es(t, campo, "Ref")) {
-        if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor);
+        if (ventana != VentanaLineas::Otros) Aplicar(ReglaReferencia(ventana, texto), valor, voz);
     } else if (Es(t, campo, "Canal1") || Es(t, campo, "Canal2")) {
         const std::string ref = plataforma::Recortado(t.campo("Ref").comoTexto());
         const auto acabado = ref.empty() ? std::optional<FichaAcabado>() : catalogo.Acabado(ref);
         const bool deCatalogo = acabado.has_value();
         const bool sinCanales = acabado && acabado->canales == 0;
-        Aplicar(ReglaCanal(ventana, texto, deCatalogo, sinCanales), valor);
+        Aplicar(ReglaCanal(ventana, texto, deCatalogo, sinCanales), valor, voz);
     } else if (Es(t, campo, "Cantidad") || Es(t, campo, "Unidades necesarias")) {
-        Aplicar(ReglaCantidad(ventana, texto), valor);
+        Aplicar(ReglaCantidad(ventana, texto), valor, voz);
     } else if (Es(t, campo, "Unidades a pedir")) {
-        Aplicar(ReglaUnidadesAPedir(texto), valor);
+        Aplicar(ReglaUnidadesAPedir(texto), valor, voz);
     } else if ((ventana == VentanaLineas::Presupuesto || ventana == VentanaLineas::Otros) &&
                Es(t, campo, "DtoVenta")) {
-        Aplicar(ReglaDescuento(ventana, texto), valor);
+        Aplicar(ReglaDescuento(ventana, texto), valor, voz);
     } else if (ventana == VentanaLineas::Pedido && Es(t, campo, "DtoCompra")) {
-        Aplicar(ReglaDescuento(ventana, texto), valor);
+        Aplicar(ReglaDescuento(ventana, texto), valor, voz);
     }
 }
 
@@ -99,11 +99,12 @@ Veredicto AntesDeGrabar(Tabla& t, VentanaLineas ventana, const ConsultaCatalogo&
 
 } // namespace
 
-void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo) {
-    lineas.alPonerCampo = [ventana, &catalogo](Tabla& t, int campo, Valor& valor) {
-        if (tAsignacionesDirectas == 0) ReglaDeCampo(t, campo, valor, ventana, catalogo);
+void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCatalogo& catalogo,
+                          const Interlocutor& voz) {
+    lineas.alPonerCampo = [ventana, &catalogo, voz](Tabla& t, int campo, Valor& valor) {
+        if (tAsignacionesDirectas == 0) ReglaDeCampo(t, campo, valor, ventana, catalogo, voz);
     };
-    lineas.antesDeGrabar = [ventana, &catalogo](Tabla& t) {
+    lineas.antesDeGrabar = [ventana, &catalogo, voz](Tabla& t) {
         Veredicto v;
         {
             // While the before-store rules complete the line, their assignments are plain ones.
@@ -114,13 +115,13 @@ void VincularReglasLineas(Tabla& lineas, VentanaLineas ventana, const ConsultaCa
             v = AntesDeGrabar(t, ventana, catalogo);
         }
         if (!v.grabar) {
-            if (v.aviso) MostrarAviso(*v.aviso);
+            if (v.aviso) voz.Avisar(*v.aviso);
             throw plataforma::Abortado();
         }
     };
 }
 
-bool GrabarLinea(Tabla& lineas, VentanaLineas ventana) {
+bool GrabarLinea(Tabla& lineas, VentanaLineas ventana, const Interlocutor& voz) {
     try {
         lineas.grabar();
         return true;
@@ -130,7 +131,7 @@ bool GrabarLinea(Tabla& lineas, VentanaLineas ventana) {
         // Only a repeated key is a repeated line; any other refusal reaches the caller.
         plataforma::RegistrarExcepcion(lcPresupuestos,
                                        "grabar la línea de " + lineas.nombreTabla());
-        MostrarAviso(AvisoDuplicado(ventana));
+        voz.Avisar(AvisoDuplicado(ventana));
         return false;
     }
 }

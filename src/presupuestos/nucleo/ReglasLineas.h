@@ -1,9 +1,10 @@
 #pragma once
 // Field rules of the lines of quotes, templates and orders: what a typed reference, channel,
 // quantity or discount becomes, and what is checked before a line is stored. Each rule is a plain
-// function over values and a catalogue look-up; the windows show the Aviso it returns through
-// the user-interface services and keep or store the value as the result says.
+// function over values and a catalogue look-up; the windows show the Aviso it returns and keep
+// or store the value as the result says.
 
+#include "plataforma/base/Aviso.h"
 #include "presupuestos/nucleo/Dinero.h"
 
 #include <cstdint>
@@ -21,15 +22,9 @@ enum class VentanaLineas {
     Pedido       // lines of an order (PediDet)
 };
 
-enum class IconoAviso { Aviso, Error, Informacion };
-
-// A message box of a single OK button.
-struct Aviso {
-    std::string texto;
-    std::string titulo;
-    IconoAviso icono = IconoAviso::Aviso;
-    bool operator==(const Aviso&) const = default;
-};
+// A message box of a single OK button: the notice every layer hands to its window.
+using plataforma::Aviso;
+using plataforma::IconoAviso;
 
 // What a typed text does to a field: nothing (asignar false, no aviso), refused with a message
 // (asignar false, aviso), or a new value (asignar true; nullopt empties the field). "Unidades a

@@ -2,7 +2,7 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Consulta.h"
-#include "presupuestos/comun/EntornoFormas.h"
+#include "presupuestos/comun/EntornoNucleo.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 #include "presupuestos/nucleo/EleccionAcabado.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
@@ -15,23 +15,21 @@ namespace {
 using plataforma::datos::Consulta;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Valor;
-using plataforma::ui::BtNo;
-using plataforma::ui::BtSi;
 
 // A stored order line: reference, channels, units needed and to order.
 using Linea = std::tuple<int, std::string, std::string, int, int>;
 
-class EdicionDePedido : public prueba::EntornoFormas {
+class EdicionDePedido : public prueba::EntornoNucleo {
 protected:
     void SetUp() override {
-        EntornoFormas::SetUp();
+        EntornoNucleo::SetUp();
         mConfig.iva = 16;
         mConfig.euro = 166.386;
         catalogo = std::make_unique<CatalogoTablas>(Bd());
     }
 
     std::unique_ptr<EdicionPedido> Editor() {
-        return std::make_unique<EdicionPedido>(Bd(), mConfig, *catalogo);
+        return std::make_unique<EdicionPedido>(Bd(), mConfig, *catalogo, voz.Dar());
     }
 
     // A new order without quote, its number stored.
@@ -113,16 +111,16 @@ TEST_F(EdicionDePedido, SinRedondeoSeSumanLasUnidadesTalCual) {
         Lineas("P-7"),
         (std::vector<Linea>{{1101, "", "", 7, 7}, {2345, "23", "", 7, 7}, {2345, "45", "", 2, 2}}));
     // Rounding applies again to lines added afterwards: pack 10 for 3 needed and 4 to order.
-    ui->olvidar();
-    ui->responder(BtSi);
+    voz.olvidar();
+    voz.responder(true);
     e->AnadirLinea();
     e->Lineas().ponerCampo("Ref", Valor("1102"));
     e->Lineas().ponerCampo("Unidades necesarias", Valor("3"));
     e->Lineas().ponerCampo("Unidades a pedir", Valor("4"));
     EXPECT_TRUE(e->AceptarLinea());
-    ASSERT_EQ(ui->mensajes().size(), 1u);
+    ASSERT_EQ(voz.mensajes().size(), 1u);
     EXPECT_EQ(
-        ui->mensajes()[0].texto.toStdString(),
+        voz.mensajes()[0].texto,
         "El nº de unidades a pedir no se ajusta al embalaje.¿ Desea usted cambiarlo por 10 ?");
     EXPECT_EQ(std::get<4>(Lineas("P-7")[1]), 10);
 }
@@ -170,7 +168,7 @@ TEST_F(EdicionDePedido, LineasRechazadasQuedanEnEdicion) {
     // A monochannel amplifier without its channel: the channel message, the line still there.
     e->Lineas().ponerCampo("Ref", Valor("2345"));
     EXPECT_FALSE(e->AceptarLinea());
-    EXPECT_EQ(ui->mensajes().back().titulo.toStdString(), "CANALES ERRÓNEOS");
+    EXPECT_EQ(voz.mensajes().back().titulo, "CANALES ERRÓNEOS");
     EXPECT_EQ(e->Lineas().estado(), EstadoTabla::Insertando);
     // Unknown and zero references are refused.
     for (const char* ref : {"9999", "0"}) {
@@ -185,32 +183,32 @@ TEST_F(EdicionDePedido, LineasRechazadasQuedanEnEdicion) {
 TEST_F(EdicionDePedido, PreguntasDeEmbalajeAlGrabarUnaReferenciaNueva) {
     struct Caso {
         int necesarias, aPedir;
-        plataforma::ui::Boton respuesta;
+        bool respuesta; // the question's answer: true "Sí"
         const char* mensaje;
         int guardadas;
     };
     const Caso casos[] = {
-        {3, 4, BtSi,
+        {3, 4, true,
          "El nº de unidades a pedir no se ajusta al embalaje.¿ Desea usted cambiarlo por 10 ?", 10},
-        {3, 4, BtNo,
+        {3, 4, false,
          "El nº de unidades a pedir no se ajusta al embalaje.¿ Desea usted cambiarlo por 10 ?", 4},
-        {3, 20, BtNo,
+        {3, 20, false,
          "El nº de unidades a pedir se ajusta a varios embalajes, pero sería suficiente con pedir "
          "10 unidades.",
          20},
-        {14, 14, BtSi,
+        {14, 14, true,
          "El nº de unidades a pedir que se ajusta a las  unidades por embalaje y a la cantidad "
          "necesaria es  20 .¿ Desea usted cambiarlo ?",
          20},
-        {10, 3, BtNo, nullptr, 3},
+        {10, 3, false, nullptr, 3},
     };
     int i = 0;
     for (const Caso& c : casos) {
         const std::string numero = "E" + std::to_string(++i);
         auto e = Nuevo(numero);
-        ui->olvidar();
+        voz.olvidar();
         if (c.mensaje && std::string(c.mensaje).find('?') != std::string::npos)
-            ui->responder(c.respuesta);
+            voz.responder(c.respuesta);
         e->AnadirLinea();
         e->Lineas().ponerCampo("Ref", Valor("1101"));
         e->Lineas().ponerCampo("Unidades necesarias", Valor(std::to_string(c.necesarias)));
@@ -245,12 +243,17 @@ TEST_F(EdicionDePedido, NumeroRepetidoYCierreSinNumero) {
     EXPECT_EQ(Textos(), (std::vector<std::string>{textos::kPedidoExistente.texto}));
     EXPECT_FALSE(e->Numero().has_value());
     // Leaving without a number, answering No then Yes, stores nothing.
-    ui->responder(BtNo);
+    voz.responder(false);
     EXPECT_FALSE(e->ConsultarCierre("nota"));
-    ui->responder(BtSi);
+    voz.responder(true);
     EXPECT_TRUE(e->ConsultarCierre("nota"));
     e.reset();
     EXPECT_EQ(Consulta(Bd(), "SELECT COUNT(*) FROM \"Pedidos\"").escalar().comoEntero(), 1);
+    // The refusal is a notice, the questions wait for their answer; each keeps its caption and
+    // icon, in the order they came.
+    const Aviso salir{textos::kSalirSinNumeroPedido.texto, textos::kSalirSinNumeroPedido.titulo,
+                      IconoAviso::Informacion};
+    EXPECT_EQ(voz.mensajes(), (std::vector<Aviso>{textos::kPedidoExistente, salir, salir}));
 }
 
 TEST_F(EdicionDePedido, CierreGuardaObservacionesYReabre) {
@@ -260,7 +263,7 @@ TEST_F(EdicionDePedido, CierreGuardaObservacionesYReabre) {
         EXPECT_TRUE(e->TeclearFecha("3/2/2001"));
         EXPECT_FALSE(e->TeclearFecha("31/2/2001"));
         ASSERT_TRUE(e->AnadirAcabado("1101      "));
-        ui->responder(BtSi);
+        voz.responder(true);
         EXPECT_TRUE(e->ConsultarCierre("Entregar por la mañana"));
     }
     auto e = Editor();

@@ -4,7 +4,7 @@
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Tabla.h"
 #include "plataforma/datos/qt/ModeloTabla.h"
-#include "presupuestos/comun/EntornoFormas.h"
+#include "presupuestos/comun/EntornoNucleo.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 #include "presupuestos/nucleo/EdicionPedido.h"
 #include "presupuestos/nucleo/TextosPresupuesto.h"
@@ -18,13 +18,11 @@ using plataforma::datos::Consulta;
 using plataforma::datos::EstadoTabla;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
-using plataforma::ui::BtNo;
-using plataforma::ui::BtSi;
 
-class EdicionDePresupuesto : public prueba::EntornoFormas {
+class EdicionDePresupuesto : public prueba::EntornoNucleo {
 protected:
     void SetUp() override {
-        EntornoFormas::SetUp();
+        EntornoNucleo::SetUp();
         mConfig.iva = 16;
         mConfig.igic = 4.5;
         mConfig.tipo = 0;
@@ -34,7 +32,7 @@ protected:
     }
 
     std::unique_ptr<EdicionPresupuesto> Editor() {
-        return std::make_unique<EdicionPresupuesto>(Bd(), mConfig, *catalogo);
+        return std::make_unique<EdicionPresupuesto>(Bd(), mConfig, *catalogo, voz.Dar());
     }
 
     // A new quote with its number stored.
@@ -106,7 +104,7 @@ TEST_F(EdicionDePresupuesto, UnPresupuestoCompletoSeGuardaYSeReabre) {
         ASSERT_TRUE(e->AceptarOtros());
 
         ASSERT_TRUE(e->TeclearDtoGlobal("12.5"));
-        EXPECT_TRUE(ui->mensajes().empty()) << Textos().front();
+        EXPECT_TRUE(voz.mensajes().empty()) << Textos().front();
 
         // Sections by hand: 8900 less 10 %; 2 x 15600 less 15 % and 6400 less 10 %;
         // 4 x 1300 less 5 %; 2.5 h x 3000; 2 x 5000.
@@ -128,7 +126,7 @@ TEST_F(EdicionDePresupuesto, UnPresupuestoCompletoSeGuardaYSeReabre) {
         EXPECT_EQ(e->CeldasResumen()[9][0], "  I.V.A.  ( 16% )");
         EXPECT_EQ(e->TextoSubtotal(2), std::string(16, ' ') + "  32,280");
 
-        ui->responder(BtSi);
+        voz.responder(true);
         EXPECT_TRUE(e->ConsultarCierre("", "Cabecera", "Obs.", "Pie"));
     }
     auto e = Editor();
@@ -159,12 +157,12 @@ TEST_F(EdicionDePresupuesto, NumeroDePresupuesto) {
          {Caso{"abc", &textos::kNumeroMuyGrande, false},
           Caso{"40000", &textos::kNumeroMuyGrande, false},
           Caso{"0", &textos::kNumeroNoValido, true}, Caso{"-3", &textos::kNumeroNoValido, true}}) {
-        ui->olvidar();
+        voz.olvidar();
         e->Cabecera().ponerCampo("Numero", Valor(99));
         EXPECT_FALSE(e->TeclearNumero(c.texto)) << c.texto;
-        ASSERT_EQ(ui->mensajes().size(), 1u) << c.texto;
+        ASSERT_EQ(voz.mensajes().size(), 1u) << c.texto;
         EXPECT_EQ(Textos().front(), c.aviso->texto);
-        EXPECT_EQ(ui->mensajes()[0].titulo.toStdString(), c.aviso->titulo);
+        EXPECT_EQ(voz.mensajes()[0].titulo, c.aviso->titulo);
         EXPECT_EQ(e->Cabecera().campo("Numero").esNulo(), c.vacio) << c.texto;
     }
     EXPECT_FALSE(e->Numero());
@@ -188,11 +186,11 @@ TEST_F(EdicionDePresupuesto, CerrarSinNumeroNoGuardaNada) {
     auto e = Editor();
     e->Nuevo();
     EXPECT_TRUE(e->TeclearFecha("1/2/2026"));
-    ui->responder(BtSi); // yes: stay and give a number
+    voz.responder(true); // yes: stay and give a number
     EXPECT_FALSE(e->ConsultarCierre("", "", "", ""));
-    ui->responder(BtNo);
+    voz.responder(false);
     EXPECT_TRUE(e->ConsultarCierre("", "", "", ""));
-    EXPECT_EQ(ui->mensajes()[0].texto.toStdString(), textos::kGuardarSinNumero.texto);
+    EXPECT_EQ(voz.mensajes()[0].texto, textos::kGuardarSinNumero.texto);
     EXPECT_EQ(Escalar("SELECT COUNT(*) FROM \"Presupuestos\""), Valor(0));
 }
 
@@ -207,7 +205,7 @@ TEST_F(EdicionDePresupuesto, FechaNoValida) {
     // A year of two or three digits is no year: "15/3/24" is refused, never read as 0024.
     for (const char* texto : {"31/2/2026", "1-2-2026", "hoy", "1/13/2026", "15/3/24", "15/3/024",
                               "15/3/+2024", "15/ 3/2024"}) {
-        ui->olvidar();
+        voz.olvidar();
         EXPECT_FALSE(e->TeclearFecha(texto)) << texto;
         EXPECT_EQ(Textos(), std::vector<std::string>{textos::kFechaNoValida.texto});
     }
@@ -241,7 +239,7 @@ TEST_F(EdicionDePresupuesto, LineasDeSeccionMalas) {
     e->MostrarSeccion(1);
 
     // A discount out of range typed in the grid: refused, the stored line keeps its 10.
-    ui->olvidar();
+    voz.olvidar();
     plataforma::datos::ModeloTabla grid(e->Lineas(), {{"Ref", {}}, {"DtoVenta", {}}});
     EXPECT_FALSE(grid.setData(grid.index(0, 1), QStringLiteral("150")));
     e->Lineas().cancelar();
@@ -249,7 +247,7 @@ TEST_F(EdicionDePresupuesto, LineasDeSeccionMalas) {
     EXPECT_EQ(Escalar("SELECT \"DtoVenta\" FROM \"PresupDet\""), Valor(10.0));
 
     // A reference out of range typed, then none: the line is refused when stored.
-    ui->olvidar();
+    voz.olvidar();
     e->Lineas().anadir();
     Teclear(e->Lineas(), "Ref", "999");
     EXPECT_FALSE(e->GrabarLinea());
@@ -265,11 +263,11 @@ TEST_F(EdicionDePresupuesto, BorrarLaUltimaLineaDejaLaSeccionACero) {
     e->MostrarSeccion(3);
     ASSERT_TRUE(e->AnadirAcabado("3101      "));
     EXPECT_EQ(e->Sumas().distribucion, 1235);
-    ui->responder(BtNo);
+    voz.responder(false);
     EXPECT_FALSE(e->BorrarLinea());
-    ui->responder(BtSi);
+    voz.responder(true);
     EXPECT_TRUE(e->BorrarLinea());
-    EXPECT_EQ(ui->mensajes()[0].texto.toStdString(), textos::kBorrarReferencia.texto);
+    EXPECT_EQ(voz.mensajes()[0].texto, textos::kBorrarReferencia.texto);
     EXPECT_EQ(e->Sumas().distribucion, 0);
     EXPECT_EQ(e->TextoSubtotal(3), std::string(21, ' ') + "  0");
 }
@@ -314,7 +312,7 @@ TEST_F(EdicionDePresupuesto, LineasDeManoDeObraNumeradas) {
         ASSERT_TRUE(e->AceptarManoObra()) << horas;
         e->ManoObra().siguiente();
     }
-    EXPECT_TRUE(ui->mensajes().empty());
+    EXPECT_TRUE(voz.mensajes().empty());
     EXPECT_EQ(Escalar("SELECT group_concat(\"Total\") FROM \"ManoObra\""), Valor("1000,2000"));
     EXPECT_EQ(e->Sumas().manoObra, 3000);
 
@@ -345,7 +343,7 @@ TEST_F(EdicionDePresupuesto, LineasOtrasMalas) {
     EXPECT_FALSE(e->AceptarOtros()); // neither reference nor description
     e->CancelarOtros();
     // A two-channel finish with one channel.
-    ui->olvidar();
+    voz.olvidar();
     e->AnadirOtros();
     Teclear(e->Otros(), "Ref", "2350");
     e->SalirReferenciaOtros();
@@ -402,7 +400,7 @@ TEST_F(EdicionDePresupuesto, UnCampoEnBlancoEstaVacioEnCadaEditor) {
     auto presupuesto = Nuevo(20);
     auto sinNumero = Editor();
     sinNumero->Nuevo();
-    EdicionPedido pedido(Bd(), mConfig, *catalogo);
+    EdicionPedido pedido(Bd(), mConfig, *catalogo, voz.Dar());
     ASSERT_TRUE(pedido.Abrir("-1", -1));
     auto& p = *presupuesto;
     // Each case types a value, then the blanks; true when the field ended empty.
@@ -454,9 +452,9 @@ TEST_F(EdicionDePresupuesto, UnCampoEnBlancoEstaVacioEnCadaEditor) {
     };
     for (const char* blancos : {" \t ", "\n", "\r\n", "\t\r\n "}) {
         for (const Caso& c : casos) {
-            ui->olvidar();
+            voz.olvidar();
             EXPECT_TRUE(c.vaciar(blancos)) << c.campo << " [" << blancos << "]";
-            EXPECT_TRUE(ui->mensajes().empty())
+            EXPECT_TRUE(voz.mensajes().empty())
                 << c.campo << " [" << blancos << "]: " << Textos().front();
         }
     }

@@ -2,7 +2,7 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Consulta.h"
-#include "presupuestos/comun/EntornoFormas.h"
+#include "presupuestos/comun/EntornoNucleo.h"
 
 #include <utility>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 
 using plataforma::datos::Consulta;
 
-class PlantillasDeCabecera : public prueba::EntornoFormas {
+class PlantillasDeCabecera : public prueba::EntornoNucleo {
 protected:
     void Plantilla(int codigo, const char* nombre, std::vector<std::pair<int, int>> lineas = {}) {
         Bd().ejecutar("INSERT INTO \"Cabeceras\" (\"Codigo\", \"Descripcion\") VALUES (" +
