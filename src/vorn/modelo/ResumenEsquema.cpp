@@ -59,6 +59,10 @@ double NivelMaximoBanda(int banda) {
     return banda >= 6 ? 106.0 : 117.0;
 }
 
+bool NivelAdmitido(int banda, double nivel) {
+    return std::isfinite(nivel) && nivel <= NivelMaximoBanda(banda);
+}
+
 std::optional<NivelesBanda> LeerNivelesCabecera(plataforma::datos::Conexion& bd,
                                                 const std::string& codigo) {
     Consulta q(bd, "SELECT \"B0\",\"B1\",\"B2\",\"B3\",\"B4\",\"B5\",\"B6\",\"B7\" FROM "
@@ -86,7 +90,7 @@ std::vector<int> BandasDeTipo(const std::string& tipo) {
 bool GrabarNivelesCabecera(plataforma::datos::Conexion& bd, const std::string& codigo,
                            const NivelesBanda& niveles) {
     for (int b = 0; b < 8; ++b) {
-        if (!std::isfinite(niveles[b]) || niveles[b] > NivelMaximoBanda(b)) return false;
+        if (!NivelAdmitido(b, niveles[b])) return false;
     }
     std::string sql = "UPDATE \"Esquemas\" SET ";
     for (int b = 0; b < 8; ++b) {

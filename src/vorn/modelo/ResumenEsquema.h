@@ -18,6 +18,8 @@ using NivelesBanda = std::array<double, 8>;
 
 // The highest headend level a band accepts: 117 dB for bands 0 to 5, 106 dB for the IF bands.
 double NivelMaximoBanda(int banda);
+// Whether a band takes a level: a number no higher than the band's maximum.
+bool NivelAdmitido(int banda, double nivel);
 
 // The schematic's stored levels; nullopt when it has no Esquemas row. A NULL level reads as 0.
 std::optional<NivelesBanda> LeerNivelesCabecera(plataforma::datos::Conexion& bd,
@@ -27,7 +29,7 @@ std::string TipoPrimeraPagina(plataforma::datos::Conexion& bd, const std::string
 // The bands a headend levels dialog shows for a page-1 type: MATV 1-5, SCATV 0-5, SMATV 1-7,
 // any other all eight.
 std::vector<int> BandasDeTipo(const std::string& tipo);
-// Writes the levels; false, writing nothing, when a level exceeds its band's maximum.
+// Writes the levels; false, writing nothing, when a band does not take its level.
 bool GrabarNivelesCabecera(plataforma::datos::Conexion& bd, const std::string& codigo,
                            const NivelesBanda& niveles);
 

@@ -2,6 +2,7 @@
 
 #include "compartido/Numeros.h"
 #include "plataforma/base/Error.h"
+#include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QLabel>
@@ -95,19 +96,33 @@ void TFmNiveles::Preparar(const std::string& tipo) {
     if (auto* estado = findChild<QStatusBar*>()) estado->setGeometry(0, height() - 20, kAncho, 20);
 }
 
+// A refusal keeps the typed texts and puts the focus in the first band box to mend: a text that is
+// no number (said in the standard error box), else a level its band does not take.
 void TFmNiveles::BtAceptarClick() {
     NivelesBanda nuevos = mValores;
     for (int b = 0; b < 8; ++b) {
         if (Niveles[b]->isHidden()) continue; // hidden bands keep their stored value
-        nuevos[b] = compartido::TextoAReal(Niveles[b]->text().toStdString());
+        const std::string texto = Niveles[b]->text().toStdString();
+        if (!ui::protegido([&] { nuevos[b] = compartido::TextoAReal(texto); })) {
+            ui::Enfocar(*Niveles[b]);
+            return;
+        }
     }
-    if (!GrabarNivelesCabecera(mBd, mCodigo, nuevos)) {
+    bool grabado = false;
+    if (!ui::protegido([&] { grabado = GrabarNivelesCabecera(mBd, mCodigo, nuevos); })) return;
+    if (!grabado) {
         ui::Mensaje m;
         m.texto = QStringLiteral("Para las banda de FI los niveles serán menores que 106 dB, para "
                                  "las demás bandas serán menores de 117 dB. ");
         m.titulo = QStringLiteral("ATENCIÓN.Niveles incorrectos.");
         m.icono = ui::Icono::Aviso;
         ui::servicios().mensaje(m);
+        for (int b = 0; b < 8; ++b) {
+            if (!Niveles[b]->isHidden() && !NivelAdmitido(b, nuevos[b])) {
+                ui::Enfocar(*Niveles[b]);
+                break;
+            }
+        }
         return; // the dialog stays open with what was typed
     }
     accept();

@@ -1,0 +1,43 @@
+#pragma once
+// A message box of the scripted services as a window system shows it. The scripted services
+// answer at once and take no focus; a real box takes the activation from the window and runs its
+// own event loop while it is up, where whatever the window queued runs. So while a message is
+// "up" this takes the activation to a window of its own and runs the event loop; once the message
+// is answered, the window that was active gets the activation back (as a window manager gives it)
+// or stays inactive (a bare X server), as asked.
+
+#include "plataforma/ui/ServiciosUIGuion.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace pruebas {
+
+class ModalEmulado {
+public:
+    ModalEmulado(plataforma::ui::ServiciosUIGuion& ui, bool reactivar) {
+        ui.alMostrarMensaje([reactivar](const plataforma::ui::Mensaje&) { Mostrar(reactivar); });
+    }
+
+private:
+    static void Mostrar(bool reactivar) {
+        const QPointer<QWidget> activa = QApplication::activeWindow();
+        QWidget caja;
+        caja.setWindowTitle(QStringLiteral("caja"));
+        caja.resize(120, 60);
+        caja.show();
+        caja.activateWindow();
+        for (int i = 0; i < 50 && !caja.isActiveWindow(); ++i) QApplication::processEvents();
+        // The box's own loop: what the window queued runs now, with the box up.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        caja.hide();
+        QApplication::processEvents();
+        if (reactivar && activa) {
+            activa->activateWindow();
+            for (int i = 0; i < 50 && !activa->isActiveWindow(); ++i) QApplication::processEvents();
+        }
+    }
+};
+
+} // namespace pruebas
