@@ -111,6 +111,12 @@ void HerramientasElemento::AvisoExterior() {
     }
 }
 
+void HerramientasElemento::PuntoOcupado(const std::string& etiqueta) {
+    ui::mostrarMensaje(QStringLiteral("El elemento ") + QString::fromStdString(etiqueta) +
+                           QStringLiteral(" ya ocupa ese punto. Elija otro punto."),
+                       QString::fromUtf8(kImposible), ui::Icono::Aviso);
+}
+
 bool HerramientasElemento::Rechazada(const Herramienta& h) {
     TEsquema& e = *mVentana.Esquema();
     auto& bd = e.Tablas();
@@ -164,6 +170,10 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
             std::optional<Operacion> operacion;
             const PuntoColocado p = ColocarElemento(*e, h.clase, ref, etiqueta,
                                                     [&] { operacion.emplace(bd, e->Dibujo); });
+            if (p.ocupadoPor) {
+                PuntoOcupado(*p.ocupadoPor);
+                continue;
+            }
             if (p.handle.empty()) break;
             const std::int32_t handle = compartido::HexAEntero(p.handle);
             InsertarElemento(bd, codigo,

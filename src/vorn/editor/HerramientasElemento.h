@@ -3,9 +3,10 @@
 // kind at the points the user clicks, writes each one's row, opens its property dialog when the
 // kind has one, and ends with the right mouse button (the headend and the page input after one
 // placement). Refusals and warnings of the page type come first; a refused tool changes
-// nothing. While a tool runs its button is held down, its menu item checked, its prompt on the
-// message line and the document commands off; all of it is undone when the tool ends, also
-// when it fails.
+// nothing. A point where an element of the page already stands is refused with a message and
+// the tool asks for another. While a tool runs its button is held down, its menu item checked, its
+// prompt on the message line and the document commands off; all of it is undone when the tool ends,
+// also when it fails.
 
 #include "vorn/modelo/Clases.h"
 
@@ -55,6 +56,8 @@ public:
 
 private:
     bool Rechazada(const Herramienta& h);
+    // The refusal of a point where the element `etiqueta` already stands; the tool goes on.
+    void PuntoOcupado(const std::string& etiqueta);
     void Cable(bool ortogonal);
     void AvisoExterior();
 

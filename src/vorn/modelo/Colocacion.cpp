@@ -352,6 +352,17 @@ void EnColocacion(TEsquema& esquema, F&& colocar) {
 
 } // namespace
 
+std::optional<std::string> ElementoEnPunto(plataforma::datos::Conexion& bd,
+                                           const CodigoEsquema& codigo, std::int32_t pagina,
+                                           std::int32_t x, std::int32_t y) {
+    Consulta q(bd, "SELECT \"Descr\" FROM \"Elementos\" WHERE trim(\"Esquema\") = ? AND "
+                   "\"Pagina\" = ? AND \"PosX\" = ? AND \"PosY\" = ? AND "
+                   "coalesce(\"Clase\", '') <> 'CC' ORDER BY \"ID\" LIMIT 1");
+    q.param(1, Valor(codigo.Texto())).param(2, Valor(pagina)).param(3, Valor(x)).param(4, Valor(y));
+    if (!q.siguiente()) return std::nullopt;
+    return q.valor(0).comoTexto();
+}
+
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
                               std::string_view etiqueta,
                               const std::function<void()>& antesDeDibujar) {
@@ -362,6 +373,11 @@ PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::stri
         auto& control = *esquema.Dibujo;
         const int tecla = PedirPunto(esquema, r.x, r.y);
         if (tecla != 13 || !esquema.Colocando) return;
+        if (const auto codigo = CodigoEsquema::Validar(esquema.Codigo)) {
+            r.ocupadoPor =
+                ElementoEnPunto(esquema.Tablas(), *codigo, esquema.PaginaActual, r.x, r.y);
+            if (r.ocupadoPor) return;
+        }
         if (antesDeDibujar) antesDeDibujar();
         esquema.ConexionesCambiadas();
         control.InsertBlock("", CodigoClase(clase), r.x, r.y, 1, 1, 0, valores);

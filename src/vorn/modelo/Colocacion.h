@@ -136,14 +136,24 @@ std::string DibujarTramoCable(plataforma::cad::Dibujo& control, const std::strin
 struct PuntoColocado {
     std::string handle; // the new insert's; empty when the input was ended or cancelled
     std::int32_t x = 0, y = 0;
+    // The label of the element already at the accepted point, where nothing was placed.
+    std::optional<std::string> ocupadoPor;
 };
+
+// The label of an element (cables aside) of the schematic whose row puts it on that page at
+// exactly that point; nothing when there is none.
+std::optional<std::string> ElementoEnPunto(plataforma::datos::Conexion& bd,
+                                           const CodigoEsquema& codigo, std::int32_t pagina,
+                                           std::int32_t x, std::int32_t y);
 
 // Asks the control for one point (rounded, and snapped when "Alinear a grid" is checked) and,
 // when it is accepted while Colocando is still set, inserts the kind's symbol there at angle 0
-// with its outline. The row is the caller's (InsertarElemento). Marks the connections changed
-// when a symbol is inserted. Kind 0 places nothing. antesDeDibujar runs once the point is accepted,
-// before the drawing changes (where a caller opens its operation: nothing is held while the
-// user picks the point).
+// with its outline. A point where an element of the page already stands is refused: nothing is
+// placed and ocupadoPor names that element (the accept key repeats the last point, which would
+// stack a second symbol exactly on the first, out of sight). The row is the caller's
+// (InsertarElemento). Marks the connections changed when a symbol is inserted. Kind 0 places
+// nothing. antesDeDibujar runs once the point is accepted, before the drawing changes (where a
+// caller opens its operation: nothing is held while the user picks the point).
 PuntoColocado ColocarElemento(TEsquema& esquema, TClaseElemento clase, std::string_view ref,
                               std::string_view etiqueta,
                               const std::function<void()>& antesDeDibujar = {});

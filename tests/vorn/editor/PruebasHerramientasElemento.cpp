@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace vorn;
 using plataforma::cadvista::FuenteGuion;
@@ -132,6 +133,32 @@ TEST_F(HerramientasElementoPrueba, ElRepartidorColocaUnaFilaPorClicHastaElBotonD
     EXPECT_FALSE(mVentana->Accion(QStringLiteral("imRepart2"))->isChecked());
     EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
     EXPECT_EQ(mGuion->dialogos().count(QStringLiteral("FmElemento")), 3);
+}
+
+// Outlets open no dialog, so Enter right after a click accepts the same point again: the
+// second outlet would lie exactly on the first, out of sight. It is refused with a message and
+// the tool waits for another point; so is the headend's one point on an element.
+TEST_F(HerramientasElementoPrueba, UnPuntoSobreOtroElementoSeRechazaYLaHerramientaSigue) {
+    const auto ocupado = [](const char* etiqueta) {
+        return QStringLiteral("El elemento ") + QString::fromLatin1(etiqueta) +
+               QStringLiteral(" ya ocupa ese punto. Elija otro punto.");
+    };
+    mPuntos->Mover(50, 60).Punto(50, 60).Tecla(13).Punto(80, 60).Anular();
+    mVentana->Ejecutar(QStringLiteral("imToma"));
+    ASSERT_EQ(mGuion->mensajes().size(), 1u);
+    EXPECT_EQ(mGuion->mensajes()[0].texto, ocupado("T1"));
+    EXPECT_EQ(mGuion->mensajes()[0].titulo, QString::fromUtf8("Inserción imposible"));
+
+    mPuntos->Punto(80, 60).Punto(110, 60);
+    mVentana->Ejecutar(QStringLiteral("imCabecera"));
+    ASSERT_EQ(mGuion->mensajes().size(), 2u);
+    EXPECT_EQ(mGuion->mensajes()[1].texto, ocupado("T2"));
+    EXPECT_EQ(mPuntos->Pendientes(), 0u);
+
+    std::vector<std::tuple<std::string, int, int>> filas;
+    for (const auto& f : Filas()) filas.emplace_back(f.descr, f.posX, f.posY);
+    EXPECT_EQ(filas, (std::vector<std::tuple<std::string, int, int>>{
+                         {"T1", 50, 60}, {"T2", 80, 60}, {"Cabecera", 110, 60}}));
 }
 
 TEST_F(HerramientasElementoPrueba, ElementoConUnaReferenciaSeGuardaSinSuDialogo) {

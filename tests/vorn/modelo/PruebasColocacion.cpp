@@ -21,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
 
@@ -251,6 +252,34 @@ TEST_F(PruebaColocacion, UnaEntradaCanceladaOTerminadaNoColocaNada) {
     EXPECT_EQ(b.x, 60);
     EXPECT_TRUE(mConectado);
     EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
+}
+
+// The accept key repeats the last point: an element of the page already standing exactly there
+// is named and nothing goes over it. A cable's row, another page or another point is no bar.
+TEST_F(PruebaColocacion, UnPuntoOcupadoPorUnElementoDeLaPaginaNoColocaNada) {
+    Consulta(*mTablas, "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
+                       "\"Pagina\", \"PosX\", \"PosY\") VALUES ('ESQ1', 1, 'R1', 'R2', 1, 50, 60), "
+                       "('ESQ1', 2, NULL, 'CC', 1, 80, 60), ('ESQ1', 3, 'R3', 'R2', 2, 110, 60)")
+        .ejecutar();
+    struct Caso {
+        double x, y;
+        std::optional<std::string> ocupadoPor;
+    };
+    const Caso casos[] = {{50.4, 59.6, "R1"}, {80, 60, {}}, {110, 60, {}}, {50, 61, {}}};
+    for (const auto& c : casos) {
+        mEntrada.pasos = {{13, c.x, c.y, {}}};
+        mConectado = true;
+        bool abierta = false;
+        const auto antes = mDibujo.NumeroRegistrosVivos();
+        const auto p =
+            ColocarElemento(*mEsquema, TClaseElemento::R2, "?", "R9", [&] { abierta = true; });
+        EXPECT_EQ(p.ocupadoPor, c.ocupadoPor) << c.x << " " << c.y;
+        EXPECT_EQ(p.handle.empty(), c.ocupadoPor.has_value()) << c.x << " " << c.y;
+        EXPECT_EQ(abierta, !c.ocupadoPor) << c.x << " " << c.y;
+        EXPECT_EQ(mConectado, c.ocupadoPor.has_value()) << c.x << " " << c.y;
+        if (c.ocupadoPor) EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
+        EXPECT_FALSE(mEsquema->Colocando);
+    }
 }
 
 TEST_F(PruebaColocacion, UnTextoDeAlturaCeroSeColocaConAlturaDos) {
