@@ -2,6 +2,7 @@
 // then a good one, each way of leaving the box; the good text is what the window holds.
 #include "plataforma/ui/CajaValidada.h"
 
+#include "ModalesQt.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/ServiciosUIQt.h"
 
@@ -22,54 +23,11 @@ using namespace plataforma::ui;
 
 namespace {
 
-// Closes every message box as soon as it is up, as a user reading it would, and keeps its text;
-// then, with a window manager, gives the activation back to the window as the manager does. A
-// bare X server (and the offscreen platform) leaves no window active once the box has gone.
-class Lector {
-public:
-    Lector(QWidget& ventana, bool gestorDeVentanas) {
-        mReloj.setInterval(5);
-        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana, gestorDeVentanas] {
-            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                mTextos << caja->text();
-                caja->accept();
-                if (gestorDeVentanas)
-                    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
-            }
-        });
-        mReloj.start();
-    }
-    const QStringList& textos() const { return mTextos; }
-
-private:
-    QTimer mReloj;
-    QStringList mTextos;
-};
-
-void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
-    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &pulsada);
-    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &soltada);
-}
-
-// A click: the focus moves first, as the window system does it, then the button's events.
-void Clic(QWidget* w) {
-    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    const QPointF centro = QRectF(w->rect()).center();
-    QMouseEvent pulsado(QEvent::MouseButtonPress, centro, w->mapToGlobal(centro), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &pulsado);
-    QMouseEvent soltado(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &soltado);
-}
-
-// Lets queued work and the message boxes run until `hecho` holds (or a while has passed).
-void Esperar(const std::function<bool()>& hecho) {
-    for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
+using pruebas_ui::Clic;
+using pruebas_ui::Escribir;
+using pruebas_ui::Esperar;
+using pruebas_ui::Lector;
+using pruebas_ui::Tecla;
 
 // A window with a number box on the second tab page, another box, and "&Aceptar", which stores
 // the box's text after confirming the boxes. The check applies each accepted value at once.
@@ -112,11 +70,6 @@ public:
     QString aplicado = QStringLiteral("3");
     QString guardado;
 };
-
-void Escribir(QLineEdit* caja, const char* texto) {
-    caja->selectAll();
-    for (const char* c = texto; *c != 0; ++c) Tecla(caja, 0, QString(QLatin1Char(*c)));
-}
 
 TEST(CajaValidada, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
     auto previos = instalar(std::make_unique<ServiciosUIQt>());

@@ -3,6 +3,7 @@
 // refused text stays in its open editor with the focus; the good value is what the grid holds.
 #include "plataforma/ui/CeldasValidadas.h"
 
+#include "ModalesQt.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/ServiciosUIQt.h"
@@ -26,55 +27,13 @@ using namespace plataforma::ui;
 
 namespace {
 
-// Closes every message box as soon as it is up and keeps its text; with a window manager, then
-// gives the activation back to the window as the manager does.
-class Lector {
-public:
-    Lector(QWidget& ventana, bool gestorDeVentanas) {
-        mReloj.setInterval(5);
-        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana, gestorDeVentanas] {
-            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                mTextos << caja->text();
-                caja->accept();
-                if (gestorDeVentanas)
-                    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
-            }
-        });
-        mReloj.start();
-    }
-    const QStringList& textos() const { return mTextos; }
-
-private:
-    QTimer mReloj;
-    QStringList mTextos;
-};
-
-void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
-    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &pulsada);
-    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &soltada);
-}
-
-void Pulsar(QWidget* w, QPoint donde) {
-    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    const QPointF p(donde);
-    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &pulsado);
-    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &soltado);
-}
-
-void Clic(QWidget* w) {
-    Pulsar(w, w->rect().center());
-}
-
-void Esperar(const std::function<bool()>& hecho) {
-    for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
+using pruebas_ui::Clic;
+using pruebas_ui::Escribir;
+using pruebas_ui::Esperar;
+using pruebas_ui::Lector;
+using pruebas_ui::MostrarActiva;
+using pruebas_ui::Pulsar;
+using pruebas_ui::Tecla;
 
 using Rejilla = ConCeldasValidadas<QTableWidget>;
 
@@ -127,11 +86,6 @@ public:
     QString guardado;
 };
 
-void Escribir(QLineEdit* caja, const char* texto) {
-    caja->selectAll();
-    for (const char* c = texto; *c != 0; ++c) Tecla(caja, 0, QString(QLatin1Char(*c)));
-}
-
 struct Salida {
     const char* como;
     std::function<void(Ventana&)> salir;
@@ -161,10 +115,7 @@ TEST(CeldasValidadas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                          (gestor ? ", con gestor de ventanas" : ", sin gestor"));
             Ventana v;
             Lector lector(v, gestor);
-            v.show();
-            v.activateWindow();
-            Esperar([&] { return v.isActiveWindow(); });
-            ASSERT_TRUE(v.isActiveWindow());
+            ASSERT_TRUE(MostrarActiva(v));
             v.pestanas->setCurrentIndex(1);
             v.rejilla->setFocus();
             v.rejilla->setCurrentCell(0, 0);
@@ -207,9 +158,7 @@ TEST(CeldasValidadas, EscapeDescartaSinComprobar) {
     auto previos = instalar(std::make_unique<ServiciosUIQt>());
     Ventana v;
     Lector lector(v, false);
-    v.show();
-    v.activateWindow();
-    Esperar([&] { return v.isActiveWindow(); });
+    ASSERT_TRUE(MostrarActiva(v));
     v.pestanas->setCurrentIndex(1);
     v.rejilla->setCurrentCell(0, 0);
     v.rejilla->edit(v.rejilla->currentIndex());
@@ -228,9 +177,7 @@ TEST(CeldasValidadas, TrasUnaCajaElFocoVuelveDondeEstaba) {
     auto previos = instalar(std::make_unique<ServiciosUIQt>());
     Ventana v;
     Lector lector(v, false);
-    v.show();
-    v.activateWindow();
-    Esperar([&] { return v.isActiveWindow(); });
+    ASSERT_TRUE(MostrarActiva(v));
     v.pestanas->setCurrentIndex(1);
     v.otra->setFocus();
     Esperar([&] { return v.otra->hasFocus(); });

@@ -1,0 +1,84 @@
+#pragma once
+// Driving a window with Qt's own modal message boxes up, as a person does: a reader that closes
+// each box once it is shown, keys and clicks sent where the person sends them, and waiting for the
+// queued work to run.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+
+namespace pruebas_ui {
+
+// Closes every message box as soon as it is up, as a user reading it would, and keeps its text;
+// then, with a window manager, gives the activation back to the window as the manager does. A
+// bare X server (and the offscreen platform) leaves no window active once the box has gone.
+class Lector {
+public:
+    Lector(QWidget& ventana, bool gestorDeVentanas) {
+        mReloj.setInterval(5);
+        QObject::connect(&mReloj, &QTimer::timeout, [this, &ventana, gestorDeVentanas] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                mTextos << caja->text();
+                caja->accept();
+                if (gestorDeVentanas)
+                    QTimer::singleShot(0, &ventana, [&ventana] { ventana.activateWindow(); });
+            }
+        });
+        mReloj.start();
+    }
+    const QStringList& textos() const { return mTextos; }
+
+private:
+    QTimer mReloj;
+    QStringList mTextos;
+};
+
+inline void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &soltada);
+}
+
+// A press and release at `donde`: the focus moves first, as the window system does it.
+inline void Pulsar(QWidget* w, QPoint donde) {
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF p(donde);
+    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &pulsado);
+    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &soltado);
+}
+
+// A click in the middle of a control.
+inline void Clic(QWidget* w) {
+    Pulsar(w, w->rect().center());
+}
+
+// Replaces the box's text by typing `texto` over it.
+inline void Escribir(QLineEdit* caja, const char* texto) {
+    caja->selectAll();
+    for (const char* c = texto; *c != 0; ++c) Tecla(caja, 0, QString(QLatin1Char(*c)));
+}
+
+// Lets queued work and the message boxes run until `hecho` holds (or a while has passed).
+inline void Esperar(const std::function<bool()>& hecho) {
+    for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
+// Shows a window and makes it the active one.
+inline bool MostrarActiva(QWidget& ventana) {
+    ventana.show();
+    ventana.activateWindow();
+    Esperar([&] { return ventana.isActiveWindow(); });
+    return ventana.isActiveWindow();
+}
+
+} // namespace pruebas_ui
