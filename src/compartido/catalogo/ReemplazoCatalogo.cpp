@@ -9,11 +9,9 @@
 #include "plataforma/archivo/Ficheros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
-#include "plataforma/datos/CandadosSqlite.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/DefinicionTabla.h"
-
-#include <sqlite3.h>
+#include "plataforma/datos/FicheroSqlite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +28,8 @@ namespace fs = std::filesystem;
 using compartido::tablas::DefinicionCatalogo;
 using plataforma::ErrorFichero;
 using plataforma::datos::citar;
+using plataforma::datos::FicheroSqlite;
+using Filas = plataforma::datos::FicheroSqlite::Filas;
 
 namespace {
 
@@ -39,57 +39,6 @@ std::string Minusculas(std::string s) {
     return s;
 }
 
-// One SQLite connection on one file, closed on every path.
-class BaseFichero {
-public:
-    BaseFichero(const fs::path& ruta, int modo) {
-        // The same locks as every other connection of the process, whichever opens first.
-        plataforma::datos::instalarCandados();
-        if (sqlite3_open_v2(ruta.c_str(), &mBd, modo, nullptr) != SQLITE_OK) {
-            sqlite3_close(mBd);
-            mBd = nullptr;
-            return;
-        }
-        // The files read here come from outside: their schema runs no function of its own.
-        sqlite3_db_config(mBd, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(mBd, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    }
-    ~BaseFichero() { sqlite3_close(mBd); }
-    BaseFichero(const BaseFichero&) = delete;
-    BaseFichero& operator=(const BaseFichero&) = delete;
-
-    bool abierta() const { return mBd != nullptr; }
-    sqlite3* nativo() const { return mBd; }
-
-    // Runs statements; false on any failure.
-    bool ejecutar(const std::string& sql) {
-        return sqlite3_exec(mBd, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    // The first column of every row of a query with at most one bound text parameter; ok is
-    // false when the query failed.
-    std::vector<std::string> columna(const std::string& sql, bool& ok,
-                                     const std::string* parametro = nullptr) {
-        std::vector<std::string> filas;
-        sqlite3_stmt* st = nullptr;
-        ok = sqlite3_prepare_v2(mBd, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
-        if (ok && parametro != nullptr) {
-            ok = sqlite3_bind_text(st, 1, parametro->c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        int rc = SQLITE_DONE;
-        while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* t = sqlite3_column_text(st, 0);
-            filas.emplace_back(t != nullptr ? reinterpret_cast<const char*>(t) : "");
-        }
-        if (rc != SQLITE_DONE) ok = false;
-        sqlite3_finalize(st);
-        return filas;
-    }
-
-private:
-    sqlite3* mBd = nullptr;
-};
-
 [[noreturn]] void Rechazar(const fs::path& fichero, const std::string& porque) {
     throw ErrorFichero("El fichero " + fichero.filename().string() +
                            " de la actualización no es válido: " + porque + ".",
@@ -97,11 +46,10 @@ private:
 }
 
 // The name the table has inside the file (any case), or empty when missing.
-std::string NombreEnFichero(BaseFichero& bd, const std::string& tabla, bool& ok,
+std::string NombreEnFichero(FicheroSqlite& bd, const std::string& tabla,
                             const std::string& esquema = "main") {
-    const auto nombres =
-        bd.columna("SELECT name FROM " + esquema + ".sqlite_master WHERE type='table'", ok);
-    for (const auto& n : nombres) {
+    for (const auto& n :
+         bd.columna("SELECT name FROM " + esquema + ".sqlite_master WHERE type='table'")) {
         if (Minusculas(n) == Minusculas(tabla)) return n;
     }
     return {};
@@ -119,17 +67,16 @@ constexpr ValorUsuario kValoresUsuario[] = {
 };
 
 // Copies the user's values of the installed table (attached as "anterior", under its stored
-// name) into the new one (main), matched by key. False when a statement fails.
-bool TraerValoresUsuario(BaseFichero& bd, const std::string& tabla, const std::string& viejo) {
+// name) into the new one (main), matched by key.
+void TraerValoresUsuario(FicheroSqlite& bd, const std::string& tabla, const std::string& viejo) {
     for (const auto& v : kValoresUsuario) {
         if (Minusculas(tabla) != Minusculas(v.tabla)) continue;
         const std::string nuevo = "main." + citar(tabla);
         const std::string igual = " FROM anterior." + citar(viejo) + " a WHERE a." +
                                   citar(v.clave) + " = " + nuevo + "." + citar(v.clave);
-        return bd.ejecutar("UPDATE " + nuevo + " SET " + citar(v.valor) + " = (SELECT a." +
-                           citar(v.valor) + igual + ") WHERE EXISTS (SELECT 1" + igual + ")");
+        bd.ejecutar("UPDATE " + nuevo + " SET " + citar(v.valor) + " = (SELECT a." +
+                    citar(v.valor) + igual + ") WHERE EXISTS (SELECT 1" + igual + ")");
     }
-    return true;
 }
 
 // Characters of a UTF-8 text (the tables count characters, not bytes).
@@ -140,24 +87,23 @@ std::size_t Caracteres(const std::string& s) {
     return n;
 }
 
-bool EnteroEntre(sqlite3_stmt* st, int i, std::int64_t menor, std::int64_t mayor) {
-    if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
-    const auto v = sqlite3_column_int64(st, i);
+bool EnteroEntre(const Filas& fila, int i, std::int64_t menor, std::int64_t mayor) {
+    if (fila.tipo(i) != Filas::Tipo::Entero) return false;
+    const auto v = fila.entero(i);
     return v >= menor && v <= mayor;
 }
 
 // Why the value of column i breaks its field's definition; empty when it fits. NULL is checked
 // by the caller.
-std::string FalloDeValor(sqlite3_stmt* st, int i, const plataforma::datos::DefinicionCampo& c) {
+std::string FalloDeValor(const Filas& fila, int i, const plataforma::datos::DefinicionCampo& c) {
     using plataforma::datos::TipoCampo;
-    const int tipo = sqlite3_column_type(st, i);
+    const Filas::Tipo tipo = fila.tipo(i);
     switch (c.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Memo:
     case TipoCampo::Fecha: {
-        if (tipo != SQLITE_TEXT) return "no es un texto";
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const std::string texto(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        if (tipo != Filas::Tipo::Texto) return "no es un texto";
+        const std::string texto = fila.texto(i);
         // A NUL or any other control character is no text a user typed, as in an archive.
         if (const int control = plataforma::PrimerControl(texto); control >= 0)
             return "lleva un carácter de control (código " + std::to_string(control) + ")";
@@ -167,29 +113,24 @@ std::string FalloDeValor(sqlite3_stmt* st, int i, const plataforma::datos::Defin
         return {};
     }
     case TipoCampo::Entero16:
-        return EnteroEntre(st, i, -32768, 32767) ? ""
-                                                 : "no es un número entero entre -32768 y 32767";
+        return EnteroEntre(fila, i, -32768, 32767) ? ""
+                                                   : "no es un número entero entre -32768 y 32767";
     case TipoCampo::Entero32:
     case TipoCampo::Autoincremento:
-        return EnteroEntre(st, i, INT32_MIN, INT32_MAX) ? "" : "no es un número entero";
+        return EnteroEntre(fila, i, INT32_MIN, INT32_MAX) ? "" : "no es un número entero";
     case TipoCampo::Real:
-        if (tipo == SQLITE_INTEGER) return {};
-        return tipo == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i))
-                   ? ""
-                   : "no es un número";
+        if (tipo == Filas::Tipo::Entero) return {};
+        return tipo == Filas::Tipo::Real && std::isfinite(fila.real(i)) ? "" : "no es un número";
     case TipoCampo::Logico:
-        return EnteroEntre(st, i, 0, 1) ? "" : "no es un valor lógico (0 o 1)";
+        return EnteroEntre(fila, i, 0, 1) ? "" : "no es un valor lógico (0 o 1)";
     }
     return {};
 }
 
 // The value of column i as a message shows it: its first 30 bytes, each control character
 // (which would break the message's lines) as "?".
-std::string ValorMostrado(sqlite3_stmt* st, int i) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    const std::string_view texto =
-        t != nullptr ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
-                     : std::string_view();
+std::string ValorMostrado(const Filas& fila, int i) {
+    const std::string texto = fila.texto(i);
     std::string valor;
     for (std::size_t j = 0; j < texto.size() && j < 30; ++j) {
         if (const std::size_t largo = plataforma::LargoControl(texto, j)) {
@@ -202,61 +143,61 @@ std::string ValorMostrado(sqlite3_stmt* st, int i) {
     return texto.size() > 30 ? valor + "..." : valor;
 }
 
+// Why a row breaks the table's definition (a value of the wrong type, width or range, a
+// required value missing, a key already seen in claves); empty when it fits. donde names the
+// row.
+std::string FalloDeFila(const Filas& fila, const plataforma::datos::DefinicionTabla& definicion,
+                        const std::string& donde, std::set<std::string>& claves) {
+    for (int i = 0; i < static_cast<int>(definicion.campos.size()); ++i) {
+        const auto& campo = definicion.campos[static_cast<std::size_t>(i)];
+        if (fila.tipo(i) == Filas::Tipo::Nulo) {
+            if (campo.requerido) return donde + " no tiene valor en " + campo.nombre;
+            continue;
+        }
+        if (const std::string porque = FalloDeValor(fila, i, campo); !porque.empty()) {
+            return donde + " tiene en " + campo.nombre + " el valor \"" + ValorMostrado(fila, i) +
+                   "\", que " + porque;
+        }
+    }
+    std::string clave;
+    for (const auto& k : definicion.clavePrimaria) {
+        const auto columna = std::find_if(definicion.campos.begin(), definicion.campos.end(),
+                                          [&](const auto& c) { return c.nombre == k; }) -
+                             definicion.campos.begin();
+        clave += fila.texto(static_cast<int>(columna)) + '\x1f';
+    }
+    if (!definicion.clavePrimaria.empty() && !claves.insert(clave).second) {
+        clave.pop_back();
+        return donde + " repite la clave " + clave;
+    }
+    return {};
+}
+
 // Reads every row of the table as strictly as any outside file: each value of the type, width
 // and range its field is defined with, required fields present, no key repeated, and at least
 // one row. Refuses the file naming the table, the row (1 is the first in stored order) and the
 // column.
-void ComprobarFilas(BaseFichero& bd, const plataforma::datos::DefinicionTabla& definicion,
+void ComprobarFilas(FicheroSqlite& bd, const plataforma::datos::DefinicionTabla& definicion,
                     const std::string& nombre, const fs::path& fichero) {
     std::string columnas;
     for (const auto& campo : definicion.campos)
         columnas += (columnas.empty() ? "" : ", ") + citar(campo.nombre);
-    const std::string sql = "SELECT " + columnas + " FROM " + citar(nombre) + " ORDER BY rowid";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(bd.nativo(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        Rechazar(fichero, "no se puede leer la tabla " + definicion.nombre);
-    }
     std::set<std::string> claves;
     std::string fallo;
-    long fila = 0;
-    int rc = SQLITE_ROW;
-    while (fallo.empty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ++fila;
-        const std::string donde =
-            "la fila " + std::to_string(fila) + " de la tabla " + definicion.nombre;
-        std::string clave;
-        for (int i = 0; fallo.empty() && i < static_cast<int>(definicion.campos.size()); ++i) {
-            const auto& campo = definicion.campos[static_cast<std::size_t>(i)];
-            if (sqlite3_column_type(st, i) == SQLITE_NULL) {
-                if (campo.requerido) fallo = donde + " no tiene valor en " + campo.nombre;
-                continue;
-            }
-            if (const std::string porque = FalloDeValor(st, i, campo); !porque.empty()) {
-                const std::string valor = ValorMostrado(st, i);
-                fallo = donde + " tiene en " + campo.nombre + " el valor \"" + valor + "\", que " +
-                        porque;
-            }
+    long n = 0;
+    try {
+        Filas fila(bd, "SELECT " + columnas + " FROM " + citar(nombre) + " ORDER BY rowid");
+        while (fallo.empty() && fila.siguiente()) {
+            ++n;
+            fallo = FalloDeFila(
+                fila, definicion,
+                "la fila " + std::to_string(n) + " de la tabla " + definicion.nombre, claves);
         }
-        for (const auto& k : definicion.clavePrimaria) {
-            const auto* t = sqlite3_column_text(
-                st,
-                static_cast<int>(std::find_if(definicion.campos.begin(), definicion.campos.end(),
-                                              [&](const auto& c) { return c.nombre == k; }) -
-                                 definicion.campos.begin()));
-            clave += std::string(t != nullptr ? reinterpret_cast<const char*>(t) : "") + '\x1f';
-        }
-        if (fallo.empty() && !definicion.clavePrimaria.empty() && !claves.insert(clave).second) {
-            clave.pop_back();
-            fallo = donde + " repite la clave " + clave;
-        }
-    }
-    sqlite3_finalize(st);
-    if (!fallo.empty()) Rechazar(fichero, fallo);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    } catch (const plataforma::ErrorDatos&) {
         Rechazar(fichero, "no se puede leer la tabla " + definicion.nombre);
     }
-    if (fila == 0) Rechazar(fichero, "la tabla " + definicion.nombre + " no tiene filas");
+    if (!fallo.empty()) Rechazar(fichero, fallo);
+    if (n == 0) Rechazar(fichero, "la tabla " + definicion.nombre + " no tiene filas");
 }
 
 fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
@@ -269,37 +210,40 @@ fs::path FicheroTabla(const fs::path& carpeta, const std::string& tabla) {
 // table.
 void ConstruirTabla(const plataforma::datos::DefinicionTabla& d, const fs::path& paquete,
                     const fs::path& instalada, const fs::path& nueva) {
-    BaseFichero bd(nueva, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    // A new private file, thrown away on any failure and synced whole before it is swapped in.
-    bool ok = bd.abierta() && bd.ejecutar("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
-    for (const auto& sql : d.sentenciasCreacion()) ok = ok && bd.ejecutar(sql);
-    const std::string rutaPaquete = paquete.string();
-    if (ok) bd.columna("ATTACH DATABASE ?1 AS paquete", ok, &rutaPaquete);
-    const std::string origen = ok ? NombreEnFichero(bd, d.nombre, ok, "paquete") : std::string();
-    std::string viejo;
-    std::error_code ec;
-    if (ok && fs::exists(instalada, ec)) {
-        const std::string rutaInstalada = instalada.string();
-        bd.columna("ATTACH DATABASE ?1 AS anterior", ok, &rutaInstalada);
-        viejo = ok ? NombreEnFichero(bd, d.nombre, ok, "anterior") : std::string();
-        if (!ok) {
-            throw ErrorFichero("No se puede leer la tabla instalada " +
-                                   instalada.filename().string() +
-                                   " para conservar sus descuentos.",
-                               instalada.string());
+    try {
+        FicheroSqlite bd(nueva, FicheroSqlite::Modo::Nuevo);
+        // A new private file, thrown away on any failure and synced whole before it is swapped
+        // in.
+        bd.ejecutar("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
+        for (const auto& sql : d.sentenciasCreacion()) bd.ejecutar(sql);
+        bd.columna("ATTACH DATABASE ?1 AS paquete", {paquete.string()});
+        const std::string origen = NombreEnFichero(bd, d.nombre, "paquete");
+        std::string viejo;
+        std::error_code ec;
+        if (fs::exists(instalada, ec)) {
+            try {
+                bd.columna("ATTACH DATABASE ?1 AS anterior", {instalada.string()});
+                viejo = NombreEnFichero(bd, d.nombre, "anterior");
+            } catch (const plataforma::ErrorDatos&) {
+                throw ErrorFichero("No se puede leer la tabla instalada " +
+                                       instalada.filename().string() +
+                                       " para conservar sus descuentos.",
+                                   instalada.string());
+            }
         }
-    }
-    std::string columnas;
-    for (const auto& campo : d.campos)
-        columnas += (columnas.empty() ? "" : ", ") + citar(campo.nombre);
-    ok = ok && !origen.empty() && bd.ejecutar("BEGIN") &&
-         bd.ejecutar("INSERT INTO main." + citar(d.nombre) + " (" + columnas + ") SELECT " +
-                     columnas + " FROM paquete." + citar(origen) + " ORDER BY rowid") &&
-         (viejo.empty() || TraerValoresUsuario(bd, d.nombre, viejo)) && bd.ejecutar("COMMIT");
-    if (!ok) {
+        if (origen.empty()) throw plataforma::ErrorDatos("Falta la tabla", paquete.string());
+        std::string columnas;
+        for (const auto& campo : d.campos)
+            columnas += (columnas.empty() ? "" : ", ") + citar(campo.nombre);
+        bd.ejecutar("BEGIN");
+        bd.ejecutar("INSERT INTO main." + citar(d.nombre) + " (" + columnas + ") SELECT " +
+                    columnas + " FROM paquete." + citar(origen) + " ORDER BY rowid");
+        if (!viejo.empty()) TraerValoresUsuario(bd, d.nombre, viejo);
+        bd.ejecutar("COMMIT");
+    } catch (const plataforma::ErrorDatos& e) {
         throw ErrorFichero("No se ha podido preparar la tabla " + d.nombre +
                                " con los descuentos de la instalada.",
-                           bd.abierta() ? sqlite3_errmsg(bd.nativo()) : nueva.string());
+                           e.contexto());
     }
 }
 
@@ -339,23 +283,28 @@ void ComprobarFicheroTabla(const std::string& tabla, const fs::path& fichero) {
     if (definicion == nullptr) Rechazar(fichero, "no es una tabla del catálogo");
     std::error_code ec;
     if (!fs::is_regular_file(fichero, ec)) Rechazar(fichero, "falta el fichero");
-    BaseFichero bd(fichero, SQLITE_OPEN_READONLY);
-    bool ok = bd.abierta();
-    const auto chequeo = ok ? bd.columna("PRAGMA quick_check", ok) : std::vector<std::string>{};
-    if (!ok || chequeo.size() != 1 || chequeo.front() != "ok") {
-        Rechazar(fichero, "no es una tabla legible");
-    }
-    const std::string nombre = NombreEnFichero(bd, definicion->nombre, ok);
-    if (!ok || nombre.empty()) Rechazar(fichero, "no contiene la tabla " + definicion->nombre);
-    const auto columnas = bd.columna("SELECT name FROM pragma_table_info(?1)", ok, &nombre);
-    std::set<std::string> presentes;
-    for (const auto& c : columnas) presentes.insert(Minusculas(c));
-    for (const auto& campo : definicion->campos) {
-        if (!presentes.count(Minusculas(campo.nombre))) {
-            Rechazar(fichero, "le falta la columna " + campo.nombre);
+    // Each step's refusal, should SQLite fail there.
+    std::string porque = "no es una tabla legible";
+    try {
+        FicheroSqlite bd(fichero, FicheroSqlite::Modo::Lectura);
+        const auto chequeo = bd.columna("PRAGMA quick_check");
+        if (chequeo.size() != 1 || chequeo.front() != "ok") Rechazar(fichero, porque);
+        porque = "no contiene la tabla " + definicion->nombre;
+        const std::string nombre = NombreEnFichero(bd, definicion->nombre);
+        if (nombre.empty()) Rechazar(fichero, porque);
+        porque = "le falta la columna " + definicion->campos.front().nombre;
+        std::set<std::string> presentes;
+        for (const auto& c : bd.columna("SELECT name FROM pragma_table_info(?1)", {nombre}))
+            presentes.insert(Minusculas(c));
+        for (const auto& campo : definicion->campos) {
+            if (!presentes.count(Minusculas(campo.nombre))) {
+                Rechazar(fichero, "le falta la columna " + campo.nombre);
+            }
         }
+        ComprobarFilas(bd, *definicion, nombre, fichero);
+    } catch (const plataforma::ErrorDatos&) {
+        Rechazar(fichero, porque);
     }
-    ComprobarFilas(bd, *definicion, nombre, fichero);
 }
 
 void PrepararTablasCatalogo(CambioFicheros& cambio, const TablasNuevas& nuevas) {
