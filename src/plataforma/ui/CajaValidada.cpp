@@ -19,7 +19,11 @@ CajaValidada& CajaValidada::Vigilar(QLineEdit& caja, Comprobacion comprobar, Cua
     // An editable combo box holds the focus for its line edit and hands it the focus events
     // directly, past any filter: the leave is seen on the combo box.
     if (QWidget* proxy = caja.focusProxy()) proxy->installEventFilter(vigia);
-    connect(&caja, &QLineEdit::editingFinished, vigia, &CajaValidada::Programar);
+    // Qt also signals editingFinished when the box loses the focus, even to another window (a
+    // message box): that leave is the focus-out's to judge, so the signal counts only for Return.
+    connect(&caja, &QLineEdit::editingFinished, vigia, [vigia] {
+        if (vigia->mCaja.hasFocus()) vigia->Programar();
+    });
     if (cuando == Cuando::TambienAlEscribir)
         connect(&caja, &QLineEdit::textEdited, vigia, &CajaValidada::Programar);
     return *vigia;

@@ -142,4 +142,35 @@ TEST(CajaValidada, DosCajasSeguidasDevuelvenLaActivacionSinGestorDeVentanas) {
     instalar(std::move(previos));
 }
 
+// A window's own close check that says, in its own words, why a box's text cannot be stored: the
+// box losing the focus to that message box is no leave, so its own check does not say it again.
+TEST(CajaValidada, UnMensajeDeLaVentanaNoEsUnaSalidaDeLaCaja) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    for (const bool gestor : {true, false}) {
+        SCOPED_TRACE(gestor ? "con gestor de ventanas" : "sin gestor");
+        Ventana v;
+        Lector lector(v, gestor);
+        v.show();
+        v.activateWindow();
+        Esperar([&] { return v.isActiveWindow(); });
+        ASSERT_TRUE(v.isActiveWindow());
+        v.pestanas->setCurrentIndex(1);
+        v.caja->setFocus();
+        Esperar([&] { return v.caja->hasFocus(); });
+        Escribir(v.caja, "x");
+        mostrarMensaje(QStringLiteral("Cierre: número no válido"), QStringLiteral("ERROR"),
+                       Icono::Aviso);
+        Esperar([] { return false; });
+        EXPECT_EQ(lector.textos().join(u'|').toStdString(), "Cierre: número no válido");
+        // Return still leaves the box.
+        v.activateWindow();
+        Esperar([&] { return v.caja->hasFocus(); });
+        Tecla(v.caja, Qt::Key_Return);
+        Esperar([&] { return lector.textos().size() > 1; });
+        EXPECT_EQ(lector.textos().join(u'|').toStdString(),
+                  "Cierre: número no válido|Número no válido");
+    }
+    instalar(std::move(previos));
+}
+
 } // namespace
