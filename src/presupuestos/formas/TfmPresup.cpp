@@ -373,6 +373,9 @@ bool TfmPresup::ComprobarFecha(const QString& texto) {
 }
 
 void TfmPresup::edNombreEnter() {
+    // A refusal still up (its box runs its own event loop) or pending comes first: the customers
+    // open only over a window whose inputs stand.
+    if (!plataforma::ui::ConfirmarEntradas(*this)) return;
     int elegido = -1;
     {
         TfmSelClientes clientes(mEdicion->Clientes().conexion(), this);
