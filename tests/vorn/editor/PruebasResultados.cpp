@@ -3,6 +3,7 @@
 #include "vorn/editor/ComandoResultados.h"
 
 #include "EntornoPrueba.h"
+#include "LineasPdf.h"
 #include "comun/Hijo.h"
 #include "comun/ImpresoraPdf.h"
 #include "comun/Teclear.h"
@@ -38,15 +39,9 @@
 using namespace vorn;
 using plataforma::ui::ServiciosUIGuion;
 using pruebas::Hijo;
+using pruebas::LineasPdf;
 
 namespace {
-
-QString Pdftotext(const QString& ruta) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ResultadosPrueba : public ::testing::Test {
 protected:
@@ -312,21 +307,18 @@ TEST_F(ResultadosPrueba, ImpresoDeNivelesConSusColumnasYValores) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("niveles.pdf"));
     plataforma::informe::GuardarPdf(Ventana().InformeImpreso(), ruta);
-    const QString texto = Pdftotext(ruta);
-    EXPECT_TRUE(texto.contains(QRegularExpression("Listado de NIVELES del esquema +EJ1")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("Elemento +Ref. +Erróneo +C.Ret. +BI +FM +BIII "
-                                                  "+BIV +BV\n")));
+    const QString texto = LineasPdf(ruta);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listado de NIVELES del esquema EJ1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Elemento Ref. Erróneo C.Ret. BI FM BIII BIV BV\n")));
     EXPECT_FALSE(texto.contains("FI ("));
-    EXPECT_TRUE(texto.contains(QRegularExpression("Cabecera +2401 +100.00 +100.00 +100.00 +100.00 "
-                                                  "+100.00")))
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cabecera 2401 100.00 100.00 100.00 100.00 100.00")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QRegularExpression("T1 +4143 +SI +60.00 +70.00 +47.00 +68.01 "
-                                                  "+68.00")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("C1 +4201 +64.50")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("CF1 +4211 +63.75")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("T1 4143 SI 60.00 70.00 47.00 68.01 68.00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("C1 4201 64.50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("CF1 4211 63.75")));
     EXPECT_FALSE(texto.contains("R1"));
     EXPECT_FALSE(texto.contains("C2"));
-    EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Niveles +1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VORN 2.0 : Niveles 1")));
 }
 
 TEST_F(ResultadosPrueba, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
@@ -339,14 +331,13 @@ TEST_F(ResultadosPrueba, ImpresoDeAtenuacionesSmatvConIfYCRetVacio) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("atenuaciones.pdf"));
     plataforma::informe::GuardarPdf(Ventana().InformeImpreso(), ruta);
-    const QString texto = Pdftotext(ruta);
-    EXPECT_TRUE(texto.contains(QRegularExpression("Listado de ATENUACIONES del esquema +EJ1")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("C.Ret. +BI +FM +BIII +BIV +BV +FI \\(750\\) "
-                                                  "+FI \\(2150\\)")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("T1 +4143 +SI +30.00 +31.00 +32.00 +33.00 +34.00 "
-                                                  "+35.50 +36.50")))
+    const QString texto = LineasPdf(ruta);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listado de ATENUACIONES del esquema EJ1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("C.Ret. BI FM BIII BIV BV FI (750) FI (2150)")));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("T1 4143 SI 30.00 31.00 32.00 33.00 34.00 35.50 36.50")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Atenuaciones +1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VORN 2.0 : Atenuaciones 1")));
 }
 
 TEST_F(ResultadosPrueba, ImpresoLargoRepiteCabecerasEnCadaPagina) {
@@ -388,7 +379,7 @@ TEST_F(ResultadosPrueba, ImprimirVaALaImpresoraDelProceso) {
     });
     De<QPushButton>("buImprimir")->click();
     EXPECT_TRUE(mGuion->mensajes().empty());
-    EXPECT_TRUE(Pdftotext(ruta).contains("Listado de NIVELES del esquema"));
+    EXPECT_TRUE(LineasPdf(ruta).contains("Listado de NIVELES del esquema"));
 }
 
 // "Definir Impresora" chooses the session's printer and prints nothing, and its dialog does
@@ -582,17 +573,14 @@ TEST_F(ResultadosElementoPrueba, ImpresoConLasFilasDeLaPestanaActiva) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("elemento.pdf"));
     plataforma::informe::GuardarPdf(v->InformeImpreso(), ruta);
-    const QString texto = Pdftotext(ruta);
-    EXPECT_TRUE(texto.contains(QRegularExpression("Listado de ATENUACIONES del esquema +EJ1")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("Elemento : +R1")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("Referencia : +3102")));
-    EXPECT_TRUE(texto.contains(
-        QRegularExpression("C.Ret. +BI +FM +BIII +BIV +BV +FI \\(750\\) +FI \\(2150\\)")));
-    EXPECT_TRUE(
-        texto.contains(QRegularExpression("Entrada +10.00 +10.00 +10.00 +10.00 +10.00\\n")));
-    EXPECT_TRUE(
-        texto.contains(QRegularExpression("Salida 1 +14.00 +14.00 +14.00 +14.00 +14.00\\n")));
-    EXPECT_TRUE(texto.contains(QRegularExpression("VORN 2.0 : Atenuaciones +1")));
+    const QString texto = LineasPdf(ruta);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listado de ATENUACIONES del esquema EJ1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Elemento : R1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Referencia : 3102")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("C.Ret. BI FM BIII BIV BV FI (750) FI (2150)")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Entrada 10.00 10.00 10.00 10.00 10.00\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Salida 1 14.00 14.00 14.00 14.00 14.00\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VORN 2.0 : Atenuaciones 1")));
 }
 
 TEST_F(ResultadosElementoPrueba, ImpresoSinFiOcultaSusColumnas) {
