@@ -314,158 +314,205 @@ std::string TextoSustituciones12(const ResultadoConversion12& resultado) {
     return texto;
 }
 
-ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosConexion& puntos,
-                                         const std::string& refCable,
-                                         const std::filesystem::path& fichero) {
-    using Fallo = ResultadoConversion12::Fallo;
-    ResultadoConversion12 resultado;
+namespace {
 
+// The records of the file; none, with the failure set, when it does not open, is too large or
+// is no file of version 1.2. A read that fails once the file is open throws.
+std::optional<Fichero12> AbrirFichero12(const std::filesystem::path& fichero,
+                                        ResultadoConversion12& resultado) {
+    using Fallo = ResultadoConversion12::Fallo;
     std::error_code ec;
     const std::uintmax_t tam = std::filesystem::file_size(fichero, ec);
     std::ifstream entrada(fichero, std::ios::binary);
     if (ec || !entrada) {
         resultado.fallo = Fallo::NoSeAbre;
-        return resultado;
+        return std::nullopt;
     }
     if (tam > kTamMaximoFichero12) {
         resultado.fallo = Fallo::Incorrecto;
-        return resultado;
+        return std::nullopt;
     }
     std::string bytes(static_cast<std::size_t>(tam), '\0');
     if (!entrada.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         throw plataforma::ErrorFichero("No se puede leer el fichero " + fichero.string(),
                                        fichero.string());
-    const auto leido = LeerFichero12(bytes);
-    if (!leido) {
-        resultado.fallo = Fallo::Incorrecto;
-        return resultado;
-    }
-    resultado.truncado = leido->truncado;
+    auto leido = LeerFichero12(bytes);
+    if (!leido) resultado.fallo = Fallo::Incorrecto;
+    return leido;
+}
 
-    auto& bd = esquema.Tablas();
-    const CodigoEsquema codigo(esquema.Codigo);
-    Operacion operacion(bd, esquema.Dibujo);
+// What the steps of one conversion write to and share.
+struct Destino12 {
+    TEsquema& esquema;
+    const CodigoEsquema codigo;
     std::set<std::int32_t> ids; // numbers taken: a repeated one is left out
+    ResultadoConversion12& resultado;
+};
 
-    // Pass 1: elements.
+// Pass 1: a row for each element record of a kind.
+void ConvertirElementos12(Destino12& destino, const Fichero12& leido) {
+    TEsquema& esquema = destino.esquema;
     int leidos = 0;
-    for (const Registro12& r : leido->registros) {
+    for (const Registro12& r : leido.registros) {
         if (r.tipo != kTipoCable12 && TipoConvertible12(r.tipo)) {
             const TClaseElemento clase = ClaseAntigua(r.tipo);
             if (clase != TClaseElemento::Ninguno) {
-                if (!ids.insert(r.numero).second) {
-                    ++resultado.omitidos;
+                if (!destino.ids.insert(r.numero).second) {
+                    ++destino.resultado.omitidos;
                 } else {
-                    const auto textos = PrepararTextos(r, resultado.sustituciones);
-                    CrearElemento(esquema, bd, codigo, r.numero, clase, textos.ref, textos.etiqueta,
-                                  AnguloAntiguo(r.orientacion), PosicionX12(r), PosicionY12(r));
-                    ++resultado.elementos;
+                    const auto textos = PrepararTextos(r, destino.resultado.sustituciones);
+                    CrearElemento(esquema, esquema.Tablas(), destino.codigo, r.numero, clase,
+                                  textos.ref, textos.etiqueta, AnguloAntiguo(r.orientacion),
+                                  PosicionX12(r), PosicionY12(r));
+                    ++destino.resultado.elementos;
                 }
             }
         }
         if (++leidos % kCadaRegenerar == 0) esquema.Regenerar();
     }
     esquema.Regenerar();
+}
 
-    // What pass 1 wrote, by ID.
+// What pass 1 wrote, by ID.
+std::map<std::int32_t, Convertido> LeerConvertidos(const Destino12& destino) {
     std::map<std::int32_t, Convertido> convertidos;
-    {
-        Consulta q(bd, "SELECT \"ID\", \"Clase\", \"PosX\", \"PosY\", \"Angulo\" FROM "
-                       "\"Elementos\" WHERE trim(\"Esquema\") = ?");
-        q.param(1, Valor(codigo.Texto()));
-        while (q.siguiente())
-            convertidos[static_cast<std::int32_t>(q.valor(0).comoEntero())] = {
-                ClaseDeCodigo(q.valor(1).comoTexto()),
-                static_cast<std::int32_t>(q.valor(2).comoEntero()),
-                static_cast<std::int32_t>(q.valor(3).comoEntero()),
-                static_cast<int>(q.valor(4).comoEntero())};
-    }
-    std::map<std::uint16_t, const Registro12*> porNumero; // the first record of each number
-    for (const Registro12& r : leido->registros) porNumero.emplace(r.numero, &r);
+    Consulta q(destino.esquema.Tablas(),
+               "SELECT \"ID\", \"Clase\", \"PosX\", \"PosY\", \"Angulo\" FROM "
+               "\"Elementos\" WHERE trim(\"Esquema\") = ?");
+    q.param(1, Valor(destino.codigo.Texto()));
+    while (q.siguiente())
+        convertidos[static_cast<std::int32_t>(q.valor(0).comoEntero())] = {
+            ClaseDeCodigo(q.valor(1).comoTexto()),
+            static_cast<std::int32_t>(q.valor(2).comoEntero()),
+            static_cast<std::int32_t>(q.valor(3).comoEntero()),
+            static_cast<int>(q.valor(4).comoEntero())};
+    return convertidos;
+}
 
-    // Pass 2: cables. A cable needs both ends converted: an end without a row has no point.
+// A cable's end A moved from its element's insertion point to the connection point of the first
+// slot of A holding the cable. Returns why it stays at the insertion point when that slot names
+// no point the table has ("" otherwise).
+std::string ExtremoA12(const TTablaPuntosConexion& puntos, const Convertido& a,
+                       const Registro12& registroA, std::uint16_t cable, std::int32_t& x,
+                       std::int32_t& y) {
+    const auto& ranuras = registroA.ranuras;
+    for (std::size_t s = 0; s < ranuras.size(); ++s) {
+        if (ranuras[s] != cable) continue;
+        const auto p = PuntoConexionAntiguo(static_cast<int>(s), a.clase);
+        if (p && puntos.Existe(a.clase, *p)) {
+            const TPuntoConexion& pc = puntos.Punto(a.clase, *p);
+            SumarGirado(x, y, a.angulo, pc.DespX, pc.DespY);
+            return {};
+        }
+        return "su ranura " + std::to_string(s) +
+               (p ? " da el punto de conexión " + std::to_string(*p) +
+                        ", que no está en la tabla de puntos de conexión"
+                  : " no tiene punto de conexión");
+    }
+    return {};
+}
+
+// A cable's end B moved to its element's connection point 1; why it stays at the insertion
+// point when the table has no such point ("" otherwise).
+std::string ExtremoB12(const TTablaPuntosConexion& puntos, const Convertido& b, std::int32_t& x,
+                       std::int32_t& y) {
+    if (!puntos.Existe(b.clase, 1))
+        return "el punto de conexión 1 no está en la tabla de puntos de conexión";
+    const TPuntoConexion& pc = puntos.Punto(b.clase, 1);
+    SumarGirado(x, y, b.angulo, pc.DespX, pc.DespY);
+    return {};
+}
+
+// The corner a segment leads to from (x, y); (xf, yf) when it is neither vertical nor
+// horizontal.
+std::pair<std::int32_t, std::int32_t> Esquina12(std::int32_t x, std::int32_t y,
+                                                const std::array<std::int16_t, 4>& t,
+                                                std::int32_t xf, std::int32_t yf) {
+    if (t[0] == t[2]) return std::pair{x, y - RedondearCociente(t[3] - t[1], 5)};
+    if (t[1] == t[3]) return std::pair{x + RedondearCociente(t[2] - t[0], 10), y};
+    return std::pair{xf, yf};
+}
+
+// Draws a cable from (xa, ya) to (xb, yb) along the corners of its old segments; its handle.
+std::string DibujarCable12(plataforma::cad::Dibujo& dibujo, const Registro12& r, std::int32_t xa,
+                           std::int32_t ya, std::int32_t xb, std::int32_t yb) {
+    const std::size_t n = r.tramos.size();
+    if (n <= 1) return DibujarTramoCable(dibujo, {}, xa, ya, xb, yb);
+    auto [x2, y2] = Esquina12(xa, ya, r.tramos[0], xb, yb);
+    const std::string h = DibujarTramoCable(dibujo, {}, xa, ya, x2, y2);
+    for (std::size_t j = 1; j < n; ++j) {
+        const std::int32_t x1 = x2, y1 = y2;
+        if (j + 1 < n) {
+            std::tie(x2, y2) = Esquina12(x1, y1, r.tramos[j], x1, y1);
+        } else {
+            x2 = xb;
+            y2 = yb;
+        }
+        DibujarTramoCable(dibujo, h, x1, y1, x2, y2);
+    }
+    return h;
+}
+
+// One cable's row and drawing between two converted elements. An end joined at its element's
+// insertion point for want of a connection point is told like the other changes.
+void ConvertirCable12(Destino12& destino, const TTablaPuntosConexion& puntos,
+                      const std::string& refCable, const Registro12& r, const Convertido& a,
+                      const Registro12& registroA, const Convertido& b) {
+    std::string etiquetaCable = r.etiqueta;
+    QuitarControl(etiquetaCable);
+    const auto enInsercion = [&](char extremo, std::uint16_t elemento, const std::string& por) {
+        if (por.empty()) return;
+        destino.resultado.sustituciones.push_back(
+            {r.numero, etiquetaCable,
+             std::string("extremo ") + extremo + " unido al punto de inserción del elemento " +
+                 std::to_string(elemento) + ": " + por});
+    };
+    std::int32_t xa = a.x, ya = a.y;
+    enInsercion('A', r.extremoA, ExtremoA12(puntos, a, registroA, r.numero, xa, ya));
+    std::int32_t xb = b.x, yb = b.y;
+    enInsercion('B', r.extremoB, ExtremoB12(puntos, b, xb, yb));
+    TEsquema& esquema = destino.esquema;
+    const std::string h = DibujarCable12(*esquema.Dibujo, r, xa, ya, xb, yb);
+    CrearCable(esquema, esquema.Tablas(), destino.codigo, r.numero, refCable,
+               RedondearCociente(r.longitud, 10), h, xa, ya, xb, yb);
+    ++destino.resultado.cables;
+}
+
+// Pass 2: cables. A cable needs both ends converted: an end without a row has no point.
+void ConvertirCables12(Destino12& destino, const TTablaPuntosConexion& puntos,
+                       const std::string& refCable, const Fichero12& leido) {
+    const std::map<std::int32_t, Convertido> convertidos = LeerConvertidos(destino);
+    std::map<std::uint16_t, const Registro12*> porNumero; // the first record of each number
+    for (const Registro12& r : leido.registros) porNumero.emplace(r.numero, &r);
     int cables = 0;
-    for (const Registro12& r : leido->registros) {
+    for (const Registro12& r : leido.registros) {
         if (r.tipo != kTipoCable12) continue;
         const auto a = convertidos.find(r.extremoA);
         const auto b = convertidos.find(r.extremoB);
         const auto registroA = porNumero.find(r.extremoA);
         if (a == convertidos.end() || b == convertidos.end() || registroA == porNumero.end() ||
-            !TipoConvertible12(registroA->second->tipo) || !ids.insert(r.numero).second) {
-            ++resultado.omitidos;
+            !TipoConvertible12(registroA->second->tipo) || !destino.ids.insert(r.numero).second) {
+            ++destino.resultado.omitidos;
             continue;
         }
-        // An end joined at its element's insertion point for want of a connection point is told
-        // like the other changes.
-        std::string etiquetaCable = r.etiqueta;
-        QuitarControl(etiquetaCable);
-        const auto enInsercion = [&](char extremo, std::uint16_t elemento, const std::string& por) {
-            resultado.sustituciones.push_back({r.numero, etiquetaCable,
-                                               std::string("extremo ") + extremo +
-                                                   " unido al punto de inserción del elemento " +
-                                                   std::to_string(elemento) + ": " + por});
-        };
-        // End A: the connection point of the first slot of A holding this cable.
-        std::int32_t xa = a->second.x, ya = a->second.y;
-        const auto& ranuras = registroA->second->ranuras;
-        for (std::size_t s = 0; s < ranuras.size(); ++s) {
-            if (ranuras[s] != r.numero) continue;
-            const auto p = PuntoConexionAntiguo(static_cast<int>(s), a->second.clase);
-            if (p && puntos.Existe(a->second.clase, *p)) {
-                const TPuntoConexion& pc = puntos.Punto(a->second.clase, *p);
-                SumarGirado(xa, ya, a->second.angulo, pc.DespX, pc.DespY);
-            } else {
-                enInsercion('A', r.extremoA,
-                            "su ranura " + std::to_string(s) +
-                                (p ? " da el punto de conexión " + std::to_string(*p) +
-                                         ", que no está en la tabla de puntos de conexión"
-                                   : " no tiene punto de conexión"));
-            }
-            break;
-        }
-        // End B: its connection point 1.
-        std::int32_t xb = b->second.x, yb = b->second.y;
-        if (puntos.Existe(b->second.clase, 1)) {
-            const TPuntoConexion& pc = puntos.Punto(b->second.clase, 1);
-            SumarGirado(xb, yb, b->second.angulo, pc.DespX, pc.DespY);
-        } else {
-            enInsercion('B', r.extremoB,
-                        "el punto de conexión 1 no está en la tabla de puntos de conexión");
-        }
-
-        // The corner a segment leads to from p; (fallback) when it is neither vertical nor
-        // horizontal.
-        const auto esquina = [](std::int32_t x, std::int32_t y,
-                                const std::array<std::int16_t, 4>& t, std::int32_t xf,
-                                std::int32_t yf) {
-            if (t[0] == t[2]) return std::pair{x, y - RedondearCociente(t[3] - t[1], 5)};
-            if (t[1] == t[3]) return std::pair{x + RedondearCociente(t[2] - t[0], 10), y};
-            return std::pair{xf, yf};
-        };
-        std::string h;
-        const std::size_t n = r.tramos.size();
-        if (n > 1) {
-            auto [x2, y2] = esquina(xa, ya, r.tramos[0], xb, yb);
-            h = DibujarTramoCable(*esquema.Dibujo, {}, xa, ya, x2, y2);
-            for (std::size_t j = 1; j < n; ++j) {
-                const std::int32_t x1 = x2, y1 = y2;
-                if (j + 1 < n) {
-                    std::tie(x2, y2) = esquina(x1, y1, r.tramos[j], x1, y1);
-                } else {
-                    x2 = xb;
-                    y2 = yb;
-                }
-                DibujarTramoCable(*esquema.Dibujo, h, x1, y1, x2, y2);
-            }
-        } else {
-            h = DibujarTramoCable(*esquema.Dibujo, {}, xa, ya, xb, yb);
-        }
-        CrearCable(esquema, bd, codigo, r.numero, refCable, RedondearCociente(r.longitud, 10), h,
-                   xa, ya, xb, yb);
-        ++resultado.cables;
-        if (++cables % kCadaRegenerar == 0) esquema.Regenerar();
+        ConvertirCable12(destino, puntos, refCable, r, a->second, *registroA->second, b->second);
+        if (++cables % kCadaRegenerar == 0) destino.esquema.Regenerar();
     }
+}
 
+} // namespace
+
+ResultadoConversion12 ConvertirFichero12(TEsquema& esquema, const TTablaPuntosConexion& puntos,
+                                         const std::string& refCable,
+                                         const std::filesystem::path& fichero) {
+    ResultadoConversion12 resultado;
+    const auto leido = AbrirFichero12(fichero, resultado);
+    if (!leido) return resultado;
+    resultado.truncado = leido->truncado;
+    Destino12 destino{esquema, CodigoEsquema(esquema.Codigo), {}, resultado};
+    Operacion operacion(esquema.Tablas(), esquema.Dibujo);
+    ConvertirElementos12(destino, *leido);
+    ConvertirCables12(destino, puntos, refCable, *leido);
     operacion.Confirmar();
     esquema.Regenerar();
     return resultado;
