@@ -2,13 +2,11 @@
 
 #include "presupuestos/formas/AvisosVentana.h"
 
-#include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/RejillaTabla.h"
-#include "presupuestos/nucleo/Clientes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,38 +16,15 @@
 
 namespace presupuestos {
 
-using plataforma::datos::EstadoTabla;
-using plataforma::datos::Valor;
 using plataforma::ui::Icono;
 
-namespace {
-
-bool Editando(const plataforma::datos::Tabla& t) {
-    return t.estado() == EstadoTabla::Editando || t.estado() == EstadoTabla::Insertando;
-}
-
-} // namespace
-
 TfmSelClientes::TfmSelClientes(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mConexion(conexion), mClientes(conexion, "Clientes") {
+    : QDialog(padre), mEdicion(conexion, InterlocutorVentana()) {
     setObjectName("fmSelClientes");
     setWindowTitle(QStringLiteral("Selección de Cliente"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     resize(716 + 40, 296 + 40);
-
-    // Customer numbering: the highest code when the window opens, one more for each new row.
-    mClientes.abrir();
-    if (!mClientes.vacia()) {
-        mClientes.ultimo();
-        mUltimoCodigo = static_cast<int>(mClientes.campo("CodCli").comoEntero());
-        mClientes.primero();
-    }
-    mClientes.despuesDeInsertar = [this](plataforma::datos::Tabla& t) {
-        ++mUltimoCodigo;
-        t.ponerCampo("CodCli", Valor(mUltimoCodigo));
-    };
-    mClientes.antesDeBorrar = [this](plataforma::datos::Tabla&) { AntesDeBorrar(); };
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
@@ -71,7 +46,7 @@ TfmSelClientes::TfmSelClientes(plataforma::datos::Conexion& conexion, QWidget* p
     raiz->addLayout(arriba);
 
     dbgClientes = new RejillaTabla(
-        mClientes,
+        mEdicion.Clientes(),
         {{{"Nombre", QStringLiteral("Nombre"), false}, 134, false, false},
          {{"Direccion", QStringLiteral("Dirección"), false}, 159, false, false},
          {{"Ciudad", QStringLiteral("Ciudad"), false}, 76, false, false},
@@ -104,66 +79,50 @@ TfmSelClientes::~TfmSelClientes() {
 void TfmSelClientes::Pulsar(BotonNavegador boton) {
     switch (boton) {
     case BotonNavegador::Primero:
-        mClientes.primero();
+        mEdicion.Clientes().primero();
         break;
     case BotonNavegador::Anterior:
-        mClientes.anterior();
+        mEdicion.Clientes().anterior();
         break;
     case BotonNavegador::Siguiente:
-        mClientes.siguiente();
+        mEdicion.Clientes().siguiente();
         break;
     case BotonNavegador::Ultimo:
-        mClientes.ultimo();
+        mEdicion.Clientes().ultimo();
         break;
     case BotonNavegador::Anadir:
-        mClientes.insertar();
+        mEdicion.Anadir();
         break;
     case BotonNavegador::Borrar:
-        if (!Editando(mClientes) && !mClientes.vacia()) {
-            try {
-                mClientes.borrar();
-            } catch (const plataforma::Abortado&) {}
-        }
+        mEdicion.Borrar();
         break;
     case BotonNavegador::Editar:
-        if (!mClientes.vacia()) mClientes.editar();
+        mEdicion.Editar();
         break;
     case BotonNavegador::Grabar:
-        mClientes.grabar();
+        mEdicion.Grabar();
         break;
     case BotonNavegador::Cancelar:
-        if (Editando(mClientes)) mClientes.cancelar();
+        mEdicion.Cancelar();
         break;
     case BotonNavegador::Refrescar:
-        if (!Editando(mClientes)) mClientes.refrescar();
+        mEdicion.Refrescar();
         break;
     }
-}
-
-void TfmSelClientes::AntesDeBorrar() {
-    if (const auto numero = PresupuestoDeCliente(mConexion, mClientes.campo("CodCli"))) {
-        plataforma::ui::mostrarMensaje(
-            QStringLiteral("No puede borrar este cliente porque tiene asociado el presupuesto ") +
-                QString::number(*numero),
-            QStringLiteral("ATENCIÓN"), Icono::Aviso);
-        throw plataforma::Abortado();
-    }
-    if (!Preguntar(textos::kBorrarCliente)) throw plataforma::Abortado();
 }
 
 int TfmSelClientes::ElegirCliente(int codCli) {
-    if (codCli > 0) mClientes.buscarClave({Valor(codCli)});
+    mEdicion.IrACliente(codCli);
     const int resultado = plataforma::ui::servicios().ejecutar(*this);
     int elegido = -1;
-    if (resultado == QDialog::Accepted)
-        elegido = mClientes.vacia() ? 0 : static_cast<int>(mClientes.campo("CodCli").comoEntero());
-    mClientes.cerrar();
+    if (resultado == QDialog::Accepted) elegido = mEdicion.ClienteActual();
+    mEdicion.Cerrar();
     return elegido;
 }
 
 void TfmSelClientes::done(int resultado) {
     if (!RespuestaProtegida(false, [this] { return dbgClientes->ConfirmarEdicion(); })) return;
-    if (Editando(mClientes)) {
+    if (mEdicion.Editando()) {
         plataforma::ui::mostrarMensaje(
             QStringLiteral("Debe Aceptar o Cancelar los últimos datos introducidos"),
             plataforma::ui::tituloAplicacion(), Icono::Ninguno);
@@ -182,14 +141,7 @@ bool TfmSelClientes::eventFilter(QObject* objeto, QEvent* evento) {
                 // Enter posts the row (with the cell being typed); a row only browsed cannot be
                 // posted.
                 if (!dbgClientes->ConfirmarEdicion()) return true;
-                plataforma::ui::protegido([this] {
-                    if (!Editando(mClientes))
-                        throw plataforma::ErrorDatos(
-                            "La tabla Clientes no está en modo de edición o "
-                            "inserción",
-                            "Clientes");
-                    mClientes.grabar();
-                });
+                plataforma::ui::protegido([this] { mEdicion.GrabarTeclado(); });
                 return true;
             }
         }

@@ -5,7 +5,7 @@
 
 #include "presupuestos/formas/ConvenioHint.h"
 
-#include "plataforma/datos/Tabla.h"
+#include "presupuestos/nucleo/EdicionClientes.h"
 
 #include <QDialog>
 #include <memory>
@@ -33,8 +33,8 @@ public:
     // with "&Aceptar" (0 when there is none), or -1 when the window was cancelled.
     int ElegirCliente(int codCli);
 
-    plataforma::datos::Tabla& Clientes() { return mClientes; }
-    int UltimoCodigo() const { return mUltimoCodigo; }
+    plataforma::datos::Tabla& Clientes() { return mEdicion.Clientes(); }
+    int UltimoCodigo() const { return mEdicion.UltimoCodigo(); }
     void Pulsar(BotonNavegador boton);
 
 protected:
@@ -42,11 +42,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void AntesDeBorrar();
-
-    plataforma::datos::Conexion& mConexion;
-    plataforma::datos::Tabla mClientes;
-    int mUltimoCodigo = 0;
+    EdicionClientes mEdicion;
     RejillaTabla* dbgClientes = nullptr;
     QPushButton* buAceptar = nullptr;
     QPushButton* buCancelar = nullptr;
