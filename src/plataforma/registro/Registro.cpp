@@ -1,6 +1,7 @@
 #include "plataforma/registro/Registro.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/base/Trazas.h"
 #include "plataforma/registro/FicheroReg.h"
 
 #include <cstdlib>
@@ -22,8 +23,19 @@ std::filesystem::path ficheroRegistro() {
 }
 
 std::vector<std::filesystem::path> limpiarRegistro(const std::filesystem::path& fichero) {
-    detalle::Cerrojo cerrojo(fichero);
-    return detalle::quitarTemporalesAbandonados(fichero);
+    // No folder yet: nothing to clean, and nothing is created for it.
+    std::error_code ec;
+    const auto carpeta =
+        fichero.parent_path().empty() ? std::filesystem::path(".") : fichero.parent_path();
+    if (!std::filesystem::is_directory(carpeta, ec)) return {};
+    try {
+        detalle::Cerrojo cerrojo(fichero);
+        return detalle::quitarTemporalesAbandonados(fichero);
+    } catch (const ErrorRegistro&) {
+        // A folder that cannot be locked (read-only) keeps its leftovers; the program goes on.
+        RegistrarExcepcion(lcPlataforma, "Quitar los temporales abandonados del registro");
+        return {};
+    }
 }
 
 const char* Registro::nombreRaiz(Raiz raiz) {

@@ -29,7 +29,8 @@ std::filesystem::path ficheroRegistro();
 
 // A start-up step of every program: removes, under the writers' lock, the temporary files
 // "<fichero>.<pid>.tmp" that writers of processes no longer running left (killed before their
-// rename); returns them. Every write does the same, but a run may write nothing.
+// rename); returns them. Every write does the same, but a run may write nothing. A clean-up
+// that cannot run (no folder yet, one that cannot be locked) removes nothing and raises nothing.
 std::vector<std::filesystem::path> limpiarRegistro(const std::filesystem::path& fichero);
 
 // One value of a REGEDIT4 text, as the installation's seed lists them.

@@ -282,6 +282,10 @@ TEST_F(PruebaRegistro, LosTemporalesDeProcesosTerminadosSeQuitan) {
         EXPECT_FALSE(fs::exists(mCarpeta / abandonado));
         for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(mCarpeta / n)) << n;
     }
+    // Before the first run there is no folder: the start-up's clean-up makes none.
+    const fs::path sinCarpeta = mCarpeta / "nueva" / "registro.reg";
+    EXPECT_TRUE(plataforma::registro::limpiarRegistro(sinCarpeta).empty());
+    EXPECT_FALSE(fs::exists(sinCarpeta.parent_path()));
 }
 
 TEST_F(PruebaRegistro, UnaEscrituraQueNoCambiaNadaNoReescribeElFichero) {
