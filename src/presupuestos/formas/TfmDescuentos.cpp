@@ -1,11 +1,11 @@
 #include "presupuestos/formas/TfmDescuentos.h"
 
 #include "plataforma/base/Error.h"
-#include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/AvisosVentana.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/VistaFamilias.h"
@@ -21,56 +21,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace presupuestos {
 
-using plataforma::datos::EstadoTabla;
-using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 using plataforma::ui::CajaValidada;
 
-namespace {
-
-const Aviso kDescuentoNoValido{"Descuento no válido", "ERROR", IconoAviso::Aviso};
-
-// A finish's discount as typed in the grid: empty, or a real from 0 to 100; none when refused.
-std::optional<Valor> DescuentoAcabado(const Valor& tecleado) {
-    if (tecleado.esNulo()) return tecleado;
-    if (tecleado.tipo() == Valor::Tipo::Texto) {
-        const std::string texto = tecleado.comoTexto();
-        if (plataforma::EstaEnBlanco(texto)) return Valor();
-        const auto x = plataforma::LeerReal(texto);
-        if (!x || *x < 0 || *x > 100) return std::nullopt;
-        return Valor(*x);
-    }
-    const double x = tecleado.comoReal();
-    if (x < 0 || x > 100) return std::nullopt;
-    return Valor(x);
-}
-
-} // namespace
-
 TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mAcabados(conexion, "Acabados"), mFamilias(conexion, "Familias") {
+    : QDialog(padre), mEdicion(conexion, InterlocutorVentana()) {
     setObjectName("fmDescuentos");
     setWindowTitle(QStringLiteral("Descuentos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(608, 360);
-
-    // A refused discount is said in the family box's own words, and the cell keeps it.
-    mAcabados.alPonerCampo = [](Tabla& t, int campo, Valor& valor) {
-        if (t.indiceCampo("Dto.Venta") != campo) return;
-        const auto descuento = DescuentoAcabado(valor);
-        if (!descuento) {
-            MostrarAviso(kDescuentoNoValido);
-            throw plataforma::Abortado();
-        }
-        valor = *descuento;
-    };
-    mAcabados.abrir();
-    mFamilias.abrir();
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
@@ -105,7 +68,7 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     navegador->addStretch();
     derecha->addLayout(navegador);
     dbgAcabados = new RejillaTabla(
-        mAcabados,
+        mEdicion.Acabados(),
         {{{"Ref", QStringLiteral("Ref"), true}, 42, false, false},
          {{"Denominacion", QStringLiteral("Descripción"), true}, 133, false, false},
          {{"Tarifa", QStringLiteral("Tarifa"), true}, 57, false, true},
@@ -156,19 +119,13 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
             plataforma::ui::protegido(accion);
         });
     };
-    boton(0, true, [this] { mAcabados.primero(); });
-    boton(1, true, [this] { mAcabados.anterior(); });
-    boton(2, true, [this] { mAcabados.siguiente(); });
-    boton(3, true, [this] { mAcabados.ultimo(); });
-    boton(4, true, [this] {
-        if (mAcabados.estado() == EstadoTabla::Navegando && !mAcabados.vacia()) mAcabados.editar();
-    });
-    boton(5, true, [this] {
-        if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.grabar();
-    });
-    boton(6, false, [this] {
-        if (mAcabados.estado() == EstadoTabla::Editando) mAcabados.cancelar();
-    });
+    boton(0, true, [this] { mEdicion.Acabados().primero(); });
+    boton(1, true, [this] { mEdicion.Acabados().anterior(); });
+    boton(2, true, [this] { mEdicion.Acabados().siguiente(); });
+    boton(3, true, [this] { mEdicion.Acabados().ultimo(); });
+    boton(4, true, [this] { mEdicion.EditarAcabado(); });
+    boton(5, true, [this] { mEdicion.AceptarAcabado(); });
+    boton(6, false, [this] { mEdicion.CancelarAcabado(); });
     AyudaConF1(this, 4002);
 
     FormCreate();
@@ -185,59 +142,42 @@ TfmDescuentos::~TfmDescuentos() {
 
 void TfmDescuentos::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
-    LlenarArbolFamilias(tvFamilias, mFamilias);
+    LlenarArbolFamilias(tvFamilias, mEdicion.Familias());
     tvFamilias->setCurrentItem(nullptr);
     for (QToolButton* b : mNavegador) b->setVisible(false);
     MostrarDescuentoFamilia();
 }
 
 void TfmDescuentos::MostrarDescuentoFamilia() {
-    const Valor dto = mFamilias.campo("DtoVenta");
-    CajaValidada::De(*edFamilia)
-        ->Poner(dto.esNulo() ? QString() : QString::number(dto.comoEntero()));
+    CajaValidada::De(*edFamilia)->Poner(QString::fromStdString(mEdicion.TextoDescuentoFamilia()));
 }
 
 void TfmDescuentos::MostrarNavegador() {
-    const bool hay = !mAcabados.vacia();
+    const bool hay = !mEdicion.Acabados().vacia();
     for (QToolButton* b : mNavegador) b->setVisible(hay);
 }
 
 void TfmDescuentos::tvFamiliasChange() {
     QTreeWidgetItem* item = tvFamilias->currentItem();
     if (!item) return;
-    mFamilias.primero();
+    mEdicion.Familias().primero();
     const QString texto = item->text(0);
     const std::int32_t codigo = CodigoDeNodo(texto.toStdString());
-    FiltrarFamilia(mAcabados, codigo);
+    FiltrarFamilia(mEdicion.Acabados(), codigo);
     lbFamilia->setText(texto.mid(4));
-    mFamilias.buscarClave({Valor(codigo)});
+    mEdicion.Familias().buscarClave({Valor(codigo)});
     MostrarDescuentoFamilia();
     MostrarNavegador();
 }
 
 void TfmDescuentos::edFamiliaEnter() {
-    if (mFamilias.estado() == EstadoTabla::Navegando && !mFamilias.vacia()) mFamilias.editar();
+    mEdicion.EditarFamilia();
 }
 
 bool TfmDescuentos::ComprobarDescuentoFamilia(const QString& texto) {
-    if (mFamilias.vacia()) return true; // no family to store it in
-    // Entering the box edits the row; a text that reached the box another way edits it now.
-    if (mFamilias.estado() == EstadoTabla::Navegando) mFamilias.editar();
-    const std::string t = texto.toStdString();
-    Valor valor;
-    if (!plataforma::EstaEnBlanco(t)) {
-        const auto n = plataforma::LeerEntero(t);
-        if (!n || *n < 0 || *n > 100) {
-            mFamilias.cancelar();
-            MostrarDescuentoFamilia();
-            MostrarAviso(kDescuentoNoValido);
-            return false;
-        }
-        valor = Valor(static_cast<long long>(*n));
-    }
-    mFamilias.ponerCampo("DtoVenta", valor);
-    mFamilias.grabar();
-    return true;
+    if (mEdicion.GrabarDescuentoFamilia(texto.toStdString())) return true;
+    MostrarDescuentoFamilia(); // the stored one back
+    return false;
 }
 
 bool TfmDescuentos::eventFilter(QObject* objeto, QEvent* evento) {
@@ -262,17 +202,7 @@ void TfmDescuentos::done(int resultado) {
 
 void TfmDescuentos::FormClose() {
     if (mCerrada) return;
-    for (Tabla* t : {&mFamilias, &mAcabados}) {
-        if (t->estado() == EstadoTabla::Editando) {
-            try {
-                t->grabar();
-            } catch (const plataforma::Error& e) {
-                t->cancelar();
-                plataforma::ui::mostrarError(e);
-            }
-        }
-        t->cerrar();
-    }
+    mEdicion.Cerrar([](const plataforma::Error& e) { plataforma::ui::mostrarError(e); });
     // Only now: a discount that could not be stored keeps the dialog open, and closing again
     // tries again.
     mCerrada = true;

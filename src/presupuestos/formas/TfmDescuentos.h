@@ -5,7 +5,7 @@
 
 #include "presupuestos/formas/ConvenioHint.h"
 
-#include "plataforma/datos/Tabla.h"
+#include "presupuestos/nucleo/EdicionDescuentos.h"
 
 #include <QDialog>
 #include <memory>
@@ -34,8 +34,8 @@ public:
     void tvFamiliasChange();
     void buCerrarClick();
 
-    plataforma::datos::Tabla& Acabados() { return mAcabados; }
-    plataforma::datos::Tabla& Familias() { return mFamilias; }
+    plataforma::datos::Tabla& Acabados() { return mEdicion.Acabados(); }
+    plataforma::datos::Tabla& Familias() { return mEdicion.Familias(); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -51,8 +51,7 @@ private:
     bool ComprobarDescuentoFamilia(const QString& texto);
     void MostrarNavegador();
 
-    plataforma::datos::Tabla mAcabados;
-    plataforma::datos::Tabla mFamilias;
+    EdicionDescuentos mEdicion;
     QTreeWidget* tvFamilias = nullptr;
     RejillaTabla* dbgAcabados = nullptr;
     std::vector<QToolButton*> mNavegador;
