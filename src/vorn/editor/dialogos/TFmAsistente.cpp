@@ -458,7 +458,8 @@ QTableWidget* TFmAsistente::NuevaRejilla(const char* nombre, std::string* celdas
         const std::string anterior = valor;
         valor = linea->text().toStdString();
         const bool aceptado = mModelo->Validar(rejilla->control, rejilla->n);
-        MostrarAvisosModelo();
+        // The model holds no refused value while its message is up: whatever shows the model
+        // meanwhile would copy it into the cell, and then into the open editor over the typed text.
         if (aceptado)
             t->Celdas().Guardar(editor);
         else
