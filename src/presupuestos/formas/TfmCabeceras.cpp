@@ -1,13 +1,12 @@
 #include "presupuestos/formas/TfmCabeceras.h"
 
+#include "presupuestos/formas/AvisosVentana.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/ConvenioHint.h"
 
-#include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
-#include "plataforma/datos/ErroresDatos.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -15,9 +14,7 @@
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/TfmDatos.h"
 #include "presupuestos/formas/TfmPresup.h"
-#include "presupuestos/nucleo/EleccionAcabado.h"
 #include "presupuestos/nucleo/MantenimientoCabeceras.h"
-#include "presupuestos/nucleo/ReglasEnTabla.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
 #include <QComboBox>
@@ -34,23 +31,9 @@
 namespace presupuestos {
 
 using plataforma::TextoQt;
-using plataforma::datos::EstadoTabla;
-using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
 
 namespace {
-
-// The finish's name of each template line.
-void ConDescripcion(Tabla& lineas, const ConsultaCatalogo& catalogo) {
-    lineas.anadirCampoCalculado("Descripcion");
-    lineas.alCalcularCampos = [&catalogo](Tabla& t) {
-        const Valor ref = t.campo("Ref");
-        std::optional<FichaAcabado> a;
-        if (!ref.esNulo())
-            a = catalogo.Acabado(TextoReferencia(static_cast<int>(ref.comoEntero())));
-        t.ponerCampo("Descripcion", a ? Valor(a->denominacion) : Valor());
-    };
-}
 
 std::vector<RejillaTabla::Columna> ColumnasLineas() {
     return {{{"Ref", QStringLiteral("Ref"), false}, 52, false, false},
@@ -70,23 +53,14 @@ std::string NombreTecleado(const QLineEdit* nombre) {
 // ------------------------------------------------------------------ template editor
 
 TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre)
-    : QDialog(padre), mConexion(conexion), mCatalogo(conexion), mCab(conexion, "Cabeceras"),
-      mDet(conexion, "CabeceraDet") {
+    : QDialog(padre), mConexion(conexion),
+      mEdicion(
+          conexion, [this] { return edNombre->text().toStdString(); }, InterlocutorVentana()) {
     setObjectName("fmCabeceras");
     setWindowTitle(QStringLiteral("Cabeceras"));
     // No system menu: only its buttons close the editor.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(430, 297);
-
-    VincularReglasLineas(mDet, VentanaLineas::Cabecera, mCatalogo, InterlocutorVentana());
-    // Once the line rules have accepted the first line of a new template, its header is stored
-    // before the line, on every path that stores a line (navigator, Enter, "?", grid, tab, close).
-    mDet.antesDeGrabar = [this, reglas = std::move(mDet.antesDeGrabar)](Tabla& lineas) {
-        reglas(lineas);
-        if (lineas.estado() == EstadoTabla::Insertando) GrabarCabeceraPendiente();
-    };
-    ConDescripcion(mDet, mCatalogo);
-    mDet.ponerIndice("cod_secc");
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
@@ -127,7 +101,7 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
         auto* navegador = new Navegador([this](BotonNavegador b) { Pulsar(b); }, p);
         navegador->setObjectName(QStringLiteral("nvLineas%1").arg(i + 1));
         v->addWidget(navegador);
-        auto* rejilla = new RejillaTabla(mDet, ColumnasLineas(), p);
+        auto* rejilla = new RejillaTabla(mEdicion.Lineas(), ColumnasLineas(), p);
         navegador->PonerRejilla(rejilla);
         rejilla->setObjectName(QStringLiteral("dbgLineas%1").arg(i + 1));
         rejilla->Modelo().ponerEdicionAutomatica(false);
@@ -175,96 +149,57 @@ void TfmCabeceras::EditarCabecera(int codigo) {
     }
     plataforma::ui::CambioConfirmado::De(*pcSecciones)->Tomar();
     if (codigo <= 0) {
-        mNueva = true;
-        CodigoCabecera = CodigoCabeceraLibre(mConexion);
-        mCab.abrir();
-        mCab.anadir();
-        mCab.ponerCampo("Codigo", Valor(CodigoCabecera));
+        mEdicion.Nueva();
+        CodigoCabecera = mEdicion.Codigo();
         Filtrar();
         edNombre->setFocus();
         return;
     }
-    mNueva = false;
     CodigoCabecera = codigo;
-    mCab.ponerFiltroIgual({"Codigo"}, {Valor(codigo)});
-    mCab.abrir();
-    if (mCab.vacia()) {
-        MostrarAviso(textos::kCabeceraNoEncontrada);
-    } else {
-        edNombre->setText(TextoQt(mCab.campo("Descripcion").comoTexto()));
-        mCab.editar();
-    }
+    if (mEdicion.Abrir(codigo)) edNombre->setText(TextoQt(mEdicion.NombreGuardado()));
     Filtrar();
     buCancelar->hide();
 }
 
-void TfmCabeceras::GrabarCabeceraPendiente() {
-    if (!mNueva || mCabeceraGrabada) return;
-    GrabarCabeceraNueva(mConexion, CodigoCabecera, NombreTecleado(edNombre));
-    mCabeceraGrabada = true;
-    // From now on the editor edits the stored header: closing writes the name over it.
-    mCab.cancelar();
-    mCab.ponerFiltroIgual({"Codigo"}, {Valor(CodigoCabecera)});
-    mCab.refrescar();
-    mCab.editar();
-}
-
 void TfmCabeceras::Filtrar() {
-    if (mDet.enEdicion()) {
-        // A line being typed is kept when it can be, else dropped, before the tab changes.
-        if (mDet.campo("Ref").esNulo() ||
-            !GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana()))
-            mDet.cancelar();
-    }
-    mDet.ponerFiltroIgual({"Codigo", "Seccion"}, {Valor(CodigoCabecera), Valor(SeccionVisible())});
-    if (!mDet.abierta()) mDet.abrir();
+    mEdicion.MostrarSeccion(SeccionVisible());
 }
 
 void TfmCabeceras::Pulsar(BotonNavegador boton) {
     switch (boton) {
     case BotonNavegador::Primero:
-        mDet.primero();
+        mEdicion.Lineas().primero();
         break;
     case BotonNavegador::Anterior:
-        mDet.anterior();
+        mEdicion.Lineas().anterior();
         break;
     case BotonNavegador::Siguiente:
-        mDet.siguiente();
+        mEdicion.Lineas().siguiente();
         break;
     case BotonNavegador::Ultimo:
-        mDet.ultimo();
+        mEdicion.Lineas().ultimo();
         break;
     case BotonNavegador::Anadir:
-        if (NombreTecleado(edNombre).empty()) {
-            MostrarAviso(textos::kNombreCabecera);
-            return;
-        }
-        if (mDet.enEdicion()) mDet.cancelar();
-        mDet.anadir();
-        AsignarSinReglas(mDet, "Codigo", Valor(CodigoCabecera));
-        AsignarSinReglas(mDet, "Cantidad", Valor(1));
-        AsignarSinReglas(mDet, "Seccion", Valor(SeccionVisible()));
+        if (!mEdicion.AnadirLinea(SeccionVisible())) return;
         if (RejillaTabla* r = mRejillas[static_cast<std::size_t>(pcSecciones->currentIndex())]) {
             r->setFocus();
             r->setCurrentIndex(r->model()->index(r->Modelo().filaActual(), 0));
         }
         break;
     case BotonNavegador::Borrar:
-        if (mDet.enEdicion() || mDet.vacia()) return;
-        if (!CierreConfirmado && !Preguntar(textos::kBorrarReferenciaCabecera)) return;
-        mDet.borrar();
+        mEdicion.BorrarLinea(!CierreConfirmado);
         break;
     case BotonNavegador::Editar:
-        if (!mDet.vacia() && !mDet.enEdicion()) mDet.editar();
+        mEdicion.EditarLinea();
         break;
     case BotonNavegador::Grabar:
-        if (mDet.enEdicion()) GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
+        mEdicion.GrabarLinea();
         break;
     case BotonNavegador::Cancelar:
-        if (mDet.enEdicion()) mDet.cancelar();
+        mEdicion.CancelarLinea();
         break;
     case BotonNavegador::Refrescar:
-        if (!mDet.enEdicion()) mDet.refrescar();
+        mEdicion.RefrescarLineas();
         break;
     }
 }
@@ -275,17 +210,7 @@ void TfmCabeceras::buElementosClick() {
 }
 
 bool TfmCabeceras::AnadirEleccion(const std::string& eleccion) {
-    const auto e = DesglosarEleccion(eleccion);
-    if (!e) return false;
-    if (mDet.estado() == EstadoTabla::Editando) mDet.cancelar();
-    if (mDet.estado() != EstadoTabla::Insertando) mDet.anadir();
-    AsignarSinReglas(mDet, "Codigo", Valor(CodigoCabecera));
-    AsignarSinReglas(mDet, "Seccion", Valor(SeccionVisible()));
-    AsignarSinReglas(mDet, "Ref", Valor(e->ref));
-    AsignarSinReglas(mDet, "Cantidad", Valor(1));
-    AsignarSinReglas(mDet, "Canal1", Valor(e->canal1));
-    AsignarSinReglas(mDet, "Canal2", Valor(e->canal2));
-    return GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
+    return mEdicion.AnadirEleccion(eleccion, SeccionVisible());
 }
 
 void TfmCabeceras::edNombreEnter() {
@@ -294,26 +219,17 @@ void TfmCabeceras::edNombreEnter() {
 
 bool TfmCabeceras::Cerrar() {
     if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
-    if (mCab.enEdicion()) {
-        mCab.ponerCampo("Descripcion", Valor(NombreTecleado(edNombre)));
-        try {
-            mCab.grabar();
-        } catch (const plataforma::datos::ErrorClaveDuplicada&) {
-            MostrarAviso(textos::kCabeceraExistente);
-            edNombre->setText(NombreAnterior);
-            edNombre->setFocus();
-            return false;
-        }
+    if (!mEdicion.Grabar()) {
+        edNombre->setText(NombreAnterior);
+        edNombre->setFocus();
+        return false;
     }
-    // A line still being edited is stored (or dropped when refused).
-    if (mDet.enEdicion() && !GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana()))
-        mDet.cancelar();
     return true;
 }
 
 void TfmCabeceras::buAceptarClick() {
     if (NombreTecleado(edNombre).empty()) return;
-    if (mDet.estado() == EstadoTabla::Insertando) mDet.cancelar();
+    mEdicion.DescartarInsercion();
     CierreConfirmado = true;
     if (!RespuestaProtegida(false, [this] { return Cerrar(); })) {
         CierreConfirmado = false;
@@ -324,25 +240,21 @@ void TfmCabeceras::buAceptarClick() {
 }
 
 void TfmCabeceras::buCancelarClick() {
-    if (!mNueva) return;
-    if (mDet.estado() == EstadoTabla::Insertando) mDet.cancelar();
+    if (!mEdicion.EsNueva()) return;
+    mEdicion.DescartarInsercion();
     if (!Preguntar(textos::kCancelarCabecera)) {
         CierreConfirmado = false;
         return;
     }
-    if (mDet.enEdicion()) mDet.cancelar();
-    // A cancelled template leaves nothing: its lines go and its header is never stored, so a
-    // name already in use cannot keep the editor from closing.
-    if (!plataforma::ui::protegido([this] { BorrarCabecera(mConexion, CodigoCabecera); })) return;
+    if (!plataforma::ui::protegido([this] { mEdicion.Descartar(); })) return;
     CierreConfirmado = true;
-    if (mCab.enEdicion()) mCab.cancelar();
     if (mHint) mHint->Restaurar();
     QDialog::done(QDialog::Rejected);
 }
 
 void TfmCabeceras::reject() {
     // Escape is the cancel button of a new template; an existing one closes only by "&Aceptar".
-    if (mNueva) plataforma::ui::protegido([this] { buCancelarClick(); });
+    if (mEdicion.EsNueva()) plataforma::ui::protegido([this] { buCancelarClick(); });
 }
 
 bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
@@ -356,13 +268,7 @@ bool TfmCabeceras::eventFilter(QObject* objeto, QEvent* evento) {
                 if (objeto != r || !intro) continue;
                 if (!r->ConfirmarEdicion()) return true;
                 // Enter posts the line; a line only browsed cannot be posted.
-                plataforma::ui::protegido([this] {
-                    if (!mDet.enEdicion())
-                        throw plataforma::ErrorDatos("La tabla CabeceraDet no está en modo de "
-                                                     "edición o inserción",
-                                                     "CabeceraDet");
-                    GrabarLinea(mDet, VentanaLineas::Cabecera, InterlocutorVentana());
-                });
+                plataforma::ui::protegido([this] { mEdicion.GrabarLineaTeclado(); });
                 return true;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "presupuestos/formas/ConvenioHint.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
+#include "presupuestos/nucleo/EdicionCabecera.h"
 
 #include "plataforma/datos/Tabla.h"
 
@@ -47,8 +48,8 @@ public:
     bool CierreConfirmado = false;
     QString NombreAnterior;
 
-    plataforma::datos::Tabla& Cabeceras() { return mCab; }
-    plataforma::datos::Tabla& Lineas() { return mDet; }
+    plataforma::datos::Tabla& Cabeceras() { return mEdicion.Cabeceras(); }
+    plataforma::datos::Tabla& Lineas() { return mEdicion.Lineas(); }
     QLineEdit* Nombre() const { return edNombre; }
     int SeccionVisible() const;
 
@@ -66,17 +67,11 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // Stores a new template's header, once, before its first line.
-    void GrabarCabeceraPendiente();
     void Filtrar();
     bool Cerrar();
 
     plataforma::datos::Conexion& mConexion;
-    CatalogoTablas mCatalogo;
-    plataforma::datos::Tabla mCab;
-    plataforma::datos::Tabla mDet;
-    bool mNueva = false;
-    bool mCabeceraGrabada = false; // a new template's header is stored already
+    EdicionCabecera mEdicion;
     QLineEdit* edNombre = nullptr;
     QPushButton* buAceptar = nullptr;
     QPushButton* buCancelar = nullptr;
