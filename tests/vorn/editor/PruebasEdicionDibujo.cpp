@@ -2,8 +2,7 @@
 // list and the block commands, with scripted points and answers.
 #include "vorn/editor/EdicionDibujo.h"
 
-#include "EntornoPrueba.h"
-#include "NuevoEsquemaPrueba.h"
+#include "VentanaEsquemaPrueba.h"
 #include "compartido/ClavesRegistro.h"
 #include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
@@ -51,32 +50,18 @@ void Pulsar(QDialog& dialogo, const char* boton) {
     Hijo<QAbstractButton>(dialogo, boton)->click();
 }
 
-class EdicionDibujoPrueba : public ::testing::Test {
+class EdicionDibujoPrueba : public pruebas::VentanaEsquemaPrueba {
 protected:
-    pruebas::EntornoVorn mEntorno;
-    plataforma::ui::GuionInstalado mGuion;
-    std::unique_ptr<TFmPrincipal> mVentana;
-    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
-
+    EdicionDibujoPrueba() : VentanaEsquemaPrueba("Edificio Sol") {}
+    void Instalar() override { InstalarEdicionDibujo(*mVentana); }
     void SetUp() override {
-        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
-        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
-        InstalarHerramientasElemento(*mVentana);
-        InstalarEdicionDibujo(*mVentana);
-        mVentana->CrearDocumento();
-        mVentana->HabilitarMenus(true);
-        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1", "Edificio Sol");
-        ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
-        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        VentanaEsquemaPrueba::SetUp();
+        if (HasFatalFailure()) return;
         Consulta(Bd(), "DELETE FROM \"Bloque\"").ejecutar();
         mVentana->HabilitarMenus(false);
         mGuion->olvidar();
     }
-    void TearDown() override { mVentana.reset(); }
 
-    TEsquema& E() { return *mVentana->Esquema(); }
-    plataforma::datos::Conexion& Bd() { return E().Tablas(); }
     std::int64_t Numero(const std::string& sql) {
         return Consulta(Bd(), sql).escalar().comoEntero();
     }
@@ -92,13 +77,13 @@ protected:
         const CodigoEsquema codigo("ESQ1");
         std::vector<ElementoCreado> r;
         for (int i = 0; i < 10; ++i)
-            r.push_back(CrearElemento(E(), Bd(), codigo, 0, TClaseElemento::R2, "R201",
+            r.push_back(CrearElemento(Esquema(), Bd(), codigo, 0, TClaseElemento::R2, "R201",
                                       "R" + std::to_string(i + 1), 0, 20 + 15 * i, 150));
         for (int i = 0; i < 9; ++i) {
             const int x1 = 24 + 15 * i, x2 = 31 + 15 * i;
-            const std::string h = DibujarTramoCable(*E().Dibujo, "", x1, 150, x2, 150);
+            const std::string h = DibujarTramoCable(*Esquema().Dibujo, "", x1, 150, x2, 150);
             const std::int32_t id =
-                CrearCable(E(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150);
+                CrearCable(Esquema(), Bd(), codigo, 0, "C100", 2.5, h, x1, 150, x2, 150);
             Consulta q(Bd(), "INSERT INTO \"CabElems\" (\"Esquema\", \"IDElem\", \"IDCable\", "
                              "\"Toma\", \"PuntaCable\") VALUES ('ESQ1', ?, ?, 2, 1), "
                              "('ESQ1', ?, ?, 1, 2)");
@@ -110,7 +95,7 @@ protected:
     void Seleccionar(double x0, double y0, double x1, double y1) {
         mPuntos->Punto(x1, y1);
         Clic(plataforma::cadvista::BotonIzquierdo, x0, y0);
-        ASSERT_TRUE(E().HayBloque);
+        ASSERT_TRUE(Esquema().HayBloque);
     }
     void ComprobarSinHuerfanos() {
         EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"CabElems\" ce WHERE NOT EXISTS (SELECT 1 FROM "
@@ -122,7 +107,8 @@ protected:
                   0);
         Consulta q(Bd(), "SELECT \"IDOCX\" FROM \"Elementos\"");
         while (q.siguiente())
-            EXPECT_TRUE(E().Dibujo->Seek("E" + q.valor(0).comoTexto())) << q.valor(0).comoTexto();
+            EXPECT_TRUE(Esquema().Dibujo->Seek("E" + q.valor(0).comoTexto()))
+                << q.valor(0).comoTexto();
     }
 
     // Every row of the schematic, table by table, each as text in a fixed order. The archives
@@ -184,12 +170,12 @@ protected:
 TEST_F(EdicionDibujoPrueba, ClicEnVacioAbreUnaVentanaYOtroLaQuita) {
     Fila();
     Seleccionar(10, 140, 170, 160);
-    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 140, 170, 160}));
+    EXPECT_EQ(Esquema().VentanaBloque, (std::array<double, 4>{10, 140, 170, 160}));
     EXPECT_TRUE(Habilitado("imCopiar"));
     EXPECT_TRUE(Habilitado("imCortar"));
     EXPECT_TRUE(Habilitado("imBorrar"));
     Clic(plataforma::cadvista::BotonDerecho, 190, 30);
-    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Esquema().HayBloque);
     EXPECT_FALSE(Habilitado("imCopiar"));
     EXPECT_FALSE(Habilitado("imBorrar"));
 }
@@ -227,7 +213,7 @@ TEST_F(EdicionDibujoPrueba, PegarEnSuSitioYBorrarDejaSoloLaOtraCopia) {
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 20);
     ComprobarSinHuerfanos();
     mVentana->Ejecutar(QStringLiteral("imBorrar"));
-    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Esquema().HayBloque);
     EXPECT_FALSE(Habilitado("imBorrar"));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 19);
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"PosY\" = 150"), 0);
@@ -237,13 +223,13 @@ TEST_F(EdicionDibujoPrueba, PegarEnSuSitioYBorrarDejaSoloLaOtraCopia) {
 
 TEST_F(EdicionDibujoPrueba, CortarPasaElBloqueAlPortapapelesYLoQuitaDeLaPagina) {
     Fila();
-    E().Dibujo->SetLayer("OBJECTS");
-    E().Dibujo->AddText("", 100, 145, "CM", 2, 0, 0, "Portal");
+    Esquema().Dibujo->SetLayer("OBJECTS");
+    Esquema().Dibujo->AddText("", 100, 145, "CM", 2, 0, 0, "Portal");
     Seleccionar(10, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imCortar"));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\""), 0);
     // A cut is a copy and a delete: the free texts go too.
-    const auto& registros = E().Dibujo->Registros();
+    const auto& registros = Esquema().Dibujo->Registros();
     EXPECT_TRUE(std::none_of(registros.begin(), registros.end(),
                              [](const auto& r) { return !r.borrado && r.texto == "Portal"; }));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Bloque\""), 19);
@@ -309,7 +295,8 @@ TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
 }
 
 TEST_F(EdicionDibujoPrueba, UnaSegundaCabeceraSeRechazaConSuMensaje) {
-    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100, 200);
+    CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::CB, "", "", 0, 100,
+                  200);
     Seleccionar(80, 180, 120, 220);
     mVentana->Ejecutar(QStringLiteral("imCopiar"));
     mVentana->Ejecutar(QStringLiteral("imPegar"));
@@ -329,10 +316,10 @@ TEST_F(EdicionDibujoPrueba, BorrarSinVentanaLoDice) {
 }
 
 TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDialogo) {
-    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
-                  100);
-    E().Dibujo->SetLayer("OBJECTS");
-    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0,
+                  100, 100);
+    Esquema().Dibujo->SetLayer("OBJECTS");
+    Esquema().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     QStringList lineas;
     mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [&](QDialog& d) {
         auto* items = pruebas::Hijo<QListWidget>(d, "LbItems");
@@ -355,22 +342,22 @@ TEST_F(EdicionDibujoPrueba, LaListaDeEleccionNombraCadaEntidadYLaElegidaAbreSuDi
 }
 
 TEST_F(EdicionDibujoPrueba, ListaDeEleccionCanceladaNoAbreNada) {
-    CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0, 100,
-                  100);
-    E().Dibujo->SetLayer("OBJECTS");
-    E().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
+    CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "R201", "R1", 0,
+                  100, 100);
+    Esquema().Dibujo->SetLayer("OBJECTS");
+    Esquema().Dibujo->AddText("", 100, 100, "CM", 2, 0, 0, "Portal");
     mGuion->manejarUnaVez(QStringLiteral("FmSelItem"), [](QDialog& d) {
         pruebas::Hijo<QPushButton>(d, "BtCancelar")->click();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     Clic(plataforma::cadvista::BotonDerecho, 100, 100);
     EXPECT_EQ(mGuion->dialogos(), QStringList{QStringLiteral("FmSelItem")});
-    EXPECT_FALSE(E().HayBloque);
+    EXPECT_FALSE(Esquema().HayBloque);
 }
 
 TEST_F(EdicionDibujoPrueba, ClicDerechoEnUnCableAbreElDialogoDelCable) {
-    const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
-    CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
+    const std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 100, 50, 140, 50);
+    CrearCable(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
     mGuion->manejarUnaVez(QStringLiteral("FmCable"),
                           [](QDialog&) { return int(QDialog::Rejected); });
     Clic(plataforma::cadvista::BotonDerecho, 100, 50);
@@ -387,7 +374,7 @@ TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnLaVentanaMueveTodoElBloque) {
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
                      "100"),
               10);
-    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 90, 170, 110}));
+    EXPECT_EQ(Esquema().VentanaBloque, (std::array<double, 4>{10, 90, 170, 110}));
     EXPECT_TRUE(mVentana->Mensaje().isEmpty());
     EXPECT_TRUE(Habilitado("imCerrar"));
     ComprobarSinHuerfanos();
@@ -416,7 +403,7 @@ TEST_F(EdicionDibujoPrueba, AjusteFinoEnLaVentanaMueveElBloqueElPaso) {
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
                      "153 AND \"PosX\" = 20"),
               1);
-    EXPECT_EQ(E().VentanaBloque, (std::array<double, 4>{10, 143, 170, 163}));
+    EXPECT_EQ(Esquema().VentanaBloque, (std::array<double, 4>{10, 143, 170, 163}));
     EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
 }
 
@@ -456,7 +443,7 @@ TEST_F(EdicionDibujoPrueba, DeshacerDevuelveLasFilasYElDibujoGuardados) {
     const auto fila = Fila();
     mGuion->responder(plataforma::ui::BtSi);
     mVentana->Ejecutar(QStringLiteral("imGuardar"));
-    E().Dibujo->Guardar();
+    Esquema().Dibujo->Guardar();
     const auto filas = Filas();
     const auto dibujo = Registros();
 
@@ -464,14 +451,14 @@ TEST_F(EdicionDibujoPrueba, DeshacerDevuelveLasFilasYElDibujoGuardados) {
     Clic(plataforma::cadvista::BotonIzquierdo, 20, 150);
     Seleccionar(80, 140, 170, 160);
     mVentana->Ejecutar(QStringLiteral("imBorrar"));
-    E().Dibujo->Guardar();
+    Esquema().Dibujo->Guardar();
     ASSERT_NE(Filas(), filas);
     ASSERT_NE(Registros(), dibujo);
 
     mVentana->Ejecutar(QStringLiteral("imDeshacer"));
     EXPECT_EQ(Filas(), filas);
     EXPECT_EQ(Registros(), dibujo);
-    EXPECT_EQ(E().Codigo, "ESQ1");
+    EXPECT_EQ(Esquema().Codigo, "ESQ1");
 }
 
 // Closed, exported, deleted and imported: the same rows and the same drawing.
@@ -479,7 +466,7 @@ TEST_F(EdicionDibujoPrueba, ExportarEImportarDanLasMismasFilasYDibujo) {
     Fila();
     mGuion->responder(plataforma::ui::BtSi);
     mVentana->Ejecutar(QStringLiteral("imCerrar"));
-    ASSERT_TRUE(E().Codigo.empty());
+    ASSERT_TRUE(Esquema().Codigo.empty());
     const auto filas = Filas();
     const auto dibujo = Registros();
     ASSERT_FALSE(dibujo.empty());
@@ -588,15 +575,15 @@ class DesconexionPrueba : public EdicionDibujoPrueba,
 protected:
     void SetUp() override {
         EdicionDibujoPrueba::SetUp();
-        auto& ciclo = *mVentana->findChild<CicloEsquemaVentana*>(QStringLiteral("CicloEsquema"));
-        InstalarComandosPagina(*mVentana, ciclo);
-        InstalarResolver(*mVentana, mEntorno.ctx, ciclo);
+        if (HasFatalFailure()) return;
+        InstalarComandosPagina(*mVentana, *mCiclo);
+        InstalarResolver(*mVentana, mEntorno.ctx, *mCiclo);
         Fila();
         Consulta(Bd(), "INSERT INTO \"Elementos\" (\"Esquema\", \"ID\", \"Descr\", \"Clase\", "
                        "\"Ref\", \"Pagina\") VALUES ('ESQ1', 900, 'CB1', 'CB', '2401', 1)")
             .ejecutar();
         mGuion->manejar(QStringLiteral("TfmNivelMinimo"), [](QDialog& d) {
-            d.findChild<QPushButton*>(QStringLiteral("buAceptar"))->click();
+            Hijo<QPushButton>(d, "buAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
@@ -612,7 +599,7 @@ protected:
     int mSinAbrir = 0;
     void Eliminar(const char* dialogo, const char* boton) {
         UnaVez(QString::fromLatin1(dialogo), [boton](QDialog& d) {
-            d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            Hijo<QPushButton>(d, boton)->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
     }
@@ -620,15 +607,15 @@ protected:
         UnaVez(QString::fromLatin1(dialogo), [](QDialog&) { return int(QDialog::Rejected); });
     }
     void Amplificador(TClaseElemento clase, const char* dialogo) {
-        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250);
+        CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, clase, "?", "A1", 0, 100, 250);
         Conectado() = true;
         Eliminar(dialogo, "buEliminar");
         Clic(plataforma::cadvista::BotonDerecho, 100, 250);
     }
     // A cable on its own, its dialog opened with a right click.
     void CableSuelto() {
-        const std::string h = DibujarTramoCable(*E().Dibujo, "", 100, 50, 140, 50);
-        CrearCable(E(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
+        const std::string h = DibujarTramoCable(*Esquema().Dibujo, "", 100, 50, 140, 50);
+        CrearCable(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, "C100", 4, h, 100, 50, 140, 50);
         Conectado() = true;
         Clic(plataforma::cadvista::BotonDerecho, 100, 50);
     }
@@ -658,10 +645,10 @@ protected:
         auto& puntos = const_cast<TTablaPuntosConexion&>(mVentana->TablaPuntosConexion());
         puntos.Poner(TClaseElemento::AM, 3, {1, 0, -4});
         puntos.Poner(TClaseElemento::R2, 1, {0, 0, 4});
-        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM, "?", "A9", 0, 100,
-                      250);
-        CrearElemento(E(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "?", "R99", 0, 100,
-                      210);
+        CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::AM, "?", "A9", 0,
+                      100, 250);
+        CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, TClaseElemento::R2, "?", "R99", 0,
+                      100, 210);
         Conectado() = true;
         if (dibujar) {
             mPuntos->Punto(100, 246).Punto(100, 214).Anular();
@@ -680,7 +667,7 @@ protected:
             Consulta(Bd(), "DELETE FROM \"Elementos\" WHERE \"ID\" = 900").ejecutar();
         else
             Consulta(Bd(), "UPDATE \"Elementos\" SET \"Pagina\" = 2 WHERE \"ID\" = 900").ejecutar();
-        E().TipoPagina = kTipoSMATV;
+        Esquema().TipoPagina = kTipoSMATV;
         for (const char* d : {"FmElemento", "fmAmplificador", "fmAmplificador2"})
             mGuion->manejar(QString::fromLatin1(d),
                             [](QDialog&) { return int(QDialog::Rejected); });
@@ -728,8 +715,8 @@ protected:
         case Cambio::GirarElemento:
             Eliminar("FmElemento", "BtRotar");
             UnaVez(QStringLiteral("FmSelRotacion"), [](QDialog& d) {
-                d.findChild<QLineEdit*>(QStringLiteral("EdAng"))->setText(QStringLiteral("90"));
-                d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+                Hijo<QLineEdit>(d, "EdAng")->setText(QStringLiteral("90"));
+                Hijo<QPushButton>(d, "BtAceptar")->click();
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
             Clic(plataforma::cadvista::BotonDerecho, 65, 150);

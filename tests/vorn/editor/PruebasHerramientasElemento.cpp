@@ -1,8 +1,7 @@
 // The element and text tools driven through the main window, with scripted points and answers.
 #include "vorn/editor/HerramientasElemento.h"
 
-#include "EntornoPrueba.h"
-#include "NuevoEsquemaPrueba.h"
+#include "VentanaEsquemaPrueba.h"
 #include "compartido/Numeros.h"
 #include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
@@ -33,41 +32,28 @@ using pruebas::Hijo;
 
 namespace {
 
-class HerramientasElementoPrueba : public ::testing::Test {
+class HerramientasElementoPrueba : public pruebas::VentanaEsquemaPrueba {
 protected:
-    pruebas::EntornoVorn mEntorno;
-    plataforma::ui::GuionInstalado mGuion;
-    std::unique_ptr<TFmPrincipal> mVentana;
-    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
-
+    HerramientasElementoPrueba() : VentanaEsquemaPrueba("Edificio Sol") {}
     void SetUp() override {
-        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
-        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
-        InstalarHerramientasElemento(*mVentana);
-        mVentana->CrearDocumento();
-        mVentana->HabilitarMenus(true);
-        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1", "Edificio Sol");
-        ASSERT_EQ(mVentana->Esquema()->Codigo, "ESQ1");
-        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        VentanaEsquemaPrueba::SetUp();
+        if (HasFatalFailure()) return;
         Consulta(Bd(), "INSERT INTO \"Acabados\" (\"Ref\", \"Activo\", \"Clase\", \"MATV\") "
                        "VALUES ('R202', 1, 'R2', 1), ('R201', 1, 'R2', 1), ('R301', 1, 'R3', 1)")
             .ejecutar();
         // Each element dialog is accepted as it opens.
         mGuion->manejar(QStringLiteral("FmElemento"), [](QDialog& d) {
-            d.findChild<QPushButton*>(QStringLiteral("BtAceptar"))->click();
+            Hijo<QPushButton>(d, "BtAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         for (const char* amplificador : {"fmAmplificador", "fmAmplificador2"})
             mGuion->manejar(QString::fromLatin1(amplificador), [](QDialog& d) {
-                d.findChild<QPushButton*>(QStringLiteral("buAceptar"))->click();
+                Hijo<QPushButton>(d, "buAceptar")->click();
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
         mGuion->olvidar();
     }
-    void TearDown() override { mVentana.reset(); }
 
-    plataforma::datos::Conexion& Bd() { return mVentana->Esquema()->Tablas(); }
     struct Fila {
         int id;
         std::string clase, descr, ref, idocx;

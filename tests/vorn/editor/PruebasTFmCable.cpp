@@ -1,8 +1,7 @@
 // The cable tools and the cable dialog, through the main window with scripted points.
 #include "vorn/editor/dialogos/TFmCable.h"
 
-#include "EntornoPrueba.h"
-#include "NuevoEsquemaPrueba.h"
+#include "VentanaEsquemaPrueba.h"
 #include "compartido/Numeros.h"
 #include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
@@ -46,24 +45,13 @@ QStringList Referencias(QObject& dialogo) {
     return lista;
 }
 
-class CablePrueba : public ::testing::Test {
+class CablePrueba : public pruebas::VentanaEsquemaPrueba {
 protected:
-    pruebas::EntornoVorn mEntorno;
-    plataforma::ui::GuionInstalado mGuion;
-    std::unique_ptr<TFmPrincipal> mVentana;
-    std::shared_ptr<FuenteGuion> mPuntos = std::make_shared<FuenteGuion>();
     std::string mAmplificador, mRepartidor;
 
     void SetUp() override {
-        mEntorno.ctx.PrefijoDatos = mEntorno.datos();
-        mVentana = std::make_unique<TFmPrincipal>(mEntorno.ctx);
-        InstalarCicloEsquema(*mVentana, mEntorno.ctx);
-        InstalarHerramientasElemento(*mVentana);
-        mVentana->CrearDocumento();
-        mVentana->HabilitarMenus(true);
-        pruebas::NuevoEsquema(*mVentana, mGuion, "ESQ1");
-        ASSERT_EQ(Esquema().Codigo, "ESQ1");
-        mVentana->OCXDbCAD()->PonerFuente(mPuntos);
+        VentanaEsquemaPrueba::SetUp();
+        if (HasFatalFailure()) return;
         Bd().ejecutar("INSERT INTO \"PuntosConexion\" (\"Num\", \"Clase\", \"Tipo\", \"DespX\", "
                       "\"DespY\") VALUES (1, 'AM', 0, 0, 4), (3, 'AM', 1, 0, -4), "
                       "(1, 'R2', 0, 0, 4), (2, 'R2', 1, 4, 0);"
@@ -80,10 +68,7 @@ protected:
                           .handle;
         mGuion->olvidar();
     }
-    void TearDown() override { mVentana.reset(); }
 
-    TEsquema& Esquema() { return *mVentana->Esquema(); }
-    plataforma::datos::Conexion& Bd() { return Esquema().Tablas(); }
     int Contar(const std::string& sql) { return int(Consulta(Bd(), sql).escalar().comoEntero()); }
     std::string Texto(const std::string& sql) { return Consulta(Bd(), sql).escalar().comoTexto(); }
     // One cable from the amplifier's output to the splitter's input, its dialog answered.
@@ -240,7 +225,7 @@ TEST_F(CablePrueba, UnFalloAlGuardarOBorrarSeMuestraYElDialogoSigueAbierto) {
         mGuion->manejarUnaVez(QStringLiteral("FmCable"), [&](QDialog& d) {
             auto& f = static_cast<TFmCable&>(d);
             Longitud(f)->setText(QStringLiteral("7"));
-            f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            Hijo<QPushButton>(f, boton)->click();
             abierto = f.isVisible();
             Pulsar(f, "BtCancelar");
             return ServiciosUIGuion::kResultadoDelDialogo;

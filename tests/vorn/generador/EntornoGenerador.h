@@ -1,25 +1,19 @@
 #pragma once
-// A fresh data folder with the vorn and catalogue tables and the sample connection points, a
-// new schematic "EJ1" with page 1 open as New leaves it before generating, a generation block
-// at its start values, and readers of what a generation wrote.
+// The generator's tables (EntornoTablasVorn) with schematic "EJ1" open on page 1 as New leaves
+// it before generating, a generation block at its start values, and readers of what a
+// generation wrote.
 
-#include "compartido/catalogo/CargaCatalogo.h"
-#include "compartido/tablas/TablasCatalogo.h"
 #include "plataforma/cad/Dibujo.h"
-#include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
+#include "vorn/EntornoTablasVorn.h"
 #include "vorn/generador/Generador.h"
 #include "vorn/modelo/Configuracion.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/FilasEsquema.h"
-#include "vorn/modelo/PuntosConexion.h"
-#include "vorn/modelo/TablasEsquema.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,28 +33,17 @@ struct FilaCable {
     int ID = 0, Pagina = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
-class EntornoGenerador : public ::testing::Test {
+class EntornoGenerador : public ::pruebas::EntornoTablasVorn {
 public:
     void SetUp() override {
-        char plantilla[] = "/tmp/vorn-generador-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mCarpeta = plantilla;
-        const std::string datos = mCarpeta.string() + "/";
+        EntornoTablasVorn::SetUp();
+        if (HasFatalFailure()) return;
         cfg.FicheroRegistro = mCarpeta / "registro.reg";
         TConfig c;
-        c.DataPrefix = datos;
+        c.DataPrefix = Datos();
         c.CableInt = "CX1";
         GrabarConfiguracion(cfg, c);
         CargarPrefijoDatos(cfg);
-        bd = std::make_unique<plataforma::datos::Conexion>(datos);
-        CrearTablasVorn(*bd);
-        compartido::tablas::CrearTablasCatalogo(*bd);
-        compartido::catalogo::ConstruirTablaDesdeCsv(
-            *bd, compartido::tablas::DefinicionPuntosConexion(),
-            std::filesystem::path(VORN_DATA) / "catalogo" / "PuntosConexion.csv");
-        CargarPuntosConexion(*bd, puntos);
-
-        Ejecutar("INSERT INTO Esquemas (Cod, Paginas) VALUES ('EJ1', 1)");
         EscribirPrimeraPagina(*bd, CodigoEsquema("EJ1"), "M");
         esquema = std::make_unique<TEsquema>(dibujo, *bd, cfg);
         dibujo.BeginSession();
@@ -71,11 +54,9 @@ public:
     void TearDown() override {
         esquema.reset();
         dibujo.EndSession();
-        bd.reset();
-        std::filesystem::remove_all(mCarpeta);
+        EntornoTablasVorn::TearDown();
     }
 
-    void Ejecutar(const std::string& sql) { plataforma::datos::Consulta(*bd, sql).ejecutar(); }
     long long Contar(const std::string& sql) {
         return plataforma::datos::Consulta(*bd, sql).escalar().comoEntero();
     }
@@ -131,17 +112,12 @@ public:
         return r;
     }
 
-    std::filesystem::path mCarpeta;
     ContextoConfiguracion cfg;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
     plataforma::cad::Dibujo dibujo;
     std::unique_ptr<TEsquema> esquema;
-    TTablaPuntosConexion puntos;
     ContextoEsquema ctx;
     ParametrosGeneracion p;
     ServiciosGeneracion servicios;
-
-private:
 };
 
 } // namespace vorn::pruebas_generador

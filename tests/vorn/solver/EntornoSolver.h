@@ -1,19 +1,15 @@
 #pragma once
-// A fresh data folder with the vorn and catalogue tables, the sample connection points and a
-// builder of small schematics written straight into the tables (no drawing): elements, pages
-// and cables with their two cable ends.
+// The solver's tables (EntornoTablasVorn) and a builder of small schematics written straight
+// into them (no drawing): products, elements, pages and cables with their two cable ends.
 
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
-#include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/Consulta.h"
-#include "vorn/modelo/PuntosConexion.h"
-#include "vorn/modelo/TablasEsquema.h"
+#include "vorn/EntornoTablasVorn.h"
 #include "vorn/solver/Bandas.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,28 +21,8 @@ namespace vorn::pruebas_solver {
 
 inline constexpr char kCodigo[] = "EJ1";
 
-class EntornoSolver : public ::testing::Test {
+class EntornoSolver : public ::pruebas::EntornoTablasVorn {
 protected:
-    void SetUp() override {
-        char plantilla[] = "/tmp/vorn-solver-XXXXXX";
-        ASSERT_NE(::mkdtemp(plantilla), nullptr);
-        mCarpeta = plantilla;
-        bd = std::make_unique<plataforma::datos::Conexion>(mCarpeta);
-        CrearTablasVorn(*bd);
-        compartido::tablas::CrearTablasCatalogo(*bd);
-        compartido::catalogo::ConstruirTablaDesdeCsv(
-            *bd, compartido::tablas::DefinicionPuntosConexion(),
-            std::filesystem::path(VORN_DATA) / "catalogo" / "PuntosConexion.csv");
-        CargarPuntosConexion(*bd, puntos);
-        Ejecutar("INSERT INTO Esquemas (Cod, Paginas) VALUES ('EJ1', 1)");
-    }
-    void TearDown() override {
-        bd.reset();
-        std::filesystem::remove_all(mCarpeta);
-    }
-
-    void Ejecutar(const std::string& sql) { plataforma::datos::Consulta(*bd, sql).ejecutar(); }
-
     // The sample catalogue of data/ in place of the empty tables.
     void CatalogoDeMuestra() {
         for (const char* t : {"Acabados", "Amplificadores", "Atenuac"}) {
@@ -145,10 +121,6 @@ protected:
             if (std::get<0>(clave) == id && std::get<1>(clave) == num) r[std::get<2>(clave)] = v;
         return r;
     }
-
-    std::filesystem::path mCarpeta;
-    std::unique_ptr<plataforma::datos::Conexion> bd;
-    TTablaPuntosConexion puntos;
 
 private:
     int mUltimoId = 0;
