@@ -302,8 +302,9 @@ TEST_F(ActualizadorTest, CorteEnCadaPasoDelCambio) {
             catalogo::RecuperarCambioDeLaInstalacion(registro);
             const std::string despues = Estado();
             EXPECT_TRUE(despues == viejo || despues == nuevo);
-            if (!matar)
+            if (!matar) {
                 EXPECT_EQ(despues, resultado == ResultadoActualizacion::Hecha ? nuevo : viejo);
+            }
             EXPECT_EQ(Restos(), std::vector<std::string>{});
             if (matar) {
                 EXPECT_EQ(setup::Actualizar(entorno), ResultadoActualizacion::Hecha);

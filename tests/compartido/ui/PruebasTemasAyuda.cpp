@@ -94,9 +94,10 @@ TEST_P(TemasAyuda, CadaContextoAbreUnaPaginaOAnclaPropia) {
         EXPECT_FALSE(url.fragment().isEmpty() &&
                      (pagina == general + ".html" || pagina == "index.html"))
             << "la página general sin ancla";
-        if (!url.fragment().isEmpty())
+        if (!url.fragment().isEmpty()) {
             EXPECT_TRUE(Leer(url.toLocalFile()).contains("id=\"" + url.fragment() + "\""))
                 << "falta el ancla " << url.toString().toStdString();
+        }
         const auto [otro, nuevo] = temas.emplace(url.toString(), c);
         EXPECT_TRUE(nuevo) << "el mismo tema que " << otro->second;
     }
@@ -116,8 +117,9 @@ TEST_P(TemasAyuda, ElMapaSoloNombraPaginasYAnclasQueExisten) {
         const QString pagina = kAyuda + "/" + destino.section('#', 0, 0);
         EXPECT_TRUE(QFileInfo(pagina).isFile()) << linea.toStdString();
         const QString ancla = destino.section('#', 1);
-        if (!ancla.isEmpty())
+        if (!ancla.isEmpty()) {
             EXPECT_TRUE(Leer(pagina).contains("id=\"" + ancla + "\"")) << linea.toStdString();
+        }
     }
     EXPECT_GT(temas, 0);
 }

@@ -325,8 +325,9 @@ TEST(ServiciosUIQt, AyudaDesdeUnDialogoModalJuntoAEl) {
                       .manhattanLength(),
                   4);
         EXPECT_EQ(ayuda.intersects(dialogo.frameGeometry()), !c.alLado);
-        if (!c.alLado)
+        if (!c.alLado) {
             EXPECT_LE((ayuda.center() - dialogo.frameGeometry().center()).manhattanLength(), 2);
+        }
     }
     CerrarAyuda();
     ponerDirectorioAyuda(QString());

@@ -330,8 +330,9 @@ TEST_F(HerramientasElementoPrueba, CadaHerramientaGuardaSiLaReferenciaEsAutomati
                                    << mGuion->dialogos().join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(q.valor(0).comoTexto(), CodigoClase(h.clase)) << h.item;
         ASSERT_FALSE(q.valor(1).esNulo()) << h.item;
-        if (h.dialogo == HerramientasElemento::Dialogo::Ninguno)
+        if (h.dialogo == HerramientasElemento::Dialogo::Ninguno) {
             EXPECT_TRUE(q.valor(1).comoLogico()) << h.item;
+        }
         EXPECT_FALSE(q.siguiente()) << h.item;
     }
 }

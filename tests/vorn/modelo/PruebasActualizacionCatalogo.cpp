@@ -165,7 +165,9 @@ TEST_F(ActualizacionCatalogoTest, CorteEnCadaPasoDelCambio) {
             catalogo::RecuperarCambioInterrumpido(mCarpeta);
             const std::string despues = Estado();
             EXPECT_TRUE(despues == viejo || despues == nuevo);
-            if (!matar) EXPECT_EQ(despues, fallo ? viejo : nuevo);
+            if (!matar) {
+                EXPECT_EQ(despues, fallo ? viejo : nuevo);
+            }
             for (const auto& e : fs::directory_iterator(mCarpeta))
                 EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
             if (matar) {
