@@ -229,7 +229,9 @@ TEST_F(Informes, LosTextosLibresLargosSeImprimenEnteros) {
             ASSERT_GE(i, 0) << palabra.toStdString() << " después de la palabra " << desde;
             desde = i + 1;
         }
-        if (c.texto == largo) EXPECT_GE(informe->Maquetar().size(), 2u);
+        if (c.texto == largo) {
+            EXPECT_GE(informe->Maquetar().size(), 2u);
+        }
     }
 }
 

@@ -243,8 +243,9 @@ TEST_F(DialogosDeElemento, LosDialogosDeElementoYEtiquetaSeVenEnterosEnCadaPagin
         const std::string pagina = tipo + (exterior ? " exterior" : "");
         for (const auto& h : HerramientasElemento::Herramientas()) {
             if (h.dialogo != HerramientasElemento::Dialogo::Elemento) continue;
+            ++n;
             const auto e = CrearElemento(Esquema(), Bd(), CodigoEsquema("ESQ1"), 0, h.clase, "?",
-                                         "X" + std::to_string(++n), 0, 20 + (n % 20) * 15, 60);
+                                         "X" + std::to_string(n), 0, 20 + (n % 20) * 15, 60);
             mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&](QDialog& d) {
                 pruebas::visibles::ComprobarVentana(d, pagina + " " + h.item);
                 d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();

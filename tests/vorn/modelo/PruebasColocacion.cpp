@@ -277,7 +277,9 @@ TEST_F(PruebaColocacion, UnPuntoOcupadoPorUnElementoDeLaPaginaNoColocaNada) {
         EXPECT_EQ(p.handle.empty(), c.ocupadoPor.has_value()) << c.x << " " << c.y;
         EXPECT_EQ(abierta, !c.ocupadoPor) << c.x << " " << c.y;
         EXPECT_EQ(mConectado, c.ocupadoPor.has_value()) << c.x << " " << c.y;
-        if (c.ocupadoPor) EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
+        if (c.ocupadoPor) {
+            EXPECT_EQ(mDibujo.NumeroRegistrosVivos(), antes);
+        }
         EXPECT_FALSE(mEsquema->Colocando);
     }
 }

@@ -110,13 +110,13 @@ TEST_F(TextosVisibles, ElAsistenteEnCadaConfiguracion) {
 // The windows that take their shape when they open: the headend levels in each page type, the
 // bill of materials with the longest class names and catalogue names.
 TEST_F(TextosVisibles, LasVentanasQueSeFormanAlAbrirse) {
-    plataforma::ui::GuionInstalado guion;
+    plataforma::ui::GuionInstalado guionNiveles;
     Esquema("NIV", "Niveles", "2026-01-01", "2026-01-01");
     for (const char* tipo : {"M", "S", "F", "I"}) {
         Consulta(*bd, "UPDATE \"Paginas\" SET \"Tipo\" = ? WHERE \"Esquema\" = 'NIV'")
             .param(1, Valor(std::string(tipo)))
             .ejecutar();
-        guion->manejarUnaVez(QStringLiteral("FmNiveles"), [&](QDialog& d) {
+        guionNiveles->manejarUnaVez(QStringLiteral("FmNiveles"), [&](QDialog& d) {
             ComprobarVentana(d, std::string("página ") + tipo);
             return int(QDialog::Rejected);
         });
