@@ -1,9 +1,17 @@
 # Common settings for every target of the project.
 add_library(vorn_comun INTERFACE)
 # -Wshadow: a local or parameter that hides another name (an outer local, a member, a lambda's
-# enclosing parameter) reads or writes the wrong object without any other sign. The warnings stay
-# warnings, like the rest, and are printed on every build, also when ccache replays a compilation.
+# enclosing parameter) reads or writes the wrong object without any other sign.
 target_compile_options(vorn_comun INTERFACE -Wall -Wextra -Wshadow)
+# Warnings are errors in the sanitizer build, the one scripts/probar.sh and every engineer build:
+# a warning in our own code fails the build instead of scrolling past (a failed compilation is
+# never cached, so ccache cannot hide it either). The headers of found packages come in as system
+# headers through their imported targets, so their warnings never count. The release build of
+# scripts/instalar.sh keeps warnings as warnings: another compiler there may add new ones.
+option(VORN_WERROR "Fail the build on a warning in the project's own code" ${VORN_SANITIZE})
+if(VORN_WERROR)
+  target_compile_options(vorn_comun INTERFACE -Werror)
+endif()
 # GCC 12 reports -Wrestrict on plain std::string concatenation once it is inlined at -O2 (GCC
 # bug 105329, a false positive fixed in GCC 13): silenced for that compiler only.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12

@@ -14,8 +14,9 @@ git -C "$RAIZ" ls-files -z '*.cpp' '*.h' | (cd "$RAIZ" && xargs -0 clang-format 
 CONSTRUCCION="$RAIZ/build-pruebas"
 # The configuration takes seconds; a limit makes a check that never ends fail CI instead of
 # holding it. The benchmarks are built too: each runs once among the tests (bench/CMakeLists.txt).
+# A warning in our own code fails the build (VORN_WERROR, cmake/VornTargets.cmake).
 timeout 300 cmake -S "$RAIZ" -B "$CONSTRUCCION" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-  -DVORN_BENCH=ON
+  -DVORN_BENCH=ON -DVORN_WERROR=ON
 timeout 3600 cmake --build "$CONSTRUCCION"
 export QT_QPA_PLATFORM=offscreen
 # Test programs check for leaks; the programs they start (vorn, presupuestos) carry the other
