@@ -4,6 +4,7 @@
 #include "EntornoCatalogo.h"
 
 #include "comun/ServidorFtp.h"
+#include "comun/Teclear.h"
 #include "plataforma/archivo/ArchivoZip.h"
 #include "vorn/editor/dialogos/TFmConfig.h"
 
@@ -165,8 +166,11 @@ TEST_F(Configuracion, FondoQueNoExisteSeAvisaYNoSeGuarda) {
     const std::string antes = Registro();
     TFmConfig dlg(entorno.ctx, *bd);
     dlg.show();
-    Hijo<QLineEdit>(dlg, "EdArchivo1")->setText("/no/existe.bmp");
-    Q_EMIT Hijo<QLineEdit>(dlg, "EdArchivo1")->editingFinished();
+    pruebas::Activar(dlg);
+    auto* caja = Hijo<QLineEdit>(dlg, "EdArchivo1");
+    caja->setFocus();
+    caja->setText("/no/existe.bmp");
+    pruebas::Tecla(caja, Qt::Key_Return);
     QCoreApplication::processEvents(); // checked out of the signal
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes().back().texto, "No existe el fichero /no/existe.bmp");
