@@ -3,6 +3,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
+#include <QMetaProperty>
 
 namespace plataforma::ui {
 
@@ -115,6 +116,11 @@ void CeldasValidadas::Descartar() {
 
 bool CeldasValidadas::Aplicar(QWidget& editor) {
     const QModelIndex celda = mRejilla.VistaCeldas().currentIndex();
+    // A model that signals the cell changed while refusing (a table cursor cancelling its row)
+    // makes Qt load the stored value into the open editor: the typed value is put back.
+    const QMetaProperty valor = editor.metaObject()->userProperty();
+    const QVariant tecleado = valor.isValid() ? valor.read(&editor) : QVariant();
+    const QPointer<QWidget> vivo(&editor);
     mComprobando = true;
     bool aceptado = false;
     protegido([&] {
@@ -126,6 +132,8 @@ bool CeldasValidadas::Aplicar(QWidget& editor) {
         }
     });
     mComprobando = false;
+    if (!aceptado && vivo && valor.isValid() && valor.read(vivo) != tecleado)
+        valor.write(vivo, tecleado);
     return aceptado;
 }
 

@@ -199,4 +199,31 @@ TEST(CeldasValidadas, TrasUnaCajaElFocoVuelveDondeEstaba) {
     instalar(std::move(previos));
 }
 
+// A model that signals the cell changed when it refuses a value (a table cursor cancelling its
+// row): Qt then loads the cell's stored value into the open editor; the typed text stays there.
+TEST(CeldasValidadas, UnModeloQueAvisaDelCambioNoBorraLoTecleado) {
+    auto previos = instalar(std::make_unique<ServiciosUIQt>());
+    Ventana v;
+    v.rejilla->Celdas().PonerRegla([&v](QWidget& editor, const QModelIndex& celda) {
+        v.rejilla->Celdas().Guardar(editor);
+        bool ok = false;
+        if (v.rejilla->item(celda.row(), celda.column())->text().toInt(&ok) >= 0 && ok) return true;
+        v.rejilla->item(celda.row(), celda.column())->setText(QStringLiteral("3"));
+        mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"), Icono::Aviso);
+        return false;
+    });
+    Lector lector(v, false);
+    ASSERT_TRUE(MostrarActiva(v));
+    v.pestanas->setCurrentIndex(1);
+    v.rejilla->setCurrentCell(0, 0);
+    v.rejilla->edit(v.rejilla->currentIndex());
+    Escribir(v.Editor(), "-5");
+    Tecla(v.Editor(), Qt::Key_Tab);
+    Esperar([&] { return !lector.textos().isEmpty() && v.Editor() && v.Editor()->hasFocus(); });
+    ASSERT_NE(v.Editor(), nullptr);
+    EXPECT_EQ(v.Editor()->text(), QStringLiteral("-5"));
+    EXPECT_EQ(v.Celda(), QStringLiteral("3"));
+    instalar(std::move(previos));
+}
+
 } // namespace
