@@ -11,13 +11,19 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace pruebas {
 
 class ModalEmulado {
 public:
-    ModalEmulado(plataforma::ui::ServiciosUIGuion& ui, bool reactivar) {
-        ui.alMostrarMensaje([reactivar](const plataforma::ui::Mensaje&) { Mostrar(reactivar); });
+    // `leer` runs first, as the message comes up (a test may answer it there).
+    ModalEmulado(plataforma::ui::ServiciosUIGuion& ui, bool reactivar,
+                 std::function<void(const plataforma::ui::Mensaje&)> leer = {}) {
+        ui.alMostrarMensaje([reactivar, leer](const plataforma::ui::Mensaje& m) {
+            if (leer) leer(m);
+            Mostrar(reactivar);
+        });
     }
 
 private:
