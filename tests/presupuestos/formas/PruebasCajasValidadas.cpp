@@ -5,6 +5,7 @@
 // and what the totals use. A watched box, or a source file that watches boxes, without a case
 // fails the table; and no source hangs a check on editingFinished itself.
 #include "comun/FuentesCajas.h"
+#include "comun/ModalEmulado.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/ui/CajaValidada.h"
@@ -287,7 +288,12 @@ public:
     }
 };
 
-TEST_F(TablaCajas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
+// Run with message boxes as a window system shows them (comun/ModalEmulado.h), the window
+// activated again after each or not.
+class TablaCajasConModal : public TablaCajas, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TablaCajasConModal, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
+    const pruebas::ModalEmulado modal(*ui, GetParam());
     for (const Salida& salida : kSalidas) {
         for (const Ventana& ventana : Ventanas()) {
             for (const Caja& caja : ventana.cajas) {
@@ -319,10 +325,14 @@ TEST_F(TablaCajas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                     Escribir(edit, caja.malo);
                     salida.salir(d, edit, ventana);
                     Procesar();
-                    foco = edit->hasFocus();
+                    // The window's focus; the program's too where the window is active again.
+                    foco = d.focusWidget() == edit && (!GetParam() || edit->hasFocus());
                     abierta = d.isVisible();
                     tras = edit->text();
-                    Escribir(edit, caja.bueno);
+                    // The person types next into the window, made active again if it was not.
+                    pruebas::Activar(d);
+                    if (auto* siguiente = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                        Escribir(siguiente, caja.bueno);
                     // Closing may ask to leave; the quote's print asks about the references.
                     if ((salida.cierra && ventana.preguntaAlCerrar) ||
                         (salida.imprime && ventana.preguntaAlImprimir))
@@ -364,6 +374,11 @@ TEST_F(TablaCajas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TablaCajas, TablaCajasConModal, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Reactivada" : "SinReactivar");
+                         });
 
 // Every source file of the program that watches boxes is in the table, with a case for each box
 // it watches; and no source sees a box's leave through editingFinished itself, where a check
