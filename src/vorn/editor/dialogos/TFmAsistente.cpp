@@ -508,7 +508,9 @@ void TFmAsistente::MostrarControles() {
     mLbNumBajantes->setEnabled(m.BajantesHabilitado);
     SgBajante->setVisible(m.BajantesHabilitado);
     mLbBajante->setVisible(m.BajantesHabilitado);
-    if (EdCabRep->text() != TextoQt(m.EdCabRep)) EdCabRep->setText(TextoQt(m.EdCabRep));
+    // The model's value is an accepted one: shown without a check.
+    if (EdCabRep->text() != TextoQt(m.EdCabRep))
+        ui::CajaValidada::De(*EdCabRep)->Poner(TextoQt(m.EdCabRep));
 
     cbRepartPaut->clear();
     for (const auto& i : m.ItemsRepartidorPaut) cbRepartPaut->addItem(TextoQt(i));

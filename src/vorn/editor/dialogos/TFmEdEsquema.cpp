@@ -13,6 +13,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/ErroresDatos.h"
+#include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QButtonGroup>
@@ -270,11 +271,16 @@ void TFmEdEsquema::EnfocarCodigo() {
 bool TFmEdEsquema::FondosCorrectos() {
     // Page 1's picture first, then that of every page.
     mAceptado = true;
-    for (QLineEdit* e : {DEdFolio1, DEdFolio})
+    QLineEdit* rechazado = nullptr;
+    for (QLineEdit* e : {DEdFolio1, DEdFolio}) {
         if (mAceptado && !S(e->text()).empty()) mAceptado = ComprobarFondo(S(e->text()), mApaisado);
+        if (!mAceptado && rechazado == nullptr) rechazado = e;
+    }
     if (mAceptado) return true;
     ui::mostrarMensaje(TextoQt(MensajeFondoIncorrecto(mApaisado)),
                        QStringLiteral("Fondo Incorrecto"), ui::Icono::Error);
+    // The keys go back to the picture refused, with what was typed.
+    ui::Enfocar(*rechazado);
     return false;
 }
 

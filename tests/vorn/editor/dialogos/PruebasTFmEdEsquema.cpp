@@ -131,15 +131,19 @@ TEST_F(DefinicionEsquema, FondoIncorrectoNombraLaMedidaYBloqueaElCierre) {
     Bmp("fondo.bmp", 1050, 1485); // portrait picture
     Bmp("fondo1.bmp", 1050, 1485);
     bool abiertoTrasCerrar = false;
+    bool focoEnElFondo = false;
     const std::string codigo = Nuevo([&](TFmEdEsquema& d) {
         Caja(d, "DEdCod")->setText(QStringLiteral("EJ2"));
         Hijo<QRadioButton>(d, "RbApaisado")->click();
         Pulsar(d, "BuAceptar");
+        // The keys go back to the refused picture, page 1's first.
+        focoEnElFondo = d.focusWidget() == Caja(d, "DEdFolio1");
         d.close(); // the close box does nothing after a failed check
         abiertoTrasCerrar = d.isVisible();
         Pulsar(d, "BuCancelar");
     });
     EXPECT_TRUE(abiertoTrasCerrar);
+    EXPECT_TRUE(focoEnElFondo);
     EXPECT_EQ(codigo, "");
     ASSERT_EQ(guion->mensajes().size(), 1u);
     EXPECT_EQ(guion->mensajes()[0].texto.toStdString(), vorn::MensajeFondoIncorrecto(true));
