@@ -75,6 +75,9 @@ struct Celda {
     std::string bueno;
     std::string consulta; // SQL of the stored value
     std::string guardado;
+    // The box that shows the total the value enters, and the digits it shows once stored.
+    std::string cajaTotal = {};
+    std::string total = {};
 };
 
 class TablaCeldas : public prueba::EntornoFormas {
@@ -296,7 +299,8 @@ constexpr const char* kCanalesTitulo = "CANALES ERRÓNEOS";
 
 // The columns of the line grids with the line rules: reference, channels, quantity, discount.
 void Lineas(std::vector<Celda>& c, const std::string& rejilla, const std::string& desde,
-            const std::string& referencia, bool conDescuento) {
+            const std::string& referencia, bool conDescuento, const std::string& cajaTotal = {},
+            const std::string& totalCantidad = {}, const std::string& totalDescuento = {}) {
     const auto sql = [&](const char* campo) {
         return "SELECT \"" + std::string(campo) + "\" FROM " + desde;
     };
@@ -304,10 +308,11 @@ void Lineas(std::vector<Celda>& c, const std::string& rejilla, const std::string
         c.push_back({"Ref", rejilla, 0, "99", referencia, "ERROR", "2345", sql("Ref"), "2345"});
     c.push_back({"Canal1", rejilla, 2, "13", kCanales, kCanalesTitulo, "21", sql("Canal1"), "21"});
     c.push_back({"Canal2", rejilla, 3, "70", kCanales, kCanalesTitulo, "24", sql("Canal2"), "24"});
-    c.push_back({"Cantidad", rejilla, 4, "0", kCantidad, "ERROR", "3", sql("Cantidad"), "3"});
+    c.push_back({"Cantidad", rejilla, 4, "0", kCantidad, "ERROR", "3", sql("Cantidad"), "3",
+                 cajaTotal, totalCantidad});
     if (conDescuento)
-        c.push_back(
-            {"DtoVenta", rejilla, 6, "150", kDescuento, "ERROR", "20", sql("DtoVenta"), "20"});
+        c.push_back({"DtoVenta", rejilla, 6, "150", kDescuento, "ERROR", "20", sql("DtoVenta"),
+                     "20", cajaTotal, totalDescuento});
 }
 
 std::vector<Celda> Celdas() {
@@ -315,19 +320,24 @@ std::vector<Celda> Celdas() {
                                    "entre 1000 y 9999. Por favor introduzca una referencia en "
                                    "ese rango.";
     std::vector<Celda> c;
+    // A line of 2 at 21,000 pesetas with its finish's 7.5 % off: 3 make 58,275; 20 % off instead,
+    // 33,600.
     for (const char* s : {"1", "2", "3"})
         Lineas(c, std::string("grSeccion") + s,
-               std::string("\"PresupDet\" WHERE \"Seccion\" = ") + s, referencia, true);
+               std::string("\"PresupDet\" WHERE \"Seccion\" = ") + s, referencia, true,
+               std::string("edSubtotal") + s, "58275", "33600");
     // A template's third tab holds section 4.
     for (const auto& [pestana, seccion] : {std::pair{"1", "1"}, {"2", "2"}, {"3", "4"}})
         Lineas(c, std::string("dbgLineas") + pestana,
                std::string("\"CabeceraDet\" WHERE \"Seccion\" = ") + seccion, referencia, false);
+    // Labour: 2 hours at 1,000 pesetas. Another line of a finish takes the finish's price and
+    // discount once its reference is left: as a section's line.
     c.push_back({"Horas", "grManoObra", 1, "abc", "Número de horas no válido", "ATENCIÓN", "8.5",
-                 "SELECT \"Horas\" FROM \"ManoObra\"", "8.5"});
+                 "SELECT \"Horas\" FROM \"ManoObra\"", "8.5", "edSubtotalManoObra", "8500"});
     c.push_back({"PtasHora", "grManoObra", 2, "-5", kCantidad, "ERROR", "1200",
-                 "SELECT \"PtasHora\" FROM \"ManoObra\"", "1200"});
+                 "SELECT \"PtasHora\" FROM \"ManoObra\"", "1200", "edSubtotalManoObra", "2400"});
     // Other lines: the reference is free text.
-    Lineas(c, "grOtros", "\"PresupOtros\"", "", true);
+    Lineas(c, "grOtros", "\"PresupOtros\"", "", true, "edSubtotalOtros", "58275", "33600");
     const auto pedido = [](const char* campo) {
         return "SELECT \"" + std::string(campo) + "\" FROM \"PediDet\"";
     };
@@ -458,6 +468,7 @@ struct Visto {
     std::string tras;      // the editor's text after the refusal
     std::string tecleado;  // the editor's text once the keys after it were typed
     std::string mostrado;  // the cell's text once the good value was stored
+    std::string total;     // the digits of the total it enters, then
 };
 
 using Parametro = std::tuple<int, int, bool>; // case, leave, activated again
@@ -531,6 +542,9 @@ TEST_P(EnCadaCelda, RechazoFocoYValorBueno) {
             const QModelIndex mostrada =
                 g->currentIndex().sibling(g->currentIndex().row(), c.columna);
             v.mostrado = mostrada.data().toString().toStdString();
+            if (!c.cajaTotal.empty())
+                for (const QChar ch : Hijo<QLineEdit>(d, c.cajaTotal.c_str())->text())
+                    if (ch.isDigit()) v.total += ch.toLatin1();
         }
         Terminar(d, *r);
         hecho = true;
@@ -554,6 +568,9 @@ TEST_P(EnCadaCelda, RechazoFocoYValorBueno) {
         EXPECT_DOUBLE_EQ(QString::fromStdString(v.mostrado).toDouble(),
                          QString::fromStdString(c.guardado).toDouble())
             << v.mostrado;
+    }
+    if (!v.mostrado.empty() && !c.total.empty()) {
+        EXPECT_EQ(v.total, c.total) << "the total does not use the value";
     }
     EXPECT_EQ(Escalar(r->intacto), r->valorIntacto);
     EXPECT_FALSE(ui->dialogos().contains(QStringLiteral("fmSelClientes")));
