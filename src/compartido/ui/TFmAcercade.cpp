@@ -1,5 +1,6 @@
 #include "compartido/ui/TFmAcercade.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QDir>
@@ -122,7 +123,7 @@ TFmAcercade::TFmAcercade(const QString& linea, const QString& direccionWeb, QWid
     pie->addStretch(1);
     auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("BtAceptar"));
-    aceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, aceptar);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
     pie->addWidget(aceptar);
 

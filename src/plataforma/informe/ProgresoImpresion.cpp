@@ -1,6 +1,7 @@
 // Progress window of a print run.
 #include "plataforma/informe/ProgresoImpresion.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ ProgresoImpresion::ProgresoImpresion(const Informe& informe, QPrinter& impresora
     PbPaginas->setValue(0);
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(BtCancelar);

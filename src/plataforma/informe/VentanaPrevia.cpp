@@ -3,6 +3,7 @@
 
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/VistaInforme.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@ VentanaPrevia::VentanaPrevia(const Informe& informe, QWidget* padre)
     auto boton = [this](const char* nombre, const char* texto) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
         return b;
     };
     BtZoomHoja = boton("BtZoomHoja", "Hoja entera");
@@ -32,6 +32,8 @@ VentanaPrevia::VentanaPrevia(const Informe& informe, QWidget* padre)
     BtUltima = boton("BtUltima", ">|");
     BtImprimir = boton("BtImprimir", "&Imprimir");
     BtCerrar = boton("BtCerrar", "&Cerrar");
+    // Closing is its button's alone: Enter never closes the preview.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     LbPagina = new QLabel(this);
     LbPagina->setObjectName(QStringLiteral("LbPagina"));
     Vista = new VistaInforme(this);

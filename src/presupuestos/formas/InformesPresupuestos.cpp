@@ -5,6 +5,7 @@
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/VistaInforme.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/nucleo/DatosInformes.h"
 #include "presupuestos/nucleo/Dinero.h"
@@ -540,7 +541,6 @@ TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre)
     auto boton = [&](const char* nombre, const char* texto, const char* hint) {
         auto* b = new QPushButton(TextoQt(texto), this);
         b->setObjectName(nombre);
-        b->setAutoDefault(false);
         if (hint) PonerHint(b, TextoQt(hint));
         arriba->addWidget(b);
         return b;
@@ -552,6 +552,8 @@ TfmVistaPreliminar::TfmVistaPreliminar(const Informe& informe, QWidget* padre)
                        "Ajusta la página para que se muestre toda la hoja");
     auto* imprimir = boton("buImprimir", "&Imprimir", nullptr);
     auto* cerrar = boton("buCerrar", "&Cerrar", "Cierra la pantalla");
+    // The page and zoom boxes take their value on Enter; nothing closes the preview but its button.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     arriba->addStretch();
     raiz->addLayout(arriba);
     raiz->addWidget(mVista, 1);

@@ -7,6 +7,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -89,6 +90,7 @@ TfmCabeceras::TfmCabeceras(plataforma::datos::Conexion& conexion, QWidget* padre
     fila2->addWidget(buElementos);
     fila2->addStretch();
     buAyuda = Boton(this, "buAyuda", "A&yuda", nullptr);
+    plataforma::ui::PonerBotonIntro(*this, buAceptar);
     fila2->addWidget(buAyuda);
     raiz->addLayout(fila2);
 
@@ -320,7 +322,7 @@ TfmSelCabeceras::TfmSelCabeceras(plataforma::datos::Conexion& conexion, QWidget*
         b->setGeometry(x, 36, 75, 25);
         x += 84;
     }
-    buAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, buAceptar);
     buAceptar->setEnabled(false);
     raiz->addWidget(pnArriba);
 

@@ -1,6 +1,7 @@
 #include "presupuestos/formas/TfmConfiguracion.h"
 
 #include "plataforma/base/TextoQt.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
@@ -141,8 +142,7 @@ TfmConfiguracion::TfmConfiguracion(std::function<plataforma::datos::Conexion&()>
     buCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     buCerrar->setObjectName("buCerrar");
     PonerHint(buCerrar, QStringLiteral("Cierra la pantalla"));
-    buCerrar->setAutoDefault(false);
-    buDescuentos->setAutoDefault(false);
+    plataforma::ui::PonerBotonIntro(*this, buCerrar);
     botones->addWidget(buDescuentos);
     botones->addWidget(buCerrar);
     botones->addStretch();

@@ -2,6 +2,7 @@
 
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
@@ -128,11 +129,8 @@ TfmDatos::TfmDatos(plataforma::datos::Conexion& conexion, QWidget* padre)
     buAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
     buAyuda->setObjectName("buAyuda");
     PonerHint(buAyuda, QStringLiteral("Ayuda"));
-    for (QPushButton* b : {buBuscar, buAceptar, buCancelar, buAyuda}) {
-        b->setAutoDefault(false);
-        if (b != buBuscar) botones->addWidget(b);
-    }
-    buAceptar->setDefault(true);
+    for (QPushButton* b : {buAceptar, buCancelar, buAyuda}) botones->addWidget(b);
+    plataforma::ui::PonerBotonIntro(*this, buAceptar);
     raiz->addLayout(botones);
 
     mBarra = new QStatusBar(this);

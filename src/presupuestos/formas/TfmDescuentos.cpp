@@ -2,6 +2,7 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -98,7 +99,8 @@ TfmDescuentos::TfmDescuentos(plataforma::datos::Conexion& conexion, QWidget* pad
     abajo->addWidget(new QLabel(QStringLiteral("%"), this));
     buCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     buCerrar->setObjectName("buCerrar");
-    buCerrar->setAutoDefault(false);
+    // Enter in the finishes' grid stores the row: it never closes the window.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     PonerHint(buCerrar, QStringLiteral("Cerrar"));
     abajo->addWidget(buCerrar);
     raiz->addLayout(abajo);

@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -93,6 +94,8 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     buImprimir = BotonImprimir(this, nullptr);
     buAyuda = Boton(this, "buAyuda", "A&yuda", nullptr);
     for (QPushButton* b : {buCerrar, buVistaPreliminar, buImprimir, buAyuda}) abajo->addWidget(b);
+    // Enter in the line grids stores the line: it never closes the editor.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     abajo->addStretch();
     raiz->addLayout(abajo);
     mBarra = new QStatusBar(this);

@@ -3,6 +3,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CambioConfirmado.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -109,6 +110,8 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
     buAyuda = Boton(this, "buAyuda", "A&yuda", "Ayuda");
     for (QPushButton* b : {buCerrar, buPedido, buImprimir, buVistaPreliminar, buAyuda})
         abajo->addWidget(b);
+    // Enter in the line grids stores the line: it never closes the editor.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
     abajo->addStretch();
     raiz->addLayout(abajo);
 

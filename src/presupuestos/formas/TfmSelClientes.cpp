@@ -3,6 +3,7 @@
 #include "presupuestos/formas/AvisosVentana.h"
 
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/Navegador.h"
@@ -39,8 +40,7 @@ TfmSelClientes::TfmSelClientes(plataforma::datos::Conexion& conexion, QWidget* p
     buCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     buCancelar->setObjectName("buCancelar");
     PonerHint(buCancelar, QStringLiteral("Se deja como cliente el que estaba anteriormente"));
-    buCancelar->setAutoDefault(false);
-    buAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, buAceptar);
     arriba->addWidget(buAceptar);
     arriba->addWidget(buCancelar);
     raiz->addLayout(arriba);

@@ -3,6 +3,7 @@
 #include "presupuestos/formas/ComandoProtegido.h"
 
 #include "plataforma/base/TextoQt.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void VentanaLista::Montar(const Forma& forma) {
         if (b.contexto != 0) PonerContextoAyuda(mBotones[i], b.contexto);
         columna->addWidget(mBotones[i]);
     }
-    mBotones[kEditar]->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, mBotones[kEditar]);
     columna->addStretch();
     fila->addLayout(columna);
     raiz->addLayout(fila, 1);

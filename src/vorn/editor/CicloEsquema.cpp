@@ -8,6 +8,7 @@
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/editor/Trazas.h"
@@ -367,7 +368,7 @@ void MostrarCambiosConversion(QWidget* padre, const QString& resumen, const QStr
     QPushButton* aceptar =
         botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
     aceptar->setObjectName(QStringLiteral("BuAceptar"));
-    aceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(ventana, aceptar);
     capa->addWidget(botones);
     QObject::connect(copiar, &QPushButton::clicked, &ventana,
                      [resumen, cambios] { ui::servicios().copiarTexto(resumen + "\n" + cambios); });

@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/ColumnaBotones.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
 
@@ -31,7 +32,7 @@ ColumnaBotones CrearColumnaBotones(QDialog& dialogo, std::string_view prefijo, i
                      conRotar ? boton("Rotar", "&Rotar") : nullptr,
                      boton("Eliminar", "&Eliminar"),
                      new QVBoxLayout};
-    c.aceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(dialogo, c.aceptar);
     for (auto* b : {c.aceptar, c.cancelar, c.ayuda, c.mover, c.rotar, c.eliminar})
         if (b != nullptr) c.columna->addWidget(b);
     c.columna->addStretch();

@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmAjusteFino.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/TFmPrincipal.h"
 #include "vorn/modelo/Bloques.h"
@@ -67,6 +68,8 @@ TFmAjusteFino::TFmAjusteFino(QWidget* padre) : QDialog(padre) {
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(pad);
     todo->addLayout(paso);
+    // The pad's buttons answer their own keys; Enter in the step presses nothing.
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
 }
 
 void TFmAjusteFino::Preparar(TEsquema& esquema, const TTablaPuntosConexion& puntos, bool bloque,

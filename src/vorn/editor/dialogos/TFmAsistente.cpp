@@ -2,6 +2,7 @@
 
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CeldasValidadas.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -381,7 +382,7 @@ void TFmAsistente::CrearBotones() {
     BtAtras->setObjectName(QStringLiteral("BtAtras"));
     BtSiguiente = new QPushButton(this);
     BtSiguiente->setObjectName(QStringLiteral("BtSiguiente"));
-    BtSiguiente->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtSiguiente);
     BtCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     connect(BtAtras, &QPushButton::clicked, this, [this] {

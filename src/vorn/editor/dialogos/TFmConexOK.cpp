@@ -1,5 +1,7 @@
 #include "vorn/editor/dialogos/TFmConexOK.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +26,7 @@ TFmConexOK::TFmConexOK(QWidget* padre) : QDialog(padre) {
     texto->setFont(letra);
     BtOK = new QPushButton(QStringLiteral("OK"), this);
     BtOK->setObjectName(QStringLiteral("BtOK"));
-    BtOK->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtOK);
     connect(BtOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* arriba = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "plataforma/base/Error.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/descarga/DescargaFtp.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
@@ -218,7 +219,7 @@ QWidget* TFmConfig::CrearPaginaGrid() {
 void TFmConfig::CrearBotones() {
     BtAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtAceptar);
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     BtAyuda = new QPushButton(QStringLiteral("Ayuda"), this);

@@ -13,6 +13,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/ErroresDatos.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -131,7 +132,7 @@ TFmEdEsquema::TFmEdEsquema(plataforma::datos::Conexion& bd, ContextoConfiguracio
     buVORN->setToolTip(QStringLiteral("Conversión VORN 1.2"));
     buVORN->setStatusTip(QStringLiteral("Convertir esquema del VORN 1.2"));
     BuAyuda = BotonDialogo(*this, "BuAyuda", "Ay&uda");
-    BuAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BuAceptar);
     // The wizard and conversion buttons wait for their caller to turn them on (New only).
     BuAsistente->setEnabled(false);
     buVORN->setEnabled(false);

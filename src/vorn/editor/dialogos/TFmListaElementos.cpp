@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmListaElementos.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/AyudaDialogo.h"
 #include "vorn/editor/dialogos/TextosDialogos.h"
@@ -98,7 +99,7 @@ TFmListaElementos::TFmListaElementos(plataforma::datos::Conexion& bd, QWidget* p
     cable->setFont(f);
     BtAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtAceptar);
     BtAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
     BtAyuda->setObjectName(QStringLiteral("BtAyuda"));
     EdTotal = new QLineEdit(this);

@@ -2,6 +2,7 @@
 
 #include "compartido/Numeros.h"
 #include "plataforma/base/Error.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -49,7 +50,7 @@ TFmNiveles::TFmNiveles(plataforma::datos::Conexion& bd, QWidget* padre) : QDialo
     }
     BtAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtAceptar);
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     BtAceptar->setGeometry(kAncho - 110, kArriba, 95, 28);

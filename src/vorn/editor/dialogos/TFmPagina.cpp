@@ -3,6 +3,7 @@
 #include "compartido/Numeros.h"
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Redondeo.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/dialogos/AyudaDialogo.h"
@@ -79,13 +80,12 @@ TFmPagina::TFmPagina(QWidget* padre) : QDialog(padre) {
     const auto boton = [this](const char* nombre, const char* texto) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
         return b;
     };
     BtAceptar = boton("BtAceptar", "Aceptar");
-    BtAceptar->setDefault(true);
     BtCancelar = boton("BtCancelar", "Cancelar");
     BtAyuda = boton("BtAyuda", "A&yuda");
+    plataforma::ui::PonerBotonIntro(*this, BtAceptar);
 
     auto* rejilla = new QGridLayout;
     rejilla->addWidget(new QLabel(QStringLiteral("Página Número:"), this), 0, 0);

@@ -14,6 +14,7 @@
 #include "plataforma/base/Texto.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/datos/qt/ModeloTabla.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QComboBox>
@@ -154,7 +155,7 @@ TFmSelEsquema::TFmSelEsquema(plataforma::datos::Conexion& bd, ContextoConfigurac
     BuExportar = BotonDialogo(*this, "BuExportar", "E&xportar");
     BuCopiar = BotonDialogo(*this, "BuCopiar", "C&opiar");
     BuAyuda = BotonDialogo(*this, "BuAyuda", "Ay&uda");
-    BuAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BuAceptar);
     auto protegido = [](auto accion) { return [accion] { ui::protegido(accion); }; };
     connect(BuAceptar, &QPushButton::clicked, this, protegido([this] { AceptarClick(); }));
     connect(BuCancelar, &QPushButton::clicked, this, [this] { reject(); });

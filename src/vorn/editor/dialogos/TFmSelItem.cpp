@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TFmSelItem.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/modelo/Clases.h"
 #include "vorn/modelo/ConsultasEntidad.h"
@@ -29,7 +30,7 @@ TFmSelItem::TFmSelItem(QWidget* padre) : QDialog(padre) {
     LbItems->setFont(fija);
     BtAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BtAceptar);
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     connect(BtAceptar, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TFmSelRotacion.h"
 
 #include "compartido/Numeros.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QEvent>
@@ -66,10 +67,7 @@ TFmSelRotacion::TFmSelRotacion(QWidget* padre) : QDialog(padre) {
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     // Enter commits the typed angle; it never closes the dialog.
-    for (QPushButton* b : {BtAceptar, BtCancelar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    plataforma::ui::PonerBotonIntro(*this, nullptr);
 
     // Around the gauge and under the track bar.
     struct DefEtiqueta {

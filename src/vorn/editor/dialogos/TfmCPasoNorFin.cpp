@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TfmCPasoNorFin.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/editor/IconosPrincipal.h"
 
@@ -36,7 +37,7 @@ TfmCPasoNorFin::TfmCPasoNorFin(int bajante, QWidget* padre) : QDialog(padre) {
     btNormales->setObjectName(QStringLiteral("btNormales"));
     btBajaP = new QPushButton(QStringLiteral("Baja pérdida"), this);
     btBajaP->setObjectName(QStringLiteral("btBajaP"));
-    btNormales->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, btNormales);
     connect(btNormales, &QPushButton::clicked, this, [this] { Responder(1); });
     connect(btBajaP, &QPushButton::clicked, this, [this] { Responder(2); });
 

@@ -4,6 +4,7 @@
 
 #include "plataforma/base/Error.h"
 #include "plataforma/base/Texto.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TfmGuardarComo::TfmGuardarComo(QWidget* padre) : QDialog(padre) {
     BuAceptar->setObjectName(QStringLiteral("BuAceptar"));
     BuCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BuCancelar->setObjectName(QStringLiteral("BuCancelar"));
-    BuAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BuAceptar);
     connect(BuAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
 

@@ -1,5 +1,7 @@
 #include "vorn/editor/dialogos/TfmNivelMinimo.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,7 +69,7 @@ TfmNivelMinimo::TfmNivelMinimo(const LimitesBanda& limitesMin, const LimitesBand
 
     buAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     buAceptar->setObjectName(QStringLiteral("buAceptar"));
-    buAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, buAceptar);
     BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     connect(buAceptar, &QPushButton::clicked, this, [this] {

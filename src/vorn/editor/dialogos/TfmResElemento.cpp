@@ -1,6 +1,7 @@
 #include "vorn/editor/dialogos/TfmResElemento.h"
 
 #include "plataforma/informe/VentanaPrevia.h"
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "vorn/solver/Bandas.h"
 
@@ -53,10 +54,9 @@ TfmResElemento::TfmResElemento(plataforma::datos::Conexion& bd, QWidget* padre)
     pgPropiedades->addTab(sgAtenuaciones, QStringLiteral("&Atenuaciones"));
     buCerrar = new QPushButton(QStringLiteral("&Aceptar"), this);
     buCerrar->setObjectName(QStringLiteral("buCerrar"));
-    buCerrar->setDefault(true);
     buImprimir = new QPushButton(QStringLiteral("Im&primir"), this);
     buImprimir->setObjectName(QStringLiteral("buImprimir"));
-    buImprimir->setAutoDefault(false);
+    plataforma::ui::PonerBotonIntro(*this, buCerrar);
     sbPropiedades = new QStatusBar(this);
     sbPropiedades->setObjectName(QStringLiteral("sbPropiedades"));
     sbPropiedades->setSizeGripEnabled(false);

@@ -1,5 +1,6 @@
 #include "vorn/editor/dialogos/TfmSelecFondos.h"
 
+#include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QFileInfo>
@@ -29,7 +30,7 @@ TfmSelecFondos::TfmSelecFondos(QWidget* padre) : QDialog(padre) {
     BuFondo1->setObjectName(QStringLiteral("BuFondo1"));
     BuAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     BuAceptar->setObjectName(QStringLiteral("BuAceptar"));
-    BuAceptar->setDefault(true);
+    plataforma::ui::PonerBotonIntro(*this, BuAceptar);
     BuCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BuCancelar->setObjectName(QStringLiteral("BuCancelar"));
 
