@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QString>
 #include <QTabWidget>
 
@@ -30,6 +31,17 @@ inline void Escribir(QLineEdit* caja, const QString& texto) {
 inline void Clic(QWidget* w) {
     w->setFocus(Qt::MouseFocusReason);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+}
+
+// A press and release of the left button at `donde` in `w`, as the window system sends them.
+inline void PulsarEn(QWidget* w, QPoint donde) {
+    const QPointF p(donde);
+    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &pulsado);
+    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &soltado);
 }
 
 inline void Procesar() {

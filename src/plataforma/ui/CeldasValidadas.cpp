@@ -36,15 +36,14 @@ bool CeldasValidadas::SaleDeLaVentana() const {
 
 // Qt always asks to close right after it stores: the close says how the editor was left.
 bool CeldasValidadas::DejarGuardar(QWidget* editor) {
-    return mPropio || !EsElEditor(editor);
+    return !EsElEditor(editor);
 }
 
 bool CeldasValidadas::DejarCerrar(QWidget* editor, Pista pista) {
-    if (mPropio || !EsElEditor(editor)) return true;
+    if (!EsElEditor(editor)) return true;
     if (pista == QAbstractItemDelegate::RevertModelCache) {
         // Escape: closed without storing.
-        mProgramada = false;
-        mDestino = QPersistentModelIndex();
+        Olvidar();
         return true;
     }
     // Tab and Enter leave the cell; a close without a hint is the editor's focus going away.
@@ -70,48 +69,52 @@ void CeldasValidadas::Programar() {
     QMetaObject::invokeMethod(this, &CeldasValidadas::Comprobar, Qt::QueuedConnection);
 }
 
-void CeldasValidadas::Comprobar() {
-    if (!mProgramada) return; // Confirmar or Descartar came first
-    mProgramada = false;
-    QWidget* editor = Editor();
-    if (editor == nullptr || !mRejilla.VistaCeldas().window()->isVisible()) return;
-    const QPointer<QWidget> vivo(editor);
-    if (!Aplicar(*editor)) {
-        if (vivo) Enfocar(*vivo);
-        return;
-    }
-    const Pista pista = std::exchange(mPista, QAbstractItemDelegate::NoHint);
-    const QPersistentModelIndex destino = std::exchange(mDestino, QPersistentModelIndex());
-    if (vivo) Cerrar(*vivo, pista);
-    if (destino.isValid()) mRejilla.VistaCeldas().setCurrentIndex(destino);
-}
-
-bool CeldasValidadas::Confirmar() {
+void CeldasValidadas::Olvidar() {
     mProgramada = false;
     mPista = QAbstractItemDelegate::NoHint;
     mDestino = QPersistentModelIndex();
+}
+
+void CeldasValidadas::Comprobar() {
+    if (!mProgramada) return; // Confirmar or Descartar came first
+    const Pista pista = mPista;
+    const QPersistentModelIndex destino = mDestino;
+    Olvidar();
+    QWidget* editor = Editor();
+    if (editor == nullptr || !mRejilla.VistaCeldas().window()->isVisible()) return;
+    Resolver(*editor, pista, destino);
+}
+
+bool CeldasValidadas::Confirmar() {
+    Olvidar();
     if (mComprobando) return false;
     QWidget* editor = Editor();
     if (editor == nullptr) return true;
-    const QPointer<QWidget> vivo(editor);
     if (!(mRejilla.VistaCeldas().currentIndex().flags() & Qt::ItemIsEditable)) {
         // The record stopped being edited under the editor (cancelled): nothing to store.
         Descartar();
         return true;
     }
-    if (Aplicar(*editor)) {
-        if (vivo) Cerrar(*vivo, QAbstractItemDelegate::NoHint);
-        return true;
-    }
-    if (vivo) Enfocar(*vivo);
-    return false;
+    return Resolver(*editor, QAbstractItemDelegate::NoHint, {});
 }
 
 void CeldasValidadas::Descartar() {
-    mProgramada = false;
-    mPista = QAbstractItemDelegate::NoHint;
-    mDestino = QPersistentModelIndex();
-    if (QWidget* editor = Editor()) Cerrar(*editor, QAbstractItemDelegate::RevertModelCache);
+    Olvidar();
+    if (QWidget* editor = Editor())
+        mRejilla.CerrarComoQt(*editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+// Accepted: the editor closes as `pista` asks and `destino`, when given, becomes current.
+// Refused: the editor keeps the typed value and takes the focus back.
+bool CeldasValidadas::Resolver(QWidget& editor, Pista pista, const QPersistentModelIndex& destino) {
+    const QPointer<QWidget> vivo(&editor);
+    if (!Aplicar(editor)) {
+        if (vivo) Enfocar(*vivo);
+        return false;
+    }
+    if (vivo) mRejilla.CerrarComoQt(*vivo, pista);
+    if (destino.isValid()) mRejilla.VistaCeldas().setCurrentIndex(destino);
+    return true;
 }
 
 bool CeldasValidadas::Aplicar(QWidget& editor) {
@@ -139,12 +142,6 @@ bool CeldasValidadas::Aplicar(QWidget& editor) {
 
 void CeldasValidadas::Guardar(QWidget& editor) {
     mRejilla.GuardarComoQt(editor);
-}
-
-void CeldasValidadas::Cerrar(QWidget& editor, Pista pista) {
-    mPropio = true;
-    mRejilla.CerrarComoQt(editor, pista);
-    mPropio = false;
 }
 
 } // namespace plataforma::ui

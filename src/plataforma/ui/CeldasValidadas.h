@@ -72,7 +72,7 @@ public:
     QWidget* Editor() const;
 
     // For the grid's overrides. True when Qt may store or close as it would: the request is not
-    // about the open editor, or comes from this watcher, or is Escape's.
+    // about the open editor (this watcher closes it through Qt's own close), or is Escape's.
     bool DejarGuardar(QWidget* editor);
     bool DejarCerrar(QWidget* editor, Pista pista);
     // A click or a key that would make `destino` current while an editor is open: true when it is
@@ -84,14 +84,14 @@ private:
     bool SaleDeLaVentana() const;
     void Programar();
     void Comprobar();
+    void Olvidar();
+    bool Resolver(QWidget& editor, Pista pista, const QPersistentModelIndex& destino);
     bool Aplicar(QWidget& editor);
-    void Cerrar(QWidget& editor, Pista pista);
 
     Rejilla& mRejilla;
     Regla mRegla;
     bool mProgramada = false;  // a queued check is waiting
     bool mComprobando = false; // the rule runs (its message box may take the focus)
-    bool mPropio = false;      // the close comes from this watcher
     Pista mPista = QAbstractItemDelegate::NoHint;
     QPersistentModelIndex mDestino; // the cell a click or an arrow asked for
 };

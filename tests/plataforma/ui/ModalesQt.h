@@ -3,6 +3,8 @@
 // each box once it is shown, keys and clicks sent where the person sends them, and waiting for the
 // queued work to run.
 
+#include "comun/Teclear.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -47,13 +49,7 @@ inline void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
 // A press and release at `donde`: the focus moves first, as the window system does it.
 inline void Pulsar(QWidget* w, QPoint donde) {
     if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    const QPointF p(donde);
-    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &pulsado);
-    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &soltado);
+    pruebas::PulsarEn(w, donde);
 }
 
 // A click in the middle of a control.

@@ -395,14 +395,7 @@ const Rejilla* Buscar(const std::vector<Rejilla>& rejillas, const std::string& n
 // A click as a person makes it on a grid's cell: the focus goes to the grid, then the press.
 void ClicEnCelda(QAbstractItemView& rejilla, const QModelIndex& celda) {
     rejilla.setFocus(Qt::MouseFocusReason);
-    const QPointF p(rejilla.visualRect(celda).center());
-    QWidget* vista = rejilla.viewport();
-    QMouseEvent pulsado(QEvent::MouseButtonPress, p, vista->mapToGlobal(p), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vista, &pulsado);
-    QMouseEvent soltado(QEvent::MouseButtonRelease, p, vista->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(vista, &soltado);
+    pruebas::PulsarEn(rejilla.viewport(), rejilla.visualRect(celda).center());
 }
 
 // A click on another control: a tree moves to another of its items, a button acts.

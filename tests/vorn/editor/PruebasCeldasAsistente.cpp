@@ -169,14 +169,8 @@ void PulsarCelda(QTableWidget* t, int columna) {
     const QModelIndex celda = t->model()->index(0, columna);
     t->scrollTo(celda);
     QWidget* w = t->viewport();
-    const QPointF p(t->visualRect(celda).center());
     if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    QMouseEvent pulsado(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &pulsado);
-    QMouseEvent soltado(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &soltado);
+    pruebas::PulsarEn(w, t->visualRect(celda).center());
 }
 
 // How a cell is left; `foco` holds the keys.
