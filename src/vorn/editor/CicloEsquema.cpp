@@ -3,7 +3,6 @@
 
 #include "compartido/ClavesRegistro.h"
 #include "plataforma/archivo/Ficheros.h"
-#include "plataforma/base/Redondeo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Conexion.h"
@@ -158,9 +157,7 @@ void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
     PrepararColores(*e.Dibujo);
 
     e.PonerCodigo(codigo.Texto());
-    mVentana.PonerPanel(2,
-                        QString::number(plataforma::RedondearEntero(mVentana.OCXDbCAD()->Zoom())) +
-                            QStringLiteral(" %"));
+    mVentana.BarraEstado().MostrarZoom(mVentana.OCXDbCAD()->Zoom());
     if (nuevo) {
         e.PrepararPagina(1);
     }
@@ -204,9 +201,9 @@ void CicloEsquemaVentana::imNuevoClick() {
     TEsquema* e = mVentana.Esquema();
     if (e == nullptr || !e->Codigo.empty()) return;
     Desconectar(mVentana.Contexto().EsquemaConectado);
-    mVentana.PonerMensaje(QStringLiteral("Creando esquema...."));
+    mVentana.BarraEstado().PonerMensaje(QStringLiteral("Creando esquema...."));
     Comando([&] { Nuevo(*e); });
-    mVentana.PonerMensaje({});
+    mVentana.BarraEstado().PonerMensaje({});
 }
 
 void CicloEsquemaVentana::Nuevo(TEsquema& e) {
@@ -304,10 +301,7 @@ CicloEsquemaVentana::Aviso CicloEsquemaVentana::Convertir12(TEsquema& e,
                                                             const std::string& fichero) {
     using Fallo = ResultadoConversion12::Fallo;
     auto& vista = *mVentana.OCXDbCAD();
-    const auto ponerZoom = [&] {
-        mVentana.PonerPanel(2, QString::number(plataforma::RedondearEntero(vista.Zoom())) +
-                                   QStringLiteral(" %"));
-    };
+    const auto ponerZoom = [&] { mVentana.BarraEstado().MostrarZoom(vista.Zoom()); };
     vista.ZoomCommand(-1);
     vista.ZoomCommand(-1);
     ponerZoom();

@@ -43,12 +43,12 @@ void InstalarImprimir(TFmPrincipal& ventana) {
         struct Mensaje {
             TFmPrincipal& ventana;
             QString anterior;
-            ~Mensaje() { ventana.PonerMensaje(anterior); }
-        } mensaje{ventana, ventana.Mensaje()};
+            ~Mensaje() { ventana.BarraEstado().PonerMensaje(anterior); }
+        } mensaje{ventana, ventana.BarraEstado().Mensaje()};
         const auto impresora = sesion.Crear();
-        ventana.PonerMensaje(QStringLiteral("Imprimpiendo esquema en: [ ") +
-                             plataforma::informe::ImpresoraSesion::Destino(*impresora) +
-                             QStringLiteral(" ]"));
+        ventana.BarraEstado().PonerMensaje(
+            QStringLiteral("Imprimpiendo esquema en: [ ") +
+            plataforma::informe::ImpresoraSesion::Destino(*impresora) + QStringLiteral(" ]"));
         ventana.repaint();
         // A printer that cannot print is reported here; the choice stays for the next try.
         ui::protegido([&] { ImprimirEsquema(*esquema, *impresora, impresora->copyCount()); });

@@ -30,9 +30,9 @@ class FinComando {
 public:
     explicit FinComando(TFmPrincipal& v) : mVentana(v) {}
     ~FinComando() {
-        mVentana.Progreso()->setValue(0);
+        mVentana.BarraEstado().Progreso()->setValue(0);
         mVentana.HabilitarMenus(false);
-        mVentana.PonerMensaje(QString());
+        mVentana.BarraEstado().PonerMensaje(QString());
     }
     FinComando(const FinComando&) = delete;
     FinComando& operator=(const FinComando&) = delete;
@@ -64,7 +64,7 @@ void ResolverVentana::imResolverClick() {
     TEsquema* esquema = mVentana.Esquema();
     if (!esquema || esquema->CodigoEsquema().empty()) return;
     FinComando fin(mVentana);
-    mVentana.PonerMensaje(QStringLiteral("Comprobando conectividad...."));
+    mVentana.BarraEstado().PonerMensaje(QStringLiteral("Comprobando conectividad...."));
     if (TfmResolucion* r = fmResolucion(); r && r->isVisible()) r->hide();
 
     TfmNivelMinimo::Niveles niveles{};
@@ -104,7 +104,7 @@ void ResolverVentana::imResolverClick() {
             ui::mostrarAvisos(desconexion);
             return;
         }
-        QProgressBar* barra = mVentana.Progreso();
+        QProgressBar* barra = mVentana.BarraEstado().Progreso();
         ConstruirGrafo(Bd(), codigo, [barra](int maximo, int posicion) {
             barra->setMaximum(std::max(maximo, 1));
             barra->setValue(posicion);
@@ -113,7 +113,7 @@ void ResolverVentana::imResolverClick() {
         ui::servicios().ejecutar(*mConexOK);
     }
 
-    mVentana.PonerMensaje(QStringLiteral("Resolviendo esquema...."));
+    mVentana.BarraEstado().PonerMensaje(QStringLiteral("Resolviendo esquema...."));
     mVentana.repaint();
     ResolverEsquema(*esquema, pagina, espera);
 }

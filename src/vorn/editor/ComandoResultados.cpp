@@ -18,7 +18,7 @@ void MostrarResultados(TFmPrincipal& ventana, const std::string& codigo) {
     // It opens over the main window; once open it stays where the user put it.
     if (!resultados->isVisible()) CentrarVentana(*resultados, &ventana);
     resultados->Mostrar(ventana.Esquema()->Tablas(), codigo, ventana.Contexto().NivelTomaMin,
-                        ventana.Contexto().NivelTomaMax, ventana.Progreso());
+                        ventana.Contexto().NivelTomaMax, ventana.BarraEstado().Progreso());
 }
 
 void InstalarResultados(TFmPrincipal& ventana, ResolverVentana& resolver) {

@@ -31,10 +31,10 @@ class AccionEnCurso {
 public:
     AccionEnCurso(TFmPrincipal& ventana, const char* aviso) : mVentana(ventana) {
         mVentana.HabilitarComandos(false);
-        mVentana.PonerMensaje(QString::fromUtf8(aviso));
+        mVentana.BarraEstado().PonerMensaje(QString::fromUtf8(aviso));
     }
     ~AccionEnCurso() {
-        mVentana.PonerMensaje({});
+        mVentana.BarraEstado().PonerMensaje({});
         mVentana.HabilitarComandos(true);
     }
     AccionEnCurso(const AccionEnCurso&) = delete;
@@ -51,7 +51,7 @@ EdicionDibujo::EdicionDibujo(TFmPrincipal& ventana) : QObject(&ventana), mVentan
 }
 
 void EdicionDibujo::Progreso(int maximo, int posicion) {
-    QProgressBar* barra = mVentana.Progreso();
+    QProgressBar* barra = mVentana.BarraEstado().Progreso();
     if (barra == nullptr) return;
     barra->setMaximum(std::max(maximo, 1));
     barra->setValue(posicion);
@@ -162,10 +162,10 @@ void EdicionDibujo::SbPegarClick() {
     if (e == nullptr) return;
     ui::protegido([&] {
         Desconectar(mVentana.Contexto().EsquemaConectado);
-        mVentana.PonerMensaje(QString::fromUtf8(kPosicioneBloque));
+        mVentana.BarraEstado().PonerMensaje(QString::fromUtf8(kPosicioneBloque));
         struct Limpiar {
             TFmPrincipal& v;
-            ~Limpiar() { v.PonerMensaje({}); }
+            ~Limpiar() { v.BarraEstado().PonerMensaje({}); }
         } limpiar{mVentana};
         ui::CursorEspera espera;
         const ResultadoPegado r = PegarBloque(*e, [this](int m, int p) { Progreso(m, p); });

@@ -43,7 +43,7 @@ public:
         if (mItem != nullptr && mItem->isCheckable()) mItem->setChecked(true);
     }
     ~EstadoHerramienta() {
-        mVentana.PonerMensaje({});
+        mVentana.BarraEstado().PonerMensaje({});
         mVentana.HabilitarComandos(true);
         if (mBoton != nullptr) mBoton->setChecked(false);
         if (mItem != nullptr && mItem->isCheckable()) mItem->setChecked(false);
@@ -153,8 +153,8 @@ void HerramientasElemento::Ejecutar(const Herramienta& h) {
 
         EstadoHerramienta estado(mVentana, QString::fromLatin1(h.boton),
                                  QString::fromLatin1(h.item));
-        mVentana.PonerMensaje(QString::fromUtf8(h.aviso) + QStringLiteral(" ") +
-                              QString::fromUtf8(kAnular));
+        mVentana.BarraEstado().PonerMensaje(QString::fromUtf8(h.aviso) + QStringLiteral(" ") +
+                                            QString::fromUtf8(kAnular));
         const bool unaVez = h.clase == K::CB || h.clase == K::PI;
         for (;;) {
             const std::string etiqueta =
@@ -206,8 +206,8 @@ void HerramientasElemento::SbTextClick() {
         QString texto;
         int tamano = 2;
         if (EditarNuevaEtiqueta(texto, tamano)) {
-            mVentana.PonerMensaje(QStringLiteral("Posicione el Texto. ") +
-                                  QString::fromUtf8(kAnular));
+            mVentana.BarraEstado().PonerMensaje(QStringLiteral("Posicione el Texto. ") +
+                                                QString::fromUtf8(kAnular));
             std::optional<Operacion> operacion;
             const std::string handle = ColocarTexto(*e, tamano, texto.toStdString(), [&] {
                 operacion.emplace(e->Tablas(), e->Dibujo);
@@ -227,7 +227,8 @@ void HerramientasElemento::Cable(bool ortogonal) {
         EstadoHerramienta estado(
             mVentana, ortogonal ? QStringLiteral("SbCableR") : QStringLiteral("SbCable"),
             ortogonal ? QStringLiteral("imCableR") : QStringLiteral("imCable"));
-        mVentana.PonerMensaje(QStringLiteral("Posicione el Cable. ") + QString::fromUtf8(kAnular));
+        mVentana.BarraEstado().PonerMensaje(QStringLiteral("Posicione el Cable. ") +
+                                            QString::fromUtf8(kAnular));
         for (;;) {
             const std::int32_t id = MaximoID(bd, codigo) + 1;
             // The links of the ends, the cable's own rows and its drawing land together or

@@ -26,8 +26,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProgressBar>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -93,25 +91,7 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
     CrearBarraHerramientas(central);
     caja->addWidget(findChild<QWidget*>(QStringLiteral("PnButtons")));
 
-    auto* filaMensaje = new QHBoxLayout;
-    filaMensaje->setContentsMargins(4, 1, 4, 1);
-    mLbMensaje = new QLabel(central);
-    mLbMensaje->setObjectName(QStringLiteral("LbMensaje"));
-    QPalette rojo = mLbMensaje->palette();
-    rojo.setColor(QPalette::WindowText, Qt::red);
-    mLbMensaje->setPalette(rojo);
-    QFont negrita = mLbMensaje->font();
-    negrita.setBold(true);
-    mLbMensaje->setFont(negrita);
-    mProgreso = new QProgressBar(central);
-    mProgreso->setObjectName(QStringLiteral("progreso"));
-    mProgreso->setRange(0, 100);
-    mProgreso->setValue(0);
-    mProgreso->setTextVisible(false);
-    mProgreso->setFixedSize(150, 14);
-    filaMensaje->addWidget(mLbMensaje, 1);
-    filaMensaje->addWidget(mProgreso);
-    caja->addLayout(filaMensaje);
+    caja->addLayout(mBarraEstado.CrearLineaMensaje(central));
 
     auto* medio = new QHBoxLayout;
     medio->setSpacing(0);
@@ -122,7 +102,7 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
     medio->addWidget(mPnElementos);
     caja->addLayout(medio, 1);
     setCentralWidget(central);
-    CrearBarraEstado();
+    mBarraEstado.CrearPaneles(statusBar());
 
     for (const char* marca : {"Mostrargrid1", "MostrarCajetin", "Alinear"}) {
         connect(mAcciones.value(QString::fromLatin1(marca)), &QAction::toggled, this,
@@ -341,32 +321,6 @@ void TFmPrincipal::CrearAreaDibujo() {
             Ejecutar(QStringLiteral("tsCAD"));
         }
     });
-}
-
-void TFmPrincipal::CrearBarraEstado() {
-    QStatusBar* barra = statusBar();
-    barra->setObjectName(QStringLiteral("SbPrincipal"));
-    barra->setSizeGripEnabled(false);
-    // Each panel is at least as wide as the longest text it shows, at the font in use.
-    const int anchos[6] = {50, 100, 50, 50, 50, 50};
-    const char* const textosMasLargos[6] = {"SMATV",    "Generando Pg. 1296", "99999 %",
-                                            "X= -0000", "Y= -0000",           ""};
-    for (int i = 0; i < 6; ++i) {
-        auto* panel = new QLabel(barra);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        if (i < 5) {
-            const int necesario =
-                panel->fontMetrics().horizontalAdvance(QString::fromUtf8(textosMasLargos[i])) +
-                2 * panel->frameWidth() + 10;
-            panel->setFixedWidth(std::max(anchos[i], necesario));
-            panel->setAlignment(Qt::AlignCenter);
-        } else {
-            panel->setMinimumWidth(anchos[i]);
-        }
-        panel->setFrameStyle(i == 0 ? QFrame::NoFrame : (QFrame::Panel | QFrame::Sunken));
-        barra->addWidget(panel, i == 5 ? 1 : 0);
-        mPaneles[i] = panel;
-    }
 }
 
 // ---- Commands ---------------------------------------------------------------------------
@@ -591,8 +545,8 @@ void TFmPrincipal::Iniciar() {
     mPasos << QStringLiteral("CrearDocumento");
 
     mPistasALaVentana = true;
-    for (int i = 0; i < 6; ++i) {
-        PonerPanel(i, {});
+    for (int i = 0; i < BarraEstado::kPaneles; ++i) {
+        mBarraEstado.PonerPanel(i, {});
     }
     MostrarTipoPagina();
     HabilitarMenus(true);

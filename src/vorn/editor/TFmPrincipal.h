@@ -7,6 +7,7 @@
 //
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
+#include "vorn/editor/BarraEstado.h"
 #include "vorn/editor/EstadoComandos.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
@@ -25,7 +26,6 @@ class QButtonGroup;
 class QEventLoop;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QTabBar;
 class QToolButton;
 
@@ -85,16 +85,16 @@ public:
     QToolButton* Boton(const QString& nombre) const;
 
     // ---- Status bar and message line ---------------------------------------------------
+    vorn::BarraEstado& BarraEstado() { return mBarraEstado; }
+    // Panel 5: the application's current hint.
     void MostrarHint(const QString& pista);
+    // Panel 0: the current page's type.
     void MostrarTipoPagina();
+    // Panel 1: the current page and the page count; the tabs follow (a change opens the page).
     void MostrarNumeroPagina();
+    // Panel 0 while the wizard runs, and panel 1 while the generator draws.
     static void MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto);
     static void MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina);
-    QString Panel(int i) const;
-    void PonerPanel(int i, const QString& texto);
-    void PonerMensaje(const QString& texto);
-    QString Mensaje() const;
-    QProgressBar* Progreso() const { return mProgreso; }
 
     // ---- The view ----------------------------------------------------------------------
     void CerrarVista();
@@ -157,7 +157,6 @@ private:
     void CrearBarraHerramientas(QWidget* padre);
     void CrearPaletas();
     void CrearAreaDibujo();
-    void CrearBarraEstado();
     QToolButton* NuevoBoton(const char* nombre, const char* pista, const char* icono,
                             const char* item, QWidget* padre);
     void AplicarEstado();
@@ -200,9 +199,7 @@ private:
     QLabel* mImFondo = nullptr;
     plataforma::cadvista::VistaCad* mVista = nullptr;
     QTabBar* mPestanas = nullptr;
-    QLabel* mLbMensaje = nullptr;
-    QProgressBar* mProgreso = nullptr;
-    QLabel* mPaneles[6] = {};
+    vorn::BarraEstado mBarraEstado;
 };
 
 } // namespace vorn

@@ -1,7 +1,6 @@
 // TFmPrincipal: status bar, message line, the schematic view and the view commands.
 #include "vorn/editor/TFmPrincipal.h"
 
-#include "plataforma/base/Redondeo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VentanaGeneral.h"
 #include "plataforma/cadvista/VistaCad.h"
@@ -26,60 +25,36 @@ namespace {
 
 using plataforma::ui::servicios;
 
-QString zoomComoTexto(double zoom) {
-    return QString::number(plataforma::RedondearEntero(zoom)) + QStringLiteral(" %");
-}
-
-// "0000": at least four digits, rounded.
-QString cuatroCifras(double v) {
-    const int n = plataforma::RedondearEntero(v);
-    const QString cifras = QStringLiteral("%1").arg(std::abs(n), 4, 10, QLatin1Char('0'));
-    return n < 0 ? QStringLiteral("-") + cifras : cifras;
-}
-
 } // namespace
 
 // ---- Status bar -------------------------------------------------------------------------
 
-QString TFmPrincipal::Panel(int i) const {
-    return mPaneles[i]->text();
-}
-void TFmPrincipal::PonerPanel(int i, const QString& texto) {
-    mPaneles[i]->setText(texto);
-}
-void TFmPrincipal::PonerMensaje(const QString& texto) {
-    mLbMensaje->setText(texto);
-}
-QString TFmPrincipal::Mensaje() const {
-    return mLbMensaje->text();
-}
-
 void TFmPrincipal::MostrarHint(const QString& pista) {
-    PonerPanel(5, pista);
+    mBarraEstado.PonerPanel(5, pista);
 }
 
 void TFmPrincipal::MostrarTipoPagina() {
     static const char* const kTipos[] = {"", "MATV", "SMATV", "SCATV", "ICT"};
     const int t = mEsquema != nullptr ? mEsquema->TipoPagina : 0;
-    PonerPanel(0, t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
+    mBarraEstado.PonerPanel(0, t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
 }
 
 void TFmPrincipal::MostrarNumeroPagina() {
     if (mEsquema == nullptr) {
         return;
     }
-    PonerPanel(
+    mBarraEstado.PonerPanel(
         1, QStringLiteral("Pág. %1 de %2").arg(mEsquema->PaginaActual).arg(mEsquema->NumPaginas));
     // The tab change opens that page.
     mPestanas->setCurrentIndex(mEsquema->PaginaActual - 1);
 }
 
 void TFmPrincipal::MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto) {
-    ventana.PonerPanel(0, texto);
+    ventana.BarraEstado().PonerPanel(0, texto);
 }
 
 void TFmPrincipal::MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina) {
-    ventana.PonerPanel(1, QStringLiteral("Generando Pg. ") + QString::number(pagina));
+    ventana.BarraEstado().PonerPanel(1, QStringLiteral("Generando Pg. ") + QString::number(pagina));
 }
 
 // ---- Closing the view -------------------------------------------------------------------
@@ -113,7 +88,7 @@ void TFmPrincipal::CerrarVista() {
     mPnElementos->hide();
     mPnHerramientas->hide();
     for (int i = 0; i <= 4; ++i) {
-        PonerPanel(i, {});
+        mBarraEstado.PonerPanel(i, {});
     }
     // No page is shown: panel 0 stays empty rather than naming the last page's type.
     HabilitarMenus(true);
@@ -135,7 +110,7 @@ void TFmPrincipal::CerrarVista() {
 
 void TFmPrincipal::imZoomInClick() {
     mVista->ZoomCommand(1);
-    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mBarraEstado.MostrarZoom(mVista->Zoom());
     // Zooming in always ends with the grid hidden.
     mAcciones.value(QStringLiteral("Mostrargrid1"))->setChecked(true);
     Mostrargrid1Click();
@@ -143,19 +118,19 @@ void TFmPrincipal::imZoomInClick() {
 
 void TFmPrincipal::imZoomOutClick() {
     mVista->ZoomCommand(-1);
-    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mBarraEstado.MostrarZoom(mVista->Zoom());
     mAcciones.value(QStringLiteral("Mostrargrid1"))->setChecked(true);
     Mostrargrid1Click();
 }
 
 void TFmPrincipal::imZoomNormalClick() {
     mVista->ZoomCommand(100);
-    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mBarraEstado.MostrarZoom(mVista->Zoom());
 }
 
 void TFmPrincipal::imZoomZonaClick() {
     mVista->ZoomCommand(2);
-    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mBarraEstado.MostrarZoom(mVista->Zoom());
 }
 
 void TFmPrincipal::imOverviewClick() {
@@ -243,12 +218,11 @@ void TFmPrincipal::sbPresupuestosClick() {
 }
 
 void TFmPrincipal::OCXDbCADGrMove(double x, double y) {
-    PonerPanel(3, QStringLiteral("X= ") + cuatroCifras(x));
-    PonerPanel(4, QStringLiteral("Y= ") + cuatroCifras(y));
+    mBarraEstado.MostrarCoordenadas(x, y);
 }
 
 void TFmPrincipal::OCXDbCADRegen() {
-    PonerPanel(2, zoomComoTexto(mVista->Zoom()));
+    mBarraEstado.MostrarZoom(mVista->Zoom());
 }
 
 void TFmPrincipal::OCXDbCADViewChange() {

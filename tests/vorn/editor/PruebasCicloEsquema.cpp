@@ -123,7 +123,7 @@ TEST_F(CicloEsquemaPrueba, AbrirMuestraElTipoDeLaPrimeraPagina) {
         }
         Abrir(*w);
         ASSERT_EQ(w->Esquema()->Codigo, "EJ1");
-        EXPECT_EQ(w->Panel(0), QString::fromLatin1(c.panel)) << c.tipo;
+        EXPECT_EQ(w->BarraEstado().Panel(0), QString::fromLatin1(c.panel)) << c.tipo;
         mGuion->responder(BtNo);
         w->Ejecutar(QStringLiteral("imCerrar"));
         plataforma::datos::Conexion bd(Datos());
@@ -221,7 +221,7 @@ TEST_F(CicloEsquemaPrueba, NuevoCanceladoNoDejaEsquema) {
     w->Ejecutar(QStringLiteral("imNuevo"));
     EXPECT_TRUE(w->Esquema()->Codigo.empty());
     EXPECT_EQ(FinCorrecto(), "");
-    EXPECT_TRUE(w->Mensaje().isEmpty());
+    EXPECT_TRUE(w->BarraEstado().Mensaje().isEmpty());
     EXPECT_FALSE(Habilitada(*w, "imGuardar"));
     // The outlet window is the configured default, also when New is cancelled.
     EXPECT_EQ(w->Contexto().NivelTomaMin, (LimitesBanda{45, 45, 40, 45, 45, 45, 47, 47}));

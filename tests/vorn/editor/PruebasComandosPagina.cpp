@@ -124,7 +124,7 @@ TEST_F(ReajustarPrueba, AjustaLosElementosDeLaPaginaConSuCableYVaciaLaBarraDePro
                      "AND \"Pos2X\" = 100 AND \"Pos2Y\" = 143"),
               1);
     EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
-    EXPECT_EQ(mVentana->Progreso()->value(), 0);
+    EXPECT_EQ(mVentana->BarraEstado().Progreso()->value(), 0);
     EXPECT_TRUE(mGuion->mensajes().empty());
 }
 
@@ -174,7 +174,7 @@ TEST_F(PaginasPrueba, EsquemaNuevoDefineLaPaginaUnoConElDialogo) {
     EXPECT_EQ(Texto("SELECT \"Numero\" || \"Tipo\" || \"Modo\" || \"NDer\" || \"PasoC\" FROM "
                     "\"Paginas\""),
               "1IP75.01");
-    EXPECT_EQ(mVentana->Panel(0), "ICT");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(0), "ICT");
     EXPECT_TRUE(mVentana->tsCAD()->isVisible() || !mVentana->isVisible());
     EXPECT_EQ(Pestanas(), QStringList{"Pág 1"});
 }
@@ -234,7 +234,7 @@ TEST_F(PaginasPrueba, NivelQueNoEsNumeroSeRechazaConSuMensaje) {
     EXPECT_EQ(mGuion->mensajes().front().texto, "El nivel deberá ser un valor real");
     EXPECT_EQ(mGuion->mensajes().front().titulo, "Valor no valido");
     EXPECT_EQ(Texto("SELECT \"Modo\" || \"NDer\" FROM \"Paginas\""), "A72.5");
-    EXPECT_EQ(mVentana->Panel(0), "MATV");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(0), "MATV");
 }
 
 TEST_F(PaginasPrueba, PaginaNuevaParteDeLaAnteriorYTomaSuPestanaYDibujo) {
@@ -257,7 +257,7 @@ TEST_F(PaginasPrueba, PaginaNuevaParteDeLaAnteriorYTomaSuPestanaYDibujo) {
     EXPECT_EQ(Pestanas(), (QStringList{"Pág 1", "Pág 2"}));
     EXPECT_EQ(mVentana->tsCAD()->currentIndex(), 1);
     EXPECT_EQ(Esquema().PaginaActual, 2);
-    EXPECT_EQ(mVentana->Panel(1), "Pág. 2 de 2");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(1), "Pág. 2 de 2");
     EXPECT_EQ(Texto("SELECT \"Paginas\" FROM \"Esquemas\""), "2");
     EXPECT_EQ(Texto("SELECT \"Tipo\" || \"Modo\" || \"NDer\" FROM \"Paginas\" WHERE \"Numero\" = "
                     "2"),
@@ -293,7 +293,7 @@ TEST_F(PaginasPrueba, IrAPaginaPreguntaHastaQueElNumeroEsUnaPagina) {
                                    "Esa página no existe/Número de Página erronea"}));
     EXPECT_EQ(Esquema().PaginaActual, 2);
     EXPECT_EQ(mVentana->tsCAD()->currentIndex(), 1);
-    EXPECT_EQ(mVentana->Panel(1), "Pág. 2 de 3");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(1), "Pág. 2 de 3");
 }
 
 TEST_F(PaginasPrueba, IrAPaginaCanceladoSigueEnLaPagina) {
@@ -310,8 +310,8 @@ TEST_F(PaginasPrueba, LaPestanaAbreSuPagina) {
     Bd().ejecutar("UPDATE \"Paginas\" SET \"Tipo\" = 'S' WHERE \"Numero\" = 1");
     mVentana->tsCAD()->setCurrentIndex(0);
     EXPECT_EQ(Esquema().PaginaActual, 1);
-    EXPECT_EQ(mVentana->Panel(1), "Pág. 1 de 3");
-    EXPECT_EQ(mVentana->Panel(0), "SCATV");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(1), "Pág. 1 de 3");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(0), "SCATV");
 }
 
 TEST_F(PaginasPrueba, BorrarUnaPaginaRenumeraLasPestanasYMuestraLaSiguiente) {
@@ -329,7 +329,7 @@ TEST_F(PaginasPrueba, BorrarUnaPaginaRenumeraLasPestanasYMuestraLaSiguiente) {
     EXPECT_EQ(Pestanas(), (QStringList{"Pág 1", "Pág 2"}));
     EXPECT_EQ(Esquema().NumPaginas, 2);
     EXPECT_EQ(Esquema().PaginaActual, 2);
-    EXPECT_EQ(mVentana->Panel(1), "Pág. 2 de 2");
+    EXPECT_EQ(mVentana->BarraEstado().Panel(1), "Pág. 2 de 2");
     EXPECT_EQ(Contar("SELECT \"Pagina\" FROM \"Elementos\" WHERE \"Descr\" = 'R9'"), 2);
     EXPECT_EQ(Contar("SELECT count(*) FROM \"Paginas\""), 2);
     // The element of the old page 3 is in the drawing now shown as page 2.

@@ -78,7 +78,7 @@ TEST_F(EdicionDibujoPrueba, BloqueDeDiezCopiadoYPegadoTomaIdsNuevosYSusEnlaces) 
     EXPECT_EQ(Numero("SELECT COUNT(DISTINCT \"Descr\") FROM \"Elementos\" WHERE \"Clase\" = "
                      "'R2'"),
               20);
-    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(mVentana->BarraEstado().Mensaje().isEmpty());
     EXPECT_FALSE(mVentana->Contexto().EsquemaConectado);
     ComprobarSinHuerfanos();
 }
@@ -125,10 +125,10 @@ TEST_F(EdicionDibujoPrueba, CortarYCopiarConZoomVuelvenAlCienPorCienEnVistaYPane
         Seleccionar(10, 140, 170, 160);
         mVentana->Ejecutar(QStringLiteral("imZoomIn"));
         ASSERT_GT(mVentana->OCXDbCAD()->Zoom(), 100) << orden;
-        ASSERT_NE(mVentana->Panel(2), QStringLiteral("100 %")) << orden;
+        ASSERT_NE(mVentana->BarraEstado().Panel(2), QStringLiteral("100 %")) << orden;
         mVentana->Ejecutar(QString::fromLatin1(orden));
         EXPECT_EQ(mVentana->OCXDbCAD()->Zoom(), 100) << orden;
-        EXPECT_EQ(mVentana->Panel(2), QStringLiteral("100 %")) << orden;
+        EXPECT_EQ(mVentana->BarraEstado().Panel(2), QStringLiteral("100 %")) << orden;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(EdicionDibujoPrueba, MientrasPegarEsperaSuPuntoElEsquemaNoSeCierra) {
     mPuntos->Accion([&] {
         cerrar = Habilitado("imCerrar");
         deshacer = Habilitado("imDeshacer");
-        aviso = mVentana->Mensaje();
+        aviso = mVentana->BarraEstado().Mensaje();
     });
     mPuntos->Anular();
     mVentana->Ejecutar(QStringLiteral("imPegar"));
@@ -249,14 +249,14 @@ TEST_F(EdicionDibujoPrueba, ClicIzquierdoEnLaVentanaMueveTodoElBloque) {
     Fila();
     Seleccionar(10, 140, 170, 160); // centre (90, 150)
     QString aviso;
-    mPuntos->Accion([&] { aviso = mVentana->Mensaje(); }).Punto(90, 100);
+    mPuntos->Accion([&] { aviso = mVentana->BarraEstado().Mensaje(); }).Punto(90, 100);
     Clic(plataforma::cadvista::BotonIzquierdo, 10, 150); // on the window's left side
     EXPECT_EQ(aviso, QString::fromUtf8(EdicionDibujo::kPosicioneElemento));
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Clase\" = 'R2' AND \"PosY\" = "
                      "100"),
               10);
     EXPECT_EQ(Esquema().VentanaBloque, (std::array<double, 4>{10, 90, 170, 110}));
-    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(mVentana->BarraEstado().Mensaje().isEmpty());
     EXPECT_TRUE(Habilitado("imCerrar"));
     ComprobarSinHuerfanos();
 }

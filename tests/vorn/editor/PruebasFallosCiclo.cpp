@@ -105,7 +105,7 @@ TEST_F(CicloEsquemaPrueba, NuevoSinRegistroNoDejaEsquemaAMedias) {
         EXPECT_EQ(Filas(tabla, "EJ2"), 0) << tabla;
     }
     EXPECT_FALSE(Dibujo("EJ2"));
-    EXPECT_TRUE(w->Mensaje().isEmpty());
+    EXPECT_TRUE(w->BarraEstado().Mensaje().isEmpty());
 }
 
 TEST_F(CicloEsquemaPrueba, AbrirSinRegistroNoAbreNiDejaPuntoGuardado) {

@@ -88,7 +88,7 @@ TEST_F(HerramientasElementoPrueba, ElRepartidorColocaUnaFilaPorClicHastaElBotonD
     bool botonPulsado = false;
     mPuntos->Punto(50.4, 60.6)
         .Accion([&] {
-            aviso = mVentana->Mensaje();
+            aviso = mVentana->BarraEstado().Mensaje();
             cerrarHabilitado = mVentana->Accion(QStringLiteral("imCerrar"))->isEnabled();
             botonPulsado = mVentana->Boton(QStringLiteral("SbRepart2"))->isChecked();
         })
@@ -112,7 +112,7 @@ TEST_F(HerramientasElementoPrueba, ElRepartidorColocaUnaFilaPorClicHastaElBotonD
     }
     EXPECT_EQ(filas[0].posX, 50);
     EXPECT_EQ(filas[0].posY, 61);
-    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(mVentana->BarraEstado().Mensaje().isEmpty());
     EXPECT_TRUE(mVentana->Accion(QStringLiteral("imCerrar"))->isEnabled());
     EXPECT_FALSE(mVentana->Boton(QStringLiteral("SbRepart2"))->isChecked());
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());

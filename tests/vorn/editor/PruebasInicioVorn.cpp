@@ -91,12 +91,12 @@ TEST_F(InicioVornPrueba, ArrancaEnOrdenYTerminaAlCerrar) {
             EXPECT_FALSE(w.findChild<QWidget*>("PnElementos")->isVisible());
             EXPECT_FALSE(w.Estado().tasalia); // no Bin/Tasalia in this installation
             for (int i = 0; i < 5; ++i) {
-                EXPECT_EQ(w.Panel(i), "") << i;
+                EXPECT_EQ(w.BarraEstado().Panel(i), "") << i;
             }
             // Hints reach panel 5.
             QStatusTipEvent pista("Crear un nuevo esquema");
             QCoreApplication::sendEvent(&w, &pista);
-            EXPECT_EQ(w.Panel(5), "Crear un nuevo esquema");
+            EXPECT_EQ(w.BarraEstado().Panel(5), "Crear un nuevo esquema");
             // Start-up emptied the block clipboard and loaded the connection points.
             EXPECT_EQ(mEntorno.filas("Bloque"), 0);
             EXPECT_EQ(mEntorno.filas("Bloque2"), 0);

@@ -114,7 +114,7 @@ TEST_F(ResolverPrueba, PrimeraResolucionSinPreguntaConCajaDeConfirmacion) {
     const LimitesBanda max{65, 68, 70, 68, 68, 68, 77, 77};
     EXPECT_EQ(w->Contexto().NivelTomaMin, min);
     EXPECT_EQ(w->Contexto().NivelTomaMax, max);
-    EXPECT_EQ(w->Mensaje(), QString());
+    EXPECT_EQ(w->BarraEstado().Mensaje(), QString());
     EXPECT_EQ(mGuion->nivelCursor(), 0);
     // The colours of the last solve are gone; the only outlet is both the best and the worst.
     plataforma::datos::Conexion bd(mEntorno.datos());
@@ -243,7 +243,7 @@ TEST_F(ResolverPrueba, DesconectadoParaYDejaElEsquemaSinGrafo) {
     EXPECT_EQ(mGuion->mensajes()[0].texto, "El elemento R9 esta desconectado");
     EXPECT_EQ(Filas("Conexiones"), 0);
     EXPECT_EQ(Filas("Resultado"), 0);
-    EXPECT_EQ(w->Mensaje(), QString());
+    EXPECT_EQ(w->BarraEstado().Mensaje(), QString());
 }
 
 // A schematic known to be linked, over two pages, as a generated building is stored: a page

@@ -605,11 +605,11 @@ TEST_F(ResultadosPrueba, ImprimirLaPaginaEnLaImpresoraElegida) {
     InstalarImprimir(*w);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("pagina.pdf"));
-    w->PonerMensaje(QStringLiteral("antes"));
+    w->BarraEstado().PonerMensaje(QStringLiteral("antes"));
     pruebas::ElegirPdf(*mGuion, ruta);
     w->Ejecutar(QStringLiteral("imImprimir"));
     EXPECT_TRUE(mGuion->mensajes().empty());
-    EXPECT_EQ(w->Mensaje(), "antes");
+    EXPECT_EQ(w->BarraEstado().Mensaje(), "antes");
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {ruta});
     ASSERT_TRUE(info.waitForFinished(30000));

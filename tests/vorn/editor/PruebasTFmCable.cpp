@@ -104,7 +104,7 @@ TEST_F(CablePrueba, ElCableDibujadoTieneSusFilasEnlacesYReferenciaInterior) {
     const auto handle = Texto("SELECT \"IDOCX\" FROM \"Elementos\" WHERE \"ID\" = 3");
     EXPECT_EQ(TipoEntidad(Esquema(), compartido::HexAEntero(handle)), 'C');
     EXPECT_TRUE(mVentana->Boton(QStringLiteral("SbPuntero"))->isChecked());
-    EXPECT_TRUE(mVentana->Mensaje().isEmpty());
+    EXPECT_TRUE(mVentana->BarraEstado().Mensaje().isEmpty());
 }
 
 TEST_F(CablePrueba, ElCableEnPaginaExteriorTomaLaReferenciaExterior) {

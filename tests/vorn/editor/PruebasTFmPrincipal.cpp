@@ -212,10 +212,10 @@ TEST_F(TFmPrincipalPrueba, CerrarVistaDejaLaVentanaSinEsquema) {
     w.tsCAD()->addTab("Pág 3");
     w.tsCAD()->show();
     w.MostrarNumeroPagina();
-    EXPECT_EQ(w.Panel(1), "Pág. 2 de 3");
+    EXPECT_EQ(w.BarraEstado().Panel(1), "Pág. 2 de 3");
     EXPECT_EQ(w.tsCAD()->currentIndex(), 1);
     for (int i = 0; i < 6; ++i) {
-        w.PonerPanel(i, "x");
+        w.BarraEstado().PonerPanel(i, "x");
     }
     int cambios = 0;
     QObject::connect(w.tsCAD(), &QTabBar::currentChanged, [&] { ++cambios; });
@@ -225,7 +225,7 @@ TEST_F(TFmPrincipalPrueba, CerrarVistaDejaLaVentanaSinEsquema) {
     EXPECT_EQ(w.windowTitle(), "VORN 2.0");
     EXPECT_EQ(plataforma::ui::tituloAplicacion(), "VORN 2.0");
     for (int i = 0; i <= 4; ++i) {
-        EXPECT_EQ(w.Panel(i), "") << i;
+        EXPECT_EQ(w.BarraEstado().Panel(i), "") << i;
     }
     EXPECT_EQ(w.tsCAD()->count(), 0);
     EXPECT_EQ(cambios, 0); // removing the tabs opened no page
@@ -265,12 +265,12 @@ TEST_F(TFmPrincipalPrueba, ZoomMasYMenosOcultanLaRejilla) {
 
     w.Ejecutar("imZoomNormal");
     EXPECT_TRUE(rejilla->isChecked());
-    EXPECT_EQ(w.Panel(2), "100 %");
+    EXPECT_EQ(w.BarraEstado().Panel(2), "100 %");
 
     w.Boton("SbZoomIn")->click();
     EXPECT_FALSE(rejilla->isChecked());
     EXPECT_FALSE(rejillaVisible());
-    EXPECT_EQ(w.Panel(2), "200 %");
+    EXPECT_EQ(w.BarraEstado().Panel(2), "200 %");
 
     rejilla->trigger();
     EXPECT_TRUE(rejillaVisible());
@@ -278,7 +278,7 @@ TEST_F(TFmPrincipalPrueba, ZoomMasYMenosOcultanLaRejilla) {
     w.Accion("imZoomOut")->trigger();
     EXPECT_FALSE(rejilla->isChecked());
     EXPECT_FALSE(rejillaVisible());
-    EXPECT_EQ(w.Panel(2), "50 %");
+    EXPECT_EQ(w.BarraEstado().Panel(2), "50 %");
 
     w.Accion("Alinear")->trigger();
     EXPECT_TRUE(w.Accion("Alinear")->isChecked());
@@ -295,21 +295,22 @@ TEST_F(TFmPrincipalPrueba, LosPanelesMuestranSuTextoEntero) {
     TFmPrincipal w(mEntorno.ctx);
     w.OCXDbCADGrMove(-1234, 297);
     TFmPrincipal::MostrarPaginaGenerada(w, 1296);
-    w.PonerPanel(0, "SMATV");
-    w.PonerPanel(2, "6400 %");
+    w.BarraEstado().PonerPanel(0, "SMATV");
+    w.BarraEstado().PonerPanel(2, "6400 %");
     for (int i = 0; i < 5; ++i) {
         auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
         ASSERT_NE(panel, nullptr);
-        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(w.Panel(i)))
-            << i << ": " << w.Panel(i).toStdString();
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(w.BarraEstado().Panel(i)))
+            << i << ": " << w.BarraEstado().Panel(i).toStdString();
     }
 }
 
 TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     TFmPrincipal w(mEntorno.ctx);
     w.OCXDbCADGrMove(12.4, 297);
-    EXPECT_EQ(w.Panel(3), "X= 0012");
-    EXPECT_EQ(w.Panel(4), "Y= 0297");
+    EXPECT_EQ(w.BarraEstado().Panel(3), "X= 0012");
+    EXPECT_EQ(w.BarraEstado().Panel(4), "Y= 0297");
     w.HabilitarMenus(true);
     w.Accion("imIndice")->trigger();
     ASSERT_EQ(mGuion->llamadas("ayuda").size(), 1u);
