@@ -32,6 +32,7 @@ namespace presupuestos {
 
 class CatalogoTablas;
 class EdicionPresupuesto;
+enum class BotonNavegador;
 class RejillaTabla;
 
 class TfmPresup : public QDialog {
@@ -99,6 +100,8 @@ private:
     QWidget* CrearDatosGenerales();
     QWidget* CrearPaginaTexto(int pagina);
     QWidget* CrearPaginaSeccion(int seccion);
+    // A button of a section page's navigator: every change of the lines goes to the editor.
+    void PulsadoNavegadorSeccion(BotonNavegador boton);
     void Imprimir(bool vista);
     // The quote's number, once every box holds an accepted value; none when a box was refused
     // or no number is entered yet (the user is told, and the focus goes to the number).

@@ -55,44 +55,8 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     auto* p = new QWidget(pgPresupuestos);
     auto* raiz = new QVBoxLayout(p);
     auto* arriba = new QHBoxLayout();
-    Tabla& lineas = mEdicion->Lineas();
     const std::size_t s = static_cast<std::size_t>(seccion - 1);
-    auto* navegador = new Navegador(
-        [this, &lineas](BotonNavegador b) {
-            switch (b) {
-            case BotonNavegador::Primero:
-                lineas.primero();
-                break;
-            case BotonNavegador::Anterior:
-                lineas.anterior();
-                break;
-            case BotonNavegador::Siguiente:
-                lineas.siguiente();
-                break;
-            case BotonNavegador::Ultimo:
-                lineas.ultimo();
-                break;
-            case BotonNavegador::Anadir:
-                lineas.insertar();
-                break;
-            case BotonNavegador::Borrar:
-                BorrarLineaSeccion();
-                break;
-            case BotonNavegador::Editar:
-                if (!lineas.vacia()) lineas.editar();
-                break;
-            case BotonNavegador::Grabar:
-                GrabarLineaSeccion();
-                break;
-            case BotonNavegador::Cancelar:
-                if (lineas.enEdicion()) lineas.cancelar();
-                break;
-            case BotonNavegador::Refrescar:
-                if (!lineas.enEdicion()) lineas.refrescar();
-                break;
-            }
-        },
-        p);
+    auto* navegador = new Navegador([this](BotonNavegador b) { PulsadoNavegadorSeccion(b); }, p);
     navegador->setObjectName(QStringLiteral("nvSeccion%1").arg(seccion));
     arriba->addWidget(navegador);
     arriba->addSpacing(20);
@@ -131,7 +95,7 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
          true,
          false},
         {{"Subtotal", QStringLiteral("Subtotal"), true}, 72, false, true}};
-    auto* rejilla = new RejillaTabla(lineas, std::move(columnas), p);
+    auto* rejilla = new RejillaTabla(mEdicion->Lineas(), std::move(columnas), p);
     navegador->PonerRejilla(rejilla);
     rejilla->setObjectName(QStringLiteral("grSeccion%1").arg(seccion));
     rejilla->Modelo().ponerEdicionAutomatica(false);
@@ -161,6 +125,44 @@ QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
     pie->addWidget(cabeceras);
     raiz->addLayout(pie);
     return p;
+}
+
+void TfmPresup::PulsadoNavegadorSeccion(BotonNavegador boton) {
+    using M = EdicionPresupuesto::Movimiento;
+    switch (boton) {
+    case BotonNavegador::Primero:
+        mEdicion->MoverLinea(M::Primera);
+        break;
+    case BotonNavegador::Anterior:
+        mEdicion->MoverLinea(M::Anterior);
+        break;
+    case BotonNavegador::Siguiente:
+        mEdicion->MoverLinea(M::Siguiente);
+        break;
+    case BotonNavegador::Ultimo:
+        mEdicion->MoverLinea(M::Ultima);
+        break;
+    case BotonNavegador::Anadir:
+        mEdicion->InsertarLinea();
+        break;
+    case BotonNavegador::Borrar:
+        BorrarLineaSeccion();
+        return;
+    case BotonNavegador::Editar:
+        mEdicion->EditarLinea();
+        break;
+    case BotonNavegador::Grabar:
+        GrabarLineaSeccion();
+        return;
+    case BotonNavegador::Cancelar:
+        mEdicion->CancelarLinea();
+        break;
+    case BotonNavegador::Refrescar:
+        mEdicion->RefrescarLineas();
+        break;
+    }
+    // A line stored on the way changes the sums.
+    MostrarTotales();
 }
 
 void TfmPresup::GrabarLineaSeccion() {

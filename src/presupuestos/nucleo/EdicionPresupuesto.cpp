@@ -417,6 +417,45 @@ void EdicionPresupuesto::SalirReferencia() {
                      Valor(DescuentoVenta(static_cast<std::int32_t>(ref.comoEntero()), mCatalogo)));
 }
 
+bool EdicionPresupuesto::MoverLinea(Movimiento movimiento) {
+    if (!GrabarLinea()) return false;
+    switch (movimiento) {
+    case Movimiento::Primera:
+        mDet.primero();
+        break;
+    case Movimiento::Anterior:
+        mDet.anterior();
+        break;
+    case Movimiento::Siguiente:
+        mDet.siguiente();
+        break;
+    case Movimiento::Ultima:
+        mDet.ultimo();
+        break;
+    }
+    return true;
+}
+
+bool EdicionPresupuesto::InsertarLinea() {
+    if (!GrabarLinea()) return false;
+    mDet.insertar();
+    return true;
+}
+
+bool EdicionPresupuesto::EditarLinea() {
+    if (mDet.vacia()) return false;
+    mDet.editar();
+    return true;
+}
+
+void EdicionPresupuesto::CancelarLinea() {
+    if (mDet.enEdicion()) mDet.cancelar();
+}
+
+void EdicionPresupuesto::RefrescarLineas() {
+    if (!mDet.enEdicion()) mDet.refrescar();
+}
+
 bool EdicionPresupuesto::GrabarLinea() {
     if (!mDet.enEdicion()) return true;
     if (!presupuestos::GrabarLinea(mDet, VentanaLineas::Presupuesto, mVoz)) return false;

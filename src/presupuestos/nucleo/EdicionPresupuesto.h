@@ -84,6 +84,20 @@ public:
     int SeccionMostrada() const { return mSeccion; }
     // Leaving the reference column of a line in edit: its discount becomes the reference's.
     void SalirReferencia();
+    // Moves to another line of the section. A line still in edit is stored first, as
+    // GrabarLinea does; false, with that line still in edit and the cursor where it was, when
+    // it was refused.
+    enum class Movimiento { Primera, Anterior, Siguiente, Ultima };
+    bool MoverLinea(Movimiento movimiento);
+    // A new line before the current one. A line still in edit is stored first, as GrabarLinea
+    // does; false, with that line still in edit, when it was refused.
+    bool InsertarLinea();
+    // The current line in edit; false when the section has no line.
+    bool EditarLinea();
+    // Drops the line in edit, if any: nothing of it is stored.
+    void CancelarLinea();
+    // The section's lines read again, unless one is in edit (reading would store it).
+    void RefrescarLineas();
     // Stores the line in edit (Enter in the grid); false after its message when refused.
     bool GrabarLinea();
     // Deletes the current line after its question; false when not deleted.

@@ -258,6 +258,86 @@ TEST_F(EdicionDePresupuesto, LineasDeSeccionMalas) {
     EXPECT_EQ(Escalar("SELECT COUNT(*) FROM \"PresupDet\""), Valor(1));
 }
 
+// The section navigator's commands as the editor runs them: a line opened, typed and dropped
+// leaves the stored one as it was; reading again never stores a line in edit.
+TEST_F(EdicionDePresupuesto, LineasDeSeccionAbiertasDescartadasYReleidas) {
+    auto e = Nuevo(11);
+    e->MostrarSeccion(1);
+    Tabla& lineas = e->Lineas();
+    EXPECT_FALSE(e->EditarLinea()); // no line yet
+    EXPECT_EQ(lineas.estado(), EstadoTabla::Navegando);
+    ASSERT_TRUE(e->AnadirAcabado("1101      "));
+
+    ASSERT_TRUE(e->InsertarLinea());
+    EXPECT_EQ(lineas.estado(), EstadoTabla::Insertando);
+    e->CancelarLinea();
+    EXPECT_EQ(lineas.estado(), EstadoTabla::Navegando);
+    EXPECT_EQ(lineas.numRegistros(), 1);
+
+    ASSERT_TRUE(e->EditarLinea());
+    Teclear(lineas, "Cantidad", "3");
+    e->RefrescarLineas();
+    EXPECT_EQ(lineas.estado(), EstadoTabla::Editando);
+    EXPECT_EQ(Escalar("SELECT \"Cantidad\" FROM \"PresupDet\""), Valor(1));
+    e->CancelarLinea();
+    e->CancelarLinea(); // nothing left to drop
+    EXPECT_EQ(lineas.campo("Cantidad"), Valor(1));
+    EXPECT_EQ(Escalar("SELECT \"Cantidad\" FROM \"PresupDet\""), Valor(1));
+
+    // A line of this section stored elsewhere shows once the lines are read again.
+    Bd().ejecutar("INSERT INTO \"PresupDet\" (\"Numero\", \"Ref\", \"Seccion\", \"Canal1\", "
+                  "\"Canal2\", \"Cantidad\") VALUES (11, 1102, 1, '', '', 1)");
+    e->RefrescarLineas();
+    EXPECT_EQ(lineas.numRegistros(), 2);
+    EXPECT_TRUE(voz.mensajes().empty());
+}
+
+// Moving to another line or inserting one with a line in edit stores that line as Enter does:
+// the sums follow it, and a repeated reference is refused with its notice, the line kept.
+TEST_F(EdicionDePresupuesto, MoverseOInsertarGrabaLaLineaEnEdicion) {
+    using M = EdicionPresupuesto::Movimiento;
+    struct Caso {
+        const char* nombre;
+        std::function<bool(EdicionPresupuesto&)> orden;
+    };
+    const std::vector<Caso> casos{
+        {"insertar", [](EdicionPresupuesto& e) { return e.InsertarLinea(); }},
+        {"primera", [](EdicionPresupuesto& e) { return e.MoverLinea(M::Primera); }},
+        {"anterior", [](EdicionPresupuesto& e) { return e.MoverLinea(M::Anterior); }},
+        {"siguiente", [](EdicionPresupuesto& e) { return e.MoverLinea(M::Siguiente); }},
+        {"ultima", [](EdicionPresupuesto& e) { return e.MoverLinea(M::Ultima); }}};
+    std::int32_t numero = 30;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        voz.olvidar();
+        auto e = Nuevo(++numero);
+        e->MostrarSeccion(1);
+        ASSERT_TRUE(e->AnadirAcabado("1101      "));
+        ASSERT_TRUE(e->AnadirAcabado("1102      "));
+        const Pesetas antes = e->Sumas().captacion;
+        const std::string filtro =
+            " FROM \"PresupDet\" WHERE \"Numero\" = " + std::to_string(numero);
+
+        ASSERT_TRUE(e->EditarLinea());
+        Teclear(e->Lineas(), "Cantidad", "3");
+        EXPECT_TRUE(caso.orden(*e));
+        EXPECT_EQ(Escalar("SELECT SUM(\"Cantidad\")" + filtro), Valor(4));
+        EXPECT_GT(e->Sumas().captacion, antes);
+        const Pesetas mostrada = e->Sumas().captacion;
+        e->CalcularTodo();
+        EXPECT_EQ(e->Sumas().captacion, mostrada);
+        if (e->Lineas().enEdicion()) e->CancelarLinea(); // the inserted line
+
+        e->InsertarLinea();
+        Teclear(e->Lineas(), "Ref", "1101");
+        EXPECT_FALSE(caso.orden(*e));
+        EXPECT_EQ(Textos(), std::vector<std::string>{"Referencia duplicada"});
+        EXPECT_EQ(e->Lineas().estado(), EstadoTabla::Insertando);
+        EXPECT_EQ(Escalar("SELECT COUNT(*)" + filtro), Valor(2));
+        e->CancelarLinea();
+    }
+}
+
 TEST_F(EdicionDePresupuesto, BorrarLaUltimaLineaDejaLaSeccionACero) {
     auto e = Nuevo(6);
     e->MostrarSeccion(3);
