@@ -21,11 +21,7 @@ using plataforma::ui::Icono;
 
 TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre)
     : VentanaLista(conexion, "Presupuestos", padre) {
-    // The customer's name of each quote, looked up by its code.
-    mTabla.anadirCampoCalculado("Cliente");
-    mTabla.alCalcularCampos = [this](plataforma::datos::Tabla& t) {
-        t.ponerCampo("Cliente", NombreCliente(t.campo("CodCli")));
-    };
+    PonerColumnaCliente(mTabla);
     Montar({"fmSelecPres",
             "Selección de Presupuesto",
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
@@ -58,19 +54,6 @@ TfmSelecPres::TfmSelecPres(plataforma::datos::Conexion& conexion, QWidget* padre
     rejilla.addAction(cerrar);
     mImprimir = accion(QStringLiteral("Im&primir"), &VentanaLista::buVistaPreliminarClick);
     EstadoBotones();
-}
-
-Valor TfmSelecPres::NombreCliente(const Valor& codCli) {
-    const std::uint64_t version = mConexion.versionTabla("Clientes");
-    if (!mNombresLeidos || version != mVersionClientes || mConexion.epoca() != mEpocaClientes) {
-        mNombres = NombresClientes(mConexion);
-        mNombresLeidos = true;
-        mVersionClientes = version;
-        mEpocaClientes = mConexion.epoca();
-    }
-    if (codCli.esNulo()) return Valor();
-    const auto it = mNombres.find(codCli.comoEntero());
-    return it == mNombres.end() ? Valor() : it->second;
 }
 
 void TfmSelecPres::EstadoBotones() {

@@ -4,9 +4,6 @@
 
 #include "presupuestos/formas/VentanaLista.h"
 
-#include <cstdint>
-#include <unordered_map>
-
 class QAction;
 
 namespace presupuestos {
@@ -27,15 +24,7 @@ protected:
     void EstadoBotones() override;
 
 private:
-    // The customer's name of a quote's code, from the names read in one pass and read again
-    // whenever the customers table changed.
-    plataforma::datos::Valor NombreCliente(const plataforma::datos::Valor& codCli);
-
     QAction* mImprimir = nullptr;
-    std::unordered_map<std::int64_t, plataforma::datos::Valor> mNombres;
-    std::uint64_t mVersionClientes = 0;
-    std::uint64_t mEpocaClientes = 0;
-    bool mNombresLeidos = false;
 };
 
 } // namespace presupuestos

@@ -12,7 +12,8 @@
 
 namespace plataforma::datos {
 class Conexion;
-}
+class Tabla;
+} // namespace plataforma::datos
 
 namespace presupuestos {
 
@@ -20,6 +21,11 @@ namespace presupuestos {
 // left out.
 std::unordered_map<std::int64_t, plataforma::datos::Valor>
 NombresClientes(plataforma::datos::Conexion& conexion);
+
+// Gives a closed quotes table the calculated column "Cliente": the name of each quote's customer,
+// NULL for a quote without one or with a code not in the file. The names are read in one pass,
+// and again whenever the customers table changed.
+void PonerColumnaCliente(plataforma::datos::Tabla& presupuestos);
 
 // A customer's fields as stored, "" for an empty one.
 struct FichaCliente {

@@ -3,6 +3,7 @@
 #include "presupuestos/nucleo/DatosInformes.h"
 
 #include "plataforma/base/Error.h"
+#include "plataforma/datos/Tabla.h"
 #include "presupuestos/comun/CatalogoDePrueba.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 #include "presupuestos/nucleo/Clientes.h"
@@ -153,6 +154,25 @@ TEST_F(DatosImpresos, ClientesPorCodigoYSuPrimerPresupuesto) {
     EXPECT_EQ(PresupuestoDeCliente(Bd(), Valor(1)), 2);
     EXPECT_EQ(PresupuestoDeCliente(Bd(), Valor(2)), 8);
     EXPECT_EQ(PresupuestoDeCliente(Bd(), Valor(7)), std::nullopt);
+}
+
+TEST_F(DatosImpresos, LaColumnaClienteSigueAlFicheroDeClientes) {
+    plataforma::datos::Tabla presupuestos(Bd(), "Presupuestos");
+    PonerColumnaCliente(presupuestos);
+    presupuestos.abrir();
+    auto cliente = [&](int numero) {
+        EXPECT_TRUE(presupuestos.localizar("Numero", Valor(numero))) << numero;
+        return presupuestos.campo("Cliente");
+    };
+    EXPECT_EQ(cliente(3), Valor("Ana"));
+    EXPECT_EQ(cliente(4), Valor()); // a code not in the file
+    EXPECT_EQ(cliente(5), Valor()); // no customer
+    // A customer renamed and one added show when the quotes are read again.
+    Bd().ejecutar("UPDATE \"Clientes\" SET \"Nombre\" = 'Ana Ruiz' WHERE \"CodCli\" = 1");
+    Bd().ejecutar("INSERT INTO \"Clientes\" (\"CodCli\", \"Nombre\") VALUES (9, 'Luis')");
+    presupuestos.refrescar();
+    EXPECT_EQ(cliente(3), Valor("Ana Ruiz"));
+    EXPECT_EQ(cliente(4), Valor("Luis"));
 }
 
 TEST(FechasImpresas, DiaMesYAnoSinCerosDelanteYVueltaAtras) {
