@@ -5,7 +5,11 @@
 // "up" this takes the activation to a window of its own and runs the event loop; once the message
 // is answered, the window that was active gets the activation back (as a window manager gives it)
 // or stays inactive (a bare X server), as asked.
+//
+// The program shows its messages from inside Qt's event loop (a box's queued check): a control
+// the reader does not find fails the test there, and the message is answered all the same.
 
+#include "comun/Hijo.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 
 #include <QApplication>
@@ -21,7 +25,7 @@ public:
     ModalEmulado(plataforma::ui::ServiciosUIGuion& ui, bool reactivar,
                  std::function<void(const plataforma::ui::Mensaje&)> leer = {}) {
         ui.alMostrarMensaje([reactivar, leer](const plataforma::ui::Mensaje& m) {
-            if (leer) leer(m);
+            if (leer) DesdeQt([&] { leer(m); }, {});
             Mostrar(reactivar);
         });
     }
