@@ -1,5 +1,6 @@
 #include "compartido/ui/TFmAcercade.h"
 
+#include "comun/Hijo.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ protected:
         f.write(datos);
     }
     QString licencia(TFmAcercade& fm) {
-        return fm.findChild<QPlainTextEdit*>("MeLicencia")->toPlainText();
+        return pruebas::Hijo<QPlainTextEdit>(fm, "MeLicencia")->toPlainText();
     }
 
     QTemporaryDir mDir;
@@ -46,17 +47,18 @@ TEST_F(TFmAcercadePrueba, PaginaDeVersionYBotones) {
     EXPECT_EQ(fm.windowTitle(), "Acerca de ...");
     EXPECT_FALSE(fm.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(fm.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(fm.findChild<QLabel*>("LbTitulo")->text(), "Vorn 2.0");
-    EXPECT_TRUE(fm.findChild<QLabel*>("LbTitulo")->font().bold());
-    EXPECT_EQ(fm.findChild<QLabel*>("LbSubtitulo")->text(),
+    EXPECT_EQ(pruebas::Hijo<QLabel>(fm, "LbTitulo")->text(), "Vorn 2.0");
+    EXPECT_TRUE(pruebas::Hijo<QLabel>(fm, "LbTitulo")->font().bold());
+    EXPECT_EQ(pruebas::Hijo<QLabel>(fm, "LbSubtitulo")->text(),
               "Programa de Ayuda al Cálculo de Redes SMATV");
-    EXPECT_EQ(fm.findChild<QLabel*>("LbLinea")->text(), "Mantenimiento y resolución de Esquemas ");
-    EXPECT_EQ(fm.findChild<QLabel*>("LbBuild")->text(), "Build 2.0  (Final)");
-    auto* paginas = fm.findChild<QTabWidget*>("PcAcercade");
+    EXPECT_EQ(pruebas::Hijo<QLabel>(fm, "LbLinea")->text(),
+              "Mantenimiento y resolución de Esquemas ");
+    EXPECT_EQ(pruebas::Hijo<QLabel>(fm, "LbBuild")->text(), "Build 2.0  (Final)");
+    auto* paginas = pruebas::Hijo<QTabWidget>(fm, "PcAcercade");
     ASSERT_EQ(paginas->count(), 4);
     EXPECT_EQ(paginas->tabText(0), "&Versión");
     fm.show();
-    fm.findChild<QPushButton*>("BtAceptar")->click();
+    pruebas::Hijo<QPushButton>(fm, "BtAceptar")->click();
     EXPECT_EQ(fm.result(), QDialog::Accepted);
     EXPECT_FALSE(fm.isVisible());
 }
@@ -79,13 +81,14 @@ TEST_F(TFmAcercadePrueba, PresupuestosAbreLaDireccionDelFabricante) {
     EXPECT_TRUE(guion->llamadas("direccion").empty());
 
     TFmAcercade fm(TFmAcercade::kLineaPresupuestos, "https://www.quorlan.es");
-    EXPECT_EQ(fm.findChild<QLabel*>("LbLinea")->text(), "Mantenimiento y creación de Presupuestos");
-    auto* logo = fm.findChild<QLabel*>("ImLogoQuorlan");
+    EXPECT_EQ(pruebas::Hijo<QLabel>(fm, "LbLinea")->text(),
+              "Mantenimiento y creación de Presupuestos");
+    auto* logo = pruebas::Hijo<QLabel>(fm, "ImLogoQuorlan");
     EXPECT_EQ(logo->toolTip(), "https://www.quorlan.es");
     QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(logo, &suelta);
-    QCoreApplication::sendEvent(fm.findChild<QLabel*>("LbFabricante"), &suelta);
+    QCoreApplication::sendEvent(pruebas::Hijo<QLabel>(fm, "LbFabricante"), &suelta);
     ASSERT_EQ(guion->llamadas("direccion").size(), 2u);
     EXPECT_EQ(guion->llamadas("direccion")[0].detalle, "https://www.quorlan.es");
 }

@@ -1,4 +1,5 @@
 // The file dialogs neither start in nor look into a data folder's files.
+#include "comun/Hijo.h"
 #include "plataforma/ui/DialogoFichero.h"
 
 #include <QAbstractProxyModel>
@@ -63,8 +64,7 @@ TEST_F(DialogoFicheroTest, MostrarUnaCarpetaDeDatosNoAbreNiListaSusFicheros) {
     auto dialogo =
         crearDialogoFichero(nullptr, QStringLiteral("Prueba"), datos, QStringLiteral("*"), false);
     dialogo->setViewMode(QFileDialog::Detail);
-    auto* modelo = dialogo->findChild<QFileSystemModel*>();
-    ASSERT_NE(modelo, nullptr);
+    auto* modelo = pruebas::Hijo<QFileSystemModel>(*dialogo); // the dialog's one file model
     bool cargada = false;
     QObject::connect(modelo, &QFileSystemModel::directoryLoaded, [&](const QString& carpeta) {
         cargada = cargada || QDir(carpeta) == QDir(datos);

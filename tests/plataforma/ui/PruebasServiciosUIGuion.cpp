@@ -1,5 +1,6 @@
 #include "plataforma/ui/ServiciosUIGuion.h"
 
+#include "comun/Hijo.h"
 #include "plataforma/base/Error.h"
 
 #include <QDialog>
@@ -120,7 +121,7 @@ TEST(ServiciosUIGuion, DialogosPorNombreOClaseYUnaVezAntesQueFijo) {
     });
     guion->manejarUnaVez("DialogoPrueba", [](QDialog&) { return int(QDialog::Rejected); });
     guion->manejar("FmNombrado", [](QDialog& d) {
-        d.findChild<QLineEdit*>("EdCodigo")->setText("ABC");
+        pruebas::Hijo<QLineEdit>(d, "EdCodigo")->setText("ABC");
         return int(QDialog::Accepted);
     });
 

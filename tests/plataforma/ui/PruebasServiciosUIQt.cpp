@@ -22,13 +22,14 @@ using namespace plataforma::ui;
 
 namespace {
 
-// Runs `accion` on the modal window once it is up. Each pending timer owns the attempt; the
-// attempt refers to itself weakly, so nothing is left behind once the window is found.
+// Runs `accion` on the modal window once it is up (a control it misses closes the window).
+// Each pending timer owns the attempt; the attempt refers to itself weakly, so nothing is left
+// behind once the window is found.
 void cuandoAparezca(std::function<void(QWidget*)> accion) {
     auto intento = std::make_shared<std::function<void()>>();
     *intento = [accion, propio = std::weak_ptr<std::function<void()>>(intento)] {
         if (QWidget* w = QApplication::activeModalWidget()) {
-            accion(w);
+            pruebas::DesdeQt([&] { accion(w); });
         } else if (auto otra = propio.lock()) {
             QTimer::singleShot(10, [otra] { (*otra)(); });
         }
@@ -161,8 +162,7 @@ TEST(ServiciosUIQt, CajaDeTextoDevuelveElTextoOCancela) {
     });
     EXPECT_EQ(qt.pedirTexto("Activar Página", "Número de página", "1"), QStringLiteral("4"));
     cuandoAparezca([](QWidget* w) {
-        auto botones = w->findChild<QDialogButtonBox*>();
-        ASSERT_NE(botones, nullptr);
+        auto* botones = pruebas::Hijo<QDialogButtonBox>(*w); // the input box's one button row
         EXPECT_EQ(botones->button(QDialogButtonBox::Cancel)->text(), "Cancelar");
         EXPECT_EQ(botones->button(QDialogButtonBox::Ok)->text(), "Aceptar");
         qobject_cast<QDialog*>(w)->reject();
