@@ -12,6 +12,7 @@
 #include "compartido/catalogo/CargaCatalogo.h"
 #include "compartido/tablas/TablasCatalogo.h"
 #include "comun/FuentesCajas.h"
+#include "comun/Hijo.h"
 #include "comun/ModalEmulado.h"
 #include "comun/Teclear.h"
 #include "plataforma/cad/Dibujo.h"
@@ -242,7 +243,7 @@ std::vector<Dialogo> Dialogos(const std::string& dir = {}) {
          [](CajasValidadas& p, std::function<void(QDialog&)> conducir) {
              p.AlMostrar("FmPagina", [conducir](QDialog& d) {
                  // The level is typed on assisted pages.
-                 d.findChild<QAbstractButton*>(QStringLiteral("RbAsistido"))->click();
+                 pruebas::Hijo<QAbstractButton>(d, QStringLiteral("RbAsistido"))->click();
                  conducir(d);
              });
              TFmPagina::Editar(p.Esquema(), 1, p.mVentana.get());
@@ -293,17 +294,17 @@ std::vector<Dialogo> Dialogos(const std::string& dir = {}) {
              InicializacionGenerador(parametros, "5101");
              p.AlMostrar("TFmAsistente", [&](QDialog& d) {
                  const auto pulsar = [&d](const char* n) {
-                     d.findChild<QAbstractButton*>(QString::fromLatin1(n))->click();
+                     pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(n))->click();
                  };
                  // To the page of lengths, for an ICT building of two risers.
                  pulsar("BtSiguiente");
                  pulsar("RbICT");
                  pulsar("BtSiguiente");
-                 d.findChild<QComboBox*>(QStringLiteral("CBCable"))->setCurrentIndex(0);
-                 auto* repartidor = d.findChild<QComboBox*>(QStringLiteral("CbRepart"));
+                 pruebas::Hijo<QComboBox>(d, QStringLiteral("CBCable"))->setCurrentIndex(0);
+                 auto* repartidor = pruebas::Hijo<QComboBox>(d, QStringLiteral("CbRepart"));
                  repartidor->setCurrentIndex(1);
                  repartidor->activated(1);
-                 d.findChild<QSpinBox*>(QStringLiteral("SpBajantes"))->setValue(2);
+                 pruebas::Hijo<QSpinBox>(d, QStringLiteral("SpBajantes"))->setValue(2);
                  pulsar("BtSiguiente");
                  conducir(d);
                  // A refused length keeps the wizard on its page until it is mended.
@@ -344,7 +345,7 @@ const Salida kSalidas[] = {
      false},
     {"el botón que guarda",
      [](QDialog& d, QWidget*, QLineEdit*, const char* boton) {
-         Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(boton)));
+         Clic(pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(boton)));
      },
      true},
 };
@@ -381,7 +382,7 @@ void Salir(QDialog& d, const Dialogo& dialogo, const Salida& salida, QWidget* fo
     salida.salir(d, foco, caja, dialogo.boton);
     Procesar();
     if (dialogo.alGuardar && !salida.guarda && d.isVisible())
-        Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(dialogo.boton)));
+        Clic(pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(dialogo.boton)));
     Procesar();
 }
 
@@ -402,7 +403,7 @@ Visto Conducir(QDialog& d, const Dialogo& dialogo, const Caja& caja, const Salid
     Corregir(foco, caja.malo, caja.bueno);
     v.corregido = edit->text().toStdString();
     Salir(d, dialogo, salida, foco, edit);
-    if (d.isVisible()) Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(dialogo.boton)));
+    if (d.isVisible()) Clic(pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(dialogo.boton)));
     return v;
 }
 
@@ -416,7 +417,7 @@ TEST_P(CajasValidadas, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                              salida.como);
                 // The record as the dialog stores it untouched.
                 Registro esperado = dialogo.abrir(*this, [&](QDialog& d) {
-                    Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(dialogo.boton)));
+                    Clic(pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(dialogo.boton)));
                 });
                 esperado[caja.campo] = caja.guardado;
                 mGuion->olvidar();
@@ -468,7 +469,7 @@ TEST_F(CajasValidadas, NivelesRechazadosDejanElFocoEnLaPrimeraBandaMala) {
     std::map<std::string, std::string> textos;
     const Registro guardado = niveles.abrir(*this, [&](QDialog& d) {
         const auto banda = [&d](int b) {
-            return d.findChild<QLineEdit*>(QStringLiteral("EdB%1").arg(b));
+            return pruebas::Hijo<QLineEdit>(d, QStringLiteral("EdB%1").arg(b));
         };
         banda(7)->setText(QStringLiteral("120"));
         banda(4)->setText(QStringLiteral("118"));
@@ -478,7 +479,7 @@ TEST_F(CajasValidadas, NivelesRechazadosDejanElFocoEnLaPrimeraBandaMala) {
         Procesar();
         if (d.focusWidget() != nullptr) enfocada = d.focusWidget()->objectName();
         for (int b : {1, 4, 7}) textos["EdB" + std::to_string(b)] = banda(b)->text().toStdString();
-        Clic(d.findChild<QAbstractButton*>(QStringLiteral("BtCancelar")));
+        Clic(pruebas::Hijo<QAbstractButton>(d, QStringLiteral("BtCancelar")));
     });
     EXPECT_EQ(enfocada, QStringLiteral("EdB4"));
     EXPECT_EQ(textos, (std::map<std::string, std::string>{

@@ -2,6 +2,7 @@
 #include "vorn/editor/CapturaPantalla.h"
 
 #include "EntornoPrueba.h"
+#include "comun/Hijo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
 #include "vorn/editor/TFmPrincipal.h"
@@ -39,7 +40,7 @@ protected:
     }
     void Arrastrar(QPoint desde, QPoint hasta) {
         // What opening the "Capturar" submenu does.
-        QMetaObject::invokeMethod(mVentana->findChild<QMenu*>(QStringLiteral("imCapturar")),
+        QMetaObject::invokeMethod(pruebas::Hijo<QMenu>(*mVentana, QStringLiteral("imCapturar")),
                                   "aboutToShow");
         ASSERT_FALSE(mCaptura->PnTranspa()->isHidden());
         Raton(QEvent::MouseButtonPress, desde);
@@ -58,7 +59,7 @@ TEST_F(CapturaPantallaPrueba, SusOrdenesEstanHabilitadasConUnEsquemaAbierto) {
 
 TEST_F(CapturaPantallaPrueba, ElRectanguloSeVeMientrasSeArrastra) {
     mVentana->show();
-    QMetaObject::invokeMethod(mVentana->findChild<QMenu*>(QStringLiteral("imCapturar")),
+    QMetaObject::invokeMethod(pruebas::Hijo<QMenu>(*mVentana, QStringLiteral("imCapturar")),
                               "aboutToShow");
     QWidget* panel = mCaptura->PnTranspa();
     const QRect zona(panel->mapTo(mVentana.get(), QPoint(0, 0)), QSize(100, 80));

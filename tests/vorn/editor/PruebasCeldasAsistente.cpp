@@ -9,6 +9,7 @@
 // the table never reaches, or a source file with watched grids outside the table fails it.
 #include "EntornoPrueba.h"
 #include "RegistroParametros.h"
+#include "comun/Hijo.h"
 #include "comun/ModalEmulado.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Conexion.h"
@@ -132,7 +133,7 @@ std::pair<const Regla*, int> ReglaDe(const QString& nombre) {
 // The grids shown on the wizard's current page.
 std::vector<QTableWidget*> RejillasVisibles(QDialog& d) {
     std::vector<QTableWidget*> r;
-    QWidget* pagina = d.findChild<QStackedWidget*>(QStringLiteral("Paginas"))->currentWidget();
+    QWidget* pagina = pruebas::Hijo<QStackedWidget>(d, QStringLiteral("Paginas"))->currentWidget();
     for (QTableWidget* t : pagina->findChildren<QTableWidget*>())
         if (t->isVisible() && CeldasValidadas::De(*t) != nullptr) r.push_back(t);
     return r;
@@ -188,7 +189,8 @@ const Salida kSalidas[] = {
      }},
     {"clic en otro control",
      [](QDialog& d, QTableWidget* t, int, QWidget*) {
-         QWidget* pagina = d.findChild<QStackedWidget*>(QStringLiteral("Paginas"))->currentWidget();
+         QWidget* pagina =
+             pruebas::Hijo<QStackedWidget>(d, QStringLiteral("Paginas"))->currentWidget();
          for (QWidget* w : pagina->findChildren<QWidget*>()) {
              if (w == t || t->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
                  !(w->focusPolicy() & Qt::ClickFocus) || qobject_cast<QPushButton*>(w))
@@ -200,7 +202,7 @@ const Salida kSalidas[] = {
      }},
     {"Siguiente >",
      [](QDialog& d, QTableWidget*, int, QWidget*) {
-         Clic(d.findChild<QAbstractButton*>(QStringLiteral("BtSiguiente")));
+         Clic(pruebas::Hijo<QAbstractButton>(d, QStringLiteral("BtSiguiente")));
      }},
 };
 
@@ -250,7 +252,7 @@ public:
         InicializacionGenerador(parametros, "5101");
         mGuion->manejarUnaVez(QStringLiteral("TFmAsistente"), [&](QDialog& d) {
             pruebas::Activar(d);
-            auto* paginas = d.findChild<QStackedWidget*>(QStringLiteral("Paginas"));
+            auto* paginas = pruebas::Hijo<QStackedWidget>(d, QStringLiteral("Paginas"));
             std::set<QWidget*> vistas;
             for (int i = 0; i < 30 && d.isVisible(); ++i) {
                 QWidget* pagina = paginas->currentWidget();
@@ -259,7 +261,7 @@ public:
                     enPagina(d);
                 }
                 if (d.isVisible() && paginas->currentWidget() == pagina)
-                    Clic(d.findChild<QAbstractButton*>(QStringLiteral("BtSiguiente")));
+                    Clic(pruebas::Hijo<QAbstractButton>(d, QStringLiteral("BtSiguiente")));
                 Procesar();
             }
             return ServiciosUIGuion::kResultadoDelDialogo;
@@ -272,18 +274,18 @@ public:
     // The answers of the installation on the page, as a person gives them.
     static void Preparar(QDialog& d, const Instalacion& instalacion, const QString& pagina) {
         if (pagina == QLatin1String("Pg1")) {
-            Clic(d.findChild<QAbstractButton*>(QStringLiteral("RbICT")));
+            Clic(pruebas::Hijo<QAbstractButton>(d, QStringLiteral("RbICT")));
             const auto items =
-                d.findChild<QGroupBox*>(QStringLiteral("RgICT"))->findChildren<QRadioButton*>();
+                pruebas::Hijo<QGroupBox>(d, QStringLiteral("RgICT"))->findChildren<QRadioButton*>();
             Clic(items.at(instalacion.ict));
         } else if (pagina == QLatin1String("Pg2")) {
-            d.findChild<QComboBox*>(QStringLiteral("CBCable"))->setCurrentIndex(0);
-            auto* repartidor = d.findChild<QComboBox*>(QStringLiteral("CbRepart"));
+            pruebas::Hijo<QComboBox>(d, QStringLiteral("CBCable"))->setCurrentIndex(0);
+            auto* repartidor = pruebas::Hijo<QComboBox>(d, QStringLiteral("CbRepart"));
             repartidor->setCurrentIndex(3);
             repartidor->activated(3);
-            d.findChild<QSpinBox*>(QStringLiteral("SpBajantes"))->setValue(4);
+            pruebas::Hijo<QSpinBox>(d, QStringLiteral("SpBajantes"))->setValue(4);
         } else if (pagina == QLatin1String("Pg4")) {
-            auto* salidas = d.findChild<QTableWidget*>(QStringLiteral("SgSalidas"));
+            auto* salidas = pruebas::Hijo<QTableWidget>(d, QStringLiteral("SgSalidas"));
             for (int c = 0; c < salidas->columnCount(); ++c) {
                 QLineEdit* editor = Editar(salidas, c);
                 ASSERT_NE(editor, nullptr);
@@ -292,7 +294,7 @@ public:
             }
         } else if (pagina == QLatin1String("Pag5")) {
             // As many splitter outputs as the list offers.
-            auto* repartidor = d.findChild<QComboBox*>(QStringLiteral("cbRepartPaut"));
+            auto* repartidor = pruebas::Hijo<QComboBox>(d, QStringLiteral("cbRepartPaut"));
             repartidor->setCurrentIndex(repartidor->count() - 1);
             repartidor->activated(repartidor->count() - 1);
         }
@@ -302,7 +304,7 @@ public:
     std::vector<Celda> Celdas(const Instalacion& instalacion) {
         std::vector<Celda> celdas;
         Recorrer(instalacion, [&](QDialog& d) {
-            const QString pagina = d.findChild<QStackedWidget*>(QStringLiteral("Paginas"))
+            const QString pagina = pruebas::Hijo<QStackedWidget>(d, QStringLiteral("Paginas"))
                                        ->currentWidget()
                                        ->objectName();
             for (QTableWidget* t : RejillasVisibles(d)) {
@@ -318,7 +320,7 @@ public:
     // The block when the good value is typed straight into the cell.
     Registro Directo(const Celda& celda, const Regla& regla) {
         return Recorrer(*celda.instalacion, [&](QDialog& d) {
-            auto* t = d.findChild<QTableWidget*>(celda.rejilla);
+            auto* t = pruebas::Hijo<QTableWidget>(d, celda.rejilla);
             if (!t->isVisible()) return;
             QLineEdit* editor = Editar(t, celda.columna);
             ASSERT_NE(editor, nullptr);
@@ -329,7 +331,7 @@ public:
     Visto Conducir(QDialog& d, const Celda& celda, const Regla& regla, const Salida& salida,
                    bool reactivada) {
         Visto v;
-        auto* t = d.findChild<QTableWidget*>(celda.rejilla);
+        auto* t = pruebas::Hijo<QTableWidget>(d, celda.rejilla);
         const QString pagina = d.windowTitle();
         QLineEdit* editor = Editar(t, celda.columna);
         EXPECT_NE(editor, nullptr);
@@ -374,7 +376,7 @@ TEST_P(CeldasAsistente, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                 {
                     pruebas::ModalEmulado modal(*mGuion, reactivada);
                     guardado = Recorrer(instalacion, [&](QDialog& d) {
-                        auto* t = d.findChild<QTableWidget*>(celda.rejilla);
+                        auto* t = pruebas::Hijo<QTableWidget>(d, celda.rejilla);
                         if (t->isVisible()) visto = Conducir(d, celda, *regla, *salida, reactivada);
                     });
                 }

@@ -7,6 +7,7 @@
 #include "NuevoEsquemaPrueba.h"
 #include "compartido/Numeros.h"
 #include "compartido/catalogo/CargaCatalogo.h"
+#include "comun/Hijo.h"
 #include "comun/VentanaVisible.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/EntradaPuntos.h"
@@ -51,8 +52,8 @@ struct Dialogo {
 };
 
 std::string Texto(QDialog& d, const char* lista) {
-    auto* c = d.findChild<QComboBox*>(QString::fromLatin1(lista));
-    return c != nullptr && c->currentIndex() >= 0 ? c->currentText().toStdString() : "?";
+    auto* c = pruebas::Hijo<QComboBox>(d, QString::fromLatin1(lista));
+    return c->currentIndex() >= 0 ? c->currentText().toStdString() : "?";
 }
 
 const std::map<QString, Dialogo>& Dialogos() {
@@ -62,7 +63,7 @@ const std::map<QString, Dialogo>& Dialogos() {
         {QStringLiteral("fmAmplificador"),
          {false, "buAceptar",
           [](QDialog& f) {
-              return f.findChild<QCheckBox*>(QStringLiteral("chMATV"))->isChecked()
+              return pruebas::Hijo<QCheckBox>(f, QStringLiteral("chMATV"))->isChecked()
                          ? Texto(f, "cbRef")
                          : std::string("?");
           }}},
@@ -71,7 +72,7 @@ const std::map<QString, Dialogo>& Dialogos() {
         {QStringLiteral("FmCable"),
          {false, "BtAceptar",
           [](QDialog& f) {
-              return f.findChild<QComboBox*>(QStringLiteral("CbCable"))
+              return pruebas::Hijo<QComboBox>(f, QStringLiteral("CbCable"))
                   ->currentText()
                   .toStdString();
           }}},
@@ -173,7 +174,7 @@ TEST_F(DialogosDeElemento, EscYElCierreSoloCierranLoQueElDialogoPermite) {
             }
             EXPECT_EQ(d.isVisible(), !dialogo.cancelable) << caso;
             if (d.isVisible()) {
-                d.findChild<QPushButton*>(QString::fromLatin1(dialogo.aceptar))->click();
+                pruebas::Hijo<QPushButton>(d, QString::fromLatin1(dialogo.aceptar))->click();
                 EXPECT_FALSE(d.isVisible()) << caso;
                 if (dialogo.referencia) {
                     EXPECT_EQ(UltimaReferencia(), mostrada) << caso;
@@ -248,7 +249,7 @@ TEST_F(DialogosDeElemento, LosDialogosDeElementoYEtiquetaSeVenEnterosEnCadaPagin
                                          "X" + std::to_string(n), 0, 20 + (n % 20) * 15, 60);
             mGuion->manejarUnaVez(QStringLiteral("FmElemento"), [&](QDialog& d) {
                 pruebas::visibles::ComprobarVentana(d, pagina + " " + h.item);
-                d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+                pruebas::Hijo<QPushButton>(d, QStringLiteral("BtCancelar"))->click();
                 return ServiciosUIGuion::kResultadoDelDialogo;
             });
             TFmElemento(ventana).Editar(compartido::HexAEntero(e.handle), Esquema());
@@ -257,9 +258,9 @@ TEST_F(DialogosDeElemento, LosDialogosDeElementoYEtiquetaSeVenEnterosEnCadaPagin
         Esquema().Dibujo->AddText("", 100, 200, "CM", 2, 0, 0, "Portal");
         const std::int32_t texto = compartido::HexAEntero(Esquema().Dibujo->GetHandle());
         mGuion->manejarUnaVez(QStringLiteral("FmEtiqueta"), [&](QDialog& d) {
-            EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("BtMover"))->isVisibleTo(&d));
+            EXPECT_TRUE(pruebas::Hijo<QPushButton>(d, QStringLiteral("BtMover"))->isVisibleTo(&d));
             pruebas::visibles::ComprobarVentana(d, pagina + " etiqueta");
-            d.findChild<QPushButton*>(QStringLiteral("BtCancelar"))->click();
+            pruebas::Hijo<QPushButton>(d, QStringLiteral("BtCancelar"))->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         TFmEtiqueta(ventana).Editar(texto, Esquema());
@@ -292,23 +293,23 @@ TEST_F(DialogosDeElemento, ElAjusteFinoApartaElDialogoMientrasDura) {
         bool ocultoDurante = false;
         mGuion->manejarUnaVez(QString::fromLatin1(c.dialogo), [&](QDialog& d) {
             dialogo = &d;
-            d.findChild<QLineEdit*>(QStringLiteral("EdDescr"))->setText(QStringLiteral("X9"));
-            auto* ajuste = d.findChild<QPushButton*>(QStringLiteral("BtAjuste"));
+            pruebas::Hijo<QLineEdit>(d, QStringLiteral("EdDescr"))->setText(QStringLiteral("X9"));
+            auto* ajuste = pruebas::Hijo<QPushButton>(d, QStringLiteral("BtAjuste"));
             EXPECT_TRUE(ajuste->isEnabled()) << caso;
             ajuste->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         mGuion->manejarUnaVez(QStringLiteral("FmAjusteFino"), [&](QDialog& pad) {
             ocultoDurante = dialogo != nullptr && !dialogo->isVisible();
-            pad.findChild<QAbstractButton*>(QStringLiteral("SbOK"))->click();
+            pruebas::Hijo<QAbstractButton>(pad, QStringLiteral("SbOK"))->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         mGuion->manejarUnaVez(QString::fromLatin1(c.dialogo), [&](QDialog& d) {
             EXPECT_EQ(&d, dialogo) << caso;
-            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdDescr"))->text(),
+            EXPECT_EQ(pruebas::Hijo<QLineEdit>(d, QStringLiteral("EdDescr"))->text(),
                       QStringLiteral("X9"))
                 << caso;
-            d.findChild<QPushButton*>(QString::fromLatin1(c.aceptar))->click();
+            pruebas::Hijo<QPushButton>(d, QString::fromLatin1(c.aceptar))->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         EXPECT_EQ(c.editar(compartido::HexAEntero(e.handle)), ' ') << caso;

@@ -322,8 +322,7 @@ TEST_F(GeneradorPrueba, LaPreguntaDeCajasYElAsistenteMuestranSuDibujo) {
     ventanas.push_back(std::make_unique<TFmAsistente>(bd, p));
     for (const auto& v : ventanas) {
         const std::string nombre = v->objectName().toStdString();
-        const auto* imagen = v->findChild<QLabel*>(QStringLiteral("Imagen"));
-        ASSERT_NE(imagen, nullptr) << nombre;
+        const auto* imagen = Hijo<QLabel>(*v, QStringLiteral("Imagen"));
         EXPECT_TRUE(imagen->isVisibleTo(v.get())) << nombre;
         const QImage dibujo = imagen->pixmap().toImage();
         int tinta = 0;

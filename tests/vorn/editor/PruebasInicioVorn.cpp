@@ -2,6 +2,7 @@
 
 #include "EntornoPrueba.h"
 #include "compartido/ClavesRegistro.h"
+#include "comun/Hijo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/instancia/InstanciaUnica.h"
 #include "plataforma/registro/Registro.h"
@@ -72,36 +73,44 @@ TEST_F(InicioVornPrueba, ArrancaEnOrdenYTerminaAlCerrar) {
         esperas.push_back(ms);
         QWidget* logo = ventana("FmLogo");
         logoVisibleAlEsperar = logo != nullptr && logo->isVisible() &&
-                               logo->findChild<QLabel*>("Label1")->isVisible() &&
+                               pruebas::Hijo<QLabel>(*logo, "Label1")->isVisible() &&
                                logo->windowTitle() == "Bienvenido a VORN 2.0";
     };
     op.alCrearPrincipal = [&](TFmPrincipal& w) {
         EXPECT_EQ(ventana("FmLogo")->isVisible(), false);
         resolucionViva = fmResolucion() != nullptr;
+        // A control missing here still closes the window, or the start would wait for ever.
         QTimer::singleShot(0, &w, [&] {
-            pasosPrincipal = w.PasosInicio();
-            EXPECT_TRUE(w.isVisible());
-            EXPECT_TRUE(w.isMaximized());
-            EXPECT_EQ(w.windowTitle(), "VORN 2.0");
-            EXPECT_NE(w.Esquema(), nullptr);
-            EXPECT_TRUE(w.Accion("imNuevo")->isEnabled());
-            EXPECT_FALSE(w.Accion("imEdicion")->isEnabled());
-            EXPECT_TRUE(w.findChild<QLabel*>("ImFondo")->isVisible());
-            EXPECT_FALSE(w.OCXDbCAD()->isVisible());
-            EXPECT_FALSE(w.findChild<QWidget*>("PnElementos")->isVisible());
-            EXPECT_FALSE(w.Estado().tasalia); // no Bin/Tasalia in this installation
-            for (int i = 0; i < 5; ++i) {
-                EXPECT_EQ(w.BarraEstado().Panel(i), "") << i;
-            }
-            // Hints reach panel 5.
-            QStatusTipEvent pista("Crear un nuevo esquema");
-            QCoreApplication::sendEvent(&w, &pista);
-            EXPECT_EQ(w.BarraEstado().Panel(5), "Crear un nuevo esquema");
-            // Start-up emptied the block clipboard and loaded the connection points.
-            EXPECT_EQ(mEntorno.filas("Bloque"), 0);
-            EXPECT_EQ(mEntorno.filas("Bloque2"), 0);
-            mGuion->responder(plataforma::ui::BtSi);
-            w.Accion("imSalir")->trigger();
+            pruebas::DesdeQt(
+                [&] {
+                    pasosPrincipal = w.PasosInicio();
+                    EXPECT_TRUE(w.isVisible());
+                    EXPECT_TRUE(w.isMaximized());
+                    EXPECT_EQ(w.windowTitle(), "VORN 2.0");
+                    EXPECT_NE(w.Esquema(), nullptr);
+                    EXPECT_TRUE(w.Accion("imNuevo")->isEnabled());
+                    EXPECT_FALSE(w.Accion("imEdicion")->isEnabled());
+                    EXPECT_TRUE(pruebas::Hijo<QLabel>(w, "ImFondo")->isVisible());
+                    EXPECT_FALSE(w.OCXDbCAD()->isVisible());
+                    EXPECT_FALSE(pruebas::Hijo<QWidget>(w, "PnElementos")->isVisible());
+                    EXPECT_FALSE(w.Estado().tasalia); // no Bin/Tasalia in this installation
+                    for (int i = 0; i < 5; ++i) {
+                        EXPECT_EQ(w.BarraEstado().Panel(i), "") << i;
+                    }
+                    // Hints reach panel 5.
+                    QStatusTipEvent pista("Crear un nuevo esquema");
+                    QCoreApplication::sendEvent(&w, &pista);
+                    EXPECT_EQ(w.BarraEstado().Panel(5), "Crear un nuevo esquema");
+                    // Start-up emptied the block clipboard and loaded the connection points.
+                    EXPECT_EQ(mEntorno.filas("Bloque"), 0);
+                    EXPECT_EQ(mEntorno.filas("Bloque2"), 0);
+                    mGuion->responder(plataforma::ui::BtSi);
+                    w.Accion("imSalir")->trigger();
+                },
+                [&] {
+                    mGuion->responder(plataforma::ui::BtSi);
+                    w.close();
+                });
         });
     };
     op.alTerminar = [&](const TFmLogo& logo) { pasosLogo = logo.Pasos(); };

@@ -640,8 +640,7 @@ TEST_F(ResultadosPrueba, LasVentanasDeResultadosSeAbrenCentradasSobreLaPrincipal
         EXPECT_LE((v->frameGeometry().center() - centro).manhattanLength(), 4)
             << v->objectName().toStdString() << " at " << v->x() << "," << v->y();
     // Its caption line is not cut.
-    const auto* etiqueta = niveles.findChild<QLabel*>();
-    ASSERT_NE(etiqueta, nullptr);
+    const auto* etiqueta = Hijo<QLabel>(niveles); // the window's one label
     EXPECT_GE(etiqueta->width(), etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()));
 }
 

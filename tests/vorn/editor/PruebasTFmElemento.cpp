@@ -161,9 +161,9 @@ TEST_F(TFmElementoPrueba, CadaEdicionLigadaAUnaColumnaTomaSuAncho) {
     };
     for (const auto& c : casos) {
         const QString nombre = QString::fromLatin1(c.edicion);
-        QLineEdit* e = c.dialogo->findChild<QLineEdit*>(nombre);
-        if (e == nullptr)
-            if (auto* caja = c.dialogo->findChild<QComboBox*>(nombre)) e = caja->lineEdit();
+        // A box, or the line edit of an editable list.
+        QLineEdit* e = pruebas::HijoSiHay<QLineEdit>(*c.dialogo, nombre);
+        if (e == nullptr) e = Hijo<QComboBox>(*c.dialogo, nombre)->lineEdit();
         ASSERT_NE(e, nullptr) << c.edicion;
         EXPECT_GT(AnchoColumna(c.tabla, c.columna), 0) << c.columna;
         EXPECT_EQ(e->maxLength(), AnchoColumna(c.tabla, c.columna)) << c.edicion;
@@ -212,7 +212,7 @@ TEST_F(TFmElementoPrueba, F1AbreElTemaDelControlConElFocoODelDialogo) {
     for (auto [control, contexto] : casos) {
         mGuion->olvidar();
         Abrir(e.handle, [&, control = control](TFmElemento& f) {
-            auto* w = f.findChild<QWidget*>(QString::fromLatin1(control));
+            auto* w = Hijo<QWidget>(f, QString::fromLatin1(control));
             w->setFocus();
             Tecla(w, Qt::Key_F1);
             Pulsar(f, "BtCancelar");
@@ -228,7 +228,7 @@ TEST_F(TFmElementoPrueba, MoverYGirarGuardanAntes) {
     for (auto [boton, esperada] : {std::pair{"BtMover", 'M'}, std::pair{"BtRotar", 'R'}}) {
         const char accion = Abrir(e.handle, [&](TFmElemento& f) {
             Hijo<QLineEdit>(f, "EdDescr")->setText(QString::fromLatin1(boton).right(5));
-            f.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+            Hijo<QPushButton>(f, QString::fromLatin1(boton))->click();
         });
         EXPECT_EQ(accion, esperada);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM \"Elementos\" WHERE \"Descr\" = '" +

@@ -1,6 +1,7 @@
 #include "vorn/editor/TFmPrincipal.h"
 
 #include "EntornoPrueba.h"
+#include "comun/Hijo.h"
 #include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/ui/ServiciosUIGuion.h"
@@ -80,8 +81,8 @@ TEST_F(TFmPrincipalPrueba, MenusSinEsquemaAbierto) {
     EXPECT_FALSE(w.Boton("sbPresupuestos")->isEnabled());
     EXPECT_FALSE(w.Boton("SbCerrar")->isEnabled());
     EXPECT_FALSE(w.Boton("SbPuntero")->isEnabled());
-    EXPECT_FALSE(w.findChild<QWidget*>("PnHerramientas")->isVisibleTo(&w));
-    EXPECT_FALSE(w.findChild<QWidget*>("PnElementos")->isVisibleTo(&w));
+    EXPECT_FALSE(pruebas::Hijo<QWidget>(w, "PnHerramientas")->isVisibleTo(&w));
+    EXPECT_FALSE(pruebas::Hijo<QWidget>(w, "PnElementos")->isVisibleTo(&w));
 
     // Captions, shortcuts and hints. Ctrl+C copies; "&Cerrar" has no shortcut.
     struct Item {
@@ -126,7 +127,7 @@ TEST_F(TFmPrincipalPrueba, CadaNombreDelEstadoTieneSuControl) {
     for (const auto& [nombre, _] : e.habilitado) {
         const QString n = QString::fromStdString(nombre);
         EXPECT_TRUE(w.Accion(n) != nullptr || w.Boton(n) != nullptr || n == "tsCAD" ||
-                    w.findChild<QMenu*>(n) != nullptr)
+                    pruebas::HijoSiHay<QMenu>(w, n) != nullptr)
             << nombre;
     }
     for (QAction* a : w.findChildren<QAction*>()) {
@@ -231,7 +232,7 @@ TEST_F(TFmPrincipalPrueba, CerrarVistaDejaLaVentanaSinEsquema) {
     EXPECT_EQ(cambios, 0); // removing the tabs opened no page
     EXPECT_FALSE(w.tsCAD()->isVisible());
     EXPECT_FALSE(w.OCXDbCAD()->isVisible());
-    EXPECT_TRUE(w.findChild<QLabel*>("ImFondo")->isVisible());
+    EXPECT_TRUE(pruebas::Hijo<QLabel>(w, "ImFondo")->isVisible());
     EXPECT_TRUE(w.Esquema()->Codigo.empty());
     EXPECT_TRUE(habilitada(w, "imNuevo"));
     EXPECT_FALSE(habilitada(w, "imEdicion"));
@@ -298,8 +299,7 @@ TEST_F(TFmPrincipalPrueba, LosPanelesMuestranSuTextoEntero) {
     w.BarraEstado().PonerPanel(0, "SMATV");
     w.BarraEstado().PonerPanel(2, "6400 %");
     for (int i = 0; i < 5; ++i) {
-        auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
-        ASSERT_NE(panel, nullptr);
+        auto* panel = pruebas::Hijo<QLabel>(w, QStringLiteral("Panel%1").arg(i));
         EXPECT_GE(panel->contentsRect().width(),
                   panel->fontMetrics().horizontalAdvance(w.BarraEstado().Panel(i)))
             << i << ": " << w.BarraEstado().Panel(i).toStdString();
@@ -318,7 +318,7 @@ TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     EXPECT_EQ(mGuion->llamadas("ayuda")[0].numero, 0);
     // F1 inside a menu opens that menu's topic.
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.findChild<QMenu*>("imVer"), &f1);
+    QCoreApplication::sendEvent(pruebas::Hijo<QMenu>(w, "imVer"), &f1);
     ASSERT_EQ(mGuion->llamadas("ayuda").size(), 2u);
     EXPECT_EQ(mGuion->llamadas("ayuda")[1].numero, 1030);
     // Help on help opens the page every program of the suite opens for it.

@@ -5,6 +5,7 @@
 #include "VentanasPrograma.h"
 
 #include "compartido/ui/TFmAcercade.h"
+#include "comun/Hijo.h"
 #include "comun/IntroEnDialogos.h"
 #include "plataforma/informe/Informe.h"
 #include "plataforma/informe/ProgresoImpresion.h"
@@ -112,13 +113,12 @@ TEST_F(IntroEnDialogos, IntroEnUnaCajaPulsaElBotonAceptarONada) {
         abrir([&](QDialog& d) {
             // A dialog may wait for a row or a choice before its accept button is enabled; Enter
             // then presses nothing, which says nothing of which button it would press.
-            if (auto* b = d.findChild<QPushButton*>(QString::fromStdString(aceptar)))
+            if (auto* b = pruebas::HijoSiHay<QPushButton>(d, QString::fromStdString(aceptar)))
                 b->setEnabled(true);
             EXPECT_EQ(OtrosBotonesPorDefecto(d, aceptar), std::set<std::string>{});
             if (caso.aceptar) {
-                auto* b = d.findChild<QPushButton*>(QString::fromStdString(aceptar));
-                ASSERT_NE(b, nullptr) << "no button " << aceptar;
-                EXPECT_TRUE(b->isDefault());
+                EXPECT_TRUE(
+                    pruebas::Hijo<QPushButton>(d, QString::fromStdString(aceptar))->isDefault());
             }
             const std::set<std::string> esperados =
                 aceptar.empty() ? std::set<std::string>{} : std::set<std::string>{aceptar};

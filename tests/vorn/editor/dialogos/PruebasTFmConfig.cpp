@@ -3,6 +3,7 @@
 
 #include "EntornoCatalogo.h"
 
+#include "comun/Hijo.h"
 #include "comun/ServidorFtp.h"
 #include "comun/Teclear.h"
 #include "plataforma/archivo/ArchivoZip.h"
@@ -115,7 +116,7 @@ TEST_F(Configuracion, CablesRecortadosYGridDentroDeSusLimites) {
 
 // What a person types into a spin box, as keystrokes do (through the box's validation).
 void Teclear(QSpinBox* sp, const QString& texto) {
-    auto* edit = sp->findChild<QLineEdit*>();
+    auto* edit = pruebas::Hijo<QLineEdit>(*sp); // the spin box's own line edit
     edit->selectAll();
     if (texto.isEmpty()) {
         edit->del();
