@@ -131,7 +131,7 @@ void CicloEsquemaVentana::PestanasPaginas() {
         pestanas->addTab(QStringLiteral("Pág ") + QString::number(i));
     }
     pestanas->setCurrentIndex(0);
-    mVentana.PnCADResize(); // a bar that had no tab yet had no height
+    mVentana.AreaDibujo().PnCADResize(); // a bar that had no tab yet had no height
 }
 
 void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
@@ -150,9 +150,7 @@ void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
     for (const char* panel : {"PnElementos", "PnHerramientas"}) {
         if (auto* w = mVentana.findChild<QWidget*>(QString::fromLatin1(panel))) w->show();
     }
-    if (auto* fondo = mVentana.findChild<QWidget*>(QStringLiteral("ImFondo"))) fondo->hide();
-    mVentana.tsCAD()->show();
-    mVentana.OCXDbCAD()->show();
+    mVentana.AreaDibujo().MostrarDibujo();
     e.Dibujo->BeginSession();
     PrepararColores(*e.Dibujo);
 

@@ -131,7 +131,7 @@ void EdicionDibujo::VolverAZoomNormal(TEsquema& e) {
     // A block is copied at 100 % at most; the status panel shows the zoom the view returns to.
     if (Zoom(e) <= 100) return;
     ZoomNormal(e);
-    mVentana.OCXDbCADRegen();
+    mVentana.AreaDibujo().OCXDbCADRegen();
 }
 
 void EdicionDibujo::SbCortarClick() {

@@ -5,7 +5,6 @@
 #include "compartido/ClavesRegistro.h"
 #include "compartido/catalogo/CambioFicheros.h"
 #include "compartido/ui/TFmAcercade.h"
-#include "plataforma/cad/Dibujo.h"
 #include "plataforma/cadvista/VistaCad.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/registro/Registro.h"
@@ -25,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -44,35 +42,6 @@ void ponerPista(QWidget* w, const QString& pista) {
     const int barra = pista.indexOf(QLatin1Char('|'));
     w->setToolTip(barra < 0 ? pista : pista.left(barra));
     w->setStatusTip(barra < 0 ? pista : pista.mid(barra + 1));
-}
-
-QPixmap fondo() {
-    QPixmap p(640, 260);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setPen(QPen(QColor(0, 0, 128), 3));
-    // An antenna mast over a riser with taps: the program's emblem.
-    pintor.drawLine(70, 40, 70, 200);
-    pintor.drawLine(40, 60, 100, 60);
-    pintor.drawLine(48, 80, 92, 80);
-    pintor.drawLine(55, 100, 85, 100);
-    for (int y = 140; y <= 200; y += 30) {
-        pintor.drawRect(64, y - 6, 12, 12);
-        pintor.drawLine(76, y, 110, y);
-    }
-    QFont f = pintor.font();
-    f.setBold(true);
-    f.setPixelSize(64);
-    pintor.setFont(f);
-    pintor.drawText(QRect(120, 60, 520, 90), Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("VORN 2.0"));
-    f.setPixelSize(15);
-    f.setBold(false);
-    pintor.setFont(f);
-    pintor.drawText(QRect(120, 150, 520, 40), Qt::AlignLeft | Qt::AlignTop,
-                    QStringLiteral("Programa de Ayuda al Cálculo de Redes SMATV"));
-    return p;
 }
 
 } // namespace
@@ -98,7 +67,7 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
     CrearPaletas();
     CrearAreaDibujo();
     medio->addWidget(mPnHerramientas);
-    medio->addWidget(mPnCAD, 1);
+    medio->addWidget(mArea->PnCAD(), 1);
     medio->addWidget(mPnElementos);
     caja->addLayout(medio, 1);
     setCentralWidget(central);
@@ -112,15 +81,15 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
     PonerManejador(QStringLiteral("imSalir"), [this] { imSalirClick(); });
     PonerManejador(QStringLiteral("SbSalir"), [this] { SbSalirClick(); });
     PonerManejador(QStringLiteral("imAcerca"), [this] { imAcercaClick(); });
-    PonerManejador(QStringLiteral("imZoomIn"), [this] { imZoomInClick(); });
-    PonerManejador(QStringLiteral("imZoomOut"), [this] { imZoomOutClick(); });
-    PonerManejador(QStringLiteral("imZoomNormal"), [this] { imZoomNormalClick(); });
-    PonerManejador(QStringLiteral("imZoomZona"), [this] { imZoomZonaClick(); });
-    PonerManejador(QStringLiteral("imOverview"), [this] { imOverviewClick(); });
-    PonerManejador(QStringLiteral("imRefrescar"), [this] { imrefrescarClick(); });
-    PonerManejador(QStringLiteral("Mostrargrid1"), [this] { Mostrargrid1Click(); });
-    PonerManejador(QStringLiteral("MostrarCajetin"), [this] { MostrarCajetinClick(); });
-    PonerManejador(QStringLiteral("Alinear"), [this] { AlinearClick(); });
+    PonerManejador(QStringLiteral("imZoomIn"), [this] { mArea->imZoomInClick(); });
+    PonerManejador(QStringLiteral("imZoomOut"), [this] { mArea->imZoomOutClick(); });
+    PonerManejador(QStringLiteral("imZoomNormal"), [this] { mArea->imZoomNormalClick(); });
+    PonerManejador(QStringLiteral("imZoomZona"), [this] { mArea->imZoomZonaClick(); });
+    PonerManejador(QStringLiteral("imOverview"), [this] { mArea->imOverviewClick(); });
+    PonerManejador(QStringLiteral("imRefrescar"), [this] { mArea->imrefrescarClick(); });
+    PonerManejador(QStringLiteral("Mostrargrid1"), [this] { mArea->Mostrargrid1Click(); });
+    PonerManejador(QStringLiteral("MostrarCajetin"), [this] { mArea->MostrarCajetinClick(); });
+    PonerManejador(QStringLiteral("Alinear"), [this] { mArea->AlinearClick(); });
     PonerManejador(QStringLiteral("imConfigurarImpresora"),
                    [this] { imConfigurarImpresoraClick(); });
     PonerManejador(QStringLiteral("imIndice"), [this] { imIndiceClick(); });
@@ -138,7 +107,7 @@ TFmPrincipal::TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre)
 
 TFmPrincipal::~TFmPrincipal() {
     // The view lets go of the drawing before the document and the drawing go.
-    mVista->PonerDibujo(nullptr);
+    mArea->OCXDbCAD()->PonerDibujo(nullptr);
     DestruirDocumento();
 }
 
@@ -282,41 +251,17 @@ void TFmPrincipal::CrearPaletas() {
 }
 
 void TFmPrincipal::CrearAreaDibujo() {
-    mPnCAD = new QWidget(this);
-    mPnCAD->setObjectName(QStringLiteral("PnCAD"));
-    mPnCAD->setAutoFillBackground(true);
-    QPalette blanco = mPnCAD->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    mPnCAD->setPalette(blanco);
-    mPnCAD->installEventFilter(this);
-
-    mImFondo = new QLabel(mPnCAD);
-    mImFondo->setObjectName(QStringLiteral("ImFondo"));
-    mImFondo->setPixmap(fondo());
-    mImFondo->setAlignment(Qt::AlignCenter);
-
-    mDibujo = std::make_unique<plataforma::cad::Dibujo>();
-    mVista = new plataforma::cadvista::VistaCad(mDibujo.get(), mPnCAD);
-    mVista->setObjectName(QStringLiteral("OCXDbCAD"));
-    mVista->hide();
-    connect(mVista, &plataforma::cadvista::VistaCad::OnGrMove, this, &TFmPrincipal::OCXDbCADGrMove);
-    connect(mVista, &plataforma::cadvista::VistaCad::OnRegen, this, &TFmPrincipal::OCXDbCADRegen);
-    connect(mVista, &plataforma::cadvista::VistaCad::OnViewChange, this,
-            &TFmPrincipal::OCXDbCADViewChange);
-    connect(mVista, &plataforma::cadvista::VistaCad::EsperandoPuntoCambiado, this,
+    mArea = std::make_unique<vorn::AreaDibujo>(this, mBarraEstado, mAcciones.value("Mostrargrid1"),
+                                               mAcciones.value("MostrarCajetin"),
+                                               mAcciones.value("Alinear"));
+    connect(mArea->OCXDbCAD(), &plataforma::cadvista::VistaCad::EsperandoPuntoCambiado, this,
             [this](bool esperando) {
                 mEstado.esperandoPunto = esperando;
                 AplicarEstado();
             });
-
-    mPestanas = new QTabBar(mPnCAD);
-    mPestanas->setObjectName(QStringLiteral("tsCAD"));
-    mPestanas->setShape(QTabBar::RoundedSouth);
-    mPestanas->hide();
-    mPestanas->installEventFilter(this); // the view gives up room to the tabs while they show
     // A change of tab opens that page through the handler of "tsCAD". Without one the tabs are
     // disabled, and a change made by the program only shows which page is current.
-    connect(mPestanas, &QTabBar::currentChanged, this, [this] {
+    connect(mArea->tsCAD(), &QTabBar::currentChanged, this, [this] {
         if (mManejadores.contains(QStringLiteral("tsCAD"))) {
             Ejecutar(QStringLiteral("tsCAD"));
         }
@@ -421,7 +366,7 @@ void TFmPrincipal::AplicarEstado() {
     for (auto it = mBotones.constBegin(); it != mBotones.constEnd(); ++it) {
         it.value()->setEnabled(e.de(it.key().toStdString()));
     }
-    mPestanas->setEnabled(e.de("tsCAD"));
+    mArea->tsCAD()->setEnabled(e.de("tsCAD"));
     QToolButton* puntero = mBotones.value(QStringLiteral("SbPuntero"));
     mGrupoPaleta->setExclusive(false);
     if (e.punteroPulsado) {
@@ -556,10 +501,9 @@ void TFmPrincipal::Iniciar() {
     mPasos << QStringLiteral("CargarPuntosConexion");
 
     setWindowTitle(QString::fromUtf8(kTitulo));
-    mImFondo->show();
-    mVista->hide();
+    mArea->MostrarFondo();
     plataforma::ui::MostrarPrincipal(*this, plataforma::ui::Presentacion::Maximizada);
-    PnCADResize();
+    mArea->PnCADResize();
     mPasos << QStringLiteral("Mostrar");
     QEventLoop bucle;
     mBucle = &bucle;
@@ -576,14 +520,16 @@ void TFmPrincipal::RecargarPuntosConexion() {
 void TFmPrincipal::CrearDocumento() {
     mTablas = std::make_unique<plataforma::datos::Conexion>(mCtx.PrefijoDatos);
     const QColor fondo = palette().color(QPalette::Window);
-    mEsquema = std::make_unique<TEsquema>(*mDibujo, *mTablas, mCtx, &mOpciones,
+    mEsquema = std::make_unique<TEsquema>(mArea->Dibujo(), *mTablas, mCtx, &mOpciones,
                                           plataforma::cad::ColorRGB{std::uint8_t(fondo.red()),
                                                                     std::uint8_t(fondo.green()),
                                                                     std::uint8_t(fondo.blue())});
     mEsquema->EnlazarConectado(&mContexto.EsquemaConectado);
+    mArea->PonerEsquema(mEsquema.get());
 }
 
 void TFmPrincipal::DestruirDocumento() {
+    mArea->PonerEsquema(nullptr);
     mEsquema.reset();
     mTablas.reset();
 }
@@ -613,8 +559,7 @@ bool TFmPrincipal::FormCloseQuery() {
 void TFmPrincipal::FormClose() {
     plataforma::ui::protegido([&] { VaciarTablasBloque(); });
     plataforma::ui::protegido([&] { CerrarVista(); });
-    mImFondo->hide();
-    mPestanas->hide();
+    mArea->OcultarAlCerrar();
     DestruirDocumento();
     // The help window, a window of the program, goes with the application object.
 }
@@ -654,13 +599,8 @@ bool TFmPrincipal::event(QEvent* evento) {
 }
 
 bool TFmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == mPnCAD && evento->type() == QEvent::Resize) {
-        PnCADResize();
-    } else if (objeto == mPestanas &&
-               (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
-        PnCADResize();
-    } else if (evento->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+    if (evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
         // F1 inside an open menu: that menu's help topic.
         if (auto* menu = qobject_cast<QMenu*>(objeto)) {
             const int contexto = menu->property("contextoAyuda").toInt();

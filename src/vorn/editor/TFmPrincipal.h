@@ -7,6 +7,7 @@
 //
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
+#include "vorn/editor/AreaDibujo.h"
 #include "vorn/editor/BarraEstado.h"
 #include "vorn/editor/EstadoComandos.h"
 #include "vorn/modelo/ContextoEsquema.h"
@@ -29,9 +30,6 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 
-namespace plataforma::cad {
-class Dibujo;
-}
 namespace plataforma::cadvista {
 class VistaCad;
 }
@@ -97,18 +95,11 @@ public:
     static void MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina);
 
     // ---- The view ----------------------------------------------------------------------
+    vorn::AreaDibujo& AreaDibujo() { return *mArea; }
+    // The drawing control and the page tabs, which most of the editor reaches.
+    plataforma::cadvista::VistaCad* OCXDbCAD() const;
+    QTabBar* tsCAD() const;
     void CerrarVista();
-    plataforma::cadvista::VistaCad* OCXDbCAD() const { return mVista; }
-    QTabBar* tsCAD() const { return mPestanas; }
-    void imZoomInClick();
-    void imZoomOutClick();
-    void imZoomNormalClick();
-    void imZoomZonaClick();
-    void imOverviewClick();
-    void imrefrescarClick();
-    void Mostrargrid1Click();
-    void MostrarCajetinClick();
-    void AlinearClick();
     void imConfigurarImpresoraClick();
     void imIndiceClick();
     void imAyudadeAudaClick();
@@ -117,10 +108,6 @@ public:
     // Step of Iniciar: enables sbTasalia and sbPresupuestos when their programs exist in the
     // installation's Bin folder.
     void HabilitarBotonesPresupuestos();
-    void OCXDbCADGrMove(double x, double y);
-    void OCXDbCADRegen();
-    void OCXDbCADViewChange();
-    void PnCADResize();
 
     // The document object: built on the drawing control by Iniciar, destroyed when the window
     // closes; nullptr outside that span.
@@ -161,7 +148,6 @@ private:
                             const char* item, QWidget* padre);
     void AplicarEstado();
     void SoltarHerramienta(QToolButton* boton);
-    void AlternarCapa(const QString& item, const char* capa);
     void LeerMarcas();
 
     // Steps of Iniciar.
@@ -178,7 +164,9 @@ private:
     vorn::ContextoEsquema mContexto;
     Ciclo mCiclo;
     TTablaPuntosConexion mPuntosConexion;
-    std::unique_ptr<plataforma::cad::Dibujo> mDibujo;
+    vorn::BarraEstado mBarraEstado;
+    // Before the document object, which draws on its drawing.
+    std::unique_ptr<vorn::AreaDibujo> mArea;
     std::unique_ptr<plataforma::datos::Conexion> mTablas;
     std::unique_ptr<TEsquema> mEsquema;
     std::function<bool()> mCerrar;
@@ -195,11 +183,6 @@ private:
 
     QWidget* mPnHerramientas = nullptr;
     QWidget* mPnElementos = nullptr;
-    QWidget* mPnCAD = nullptr;
-    QLabel* mImFondo = nullptr;
-    plataforma::cadvista::VistaCad* mVista = nullptr;
-    QTabBar* mPestanas = nullptr;
-    vorn::BarraEstado mBarraEstado;
 };
 
 } // namespace vorn

@@ -294,7 +294,7 @@ TEST_F(TFmPrincipalPrueba, ZoomMasYMenosOcultanLaRejilla) {
 
 TEST_F(TFmPrincipalPrueba, LosPanelesMuestranSuTextoEntero) {
     TFmPrincipal w(mEntorno.ctx);
-    w.OCXDbCADGrMove(-1234, 297);
+    w.AreaDibujo().OCXDbCADGrMove(-1234, 297);
     TFmPrincipal::MostrarPaginaGenerada(w, 1296);
     w.BarraEstado().PonerPanel(0, "SMATV");
     w.BarraEstado().PonerPanel(2, "6400 %");
@@ -308,7 +308,7 @@ TEST_F(TFmPrincipalPrueba, LosPanelesMuestranSuTextoEntero) {
 
 TEST_F(TFmPrincipalPrueba, CoordenadasAyudaYAcercaDe) {
     TFmPrincipal w(mEntorno.ctx);
-    w.OCXDbCADGrMove(12.4, 297);
+    w.AreaDibujo().OCXDbCADGrMove(12.4, 297);
     EXPECT_EQ(w.BarraEstado().Panel(3), "X= 0012");
     EXPECT_EQ(w.BarraEstado().Panel(4), "Y= 0297");
     w.HabilitarMenus(true);
