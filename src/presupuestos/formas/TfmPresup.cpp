@@ -10,6 +10,7 @@
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/PaginaResumen.h"
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/TfmCabeceras.h"
 #include "presupuestos/formas/TfmDatos.h"
@@ -97,7 +98,7 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
         else if (i == kPaginaManoObraOtros)
             pagina = CrearManoObraOtros();
         else
-            pagina = CrearResumen();
+            pagina = mResumen = new PaginaResumen(pgPresupuestos);
         pgPresupuestos->addTab(pagina, TextoQt(textos::kPaginas[static_cast<std::size_t>(i)]));
     }
     raiz->addWidget(pgPresupuestos, 1);
@@ -227,40 +228,6 @@ QWidget* TfmPresup::CrearDatosGenerales() {
     return p;
 }
 
-QWidget* TfmPresup::CrearResumen() {
-    auto* p = new QWidget(pgPresupuestos);
-    auto* raiz = new QHBoxLayout(p);
-    sgResumen = new QTableWidget(11, 3, p);
-    sgResumen->setObjectName("sgResumen");
-    sgResumen->horizontalHeader()->setVisible(false);
-    sgResumen->verticalHeader()->setVisible(false);
-    sgResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sgResumen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sgResumen->setFocusPolicy(Qt::NoFocus);
-    sgResumen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgResumen->setSelectionMode(QAbstractItemView::NoSelection);
-    QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    sgResumen->setFont(fija);
-    const int ancho = QFontMetrics(fija).horizontalAdvance(QString(27, QLatin1Char('0')));
-    sgResumen->setColumnWidth(0, std::max(112, ancho));
-    sgResumen->setColumnWidth(1, std::max(98, ancho));
-    sgResumen->setColumnWidth(2, std::max(96, ancho));
-    for (int f = 0; f < 11; ++f) sgResumen->setRowHeight(f, f == 0 ? 26 : f == 6 ? 25 : 24);
-    sgResumen->setFixedSize(sgResumen->columnWidth(0) + sgResumen->columnWidth(1) +
-                                sgResumen->columnWidth(2) + 4,
-                            26 + 24 * 9 + 25 + 4);
-    raiz->addWidget(sgResumen, 0, Qt::AlignTop);
-    auto* marco = new QGroupBox(p);
-    auto* m = new QVBoxLayout(marco);
-    imLogotipo = new QLabel(marco);
-    imLogotipo->setObjectName("imLogotipo");
-    imLogotipo->setAlignment(Qt::AlignCenter);
-    imLogotipo->setMinimumSize(160, 160);
-    m->addWidget(imLogotipo);
-    raiz->addWidget(marco, 1);
-    return p;
-}
-
 void TfmPresup::FormCreate() {
     mHint = std::make_unique<HintVentana>(mBarra);
     plataforma::ui::CambioConfirmado::De(*pgPresupuestos)->Poner(kPaginaDatos);
@@ -303,7 +270,7 @@ void TfmPresup::EditarPresupuesto(int numero) {
         MostrarCliente();
     }
     const QString logo = edLogotipo->text();
-    if (!logo.isEmpty() && QFileInfo::exists(logo)) CargarLogotipo(logo);
+    if (!logo.isEmpty() && QFileInfo::exists(logo)) mResumen->CargarLogotipo(logo);
     MostrarTotales();
     plataforma::ui::servicios().ejecutar(*this);
 }
@@ -322,34 +289,11 @@ void TfmPresup::MostrarCliente() {
 }
 
 void TfmPresup::MostrarTotales() {
-    const auto& celdas = mEdicion->CeldasResumen();
-    for (int f = 0; f < 11; ++f)
-        for (int c = 0; c < 3; ++c) {
-            const std::string& t = celdas[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)];
-            auto* item = sgResumen->item(f, c);
-            if (!item) {
-                item = new QTableWidgetItem();
-                if (f == 0 || c == 0) item->setBackground(palette().button());
-                sgResumen->setItem(f, c, item);
-            }
-            item->setText(TextoQt(t));
-        }
+    mResumen->Mostrar(mEdicion->CeldasResumen());
     for (int s = 1; s <= 3; ++s)
         mSubtotales[static_cast<std::size_t>(s - 1)]->setText(TextoQt(mEdicion->TextoSubtotal(s)));
     edSubtotalManoObra->setText(TextoQt(mEdicion->TextoSubtotal(4)));
     edSubtotalOtros->setText(TextoQt(mEdicion->TextoSubtotal(5)));
-}
-
-void TfmPresup::CargarLogotipo(const QString& ruta) {
-    QPixmap imagen(ruta);
-    if (imagen.isNull()) {
-        imLogotipo->clear();
-        return;
-    }
-    const QSize caja = imLogotipo->size();
-    if (imagen.width() > caja.width() || imagen.height() > caja.height())
-        imagen = imagen.scaled(caja, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    imLogotipo->setPixmap(imagen);
 }
 
 // --- header
@@ -416,7 +360,7 @@ bool TfmPresup::ComprobarLogotipo(const QString& ruta) {
         MostrarAviso(textos::kLogotipoNoExiste);
         return false;
     }
-    CargarLogotipo(ruta);
+    mResumen->CargarLogotipo(ruta);
     return true;
 }
 

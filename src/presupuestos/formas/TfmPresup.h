@@ -32,6 +32,7 @@ namespace presupuestos {
 
 class CatalogoTablas;
 class EdicionPresupuesto;
+class PaginaResumen;
 enum class BotonNavegador;
 class RejillaTabla;
 
@@ -107,7 +108,6 @@ private:
     // or no number is entered yet (the user is told, and the focus goes to the number).
     std::optional<std::int32_t> NumeroParaSeguir();
     QWidget* CrearManoObraOtros();
-    QWidget* CrearResumen();
     void CargarFuentes();
     // The checks of the header boxes, run by their watchers (CajaValidada) when a box is left
     // and by every path that stores the header: true when the text is taken.
@@ -119,7 +119,6 @@ private:
     static void PonerCaja(QLineEdit* caja, const QString& texto);
     void MostrarCliente();
     void MostrarTotales();
-    void CargarLogotipo(const QString& ruta);
     void EstadoBotonesOtros();
     void EntrarManoObraOtros();
     int SeccionDePagina(int pagina) const;
@@ -166,8 +165,7 @@ private:
     QPushButton* buOtrosAceptar = nullptr;
     QPushButton* buOtrosCancelar = nullptr;
 
-    QTableWidget* sgResumen = nullptr;
-    QLabel* imLogotipo = nullptr;
+    PaginaResumen* mResumen = nullptr;
 
     QPushButton* buCerrar = nullptr;
     QPushButton* buPedido = nullptr;
