@@ -11,6 +11,7 @@
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/PaginaResumen.h"
+#include "presupuestos/formas/PaginaTexto.h"
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/TfmCabeceras.h"
 #include "presupuestos/formas/TfmDatos.h"
@@ -91,9 +92,10 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
         QWidget* pagina = nullptr;
         if (i == kPaginaDatos)
             pagina = CrearDatosGenerales();
-        else if (i == 1 || i == 6 || i == 7)
-            pagina = CrearPaginaTexto(i == 1 ? 0 : i == 6 ? 1 : 2);
-        else if (i >= 2 && i <= 4)
+        else if (i == 1 || i == 6 || i == 7) {
+            const int t = i == 1 ? 0 : i == 6 ? 1 : 2;
+            pagina = mTextos[static_cast<std::size_t>(t)] = new PaginaTexto(t, pgPresupuestos);
+        } else if (i >= 2 && i <= 4)
             pagina = CrearPaginaSeccion(i - 1);
         else if (i == kPaginaManoObraOtros)
             pagina = CrearManoObraOtros();
@@ -264,9 +266,9 @@ void TfmPresup::EditarPresupuesto(int numero) {
         if (const auto f = cab.campo("Fecha").comoFecha())
             PonerCaja(edFecha, TextoQt(TextoFecha(f)));
         PonerCaja(edDtoGlobal, TextoQt(mEdicion->TextoDtoGlobal()));
-        mTextos[0].caja->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
-        mTextos[1].caja->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));
-        mTextos[2].caja->setPlainText(TextoQt(cab.campo("TextoPie").comoTexto()));
+        mTextos[0]->Caja()->setPlainText(TextoQt(cab.campo("TextoCab").comoTexto()));
+        mTextos[1]->Caja()->setPlainText(TextoQt(cab.campo("TextoObs").comoTexto()));
+        mTextos[2]->Caja()->setPlainText(TextoQt(cab.campo("TextoPie").comoTexto()));
         MostrarCliente();
     }
     const QString logo = edLogotipo->text();
@@ -402,7 +404,7 @@ void TfmPresup::pgPresupuestosChange(int pagina) {
     if (const int s = SeccionDePagina(pagina)) mEdicion->MostrarSeccion(s);
     if (pagina == kPaginaManoObraOtros) EntrarManoObraOtros();
     for (std::size_t i = 0; i < kPaginasTexto.size(); ++i)
-        if (kPaginasTexto[i] == pagina) mTextos[i].caja->setFocus();
+        if (kPaginasTexto[i] == pagina) mTextos[i]->Caja()->setFocus();
     MostrarTotales();
 }
 
@@ -449,9 +451,9 @@ void TfmPresup::Imprimir(bool vista) {
     const bool referencias = PreguntarReferencias();
     // The texts print in the fonts their boxes show.
     LetrasTextos letras;
-    letras.cabecera = plataforma::informe::FuenteDe(mTextos[0].caja->font());
-    letras.observaciones = plataforma::informe::FuenteDe(mTextos[1].caja->font());
-    letras.pie = plataforma::informe::FuenteDe(mTextos[2].caja->font());
+    letras.cabecera = plataforma::informe::FuenteDe(mTextos[0]->Caja()->font());
+    letras.observaciones = plataforma::informe::FuenteDe(mTextos[1]->Caja()->font());
+    letras.pie = plataforma::informe::FuenteDe(mTextos[2]->Caja()->font());
     const auto informe = ImprimirPresupuesto(mEdicion->Lineas().conexion(), mEdicion->Config(),
                                              *mCatalogo, *numero, referencias, letras);
     if (!informe) return;
@@ -467,6 +469,22 @@ void TfmPresup::buImprimirClick() {
 
 void TfmPresup::buVistaPreliminarClick() {
     Imprimir(true);
+}
+
+// --- texts
+
+QTextEdit* TfmPresup::TextoPagina(int i) const {
+    return Textos(i).Caja();
+}
+
+void TfmPresup::CargarFuentes() {
+    QStringList nombres = QFontDatabase::families();
+    nombres.sort();
+    for (PaginaTexto* t : mTextos) t->CargarFuentes(nombres);
+}
+
+std::string TfmPresup::Texto(int pagina) const {
+    return Textos(pagina).Texto();
 }
 
 // --- keys

@@ -33,6 +33,7 @@ namespace presupuestos {
 class CatalogoTablas;
 class EdicionPresupuesto;
 class PaginaResumen;
+class PaginaTexto;
 enum class BotonNavegador;
 class RejillaTabla;
 
@@ -83,11 +84,8 @@ public:
     void buAyudaClick();
 
     // The text pages (0 header, 1 observations, 2 footer).
-    QTextEdit* TextoPagina(int i) const { return mTextos[static_cast<std::size_t>(i)].caja; }
-    void Tamano(int pagina, const QString& texto);
-    void Fuentes(int pagina, const QString& nombre);
-    void Estilos(int pagina, int tag, bool abajo);
-    void Cambiar(int pagina);
+    PaginaTexto& Textos(int i) const { return *mTextos[static_cast<std::size_t>(i)]; }
+    QTextEdit* TextoPagina(int i) const;
 
 protected:
     void done(int resultado) override;
@@ -99,7 +97,6 @@ private:
     void FormCreate();
     void CrearCabecera();
     QWidget* CrearDatosGenerales();
-    QWidget* CrearPaginaTexto(int pagina);
     QWidget* CrearPaginaSeccion(int seccion);
     // A button of a section page's navigator: every change of the lines goes to the editor.
     void PulsadoNavegadorSeccion(BotonNavegador boton);
@@ -138,14 +135,7 @@ private:
     QToolButton* buDialogo = nullptr;
     std::array<QLineEdit*, 6> mCliente{}; // Direccion, C.P., Ciudad, Provincia, Telefono, Fax
 
-    struct PaginaTexto {
-        QTextEdit* caja = nullptr;
-        QComboBox* fuente = nullptr;
-        QSpinBox* tamano = nullptr;
-        std::array<QToolButton*, 3> estilos{}; // bold, italic, underline
-    };
-    std::array<PaginaTexto, 3> mTextos;
-    bool ActualizandoFormato = false;
+    std::array<PaginaTexto*, 3> mTextos{};
 
     std::array<RejillaTabla*, 3> mRejillas{};
     std::array<QLineEdit*, 3> mSubtotales{};

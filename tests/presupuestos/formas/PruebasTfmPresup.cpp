@@ -7,6 +7,7 @@
 #include "plataforma/ui/CajaValidada.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
+#include "presupuestos/formas/PaginaTexto.h"
 #include "presupuestos/formas/TfmDatos.h"
 #include "presupuestos/formas/TfmSelClientes.h"
 #include "presupuestos/nucleo/EdicionPresupuesto.h"
@@ -225,7 +226,7 @@ TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
     std::vector<plataforma::informe::Pagina> paginas;
     ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
         // Observations in Arial 12, the footer 20 points in its own face, the header untouched.
-        f.Fuentes(1, "Arial");
+        f.Textos(1).Fuentes("Arial");
         Hijo<QSpinBox>(d, "edTamObs")->setValue(12);
         Hijo<QSpinBox>(d, "edTamPie")->setValue(20);
         ui->responder(BtSi); // with references
