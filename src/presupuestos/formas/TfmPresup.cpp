@@ -11,6 +11,7 @@
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/PaginaResumen.h"
+#include "presupuestos/formas/PaginaSeccion.h"
 #include "presupuestos/formas/PaginaTexto.h"
 #include "presupuestos/formas/RejillaTabla.h"
 #include "presupuestos/formas/TfmCabeceras.h"
@@ -146,7 +147,7 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
 TfmPresup::~TfmPresup() {
     if (mHint) mHint->Restaurar();
     // The grids watch the tables, which go before the dialog's children do.
-    for (RejillaTabla*& r : mRejillas) delete std::exchange(r, nullptr);
+    for (PaginaSeccion* s : mSecciones) s->QuitarRejilla();
     delete std::exchange(grManoObra, nullptr);
     delete std::exchange(grOtros, nullptr);
 }
@@ -292,8 +293,7 @@ void TfmPresup::MostrarCliente() {
 
 void TfmPresup::MostrarTotales() {
     mResumen->Mostrar(mEdicion->CeldasResumen());
-    for (int s = 1; s <= 3; ++s)
-        mSubtotales[static_cast<std::size_t>(s - 1)]->setText(TextoQt(mEdicion->TextoSubtotal(s)));
+    for (PaginaSeccion* s : mSecciones) s->MostrarSubtotal();
     edSubtotalManoObra->setText(TextoQt(mEdicion->TextoSubtotal(4)));
     edSubtotalOtros->setText(TextoQt(mEdicion->TextoSubtotal(5)));
 }
@@ -471,6 +471,28 @@ void TfmPresup::buVistaPreliminarClick() {
     Imprimir(true);
 }
 
+// --- sections
+
+QWidget* TfmPresup::CrearPaginaSeccion(int seccion) {
+    auto* pagina = new PaginaSeccion(seccion, *mEdicion, *this, pgPresupuestos);
+    connect(pagina, &PaginaSeccion::TotalesCambiados, this, &TfmPresup::MostrarTotales);
+    mSecciones[static_cast<std::size_t>(seccion - 1)] = pagina;
+    return pagina;
+}
+
+int TfmPresup::SeccionVisible() const {
+    return SeccionDePagina(pgPresupuestos->currentIndex());
+}
+
+void TfmPresup::buElementosClick() {
+    TfmDatos explorador(mEdicion->Lineas().conexion(), this);
+    const std::string eleccion = explorador.ElegirAcabado();
+    if (eleccion == kNingunAcabado) return;
+    mEdicion->AnadirAcabadoOtros(eleccion);
+    EstadoBotonesOtros();
+    MostrarTotales();
+}
+
 // --- texts
 
 QTextEdit* TfmPresup::TextoPagina(int i) const {
@@ -501,14 +523,6 @@ bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
             });
         if (evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
-            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-            for (RejillaTabla* r : mRejillas)
-                if (objeto == r && intro) {
-                    // Enter in a section grid stores the line being edited.
-                    if (r->ConfirmarEdicion())
-                        plataforma::ui::protegido([this] { GrabarLineaSeccion(); });
-                    return true;
-                }
             if (objeto == grOtros) {
                 QTimer::singleShot(0, this, [this] {
                     plataforma::ui::protegido([this] { EstadoBotonesOtros(); });

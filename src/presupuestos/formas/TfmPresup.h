@@ -33,8 +33,8 @@ namespace presupuestos {
 class CatalogoTablas;
 class EdicionPresupuesto;
 class PaginaResumen;
+class PaginaSeccion;
 class PaginaTexto;
-enum class BotonNavegador;
 class RejillaTabla;
 
 class TfmPresup : public QDialog {
@@ -61,15 +61,16 @@ public:
     void buDialogoClick();
     bool pgPresupuestosChanging(int nueva);
     void pgPresupuestosChange(int pagina);
-    void buElementosClick();
-    void buCabecerasClick();
     void buPedidoClick();
     void buImprimirClick();
     void buVistaPreliminarClick();
     // The section (1 to 3) of the page showing; 0 on other pages.
     int SeccionVisible() const;
-    void GrabarLineaSeccion();
-    void BorrarLineaSeccion();
+    PaginaSeccion& Seccion(int seccion) const {
+        return *mSecciones[static_cast<std::size_t>(seccion - 1)];
+    }
+    // The "?" of the other lines.
+    void buElementosClick();
     void buAnadirManoObraClick();
     void buEdManoObraClick();
     void buBorrarManoObraClick();
@@ -97,13 +98,11 @@ private:
     void FormCreate();
     void CrearCabecera();
     QWidget* CrearDatosGenerales();
-    QWidget* CrearPaginaSeccion(int seccion);
-    // A button of a section page's navigator: every change of the lines goes to the editor.
-    void PulsadoNavegadorSeccion(BotonNavegador boton);
     void Imprimir(bool vista);
     // The quote's number, once every box holds an accepted value; none when a box was refused
     // or no number is entered yet (the user is told, and the focus goes to the number).
     std::optional<std::int32_t> NumeroParaSeguir();
+    QWidget* CrearPaginaSeccion(int seccion);
     QWidget* CrearManoObraOtros();
     void CargarFuentes();
     // The checks of the header boxes, run by their watchers (CajaValidada) when a box is left
@@ -137,8 +136,7 @@ private:
 
     std::array<PaginaTexto*, 3> mTextos{};
 
-    std::array<RejillaTabla*, 3> mRejillas{};
-    std::array<QLineEdit*, 3> mSubtotales{};
+    std::array<PaginaSeccion*, 3> mSecciones{};
 
     RejillaTabla* grManoObra = nullptr;
     QLineEdit* edSubtotalManoObra = nullptr;

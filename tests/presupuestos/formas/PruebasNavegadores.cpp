@@ -210,7 +210,7 @@ protected:
                      },
                      {DeNavegador("nvClientes", "dbgClientes", {{0, "Zoe"}, {1, "Calle Mayor 3"}},
                                   {0, "Luisa"})}});
-        VentanaNavegadores presupuesto{"TfmPresupSecciones.cpp",
+        VentanaNavegadores presupuesto{"PaginaSeccion.cpp",
                                        "",
                                        [this](const Paso& paso) -> std::optional<int> {
                                            TfmPresup f(Bd());

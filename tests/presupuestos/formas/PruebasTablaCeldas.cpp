@@ -172,7 +172,7 @@ std::vector<Rejilla> Rejillas() {
         static const char* const guardar[] = {"nvSeccion1/nbPost", "nvSeccion2/nbPost",
                                               "nvSeccion3/nbPost"};
         static const char* const otro[] = {"edSubtotal1", "edSubtotal2", "edSubtotal3"};
-        r.push_back({"TfmPresupSecciones.cpp",
+        r.push_back({"PaginaSeccion.cpp",
                      "fmPresup",
                      nombres[s - 1],
                      presupuesto,
