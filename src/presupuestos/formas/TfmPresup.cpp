@@ -10,6 +10,7 @@
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/PaginaManoObraOtros.h"
 #include "presupuestos/formas/PaginaResumen.h"
 #include "presupuestos/formas/PaginaSeccion.h"
 #include "presupuestos/formas/PaginaTexto.h"
@@ -98,9 +99,11 @@ TfmPresup::TfmPresup(plataforma::datos::Conexion& conexion, QWidget* padre) : QD
             pagina = mTextos[static_cast<std::size_t>(t)] = new PaginaTexto(t, pgPresupuestos);
         } else if (i >= 2 && i <= 4)
             pagina = CrearPaginaSeccion(i - 1);
-        else if (i == kPaginaManoObraOtros)
-            pagina = CrearManoObraOtros();
-        else
+        else if (i == kPaginaManoObraOtros) {
+            pagina = mManoObraOtros = new PaginaManoObraOtros(*mEdicion, pgPresupuestos);
+            connect(mManoObraOtros, &PaginaManoObraOtros::TotalesCambiados, this,
+                    &TfmPresup::MostrarTotales);
+        } else
             pagina = mResumen = new PaginaResumen(pgPresupuestos);
         pgPresupuestos->addTab(pagina, TextoQt(textos::kPaginas[static_cast<std::size_t>(i)]));
     }
@@ -148,8 +151,7 @@ TfmPresup::~TfmPresup() {
     if (mHint) mHint->Restaurar();
     // The grids watch the tables, which go before the dialog's children do.
     for (PaginaSeccion* s : mSecciones) s->QuitarRejilla();
-    delete std::exchange(grManoObra, nullptr);
-    delete std::exchange(grOtros, nullptr);
+    mManoObraOtros->QuitarRejillas();
 }
 
 void TfmPresup::CrearCabecera() {
@@ -236,11 +238,6 @@ void TfmPresup::FormCreate() {
     plataforma::ui::CambioConfirmado::De(*pgPresupuestos)->Poner(kPaginaDatos);
     CargarFuentes();
     PonerCaja(edLogotipo, TextoQt(mEdicion->Config().logotipo));
-    buAceptarManoObra->setEnabled(false);
-    buBorrarManoObra->setEnabled(false);
-    buOtrosAceptar->setEnabled(false);
-    buOtrosCancelar->setEnabled(false);
-    buBorrarOtros->setEnabled(false);
     MostrarTotales();
 }
 
@@ -294,8 +291,7 @@ void TfmPresup::MostrarCliente() {
 void TfmPresup::MostrarTotales() {
     mResumen->Mostrar(mEdicion->CeldasResumen());
     for (PaginaSeccion* s : mSecciones) s->MostrarSubtotal();
-    edSubtotalManoObra->setText(TextoQt(mEdicion->TextoSubtotal(4)));
-    edSubtotalOtros->setText(TextoQt(mEdicion->TextoSubtotal(5)));
+    mManoObraOtros->MostrarSubtotales();
 }
 
 // --- header
@@ -383,15 +379,7 @@ bool TfmPresup::pgPresupuestosChanging(int /*nueva*/) {
         edPresupuesto->setFocus();
         permitido = false;
     }
-    if (buAceptarManoObra->isEnabled() && buCancelarManoObra->isEnabled()) {
-        MostrarAviso(textos::kAceptarManoObra);
-        buAceptarManoObra->setFocus();
-        permitido = false;
-    } else if (buOtrosAceptar->isEnabled() && buOtrosCancelar->isEnabled()) {
-        MostrarAviso(textos::kAceptarOtros);
-        buOtrosAceptar->setFocus();
-        permitido = false;
-    }
+    if (!mManoObraOtros->PuedeSalir()) permitido = false;
     return permitido;
 }
 
@@ -402,7 +390,7 @@ int TfmPresup::SeccionDePagina(int pagina) const {
 void TfmPresup::pgPresupuestosChange(int pagina) {
     mEdicion->CalcularSiPendiente();
     if (const int s = SeccionDePagina(pagina)) mEdicion->MostrarSeccion(s);
-    if (pagina == kPaginaManoObraOtros) EntrarManoObraOtros();
+    if (pagina == kPaginaManoObraOtros) mManoObraOtros->Entrar();
     for (std::size_t i = 0; i < kPaginasTexto.size(); ++i)
         if (kPaginasTexto[i] == pagina) mTextos[i]->Caja()->setFocus();
     MostrarTotales();
@@ -484,15 +472,6 @@ int TfmPresup::SeccionVisible() const {
     return SeccionDePagina(pgPresupuestos->currentIndex());
 }
 
-void TfmPresup::buElementosClick() {
-    TfmDatos explorador(mEdicion->Lineas().conexion(), this);
-    const std::string eleccion = explorador.ElegirAcabado();
-    if (eleccion == kNingunAcabado) return;
-    mEdicion->AnadirAcabadoOtros(eleccion);
-    EstadoBotonesOtros();
-    MostrarTotales();
-}
-
 // --- texts
 
 QTextEdit* TfmPresup::TextoPagina(int i) const {
@@ -521,18 +500,6 @@ bool TfmPresup::eventFilter(QObject* objeto, QEvent* evento) {
             QTimer::singleShot(0, this, [this] {
                 if (edNombre->hasFocus()) plataforma::ui::protegido([this] { edNombreEnter(); });
             });
-        if (evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (objeto == grOtros) {
-                QTimer::singleShot(0, this, [this] {
-                    plataforma::ui::protegido([this] { EstadoBotonesOtros(); });
-                });
-            }
-            if (objeto == grManoObra && tecla->key() == Qt::Key_Escape) {
-                buCancelarManoObraClick();
-                return true;
-            }
-        }
         return QDialog::eventFilter(objeto, evento);
     });
 }

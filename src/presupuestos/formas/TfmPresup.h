@@ -32,6 +32,7 @@ namespace presupuestos {
 
 class CatalogoTablas;
 class EdicionPresupuesto;
+class PaginaManoObraOtros;
 class PaginaResumen;
 class PaginaSeccion;
 class PaginaTexto;
@@ -69,18 +70,7 @@ public:
     PaginaSeccion& Seccion(int seccion) const {
         return *mSecciones[static_cast<std::size_t>(seccion - 1)];
     }
-    // The "?" of the other lines.
-    void buElementosClick();
-    void buAnadirManoObraClick();
-    void buEdManoObraClick();
-    void buBorrarManoObraClick();
-    void buAceptarManoObraClick();
-    void buCancelarManoObraClick();
-    void buOtrosAnadirClick();
-    void buEdOtrosClick();
-    void buBorrarOtrosClick();
-    void buOtrosAceptarClick();
-    void buOtrosCancelarClick();
+    PaginaManoObraOtros& ManoObraOtros() const { return *mManoObraOtros; }
     void buCerrarClick();
     void buAyudaClick();
 
@@ -103,7 +93,6 @@ private:
     // or no number is entered yet (the user is told, and the focus goes to the number).
     std::optional<std::int32_t> NumeroParaSeguir();
     QWidget* CrearPaginaSeccion(int seccion);
-    QWidget* CrearManoObraOtros();
     void CargarFuentes();
     // The checks of the header boxes, run by their watchers (CajaValidada) when a box is left
     // and by every path that stores the header: true when the text is taken.
@@ -115,8 +104,6 @@ private:
     static void PonerCaja(QLineEdit* caja, const QString& texto);
     void MostrarCliente();
     void MostrarTotales();
-    void EstadoBotonesOtros();
-    void EntrarManoObraOtros();
     int SeccionDePagina(int pagina) const;
     std::string Texto(int pagina) const;
 
@@ -137,21 +124,7 @@ private:
     std::array<PaginaTexto*, 3> mTextos{};
 
     std::array<PaginaSeccion*, 3> mSecciones{};
-
-    RejillaTabla* grManoObra = nullptr;
-    QLineEdit* edSubtotalManoObra = nullptr;
-    QPushButton* buEdManoObra = nullptr;
-    QPushButton* buAnadirManoObra = nullptr;
-    QPushButton* buBorrarManoObra = nullptr;
-    QPushButton* buAceptarManoObra = nullptr;
-    QPushButton* buCancelarManoObra = nullptr;
-    RejillaTabla* grOtros = nullptr;
-    QLineEdit* edSubtotalOtros = nullptr;
-    QPushButton* buEdOtros = nullptr;
-    QPushButton* buOtrosAnadir = nullptr;
-    QPushButton* buBorrarOtros = nullptr;
-    QPushButton* buOtrosAceptar = nullptr;
-    QPushButton* buOtrosCancelar = nullptr;
+    PaginaManoObraOtros* mManoObraOtros = nullptr;
 
     PaginaResumen* mResumen = nullptr;
 

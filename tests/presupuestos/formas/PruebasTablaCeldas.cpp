@@ -186,7 +186,7 @@ std::vector<Rejilla> Rejillas() {
                      {},
                      true});
     }
-    r.push_back({"TfmPresupManoObra.cpp",
+    r.push_back({"PaginaManoObraOtros.cpp",
                  "fmPresup",
                  "grManoObra",
                  presupuesto,
@@ -199,7 +199,7 @@ std::vector<Rejilla> Rejillas() {
                  "1",
                  {0, 3},
                  true});
-    r.push_back({"TfmPresupManoObra.cpp",
+    r.push_back({"PaginaManoObraOtros.cpp",
                  "fmPresup",
                  "grOtros",
                  presupuesto,

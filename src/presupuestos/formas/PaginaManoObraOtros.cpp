@@ -1,64 +1,49 @@
-// The quote editor's "M.Obra/Otros" page: labour lines and other lines, with their buttons.
-#include "presupuestos/formas/TfmPresup.h"
+#include "presupuestos/formas/PaginaManoObraOtros.h"
 
-#include "plataforma/base/Error.h"
 #include "plataforma/base/TextoQt.h"
-#include "plataforma/datos/Conexion.h"
-#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/AvisosVentana.h"
 #include "presupuestos/formas/ComandoProtegido.h"
-#include "presupuestos/formas/InformesPresupuestos.h"
-#include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/ConvenioHint.h"
 #include "presupuestos/formas/RejillaTabla.h"
-#include "presupuestos/formas/TfmCabeceras.h"
 #include "presupuestos/formas/TfmDatos.h"
-#include "presupuestos/formas/TfmPedidos.h"
-#include "presupuestos/formas/TfmSelClientes.h"
-#include "presupuestos/nucleo/CatalogoTablas.h"
-#include "presupuestos/nucleo/EdicionPedido.h"
 #include "presupuestos/nucleo/EdicionPresupuesto.h"
 #include "presupuestos/nucleo/EleccionAcabado.h"
-#include "presupuestos/nucleo/Fechas.h"
-#include "presupuestos/nucleo/TextosPedidos.h"
 #include "presupuestos/nucleo/TextosPresupuesto.h"
 
-#include <QComboBox>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace presupuestos {
 
 using plataforma::TextoQt;
-using plataforma::datos::Tabla;
-using plataforma::datos::Valor;
 
-QWidget* TfmPresup::CrearManoObraOtros() {
-    auto* p = new QWidget(pgPresupuestos);
-    auto* raiz = new QVBoxLayout(p);
+PaginaManoObraOtros::PaginaManoObraOtros(EdicionPresupuesto& edicion, QWidget* padre)
+    : QWidget(padre), mEdicion(edicion) {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(CrearManoObra(), 1);
+    raiz->addWidget(CrearOtros(), 1);
+    Conectar();
+    // Nothing is being typed yet.
+    buAceptarManoObra->setEnabled(false);
+    buBorrarManoObra->setEnabled(false);
+    buOtrosAceptar->setEnabled(false);
+    buOtrosCancelar->setEnabled(false);
+    buBorrarOtros->setEnabled(false);
+}
 
-    auto* grupoMO = new QGroupBox(QStringLiteral("Mano de Obra"), p);
+QWidget* PaginaManoObraOtros::CrearManoObra() {
+    auto* grupoMO = new QGroupBox(QStringLiteral("Mano de Obra"), this);
     auto* mo = new QHBoxLayout(grupoMO);
     auto* izquierdaMO = new QVBoxLayout();
     grManoObra = new RejillaTabla(
-        mEdicion->ManoObra(),
+        mEdicion.ManoObra(),
         {{{"Descripcion", QStringLiteral("Descripción"), false}, 293, false, false},
          {{"Horas", QStringLiteral("Horas"), false}, 60, false, false, true},
          {{"PtasHora", QStringLiteral("Ptas./Hora"), false}, 70, false, true},
@@ -70,7 +55,7 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     grManoObra->installEventFilter(this);
     ConectarProtegido(grManoObra->selectionModel(), &QItemSelectionModel::currentColumnChanged,
                       this, [this](const QModelIndex& actual) {
-                          if (actual.column() == 3) mEdicion->EntrarTotalManoObra();
+                          if (actual.column() == 3) mEdicion.EntrarTotalManoObra();
                       });
     izquierdaMO->addWidget(grManoObra, 1);
     auto* subMO = new QHBoxLayout();
@@ -97,13 +82,15 @@ QWidget* TfmPresup::CrearManoObraOtros() {
         botonesMO->addWidget(b);
     botonesMO->addStretch();
     mo->addLayout(botonesMO);
-    raiz->addWidget(grupoMO, 1);
+    return grupoMO;
+}
 
-    auto* grupoOt = new QGroupBox(QStringLiteral("Otros"), p);
+QWidget* PaginaManoObraOtros::CrearOtros() {
+    auto* grupoOt = new QGroupBox(QStringLiteral("Otros"), this);
     auto* ot = new QHBoxLayout(grupoOt);
     auto* izquierdaOt = new QVBoxLayout();
     grOtros =
-        new RejillaTabla(mEdicion->Otros(),
+        new RejillaTabla(mEdicion.Otros(),
                          {{{"Ref", QStringLiteral("Ref."), false}, 40, true, false},
                           {{"Descr", QStringLiteral("Descripción"), false}, 128, false, false},
                           {{"Canal1", QStringLiteral("Canal 1"), false}, 41, false, false},
@@ -119,7 +106,7 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     ConectarProtegido(grOtros->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
                       [this](const QModelIndex& actual, const QModelIndex& anterior) {
                           if (anterior.isValid() && anterior.column() == 0 && actual.column() != 0)
-                              mEdicion->SalirReferenciaOtros();
+                              mEdicion.SalirReferenciaOtros();
                       });
     izquierdaOt->addWidget(grOtros, 1);
     auto* subOt = new QHBoxLayout();
@@ -129,7 +116,8 @@ QWidget* TfmPresup::CrearManoObraOtros() {
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
     PonerHint(elementos, TextoQt(textos::kHintElementos));
-    ConectarProtegido(elementos, &QPushButton::clicked, this, &TfmPresup::buElementosClick);
+    ConectarProtegido(elementos, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buElementosClick);
     subOt->addWidget(elementos);
     subOt->addStretch();
     subOt->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupoOt));
@@ -152,28 +140,57 @@ QWidget* TfmPresup::CrearManoObraOtros() {
         botonesOt->addWidget(b);
     botonesOt->addStretch();
     ot->addLayout(botonesOt);
-    raiz->addWidget(grupoOt, 1);
-
-    ConectarProtegido(buAnadirManoObra, &QPushButton::clicked, this,
-                      &TfmPresup::buAnadirManoObraClick);
-    ConectarProtegido(buEdManoObra, &QPushButton::clicked, this, &TfmPresup::buEdManoObraClick);
-    ConectarProtegido(buBorrarManoObra, &QPushButton::clicked, this,
-                      &TfmPresup::buBorrarManoObraClick);
-    ConectarProtegido(buAceptarManoObra, &QPushButton::clicked, this,
-                      &TfmPresup::buAceptarManoObraClick);
-    ConectarProtegido(buCancelarManoObra, &QPushButton::clicked, this,
-                      &TfmPresup::buCancelarManoObraClick);
-    ConectarProtegido(buOtrosAnadir, &QPushButton::clicked, this, &TfmPresup::buOtrosAnadirClick);
-    ConectarProtegido(buEdOtros, &QPushButton::clicked, this, &TfmPresup::buEdOtrosClick);
-    ConectarProtegido(buBorrarOtros, &QPushButton::clicked, this, &TfmPresup::buBorrarOtrosClick);
-    ConectarProtegido(buOtrosAceptar, &QPushButton::clicked, this, &TfmPresup::buOtrosAceptarClick);
-    ConectarProtegido(buOtrosCancelar, &QPushButton::clicked, this,
-                      &TfmPresup::buOtrosCancelarClick);
-    return p;
+    return grupoOt;
 }
 
-void TfmPresup::EntrarManoObraOtros() {
-    if (mEdicion->EntrarManoObra()) {
+void PaginaManoObraOtros::Conectar() {
+    ConectarProtegido(buAnadirManoObra, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buAnadirManoObraClick);
+    ConectarProtegido(buEdManoObra, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buEdManoObraClick);
+    ConectarProtegido(buBorrarManoObra, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buBorrarManoObraClick);
+    ConectarProtegido(buAceptarManoObra, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buAceptarManoObraClick);
+    ConectarProtegido(buCancelarManoObra, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buCancelarManoObraClick);
+    ConectarProtegido(buOtrosAnadir, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buOtrosAnadirClick);
+    ConectarProtegido(buEdOtros, &QPushButton::clicked, this, &PaginaManoObraOtros::buEdOtrosClick);
+    ConectarProtegido(buBorrarOtros, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buBorrarOtrosClick);
+    ConectarProtegido(buOtrosAceptar, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buOtrosAceptarClick);
+    ConectarProtegido(buOtrosCancelar, &QPushButton::clicked, this,
+                      &PaginaManoObraOtros::buOtrosCancelarClick);
+}
+
+void PaginaManoObraOtros::QuitarRejillas() {
+    delete std::exchange(grManoObra, nullptr);
+    delete std::exchange(grOtros, nullptr);
+}
+
+void PaginaManoObraOtros::MostrarSubtotales() {
+    edSubtotalManoObra->setText(TextoQt(mEdicion.TextoSubtotal(4)));
+    edSubtotalOtros->setText(TextoQt(mEdicion.TextoSubtotal(5)));
+}
+
+bool PaginaManoObraOtros::PuedeSalir() {
+    if (buAceptarManoObra->isEnabled() && buCancelarManoObra->isEnabled()) {
+        MostrarAviso(textos::kAceptarManoObra);
+        buAceptarManoObra->setFocus();
+        return false;
+    }
+    if (buOtrosAceptar->isEnabled() && buOtrosCancelar->isEnabled()) {
+        MostrarAviso(textos::kAceptarOtros);
+        buOtrosAceptar->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void PaginaManoObraOtros::Entrar() {
+    if (mEdicion.EntrarManoObra()) {
         buEdManoObra->setEnabled(true);
         buAceptarManoObra->setEnabled(false);
         buCancelarManoObra->setEnabled(false);
@@ -184,23 +201,23 @@ void TfmPresup::EntrarManoObraOtros() {
     }
     // "&Borrar" goes with "&Editar": a stored line is selected and none is being typed, so a
     // wrong other line can be taken out.
-    const bool otros = mEdicion->EntrarOtros();
+    const bool otros = mEdicion.EntrarOtros();
     buEdOtros->setEnabled(otros);
     buBorrarOtros->setEnabled(otros);
 }
 
-void TfmPresup::buAnadirManoObraClick() {
+void PaginaManoObraOtros::buAnadirManoObraClick() {
     grManoObra->setEnabled(true);
     for (QPushButton* b : {buBorrarManoObra, buAnadirManoObra, buEdManoObra}) b->setEnabled(false);
-    mEdicion->AnadirManoObra();
+    mEdicion.AnadirManoObra();
     buAceptarManoObra->setEnabled(true);
     buCancelarManoObra->setEnabled(true);
     grManoObra->setFocus();
 }
 
-void TfmPresup::buEdManoObraClick() {
+void PaginaManoObraOtros::buEdManoObraClick() {
     grManoObra->setEnabled(true);
-    mEdicion->EditarManoObra();
+    mEdicion.EditarManoObra();
     grManoObra->setFocus();
     grManoObra->setCurrentIndex(grManoObra->model()->index(grManoObra->currentIndex().row(), 0));
     for (QPushButton* b : {buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
@@ -209,9 +226,9 @@ void TfmPresup::buEdManoObraClick() {
     buAnadirManoObra->setEnabled(false);
 }
 
-void TfmPresup::buBorrarManoObraClick() {
-    if (mEdicion->BorrarManoObra()) {
-        const bool hay = !mEdicion->ManoObra().vacia();
+void PaginaManoObraOtros::buBorrarManoObraClick() {
+    if (mEdicion.BorrarManoObra()) {
+        const bool hay = !mEdicion.ManoObra().vacia();
         buBorrarManoObra->setEnabled(hay);
         buEdManoObra->setEnabled(hay);
         buAceptarManoObra->setEnabled(false);
@@ -219,46 +236,46 @@ void TfmPresup::buBorrarManoObraClick() {
         buAnadirManoObra->setEnabled(true);
         grManoObra->setEnabled(false);
     }
-    MostrarTotales();
+    Q_EMIT TotalesCambiados();
 }
 
-void TfmPresup::buAceptarManoObraClick() {
+void PaginaManoObraOtros::buAceptarManoObraClick() {
     if (!grManoObra->ConfirmarEdicion()) return;
-    const bool ok = mEdicion->AceptarManoObra();
+    const bool ok = mEdicion.AceptarManoObra();
     if (ok) {
         for (QPushButton* b : {buAceptarManoObra, buCancelarManoObra, buBorrarManoObra})
             b->setEnabled(false);
         buAnadirManoObra->setEnabled(true);
-        buEdManoObra->setEnabled(!mEdicion->ManoObra().vacia());
+        buEdManoObra->setEnabled(!mEdicion.ManoObra().vacia());
     } else {
         grManoObra->setFocus();
     }
     grManoObra->setEnabled(false);
-    MostrarTotales();
+    Q_EMIT TotalesCambiados();
 }
 
-void TfmPresup::buCancelarManoObraClick() {
+void PaginaManoObraOtros::buCancelarManoObraClick() {
     grManoObra->DescartarEdicion();
-    mEdicion->CancelarManoObra();
+    mEdicion.CancelarManoObra();
     for (QPushButton* b : {buCancelarManoObra, buAceptarManoObra, buBorrarManoObra})
         b->setEnabled(false);
-    buEdManoObra->setEnabled(!mEdicion->ManoObra().vacia());
+    buEdManoObra->setEnabled(!mEdicion.ManoObra().vacia());
     buAnadirManoObra->setEnabled(true);
     grManoObra->setEnabled(false);
 }
 
-void TfmPresup::EstadoBotonesOtros() {
-    const bool editando = mEdicion->EditandoOtros();
+void PaginaManoObraOtros::EstadoBotonesOtros() {
+    const bool editando = mEdicion.EditandoOtros();
     buOtrosAceptar->setEnabled(editando);
     buOtrosCancelar->setEnabled(editando);
-    buEdOtros->setEnabled(!editando && !mEdicion->Otros().vacia());
+    buEdOtros->setEnabled(!editando && !mEdicion.Otros().vacia());
     buBorrarOtros->setEnabled(buEdOtros->isEnabled());
     buOtrosAnadir->setEnabled(!editando);
 }
 
-void TfmPresup::buOtrosAnadirClick() {
+void PaginaManoObraOtros::buOtrosAnadirClick() {
     grOtros->setFocus();
-    mEdicion->AnadirOtros();
+    mEdicion.AnadirOtros();
     buEdOtros->setEnabled(false);
     buOtrosAnadir->setEnabled(false);
     buBorrarOtros->setEnabled(false);
@@ -266,8 +283,8 @@ void TfmPresup::buOtrosAnadirClick() {
     buOtrosCancelar->setEnabled(true);
 }
 
-void TfmPresup::buEdOtrosClick() {
-    mEdicion->EditarOtros();
+void PaginaManoObraOtros::buEdOtrosClick() {
+    mEdicion.EditarOtros();
     grOtros->setFocus();
     grOtros->setCurrentIndex(grOtros->model()->index(grOtros->currentIndex().row(), 0));
     buOtrosAceptar->setEnabled(true);
@@ -277,27 +294,54 @@ void TfmPresup::buEdOtrosClick() {
     buBorrarOtros->setEnabled(false);
 }
 
-void TfmPresup::buBorrarOtrosClick() {
+void PaginaManoObraOtros::buBorrarOtrosClick() {
     buOtrosAceptar->setEnabled(false);
     buOtrosCancelar->setEnabled(false);
-    if (mEdicion->BorrarOtros()) {
-        const bool hay = !mEdicion->Otros().vacia();
+    if (mEdicion.BorrarOtros()) {
+        const bool hay = !mEdicion.Otros().vacia();
         buBorrarOtros->setEnabled(hay);
         buEdOtros->setEnabled(hay);
     }
-    MostrarTotales();
+    Q_EMIT TotalesCambiados();
 }
 
-void TfmPresup::buOtrosAceptarClick() {
-    if (!grOtros->ConfirmarEdicion() || !mEdicion->AceptarOtros()) return;
+void PaginaManoObraOtros::buOtrosAceptarClick() {
+    if (!grOtros->ConfirmarEdicion() || !mEdicion.AceptarOtros()) return;
     EstadoBotonesOtros();
-    MostrarTotales();
+    Q_EMIT TotalesCambiados();
 }
 
-void TfmPresup::buOtrosCancelarClick() {
+void PaginaManoObraOtros::buOtrosCancelarClick() {
     grOtros->DescartarEdicion();
-    mEdicion->CancelarOtros();
+    mEdicion.CancelarOtros();
     EstadoBotonesOtros();
+}
+
+void PaginaManoObraOtros::buElementosClick() {
+    TfmDatos explorador(mEdicion.Otros().conexion(), window());
+    const std::string eleccion = explorador.ElegirAcabado();
+    if (eleccion == kNingunAcabado) return;
+    mEdicion.AnadirAcabadoOtros(eleccion);
+    EstadoBotonesOtros();
+    Q_EMIT TotalesCambiados();
+}
+
+bool PaginaManoObraOtros::eventFilter(QObject* objeto, QEvent* evento) {
+    // What a key handler throws is shown, and the event goes no further.
+    return RespuestaProtegida(true, [&] {
+        if (evento->type() == QEvent::KeyPress) {
+            if (objeto == grOtros) {
+                QTimer::singleShot(0, this, [this] {
+                    plataforma::ui::protegido([this] { EstadoBotonesOtros(); });
+                });
+            }
+            if (objeto == grManoObra && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+                buCancelarManoObraClick();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 } // namespace presupuestos
