@@ -1,9 +1,11 @@
 #pragma once
-// The quote editor: the header of one quote (number, customer, date, state, global discount,
-// logo), its catalogue lines in three section pages, its labour and other lines, its three texts
-// and the summary of its totals. The work on the tables is EdicionPresupuesto's; this window
-// shows it and routes its controls there. The quote list creates it, calls EditarPresupuesto and
-// frees it.
+// The quote editor: the header of one quote (PanelCabecera), its three text pages (PaginaTexto),
+// its catalogue lines in three section pages (PaginaSeccion), its labour and other lines
+// (PaginaManoObraOtros) and the summary of its totals (PaginaResumen). Each of these owns its
+// controls and handlers; the window holds the EdicionPresupuesto they work on, the tab widget and
+// the bottom buttons, and wires them: it shows the totals when one says they changed, confirms
+// the pending inputs before a page is left or the quote printed or closed, and prints. The quote
+// list creates it, calls EditarPresupuesto and frees it.
 
 #include "presupuestos/formas/ConvenioHint.h"
 
@@ -13,16 +15,11 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
+class QLayout;
 class QPushButton;
-class QSpinBox;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTextEdit;
-class QToolButton;
 
 namespace plataforma::datos {
 class Conexion;
@@ -33,10 +30,10 @@ namespace presupuestos {
 class CatalogoTablas;
 class EdicionPresupuesto;
 class PaginaManoObraOtros;
+class PanelCabecera;
 class PaginaResumen;
 class PaginaSeccion;
 class PaginaTexto;
-class RejillaTabla;
 
 class TfmPresup : public QDialog {
     Q_OBJECT
@@ -55,54 +52,44 @@ public:
 
     EdicionPresupuesto& Edicion() { return *mEdicion; }
 
+    // The header and the pages, each with its own controls and handlers.
+    PanelCabecera& PanelDeCabecera() const { return *mCabecera; }
+    // The text pages (0 header, 1 observations, 2 footer).
+    PaginaTexto& Textos(int i) const { return *mTextos[static_cast<std::size_t>(i)]; }
+    QTextEdit* TextoPagina(int i) const;
+    PaginaSeccion& Seccion(int seccion) const {
+        return *mSecciones[static_cast<std::size_t>(seccion - 1)];
+    }
+    PaginaManoObraOtros& ManoObraOtros() const { return *mManoObraOtros; }
+    // The section (1 to 3) of the page showing; 0 on other pages.
+    int SeccionVisible() const;
+
     // Handlers, as the controls call them.
-    void edNombreEnter();
-    void cbEstadoChange(int indice);
-    void edDtoGlobalEnter();
-    void buDialogoClick();
     bool pgPresupuestosChanging(int nueva);
     void pgPresupuestosChange(int pagina);
     void buPedidoClick();
     void buImprimirClick();
     void buVistaPreliminarClick();
-    // The section (1 to 3) of the page showing; 0 on other pages.
-    int SeccionVisible() const;
-    PaginaSeccion& Seccion(int seccion) const {
-        return *mSecciones[static_cast<std::size_t>(seccion - 1)];
-    }
-    PaginaManoObraOtros& ManoObraOtros() const { return *mManoObraOtros; }
     void buCerrarClick();
     void buAyudaClick();
 
-    // The text pages (0 header, 1 observations, 2 footer).
-    PaginaTexto& Textos(int i) const { return *mTextos[static_cast<std::size_t>(i)]; }
-    QTextEdit* TextoPagina(int i) const;
-
 protected:
     void done(int resultado) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     static constexpr int kPaginaManoObraOtros = 5;
 
     void FormCreate();
-    void CrearCabecera();
-    QWidget* CrearDatosGenerales();
     void Imprimir(bool vista);
     // The quote's number, once every box holds an accepted value; none when a box was refused
     // or no number is entered yet (the user is told, and the focus goes to the number).
     std::optional<std::int32_t> NumeroParaSeguir();
-    QWidget* CrearPaginaSeccion(int seccion);
+    // The constructor's steps: the pages in their tab order, the bottom buttons, the wiring.
+    QWidget* CrearPaginas();
+    QWidget* CrearPagina(int pagina);
+    QLayout* CrearBotones();
+    void Conectar();
     void CargarFuentes();
-    // The checks of the header boxes, run by their watchers (CajaValidada) when a box is left
-    // and by every path that stores the header: true when the text is taken.
-    bool ComprobarNumero(const QString& texto);
-    bool ComprobarFecha(const QString& texto);
-    bool ComprobarDtoGlobal(const QString& texto);
-    bool ComprobarLogotipo(const QString& ruta);
-    // Shows a stored value in a watched box, taken as accepted.
-    static void PonerCaja(QLineEdit* caja, const QString& texto);
-    void MostrarCliente();
     void MostrarTotales();
     int SeccionDePagina(int pagina) const;
     std::string Texto(int pagina) const;
@@ -110,16 +97,10 @@ private:
     std::unique_ptr<CatalogoTablas> mCatalogo;
     std::unique_ptr<EdicionPresupuesto> mEdicion;
     std::unique_ptr<HintVentana> mHint;
+    // Goes before the editor it works on.
+    std::unique_ptr<PanelCabecera> mCabecera;
 
-    QLineEdit* edPresupuesto = nullptr;
-    QLineEdit* edNombre = nullptr;
     QTabWidget* pgPresupuestos = nullptr;
-    QLineEdit* edFecha = nullptr;
-    QComboBox* cbEstado = nullptr;
-    QLineEdit* edDtoGlobal = nullptr;
-    QLineEdit* edLogotipo = nullptr;
-    QToolButton* buDialogo = nullptr;
-    std::array<QLineEdit*, 6> mCliente{}; // Direccion, C.P., Ciudad, Provincia, Telefono, Fax
 
     std::array<PaginaTexto*, 3> mTextos{};
 

@@ -166,7 +166,7 @@ public:
                                     "21-69, S1-S38.";
         const std::string numeroNoValido = "El número introducido no es válido";
         return {
-            {"TfmPresup.cpp",
+            {"PanelCabecera.cpp",
              "fmPresup",
              {{"edPresupuesto", "0", textos::kNumeroNoValido.texto, "21",
                sql("SELECT COUNT(*) FROM \"Presupuestos\" WHERE \"Numero\" = 21"), "1"}},
@@ -180,7 +180,7 @@ public:
                        f.PresupuestoNuevo = true;
                        f.EditarPresupuesto(-1);
                    })},
-            {"TfmPresup.cpp",
+            {"PanelCabecera.cpp",
              "fmPresup",
              {{"edFecha", "15/3/24", textos::kFechaNoValida.texto, "15/3/2024",
                consulta("Fecha", "3"), "2024-03-15"},

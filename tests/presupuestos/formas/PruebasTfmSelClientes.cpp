@@ -4,6 +4,7 @@
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
+#include "presupuestos/formas/PanelCabecera.h"
 #include "presupuestos/formas/TfmPresup.h"
 #include "presupuestos/nucleo/EdicionPresupuesto.h"
 
@@ -125,7 +126,7 @@ TEST_F(Clientes, ElEditorDePresupuestosEligeElCliente) {
             s.findChild<QPushButton*>("buAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
-        f.edNombreEnter();
+        f.PanelDeCabecera().edNombreEnter();
         EXPECT_EQ(d.findChild<QLineEdit*>("edNombre")->text(), "Luis");
         ui->responder(BtSi);
         d.reject();
