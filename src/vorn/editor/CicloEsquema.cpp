@@ -147,9 +147,7 @@ void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {
     const bool apaisado = ApaisadoEsquema(bd, codigo);
     apaisado ? e.PonerApaisado() : e.PonerVertical();
 
-    for (const char* panel : {"PnElementos", "PnHerramientas"}) {
-        if (auto* w = mVentana.findChild<QWidget*>(QString::fromLatin1(panel))) w->show();
-    }
+    mVentana.Paletas().Mostrar();
     mVentana.AreaDibujo().MostrarDibujo();
     e.Dibujo->BeginSession();
     PrepararColores(*e.Dibujo);
@@ -254,10 +252,10 @@ void CicloEsquemaVentana::Nuevo(TEsquema& e) {
         // for it by a later recovery.
         BorrarSalvaguarda(Bd());
         mPuntoGuardado = false;
-        mVentana.PonerDeshacer(false);
+        mVentana.BarraComandos().PonerDeshacer(false);
         EscribirFinCorrecto(codigo->Texto());
         MontarVista(*codigo, true);
-        mVentana.PonerGuardar(true);
+        mVentana.BarraComandos().PonerGuardar(true);
 
         if (convertir) {
             EscribirPrimeraPagina(Bd(), *codigo, "M");
@@ -383,7 +381,7 @@ void CicloEsquemaVentana::DeshacerNuevo(const CodigoEsquema& codigo) {
         plataforma::RegistrarExcepcion(lcEditor, "cerrar la vista del esquema nuevo " +
                                                      codigo.Texto() + " tras un fallo");
     }
-    mVentana.PonerGuardar(false);
+    mVentana.BarraComandos().PonerGuardar(false);
     try {
         BorrarEsquema(Bd(), codigo);
         EscribirFinCorrecto("");
@@ -431,9 +429,9 @@ void CicloEsquemaVentana::Abrir(TEsquema& e) {
     try {
         mPuntoGuardado = true;
         mVentana.Contexto().EsquemaConectado = conectado;
-        mVentana.PonerDeshacer(true);
+        mVentana.BarraComandos().PonerDeshacer(true);
         MontarVista(*codigo, false);
-        mVentana.PonerGuardar(true);
+        mVentana.BarraComandos().PonerGuardar(true);
         // Unchecked before page 1 opens again, so that it opens with both hidden.
         Marcar("Mostrargrid1", false);
         Marcar("MostrarCajetin", false);
@@ -456,7 +454,7 @@ void CicloEsquemaVentana::AbrirFallido(const CodigoEsquema& codigo) {
         plataforma::RegistrarExcepcion(lcEditor, "cerrar la vista de " + codigo.Texto() +
                                                      ", que no se pudo abrir");
     }
-    mVentana.PonerGuardar(false);
+    mVentana.BarraComandos().PonerGuardar(false);
     Terminar();
     // The save point goes only once the marker is empty: a marker left without its save point
     // would have the next start delete the schematic.
@@ -484,7 +482,7 @@ bool CicloEsquemaVentana::Guardar() {
         // The drawings now hold the grid and the title block, and so does the save point.
         EscribirPuntoGuardado(codigo);
         mPuntoGuardado = true;
-        mVentana.PonerDeshacer(true);
+        mVentana.BarraComandos().PonerDeshacer(true);
     });
 }
 
@@ -553,7 +551,7 @@ void CicloEsquemaVentana::VolverAlPuntoGuardado(const CodigoEsquema& codigo, boo
         // Nothing changed: the schematic is opened again as it was.
         try {
             MontarVista(codigo, false);
-            mVentana.PonerGuardar(true);
+            mVentana.BarraComandos().PonerGuardar(true);
         } catch (...) {
             plataforma::RegistrarExcepcion(lcEditor, "abrir de nuevo el esquema " + codigo.Texto() +
                                                          " tras un fallo");
@@ -566,13 +564,13 @@ void CicloEsquemaVentana::Terminar() {
     mPuntoGuardado = false;
     Marcar("Mostrargrid1", false);
     Marcar("Alinear", false);
-    mVentana.PonerDeshacer(false);
+    mVentana.BarraComandos().PonerDeshacer(false);
 }
 
 void CicloEsquemaVentana::imCerrarClick() {
     Cerrar();
     if (mVentana.Esquema() != nullptr && mVentana.Esquema()->Codigo.empty()) {
-        mVentana.PonerGuardar(false);
+        mVentana.BarraComandos().PonerGuardar(false);
     }
 }
 
@@ -585,7 +583,7 @@ void CicloEsquemaVentana::imDeshacerClick() {
         const CodigoEsquema codigo(e->Codigo);
         // Without a save point there is nothing to go back to: the schematic is left alone.
         if (!ExisteSalvaguarda(Bd())) {
-            mVentana.PonerDeshacer(false);
+            mVentana.BarraComandos().PonerDeshacer(false);
             return;
         }
         VolverAlPuntoGuardado(codigo, true);

@@ -1,20 +1,21 @@
 #pragma once
-// The main window of vorn: tool bar, red message line with the progress bar, the two element
-// palettes, the drawing area (background picture, drawing control, page tabs) and the status
-// bar with six panels. It owns the command state (see EstadoComandos.h) and routes every menu
-// item and button to the handler registered under its name, so the tools, the schematic life
-// cycle, the page commands and the solver plug in from their own files.
+// The main window of vorn. Its panels own their controls: the command bar (menus, tool bar,
+// handlers and the command state), the two element palettes, the drawing area (background
+// picture, drawing control, page tabs) and the status line (message line, progress bar, six
+// panels). The window wires them together and keeps what goes with the open schematic: the
+// document object, its context and the connection points; and the start-up and close.
 //
 // Start-up (Iniciar) ends by showing the window and returns when it closes.
 
 #include "vorn/editor/AreaDibujo.h"
+#include "vorn/editor/BarraComandos.h"
 #include "vorn/editor/BarraEstado.h"
 #include "vorn/editor/EstadoComandos.h"
+#include "vorn/editor/Paletas.h"
 #include "vorn/modelo/ContextoEsquema.h"
 #include "vorn/modelo/Esquema.h"
 #include "vorn/modelo/PuntosConexion.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -22,11 +23,7 @@
 #include <string>
 
 class QAction;
-class QActionGroup;
-class QButtonGroup;
 class QEventLoop;
-class QLabel;
-class QMenu;
 class QTabBar;
 class QToolButton;
 
@@ -64,21 +61,17 @@ public:
     void PonerCerrar(std::function<bool()> cerrar) { mCerrar = std::move(cerrar); }
 
     // ---- Commands -----------------------------------------------------------------------
+    vorn::BarraComandos& BarraComandos() { return *mComandos; }
+    vorn::Paletas& Paletas() { return *mPaletas; }
+    // The document commands on or off, with the selection window and the block clipboard as
+    // they are now.
     void HabilitarComandos(bool flag);
+    // flag true: no schematic is open; then HabilitarComandos(not flag).
     void HabilitarMenus(bool flag);
-    // "&Guardar" and "Deshacer", switched by the schematic life cycle.
-    void PonerGuardar(bool habilitado);
-    void PonerDeshacer(bool habilitado);
-    const EstadoVentana& Estado() const { return mEstado; }
-    // The handler of a menu item (by objectName); buttons run the handler of their item. A
-    // command is enabled only once it has a handler (EstadoComandos.h), so registering one is
-    // what turns its item and buttons on. An unknown name throws std::logic_error.
+    // Registering handlers and running commands by name, and finding a command's item or
+    // button, as the command bar does; the tools, the life cycle and the tests use them.
     void PonerManejador(const QString& nombre, std::function<void()> manejador);
-    // Runs a command's handler; a name that is unknown or has no handler throws
-    // std::logic_error (the controls of such a command are disabled).
     void Ejecutar(const QString& nombre);
-    // Items, buttons and the page tabs that have no handler.
-    QStringList ComandosSinManejador() const;
     QAction* Accion(const QString& nombre) const;
     QToolButton* Boton(const QString& nombre) const;
 
@@ -137,17 +130,12 @@ public:
 protected:
     bool event(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void CrearMenus();
-    void CrearBarraHerramientas(QWidget* padre);
-    void CrearPaletas();
     void CrearAreaDibujo();
-    QToolButton* NuevoBoton(const char* nombre, const char* pista, const char* icono,
-                            const char* item, QWidget* padre);
-    void AplicarEstado();
-    void SoltarHerramienta(QToolButton* boton);
+    void RegistrarManejadores();
+    // What the document holds now, for the command state.
+    void LeerDocumento(EstadoVentana& estado, bool comandos) const;
     void LeerMarcas();
 
     // Steps of Iniciar.
@@ -159,12 +147,13 @@ private:
     QString BaseInstalacion() const;
 
     ContextoConfiguracion& mCtx;
-    EstadoVentana mEstado;
     OpcionesVista mOpciones;
     vorn::ContextoEsquema mContexto;
     Ciclo mCiclo;
     TTablaPuntosConexion mPuntosConexion;
     vorn::BarraEstado mBarraEstado;
+    std::unique_ptr<vorn::BarraComandos> mComandos;
+    std::unique_ptr<vorn::Paletas> mPaletas;
     // Before the document object, which draws on its drawing.
     std::unique_ptr<vorn::AreaDibujo> mArea;
     std::unique_ptr<plataforma::datos::Conexion> mTablas;
@@ -173,16 +162,6 @@ private:
     QStringList mPasos;
     bool mPistasALaVentana = false;
     QPointer<QEventLoop> mBucle;
-
-    QHash<QString, QAction*> mAcciones;
-    QHash<QString, QMenu*> mMenus;
-    QHash<QString, QToolButton*> mBotones;
-    QHash<QString, QString> mItemDeBoton;
-    QHash<QString, std::function<void()>> mManejadores;
-    QButtonGroup* mGrupoPaleta = nullptr;
-
-    QWidget* mPnHerramientas = nullptr;
-    QWidget* mPnElementos = nullptr;
 };
 
 } // namespace vorn

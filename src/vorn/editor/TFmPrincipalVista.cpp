@@ -83,8 +83,7 @@ void TFmPrincipal::CerrarVista() {
         if (!fallo) fallo = std::current_exception();
     }
     mArea->MostrarFondo();
-    mPnElementos->hide();
-    mPnHerramientas->hide();
+    mPaletas->Ocultar();
     for (int i = 0; i <= 4; ++i) {
         mBarraEstado.PonerPanel(i, {});
     }

@@ -338,7 +338,7 @@ TEST_F(HerramientasElementoPrueba, CadaHerramientaGuardaSiLaReferenciaEsAutomati
 }
 
 TEST_F(HerramientasElementoPrueba, CadaHerramientaTieneSuManejador) {
-    const QStringList sin = mVentana->ComandosSinManejador();
+    const QStringList sin = mVentana->BarraComandos().ComandosSinManejador();
     for (const auto& h : HerramientasElemento::Herramientas())
         EXPECT_FALSE(sin.contains(QString::fromLatin1(h.item))) << h.item;
     for (const char* n : {"imTexto", "SbText", "SbPuntero", "SbPaut", "SbTerminador"})

@@ -93,7 +93,8 @@ TEST_F(InicioVornPrueba, ArrancaEnOrdenYTerminaAlCerrar) {
                     EXPECT_TRUE(pruebas::Hijo<QLabel>(w, "ImFondo")->isVisible());
                     EXPECT_FALSE(w.OCXDbCAD()->isVisible());
                     EXPECT_FALSE(pruebas::Hijo<QWidget>(w, "PnElementos")->isVisible());
-                    EXPECT_FALSE(w.Estado().tasalia); // no Bin/Tasalia in this installation
+                    EXPECT_FALSE(
+                        w.BarraComandos().Estado().tasalia); // no Bin/Tasalia in this installation
                     for (int i = 0; i < 5; ++i) {
                         EXPECT_EQ(w.BarraEstado().Panel(i), "") << i;
                     }

@@ -123,7 +123,7 @@ TEST_F(TFmPrincipalPrueba, MenusSinEsquemaAbierto) {
 
 TEST_F(TFmPrincipalPrueba, CadaNombreDelEstadoTieneSuControl) {
     TFmPrincipal w(mEntorno.ctx);
-    const auto e = calcularEstado(w.Estado());
+    const auto e = calcularEstado(w.BarraComandos().Estado());
     for (const auto& [nombre, _] : e.habilitado) {
         const QString n = QString::fromStdString(nombre);
         EXPECT_TRUE(w.Accion(n) != nullptr || w.Boton(n) != nullptr || n == "tsCAD" ||
@@ -143,7 +143,7 @@ TEST_F(TFmPrincipalPrueba, CadaNombreDelEstadoTieneSuControl) {
         }
     }
     // The commands of this window work; the ones other parts of the editor plug in are listed.
-    const QStringList sin = w.ComandosSinManejador();
+    const QStringList sin = w.BarraComandos().ComandosSinManejador();
     for (const char* n : {"imSalir", "SbSalir", "imAcerca", "imZoomIn", "SbZoomIn", "Mostrargrid1",
                           "imIndice", "sbPresupuestos"}) {
         EXPECT_FALSE(sin.contains(n)) << n;
@@ -376,8 +376,8 @@ TEST_F(TFmPrincipalPrueba, MientrasSeEsperaUnPuntoNadaPuedeCerrarNiGuardar) {
     ConCicloDeVida(w);
     w.show();
     w.HabilitarMenus(false);
-    w.PonerGuardar(true);
-    w.PonerDeshacer(true);
+    w.BarraComandos().PonerGuardar(true);
+    w.BarraComandos().PonerDeshacer(true);
     w.OCXDbCAD()->show();
     bool comprobado = false;
     QTimer::singleShot(0, &w, [&] {
@@ -415,7 +415,7 @@ TEST_F(TFmPrincipalPrueba, UnaOrdenSinManejadorEstaDeshabilitadaHastaQueLoTiene)
     w.Boton("SbResolver")->click();
     w.Accion("imResolver")->trigger();
     EXPECT_EQ(resueltos, 2);
-    EXPECT_FALSE(w.ComandosSinManejador().contains("SbResolver"));
+    EXPECT_FALSE(w.BarraComandos().ComandosSinManejador().contains("SbResolver"));
 }
 
 TEST_F(TFmPrincipalPrueba, UnNombreDesconocidoEsUnErrorDeProgramacion) {
