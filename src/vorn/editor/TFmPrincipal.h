@@ -39,7 +39,6 @@ namespace vorn {
 class TFmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr char kFicheroAyuda[] = "AYUDADIBUJO.HLP";
     static constexpr char kTitulo[] = "VORN 2.0";
 
     explicit TFmPrincipal(ContextoConfiguracion& ctx, QWidget* padre = nullptr);

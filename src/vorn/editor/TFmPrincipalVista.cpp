@@ -6,6 +6,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "vorn/editor/dialogos/TextosDialogos.h"
 #include "vorn/modelo/Configuracion.h"
 #include "vorn/modelo/FilasEsquema.h"
 
