@@ -66,22 +66,7 @@ QWidget* PaginaManoObraOtros::CrearManoObra() {
     subMO->addWidget(edSubtotalManoObra);
     izquierdaMO->addLayout(subMO);
     mo->addLayout(izquierdaMO, 1);
-    auto* botonesMO = new QVBoxLayout();
-    buEdManoObra = Boton(grupoMO, "buEdManoObra", "&Editar",
-                         "Permite modificar la línea de mano de obra seleccionada");
-    buAnadirManoObra =
-        Boton(grupoMO, "buAnadirManoObra", "A&ñadir", "Añade un línea en la tabla de mano de obra");
-    buBorrarManoObra = Boton(grupoMO, "buBorrarManoObra", "B&orrar",
-                             "Borra la línea seleccionada en la tabla de mano de obra");
-    buAceptarManoObra = Boton(grupoMO, "buAceptarManoObra", "Acepta&r",
-                              "Guarda los datos introducidos en la tabla de mano de obra");
-    buCancelarManoObra = Boton(grupoMO, "buCancelarManoObra", "Cance&lar",
-                               "Ignora los datos introducidos en la línea seleccionada");
-    for (QPushButton* b :
-         {buEdManoObra, buAnadirManoObra, buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
-        botonesMO->addWidget(b);
-    botonesMO->addStretch();
-    mo->addLayout(botonesMO);
+    mo->addLayout(CrearBotonesManoObra(grupoMO));
     return grupoMO;
 }
 
@@ -109,9 +94,35 @@ QWidget* PaginaManoObraOtros::CrearOtros() {
                               mEdicion.SalirReferenciaOtros();
                       });
     izquierdaOt->addWidget(grOtros, 1);
+    izquierdaOt->addLayout(CrearPieOtros(grupoOt));
+    ot->addLayout(izquierdaOt, 1);
+    ot->addLayout(CrearBotonesOtros(grupoOt));
+    return grupoOt;
+}
+
+QLayout* PaginaManoObraOtros::CrearBotonesManoObra(QWidget* grupoMO) {
+    auto* botonesMO = new QVBoxLayout();
+    buEdManoObra = Boton(grupoMO, "buEdManoObra", "&Editar",
+                         "Permite modificar la línea de mano de obra seleccionada");
+    buAnadirManoObra =
+        Boton(grupoMO, "buAnadirManoObra", "A&ñadir", "Añade un línea en la tabla de mano de obra");
+    buBorrarManoObra = Boton(grupoMO, "buBorrarManoObra", "B&orrar",
+                             "Borra la línea seleccionada en la tabla de mano de obra");
+    buAceptarManoObra = Boton(grupoMO, "buAceptarManoObra", "Acepta&r",
+                              "Guarda los datos introducidos en la tabla de mano de obra");
+    buCancelarManoObra = Boton(grupoMO, "buCancelarManoObra", "Cance&lar",
+                               "Ignora los datos introducidos en la línea seleccionada");
+    for (QPushButton* b :
+         {buEdManoObra, buAnadirManoObra, buBorrarManoObra, buAceptarManoObra, buCancelarManoObra})
+        botonesMO->addWidget(b);
+    botonesMO->addStretch();
+    return botonesMO;
+}
+
+QLayout* PaginaManoObraOtros::CrearPieOtros(QWidget* grupo) {
     auto* subOt = new QHBoxLayout();
-    subOt->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), grupoOt));
-    auto* elementos = new QPushButton(QStringLiteral("?"), grupoOt);
+    subOt->addWidget(new QLabel(QStringLiteral("Selección de Acabados :"), grupo));
+    auto* elementos = new QPushButton(QStringLiteral("?"), grupo);
     elementos->setObjectName("buElementosOtros");
     elementos->setFixedWidth(28);
     elementos->setAutoDefault(false);
@@ -120,12 +131,14 @@ QWidget* PaginaManoObraOtros::CrearOtros() {
                       &PaginaManoObraOtros::buElementosClick);
     subOt->addWidget(elementos);
     subOt->addStretch();
-    subOt->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupoOt));
-    edSubtotalOtros = CajaSoloLectura(grupoOt, "edSubtotalOtros");
+    subOt->addWidget(new QLabel(QStringLiteral("Subtotal :"), grupo));
+    edSubtotalOtros = CajaSoloLectura(grupo, "edSubtotalOtros");
     edSubtotalOtros->setAlignment(Qt::AlignRight);
     subOt->addWidget(edSubtotalOtros);
-    izquierdaOt->addLayout(subOt);
-    ot->addLayout(izquierdaOt, 1);
+    return subOt;
+}
+
+QLayout* PaginaManoObraOtros::CrearBotonesOtros(QWidget* grupoOt) {
     auto* botonesOt = new QVBoxLayout();
     buEdOtros = Boton(grupoOt, "buEdOtros", "&Editar",
                       "Pone la tabla en modo de edicción para poder modificar los datos "
@@ -139,8 +152,7 @@ QWidget* PaginaManoObraOtros::CrearOtros() {
          {buEdOtros, buOtrosAnadir, buBorrarOtros, buOtrosAceptar, buOtrosCancelar})
         botonesOt->addWidget(b);
     botonesOt->addStretch();
-    ot->addLayout(botonesOt);
-    return grupoOt;
+    return botonesOt;
 }
 
 void PaginaManoObraOtros::Conectar() {

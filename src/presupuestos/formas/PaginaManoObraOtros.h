@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -51,8 +52,12 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The constructor's steps: each group box with its grid, its footer and its buttons.
     QWidget* CrearManoObra();
+    QLayout* CrearBotonesManoObra(QWidget* grupoMO);
     QWidget* CrearOtros();
+    QLayout* CrearPieOtros(QWidget* grupo);
+    QLayout* CrearBotonesOtros(QWidget* grupoOt);
     void Conectar();
     void EstadoBotonesOtros();
 

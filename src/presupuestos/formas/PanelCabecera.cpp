@@ -58,8 +58,8 @@ QLayout* PanelCabecera::CrearFila() {
 QWidget* PanelCabecera::CrearPagina(QWidget* padre) {
     auto* p = new QWidget(padre);
     auto* rejilla = new QGridLayout(p);
-    CrearFechaEstadoDescuento(p);
-    CrearLogotipo(p);
+    CrearFechaEstadoDescuento(p, *rejilla);
+    CrearLogotipo(p, *rejilla);
     rejilla->addWidget(CrearDatosCliente(p), 4, 0, 1, 4);
     rejilla->setRowStretch(5, 1);
     rejilla->setColumnStretch(3, 1);
@@ -69,21 +69,20 @@ QWidget* PanelCabecera::CrearPagina(QWidget* padre) {
     return p;
 }
 
-void PanelCabecera::CrearFechaEstadoDescuento(QWidget* p) {
-    auto* rejilla = static_cast<QGridLayout*>(p->layout());
-    rejilla->addWidget(new QLabel(QStringLiteral("Fecha :"), p), 0, 0);
+void PanelCabecera::CrearFechaEstadoDescuento(QWidget* p, QGridLayout& rejilla) {
+    rejilla.addWidget(new QLabel(QStringLiteral("Fecha :"), p), 0, 0);
     edFecha = new QLineEdit(p);
     edFecha->setObjectName("edFecha");
     edFecha->setMaxLength(10);
     edFecha->setFixedWidth(90);
-    rejilla->addWidget(edFecha, 0, 1);
-    rejilla->addWidget(new QLabel(QStringLiteral("Estado :"), p), 1, 0);
+    rejilla.addWidget(edFecha, 0, 1);
+    rejilla.addWidget(new QLabel(QStringLiteral("Estado :"), p), 1, 0);
     cbEstado = new QComboBox(p);
     cbEstado->setObjectName("cbEstado");
     for (const char* e : textos::kEstados) cbEstado->addItem(TextoQt(e));
     cbEstado->setCurrentIndex(-1);
-    rejilla->addWidget(cbEstado, 1, 1);
-    rejilla->addWidget(new QLabel(QStringLiteral("Descuento global :"), p), 2, 0);
+    rejilla.addWidget(cbEstado, 1, 1);
+    rejilla.addWidget(new QLabel(QStringLiteral("Descuento global :"), p), 2, 0);
     auto* dto = new QHBoxLayout();
     edDtoGlobal = new QLineEdit(p);
     edDtoGlobal->setObjectName("edDtoGlobal");
@@ -93,12 +92,11 @@ void PanelCabecera::CrearFechaEstadoDescuento(QWidget* p) {
     dto->addWidget(edDtoGlobal);
     dto->addWidget(new QLabel(QStringLiteral("%"), p));
     dto->addStretch();
-    rejilla->addLayout(dto, 2, 1);
+    rejilla.addLayout(dto, 2, 1);
 }
 
-void PanelCabecera::CrearLogotipo(QWidget* p) {
-    auto* rejilla = static_cast<QGridLayout*>(p->layout());
-    rejilla->addWidget(new QLabel(QStringLiteral("Logotipo : "), p), 3, 0);
+void PanelCabecera::CrearLogotipo(QWidget* p, QGridLayout& rejilla) {
+    rejilla.addWidget(new QLabel(QStringLiteral("Logotipo : "), p), 3, 0);
     auto* logo = new QHBoxLayout();
     edLogotipo = new QLineEdit(p);
     edLogotipo->setObjectName("edLogotipo");
@@ -108,7 +106,7 @@ void PanelCabecera::CrearLogotipo(QWidget* p) {
     buDialogo->setText(QStringLiteral("..."));
     PonerHint(buDialogo, TextoQt(textos::kHintLogotipo));
     logo->addWidget(buDialogo);
-    rejilla->addLayout(logo, 3, 1, 1, 3);
+    rejilla.addLayout(logo, 3, 1, 1, 3);
 }
 
 QWidget* PanelCabecera::CrearDatosCliente(QWidget* p) {

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QEvent;
+class QGridLayout;
 class QLayout;
 class QLineEdit;
 class QToolButton;
@@ -58,8 +59,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void CrearFechaEstadoDescuento(QWidget* pagina);
-    void CrearLogotipo(QWidget* pagina);
+    // The steps of CrearPagina, top to bottom.
+    void CrearFechaEstadoDescuento(QWidget* pagina, QGridLayout& rejilla);
+    void CrearLogotipo(QWidget* pagina, QGridLayout& rejilla);
     QWidget* CrearDatosCliente(QWidget* pagina);
     void Vigilar();
     // The checks of the boxes, run by their watchers (CajaValidada) when a box is left and by
