@@ -25,6 +25,11 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace presupuestos {
 namespace {
@@ -260,6 +265,26 @@ TEST_F(EditorDePresupuestos, LosTextosSeImprimenEnLaLetraDeSusCajas) {
         EXPECT_DOUBLE_EQ(hallado->fuente.pixeles, c.pixeles) << c.texto;
         EXPECT_FALSE(hallado->fuente.negrita) << c.texto;
     }
+}
+
+// The forms apply every edit through the core's edit objects: no source of the program's forms
+// opens, stores, deletes or drops a table row, or sets a field, through a table cursor.
+TEST(FormasDePresupuestos, NingunaFormaEscribeConUnCursorDeTabla) {
+    static const std::regex escribe(
+        R"((\.|->)(anadir|insertar|editar|grabar|borrar|cancelar|ponerCampo)\s*\()");
+    const auto raiz =
+        std::filesystem::path(VORN_DATA).parent_path() / "src" / "presupuestos" / "formas";
+    std::vector<std::string> escrituras;
+    for (const auto& f : std::filesystem::directory_iterator(raiz)) {
+        if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+        std::ifstream in(f.path());
+        std::string linea;
+        for (int n = 1; std::getline(in, linea); ++n)
+            if (std::regex_search(linea, escribe))
+                escrituras.push_back(f.path().filename().string() + ":" + std::to_string(n) + ": " +
+                                     linea);
+    }
+    EXPECT_EQ(escrituras, std::vector<std::string>{});
 }
 
 } // namespace
