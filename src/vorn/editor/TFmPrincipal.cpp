@@ -198,81 +198,96 @@ void TFmPrincipal::VaciarTablasBloque() {
     VaciarBloques(bd);
 }
 
-void TFmPrincipal::Iniciar() {
+void TFmPrincipal::LeerMarcaFallo(std::string& finCorrecto, std::string& dataPrefix) const {
     namespace reg = plataforma::registro;
-    mPasos.clear();
-    std::string finCorrecto;
-    std::string dataPrefix;
-    {
-        reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
-        if (r.abrirClave(compartido::claves::Principal, true)) {
-            finCorrecto = r.leerTexto(compartido::valores::FinCorrecto);
-            dataPrefix = r.leerTexto(compartido::valores::DataPrefix);
-        }
+    reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
+    if (r.abrirClave(compartido::claves::Principal, true)) {
+        finCorrecto = r.leerTexto(compartido::valores::FinCorrecto);
+        dataPrefix = r.leerTexto(compartido::valores::DataPrefix);
     }
-    mPasos << QStringLiteral("LeerRegistro");
+}
 
+void TFmPrincipal::BorrarMarcaFallo() const {
+    namespace reg = plataforma::registro;
+    reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
+    r.abrirClave(compartido::claves::Principal, true);
+    r.escribirTexto(compartido::valores::FinCorrecto, "");
+}
+
+void TFmPrincipal::CargarDatos() {
     plataforma::ui::protegido([&] { CargarPrefijoDatos(mCtx); });
     if (!mCtx.DirPrograma.empty()) {
         plataforma::ui::ponerDirectorioAyuda(QString::fromStdString(mCtx.DirPrograma) +
                                              QStringLiteral("/Ayuda"));
     }
-    mPasos << QStringLiteral("CargarPrefijoDatos");
+}
 
+bool TFmPrincipal::LimpiarDatos() {
     // What a run killed half-way left in the data folder goes before anything reads it. A
     // second start never gets here, so no run of ours is using those entries. An update of the
     // catalogue a kill interrupted is finished or undone before any table is opened.
-    if (!mCtx.PrefijoDatos.empty()) {
-        if (RecuperarActualizacion()) {
-            mPasos << QStringLiteral("Reiniciar");
-            return;
-        }
-        plataforma::ui::protegido([&] {
-            plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
-            LimpiarRestos(bd);
-        });
+    if (mCtx.PrefijoDatos.empty()) {
+        return true;
     }
-    mPasos << QStringLiteral("LimpiarRestos");
-
-    bool recuperado = false;
-    plataforma::ui::protegido([&] { recuperado = RecuperarEsquema(finCorrecto, dataPrefix); });
-    mPasos << QStringLiteral("RecuperarEsquema");
-
-    HabilitarBotonesPresupuestos();
-    mPasos << QStringLiteral("BotonesPresupuestos");
-
-    // The crash marker is emptied only when nothing is left to recover.
-    if (recuperado) {
-        plataforma::ui::protegido([&] {
-            reg::Registro r(reg::Raiz::Usuarios, mCtx.FicheroRegistro);
-            r.abrirClave(compartido::claves::Principal, true);
-            r.escribirTexto(compartido::valores::FinCorrecto, "");
-        });
+    if (RecuperarActualizacion()) {
+        return false;
     }
-    mPasos << QStringLiteral("FinCorrecto");
+    plataforma::ui::protegido([&] {
+        plataforma::datos::Conexion bd(mCtx.PrefijoDatos);
+        LimpiarRestos(bd);
+    });
+    return true;
+}
 
-    plataforma::ui::protegido([&] { VaciarTablasBloque(); });
-    mPasos << QStringLiteral("VaciarBloque");
-
-    mPaletas->Ocultar();
-    plataforma::ui::protegido([&] { CrearDocumento(); });
-    mPasos << QStringLiteral("CrearDocumento");
-
+void TFmPrincipal::PrepararSinEsquema() {
     mPistasALaVentana = true;
     for (int i = 0; i < BarraEstado::kPaneles; ++i) {
         mBarraEstado.PonerPanel(i, {});
     }
     MostrarTipoPagina();
     HabilitarMenus(true);
-    mPasos << QStringLiteral("HabilitarMenus");
+}
 
-    plataforma::ui::protegido([&] { RecargarPuntosConexion(); });
-    mPasos << QStringLiteral("CargarPuntosConexion");
-
+void TFmPrincipal::MostrarVentana() {
     setWindowTitle(QString::fromUtf8(kTitulo));
     mArea->MostrarFondo();
     plataforma::ui::MostrarPrincipal(*this, plataforma::ui::Presentacion::Maximizada);
     mArea->PnCADResize();
+}
+
+void TFmPrincipal::Iniciar() {
+    mPasos.clear();
+    std::string finCorrecto;
+    std::string dataPrefix;
+    LeerMarcaFallo(finCorrecto, dataPrefix);
+    mPasos << QStringLiteral("LeerRegistro");
+    CargarDatos();
+    mPasos << QStringLiteral("CargarPrefijoDatos");
+    if (!LimpiarDatos()) {
+        mPasos << QStringLiteral("Reiniciar");
+        return;
+    }
+    mPasos << QStringLiteral("LimpiarRestos");
+    bool recuperado = false;
+    plataforma::ui::protegido([&] { recuperado = RecuperarEsquema(finCorrecto, dataPrefix); });
+    mPasos << QStringLiteral("RecuperarEsquema");
+    HabilitarBotonesPresupuestos();
+    mPasos << QStringLiteral("BotonesPresupuestos");
+    // The crash marker is emptied only when nothing is left to recover.
+    if (recuperado) {
+        plataforma::ui::protegido([&] { BorrarMarcaFallo(); });
+    }
+    mPasos << QStringLiteral("FinCorrecto");
+    plataforma::ui::protegido([&] { VaciarTablasBloque(); });
+    mPasos << QStringLiteral("VaciarBloque");
+    mPaletas->Ocultar();
+    plataforma::ui::protegido([&] { CrearDocumento(); });
+    mPasos << QStringLiteral("CrearDocumento");
+    PrepararSinEsquema();
+    mPasos << QStringLiteral("HabilitarMenus");
+    plataforma::ui::protegido([&] { RecargarPuntosConexion(); });
+    mPasos << QStringLiteral("CargarPuntosConexion");
+    MostrarVentana();
     mPasos << QStringLiteral("Mostrar");
     QEventLoop bucle;
     mBucle = &bucle;

@@ -138,6 +138,16 @@ private:
     void LeerMarcas();
 
     // Steps of Iniciar.
+    // The crash marker "FinCorrecto" and the data folder the crashed run used.
+    void LeerMarcaFallo(std::string& finCorrecto, std::string& dataPrefix) const;
+    void BorrarMarcaFallo() const;
+    // Loads the data folder and points the help at the installation.
+    void CargarDatos();
+    // Clears what a killed run left; false when an update recovered this program's own file.
+    bool LimpiarDatos();
+    // Empty panels, hints to the window and the no-schematic state.
+    void PrepararSinEsquema();
+    void MostrarVentana();
     bool RecuperarEsquema(const std::string& finCorrecto, const std::string& dataPrefix);
     // Finishes or undoes an update a kill interrupted; true (the user told) when it replaced
     // this program's own file, which then must be started again.
