@@ -76,6 +76,18 @@ void BarraEstado::PonerPanel(int i, const QString& texto) {
     mPaneles[i]->setText(texto);
 }
 
+void BarraEstado::MostrarTipo(const QString& tipo) {
+    PonerPanel(0, tipo);
+}
+
+void BarraEstado::MostrarPagina(int actual, int total) {
+    PonerPanel(1, QStringLiteral("Pág. %1 de %2").arg(actual).arg(total));
+}
+
+void BarraEstado::MostrarPaginaGenerada(int pagina) {
+    PonerPanel(1, QStringLiteral("Generando Pg. ") + QString::number(pagina));
+}
+
 void BarraEstado::MostrarZoom(double zoom) {
     PonerPanel(2, QString::number(plataforma::RedondearEntero(zoom)) + QStringLiteral(" %"));
 }
@@ -83,6 +95,10 @@ void BarraEstado::MostrarZoom(double zoom) {
 void BarraEstado::MostrarCoordenadas(double x, double y) {
     PonerPanel(3, QStringLiteral("X= ") + cuatroCifras(x));
     PonerPanel(4, QStringLiteral("Y= ") + cuatroCifras(y));
+}
+
+void BarraEstado::MostrarPista(const QString& pista) {
+    PonerPanel(5, pista);
 }
 
 void BarraEstado::PonerMensaje(const QString& texto) {

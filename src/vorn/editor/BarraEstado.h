@@ -26,10 +26,17 @@ public:
 
     QString Panel(int i) const;
     void PonerPanel(int i, const QString& texto);
+    // Panel 0: the page's or the installation's type ("SMATV"), or nothing.
+    void MostrarTipo(const QString& tipo);
+    // Panel 1: "Pág. 2 de 3"; while the generator draws, "Generando Pg. 2".
+    void MostrarPagina(int actual, int total);
+    void MostrarPaginaGenerada(int pagina);
     // Panel 2: the zoom in percent, rounded ("####0 %").
     void MostrarZoom(double zoom);
     // Panels 3 and 4: the cursor's drawing coordinates, at least four digits each.
     void MostrarCoordenadas(double x, double y);
+    // Panel 5: the application's current hint.
+    void MostrarPista(const QString& pista);
 
     void PonerMensaje(const QString& texto);
     QString Mensaje() const;

@@ -115,8 +115,7 @@ void tsCADChange(TFmPrincipal& ventana) {
     const int indice = ventana.tsCAD()->currentIndex();
     if (e == nullptr || indice < 0) return;
     if (indice + 1 != e->PaginaActual) ui::protegido([&] { e->IrAPagina(indice + 1); });
-    ventana.BarraEstado().PonerPanel(
-        1, QStringLiteral("Pág. %1 de %2").arg(e->PaginaActual).arg(e->NumPaginas));
+    ventana.BarraEstado().MostrarPagina(e->PaginaActual, e->NumPaginas);
     ventana.MostrarTipoPagina();
     // A page that could not be opened leaves the tab of the page shown.
     if (ventana.tsCAD()->currentIndex() != e->PaginaActual - 1) {

@@ -24,31 +24,30 @@ using plataforma::ui::servicios;
 // ---- Status bar -------------------------------------------------------------------------
 
 void TFmPrincipal::MostrarHint(const QString& pista) {
-    mBarraEstado.PonerPanel(5, pista);
+    mBarraEstado.MostrarPista(pista);
 }
 
 void TFmPrincipal::MostrarTipoPagina() {
     static const char* const kTipos[] = {"", "MATV", "SMATV", "SCATV", "ICT"};
     const int t = mEsquema != nullptr ? mEsquema->TipoPagina : 0;
-    mBarraEstado.PonerPanel(0, t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
+    mBarraEstado.MostrarTipo(t >= 1 && t <= 4 ? QString::fromLatin1(kTipos[t]) : QString());
 }
 
 void TFmPrincipal::MostrarNumeroPagina() {
     if (mEsquema == nullptr) {
         return;
     }
-    mBarraEstado.PonerPanel(
-        1, QStringLiteral("Pág. %1 de %2").arg(mEsquema->PaginaActual).arg(mEsquema->NumPaginas));
+    mBarraEstado.MostrarPagina(mEsquema->PaginaActual, mEsquema->NumPaginas);
     // The tab change opens that page.
     mArea->tsCAD()->setCurrentIndex(mEsquema->PaginaActual - 1);
 }
 
 void TFmPrincipal::MostrarTipoInstalacion(TFmPrincipal& ventana, const QString& texto) {
-    ventana.BarraEstado().PonerPanel(0, texto);
+    ventana.BarraEstado().MostrarTipo(texto);
 }
 
 void TFmPrincipal::MostrarPaginaGenerada(TFmPrincipal& ventana, int pagina) {
-    ventana.BarraEstado().PonerPanel(1, QStringLiteral("Generando Pg. ") + QString::number(pagina));
+    ventana.BarraEstado().MostrarPaginaGenerada(pagina);
 }
 
 plataforma::cadvista::VistaCad* TFmPrincipal::OCXDbCAD() const {
