@@ -113,6 +113,22 @@ void AreaDibujo::VaciarPestanas() {
     }
 }
 
+void AreaDibujo::PonerPestanas(int paginas, int actual) {
+    const QSignalBlocker bloqueo(mPestanas);
+    while (mPestanas->count() > paginas) {
+        mPestanas->removeTab(mPestanas->count() - 1);
+    }
+    while (mPestanas->count() < paginas) {
+        mPestanas->addTab(QStringLiteral("Pág ") + QString::number(mPestanas->count() + 1));
+    }
+    mPestanas->setCurrentIndex(actual - 1);
+}
+
+void AreaDibujo::MarcarPestana(int actual) {
+    const QSignalBlocker bloqueo(mPestanas);
+    mPestanas->setCurrentIndex(actual - 1);
+}
+
 // ---- View commands ----------------------------------------------------------------------
 
 void AreaDibujo::imZoomInClick() {

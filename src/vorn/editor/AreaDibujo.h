@@ -49,6 +49,10 @@ public:
     void OcultarAlCerrar();
     // Removes every tab without opening a page.
     void VaciarPestanas();
+    // One tab per page ("Pág 1", ...), with page actual's tab current; no page is opened.
+    void PonerPestanas(int paginas, int actual);
+    // Makes page actual's tab current without opening it.
+    void MarcarPestana(int actual);
 
     void imZoomInClick();
     void imZoomOutClick();

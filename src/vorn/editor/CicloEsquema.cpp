@@ -33,8 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,18 +118,9 @@ void CicloEsquemaVentana::Marcar(const char* accion, bool marcado) {
 }
 
 void CicloEsquemaVentana::PestanasPaginas() {
-    TEsquema& e = *mVentana.Esquema();
-    QTabBar* pestanas = mVentana.tsCAD();
-    // Building the tabs must not open pages.
-    const QSignalBlocker bloqueo(pestanas);
-    while (pestanas->count() > 0) {
-        pestanas->removeTab(pestanas->count() - 1);
-    }
-    for (int i = 1; i <= e.NumPaginas; ++i) {
-        pestanas->addTab(QStringLiteral("Pág ") + QString::number(i));
-    }
-    pestanas->setCurrentIndex(0);
-    mVentana.AreaDibujo().PnCADResize(); // a bar that had no tab yet had no height
+    AreaDibujo& area = mVentana.AreaDibujo();
+    area.PonerPestanas(mVentana.Esquema()->NumPaginas, 1);
+    area.PnCADResize(); // a bar that had no tab yet had no height
 }
 
 void CicloEsquemaVentana::MontarVista(const CodigoEsquema& codigo, bool nuevo) {

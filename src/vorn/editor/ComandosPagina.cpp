@@ -11,7 +11,6 @@
 #include "vorn/modelo/Paginas.h"
 
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QTabBar>
 
 #include <algorithm>
@@ -40,15 +39,6 @@ void LeerTipoYModo(TEsquema& e) {
                                : fila->Tipo == "I" ? 4
                                                    : 0;
     e.PonerTipoYModo(static_cast<std::uint16_t>(tipo | (modo << 8)));
-}
-
-void AjustarPestanas(TFmPrincipal& ventana, int paginas) {
-    QTabBar* pestanas = ventana.tsCAD();
-    const QSignalBlocker bloqueo(pestanas);
-    while (pestanas->count() > paginas) pestanas->removeTab(pestanas->count() - 1);
-    while (pestanas->count() < paginas)
-        pestanas->addTab(QStringLiteral("Pág ") + QString::number(pestanas->count() + 1));
-    if (TEsquema* e = ventana.Esquema()) pestanas->setCurrentIndex(e->PaginaActual - 1);
 }
 
 void GuardarNumPaginas(TFmPrincipal& ventana, TEsquema& e) {
@@ -119,8 +109,7 @@ void tsCADChange(TFmPrincipal& ventana) {
     ventana.MostrarTipoPagina();
     // A page that could not be opened leaves the tab of the page shown.
     if (ventana.tsCAD()->currentIndex() != e->PaginaActual - 1) {
-        const QSignalBlocker bloqueo(ventana.tsCAD());
-        ventana.tsCAD()->setCurrentIndex(e->PaginaActual - 1);
+        ventana.AreaDibujo().MarcarPestana(e->PaginaActual);
     }
 }
 
@@ -138,7 +127,7 @@ void imNuevaPagClick(TFmPrincipal& ventana) {
             if (ui::protegido([&] {
                     AnadirPagina(*e, e->Tablas(), CodigoEsquema(e->Codigo), dialogo.Cambio());
                 })) {
-                AjustarPestanas(ventana, e->NumPaginas);
+                ventana.AreaDibujo().PonerPestanas(e->NumPaginas, e->PaginaActual);
                 ventana.MostrarNumeroPagina();
                 ventana.MostrarTipoPagina();
             }
@@ -174,7 +163,7 @@ void imBorrarPgClick(TFmPrincipal& ventana) {
             ui::mostrarMensaje(QString::fromUtf8(CicloEsquemaVentana::kNoLocalizado),
                                ui::tituloAplicacion(), ui::Icono::Ninguno);
         } else if (hecho) {
-            AjustarPestanas(ventana, e->NumPaginas);
+            ventana.AreaDibujo().PonerPestanas(e->NumPaginas, e->PaginaActual);
             ventana.MostrarNumeroPagina();
         }
     }
