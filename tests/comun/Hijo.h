@@ -50,11 +50,15 @@ inline std::string Nombre(const QObject& o) {
 }
 
 // The object at `nombre` ("padre/hijo" names one inside another) that is a T; when there is
-// none, `falta` says why.
+// none, `falta` says why. An empty name finds nothing: Qt would match every unnamed control.
 template <class T>
 T* Buscar(const QObject& ventana, const QString& nombre, std::string& falta) {
     const QObject* dentro = &ventana;
     const QStringList partes = nombre.split(QLatin1Char('/'));
+    if (partes.contains(QString())) {
+        falta = "a name is empty";
+        return nullptr;
+    }
     for (int i = 0; i + 1 < partes.size(); ++i) {
         dentro = dentro->findChild<QObject*>(partes[i]);
         if (dentro == nullptr) {

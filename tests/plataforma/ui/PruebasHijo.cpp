@@ -25,13 +25,15 @@ using pruebas::HijoSiHay;
 
 namespace {
 
-// A dialog with a panel holding a box and its label, and a second box outside the panel.
+// A dialog with a panel holding a box, its label and a box without a name, and a second box
+// outside the panel.
 struct Ventana {
     QDialog dialogo;
     QWidget* panel = new QWidget(&dialogo);
     QLineEdit* nombre = new QLineEdit(panel);
     QLabel* etiqueta = new QLabel(panel);
     QLineEdit* notas = new QLineEdit(&dialogo);
+    QLineEdit* sinNombre = new QLineEdit(panel);
     Ventana() {
         dialogo.setObjectName(QStringLiteral("FmPrueba"));
         panel->setObjectName(QStringLiteral("PnDatos"));
@@ -98,6 +100,10 @@ TEST(Hijo, DaElControlPorSuRutaONombraLoQueFalta) {
          "way"},
         {"LbNombre", nullptr,
          "control \"LbNombre\" (QLineEdit) of FmPrueba (QDialog): it is a QLabel"},
+        // Qt matches any unnamed control by an empty name; the lookup does not.
+        {"", nullptr, "control \"\" (QLineEdit) of FmPrueba (QDialog): a name is empty"},
+        {"PnDatos/", nullptr,
+         "control \"PnDatos/\" (QLineEdit) of FmPrueba (QDialog): a name is empty"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -116,12 +122,12 @@ TEST(Hijo, DaElControlPorSuRutaONombraLoQueFalta) {
 TEST(Hijo, ElUnicoDeSuTipoHaDeSerUnoSolo) {
     Ventana v;
     EXPECT_EQ(Ver([&] { return Hijo<QLabel>(v.dialogo); }).hallado, v.etiqueta);
-    // A window nameless and with two boxes.
+    // A window nameless and with three boxes.
     v.dialogo.setObjectName({});
     const Visto dos = Ver([&] { return Hijo<QLineEdit>(v.dialogo); });
     EXPECT_TRUE(dos.detenido);
     EXPECT_EQ(dos.fallos,
-              std::vector<std::string>{Fallo("the only QLineEdit of QDialog: there are 2")});
+              std::vector<std::string>{Fallo("the only QLineEdit of QDialog: there are 3")});
     const Visto ninguno = Ver([&] { return Hijo<QPushButton>(v.dialogo); });
     EXPECT_TRUE(ninguno.detenido);
     EXPECT_EQ(ninguno.fallos,
