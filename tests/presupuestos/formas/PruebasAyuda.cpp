@@ -1,5 +1,6 @@
 // F1 in the program's windows: the topic of the focused control's own help context, else the
 // window's.
+#include "comun/Hijo.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/TfmConfiguracion.h"
 #include "presupuestos/formas/TfmPedidos.h"
@@ -69,12 +70,10 @@ TEST_F(AyudaF1, AbreElContextoDelControlConElFocoOElDeLaVentana) {
         SCOPED_TRACE(std::string(c.ventana) + "." + c.control);
         ui->olvidar();
         const auto ventana = c.crear(Bd());
-        auto* control = ventana->findChild<QWidget*>(c.control);
-        ASSERT_NE(control, nullptr);
+        auto* control = pruebas::Hijo<QWidget>(*ventana, c.control);
         control->setEnabled(true); // list buttons wait for a row
         control->setFocus();
-        auto* f1 = ventana->findChild<QShortcut*>("atajoAyuda");
-        ASSERT_NE(f1, nullptr);
+        auto* f1 = pruebas::Hijo<QShortcut>(*ventana, "atajoAyuda");
         Q_EMIT f1->activated();
         const auto ayuda = ui->llamadas("ayuda");
         ASSERT_EQ(ayuda.size(), 1u);

@@ -5,6 +5,7 @@
 // and what the totals use. A watched box, or a source file that watches boxes, without a case
 // fails the table; and no source hangs a check on editingFinished itself.
 #include "comun/FuentesCajas.h"
+#include "comun/Hijo.h"
 #include "comun/ModalEmulado.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
@@ -44,7 +45,7 @@ void Escribir(QLineEdit* caja, const std::string& texto) {
 }
 
 void ElegirFamilia(QWidget& ventana, const QString& nodo) {
-    auto* arbol = ventana.findChild<QTreeWidget*>(QStringLiteral("tvFamilias"));
+    auto* arbol = pruebas::Hijo<QTreeWidget>(ventana, QStringLiteral("tvFamilias"));
     for (QTreeWidgetItemIterator it(arbol); *it; ++it)
         if ((*it)->text(0) == nodo) arbol->setCurrentItem(*it);
     ASSERT_EQ(arbol->currentItem()->text(0), nodo);
@@ -125,15 +126,15 @@ const Salida kSalidas[] = {
      [](QDialog&, QLineEdit* caja, const Ventana&) { Tecla(caja, Qt::Key_Tab); }},
     {"clic en otro control", false, false,
      [](QDialog& d, QLineEdit*, const Ventana& v) {
-         Clic(d.findChild<QWidget*>(QString::fromLatin1(v.otro)));
+         Clic(pruebas::Hijo<QWidget>(d, QString::fromLatin1(v.otro)));
      }},
     {"cerrar", true, false,
      [](QDialog& d, QLineEdit*, const Ventana& v) {
-         Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(v.cerrar)));
+         Clic(pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(v.cerrar)));
      }},
     {"imprimir", false, true,
      [](QDialog& d, QLineEdit*, const Ventana&) {
-         Clic(d.findChild<QAbstractButton*>(QStringLiteral("buImprimir")));
+         Clic(pruebas::Hijo<QAbstractButton>(d, QStringLiteral("buImprimir")));
      }},
 };
 
@@ -307,13 +308,13 @@ TEST_P(TablaCajasConModal, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                     pruebas::Activar(d);
                     for (CajaValidada* c : d.findChildren<CajaValidada*>())
                         vigiladas.insert(c->Caja().objectName().toStdString());
-                    auto* edit = d.findChild<QLineEdit*>(QString::fromStdString(caja.nombre));
-                    ASSERT_NE(edit, nullptr);
+                    auto* edit = pruebas::Hijo<QLineEdit>(d, QString::fromStdString(caja.nombre));
                     ASSERT_NE(CajaValidada::De(*edit), nullptr) << "not watched";
-                    if (salida.imprime && !d.findChild<QAbstractButton*>("buImprimir")) {
+                    if (salida.imprime && !pruebas::HijoSiHay<QAbstractButton>(d, "buImprimir")) {
                         sinSalida = true; // the window does not print
                         if (ventana.preguntaAlCerrar) ui->responder(BtSi);
-                        Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(ventana.cerrar)));
+                        Clic(
+                            pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(ventana.cerrar)));
                         return;
                     }
                     // No printer is chosen: the print stops after the header is stored.
@@ -339,11 +340,12 @@ TEST_P(TablaCajasConModal, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                         ui->responder(BtSi);
                     salida.salir(d, edit, ventana);
                     Procesar();
-                    if (auto* t = d.findChild<QTableWidget*>(QStringLiteral("sgResumen")))
+                    if (auto* t = pruebas::HijoSiHay<QTableWidget>(d, QStringLiteral("sgResumen")))
                         resumen = t->item(7, 0)->text();
                     if (d.isVisible()) {
                         if (ventana.preguntaAlCerrar) ui->responder(BtSi);
-                        Clic(d.findChild<QAbstractButton*>(QString::fromLatin1(ventana.cerrar)));
+                        Clic(
+                            pruebas::Hijo<QAbstractButton>(d, QString::fromLatin1(ventana.cerrar)));
                     }
                 });
                 if (sinSalida) continue;

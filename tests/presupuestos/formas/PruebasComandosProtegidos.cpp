@@ -1,6 +1,7 @@
 // A command whose work throws, reached through Qt as a person reaches it (a click, a typed box
 // left), shows the error, returns to Qt normally and leaves the window open with what was typed.
 
+#include "comun/Hijo.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/TfmCabeceras.h"
@@ -78,7 +79,7 @@ TEST_F(ComandosProtegidos, UnCierreQueNoPuedeGrabarDejaLaVentanaAbierta) {
         {"fmPedidos", "\"Pedidos\"", "INSERT INTO \"Pedidos\" (\"NumeroPedido\") VALUES ('P-1')",
          "buCerrar", true,
          [](QDialog& d) {
-             d.findChild<QPlainTextEdit*>("meObservaciones")->setPlainText("Urgente");
+             pruebas::Hijo<QPlainTextEdit>(d, "meObservaciones")->setPlainText("Urgente");
          },
          [](ServiciosUIGuion& servicios, Conexion& bd, const Guion& guion) {
              TfmPedidos f(bd);
@@ -88,7 +89,7 @@ TEST_F(ComandosProtegidos, UnCierreQueNoPuedeGrabarDejaLaVentanaAbierta) {
          Valor("Urgente")},
         {"fmCabeceras", "\"Cabeceras\"",
          "INSERT INTO \"Cabeceras\" (\"Codigo\", \"Descripcion\") VALUES (2, 'Dos')", "buAceptar",
-         false, [](QDialog& d) { d.findChild<QLineEdit*>("edNombre")->setText("Mástil"); },
+         false, [](QDialog& d) { pruebas::Hijo<QLineEdit>(d, "edNombre")->setText("Mástil"); },
          [](ServiciosUIGuion&, Conexion& bd, const Guion& guion) {
              TfmCabeceras f(bd);
              f.EditarCabecera(2);
@@ -98,7 +99,7 @@ TEST_F(ComandosProtegidos, UnCierreQueNoPuedeGrabarDejaLaVentanaAbierta) {
         // The family discount is stored on leaving its box, and again on closing.
         {"fmDescuentos", familias.c_str(), "", "buCerrar", false,
          [](QDialog& d) {
-             auto* caja = d.findChild<QLineEdit*>("edFamilia");
+             auto* caja = pruebas::Hijo<QLineEdit>(d, "edFamilia");
              QFocusEvent foco(QEvent::FocusIn, Qt::MouseFocusReason);
              QApplication::sendEvent(caja, &foco);
              caja->setText("20");
@@ -120,7 +121,7 @@ TEST_F(ComandosProtegidos, UnCierreQueNoPuedeGrabarDejaLaVentanaAbierta) {
             Bd().ejecutar(std::string("CREATE TEMP TRIGGER \"bloqueo\" BEFORE UPDATE ON ") +
                           c.tabla + " BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
             c.teclear(d);
-            auto* cerrar = d.findChild<QPushButton*>(c.cerrar);
+            auto* cerrar = pruebas::Hijo<QPushButton>(d, c.cerrar);
             cerrar->click();
             EXPECT_FALSE(cerrada);
             EXPECT_FALSE(ui->mensajes().empty());
@@ -145,7 +146,7 @@ TEST_F(ComandosProtegidos, UnaOrdenDeLaVentanaPrincipalSinDatosLoDiceYSigue) {
     w.show();
     std::vector<std::function<void()>> ordenes;
     for (const char* boton : {"buPresupuestos", "buPedidos", "buCabeceras"})
-        ordenes.push_back([&w, boton] { w.findChild<QToolButton*>(boton)->click(); });
+        ordenes.push_back([&w, boton] { pruebas::Hijo<QToolButton>(w, boton)->click(); });
     for (QAction* a : w.menuBar()->actions().front()->menu()->actions())
         if (a->text() == "&Presupuestos" || a->text() == "Pe&didos" || a->text() == "Ca&beceras")
             ordenes.push_back([a] { a->trigger(); });

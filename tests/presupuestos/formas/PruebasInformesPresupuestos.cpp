@@ -1,5 +1,6 @@
 #include "presupuestos/formas/InformesPresupuestos.h"
 
+#include "comun/Hijo.h"
 #include "comun/ImpresoraPdf.h"
 #include "plataforma/informe/ImpresoraSesion.h"
 #include "plataforma/informe/VistaInforme.h"
@@ -350,7 +351,7 @@ TEST_F(Informes, VistaPreliminarDeUnaPaginaYZoom) {
     EXPECT_EQ(vista.windowTitle(), "Vista Preliminar del Presupuesto");
     EXPECT_EQ(vista.Vista().NumPaginas(), 1);
     EXPECT_FALSE(vista.SelectorPagina()->isVisibleTo(&vista));
-    EXPECT_EQ(vista.findChild<QLabel*>("lbPaginaFija")->text(), "1");
+    EXPECT_EQ(pruebas::Hijo<QLabel>(vista, "lbPaginaFija")->text(), "1");
     EXPECT_EQ(vista.SelectorZoom()->value(), 100);
     vista.resize(1000, 700);
     vista.buMostrarAnchoClick();

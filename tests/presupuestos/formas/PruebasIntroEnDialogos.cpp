@@ -3,6 +3,7 @@
 // never a browse ("...") or helper button; and no button but the accept one is ever a default
 // button. The dialogs come from the sources: one without a case fails. Enter that presses the
 // accept button checks the boxes first, as the button does, and a refusal keeps the window open.
+#include "comun/Hijo.h"
 #include "comun/IntroEnDialogos.h"
 #include "plataforma/informe/Informe.h"
 #include "presupuestos/comun/EntornoFormas.h"
@@ -98,13 +99,12 @@ TEST_F(IntroEnDialogos, IntroEnUnaCajaPulsaElBotonAceptarONada) {
         pruebas::Activar(*d);
         // A window may wait for a row or a choice before its accept button is enabled; Enter then
         // presses nothing, which says nothing of which button it would press.
-        if (auto* b = d->findChild<QPushButton*>(QString::fromStdString(aceptar)))
+        if (auto* b = pruebas::HijoSiHay<QPushButton>(*d, QString::fromStdString(aceptar)))
             b->setEnabled(true);
         EXPECT_EQ(pruebas::OtrosBotonesPorDefecto(*d, aceptar), std::set<std::string>{});
         if (caso.aceptar) {
-            auto* b = d->findChild<QPushButton*>(QString::fromStdString(aceptar));
-            ASSERT_NE(b, nullptr) << "no button " << aceptar;
-            EXPECT_TRUE(b->isDefault());
+            EXPECT_TRUE(
+                pruebas::Hijo<QPushButton>(*d, QString::fromStdString(aceptar))->isDefault());
         }
         for (const auto& [caja, pulsados] : pruebas::IntroEnCadaCaja(*d)) {
             const auto propia = caso.propias.find(caja);
@@ -130,7 +130,7 @@ TEST_F(IntroEnDialogos, IntroEnLaConfiguracionCompruebaLaTasaYCierraGuardando) {
     for (int i = 0; i < 2; ++i) ui->responderFichero(std::nullopt);
     ui->manejarUnaVez(QStringLiteral("fmConfiguracion"), [&](QDialog& d) {
         pruebas::Activar(d);
-        auto* iva = d.findChild<QLineEdit*>(QStringLiteral("edIva"));
+        auto* iva = pruebas::Hijo<QLineEdit>(d, QStringLiteral("edIva"));
         iva->setFocus();
         pruebas::Escribir(iva, QStringLiteral("16,5"));
         pruebas::Tecla(iva, Qt::Key_Return);

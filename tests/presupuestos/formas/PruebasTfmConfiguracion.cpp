@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmConfiguracion.h"
 
+#include "comun/Hijo.h"
 #include "comun/Teclear.h"
 #include "plataforma/base/Error.h"
 #include "presupuestos/comun/EntornoFormas.h"
@@ -24,9 +25,7 @@ protected:
             [this]() -> plataforma::datos::Conexion& { return Bd(); });
     }
     static QLineEdit* Edit(QWidget& w, const char* nombre) {
-        auto* e = w.findChild<QLineEdit*>(nombre);
-        EXPECT_NE(e, nullptr) << nombre;
-        return e;
+        return pruebas::Hijo<QLineEdit>(w, nombre);
     }
     TConfig Completa() {
         TConfig c = ConfigDePrueba();
@@ -186,14 +185,15 @@ TEST_F(Configuracion, HintEnLaBarraYRestauracion) {
     PonerManejadorHint([&](const QString& h) { recibido = h; });
     {
         auto f = Crear();
-        auto* cerrar = f->findChild<QPushButton*>("buCerrar");
+        auto* cerrar = pruebas::Hijo<QPushButton>(*f, "buCerrar");
         QStatusTipEvent ev(cerrar->statusTip());
         QApplication::sendEvent(cerrar, &ev);
-        EXPECT_EQ(f->findChild<QStatusBar*>()->currentMessage(), "Cierra la pantalla");
-        auto* mas = f->findChild<QPushButton*>("buMas");
+        // The window's one status bar, which has no name.
+        EXPECT_EQ(pruebas::Hijo<QStatusBar>(*f)->currentMessage(), "Cierra la pantalla");
+        auto* mas = pruebas::Hijo<QPushButton>(*f, "buMas");
         QStatusTipEvent ev2(mas->statusTip());
         QApplication::sendEvent(mas, &ev2);
-        EXPECT_EQ(f->findChild<QStatusBar*>()->currentMessage(),
+        EXPECT_EQ(pruebas::Hijo<QStatusBar>(*f)->currentMessage(),
                   "Abre el diálogo para la selección del logotipo");
         EXPECT_EQ(mas->toolTip(), "Seleccionar fichero");
         EXPECT_TRUE(recibido.isEmpty());
@@ -211,21 +211,21 @@ TEST_F(Configuracion, DescuentosSeAbrenDesdeAqui) {
     QString barraDescuentos;
     ui->manejar("fmDescuentos", [&](QDialog& d) {
         // While the discount dialog is up, hints go to its own bar.
-        auto* cerrar = d.findChild<QPushButton*>("buCerrar");
+        auto* cerrar = pruebas::Hijo<QPushButton>(d, "buCerrar");
         QStatusTipEvent ev(cerrar->statusTip());
         QApplication::sendEvent(cerrar, &ev);
-        barraDescuentos = d.findChild<QStatusBar*>()->currentMessage();
+        barraDescuentos = pruebas::Hijo<QStatusBar>(d)->currentMessage(); // its one bar
         d.reject();
         return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
     });
-    f->findChild<QPushButton*>("buDescuentos")->click();
+    pruebas::Hijo<QPushButton>(*f, "buDescuentos")->click();
     EXPECT_TRUE(ui->dialogos().contains("fmDescuentos"));
     EXPECT_EQ(barraDescuentos, "Cerrar");
-    // Back in the settings dialog, its own bar shows them again.
-    auto* mas = f->findChild<QPushButton*>("buMas");
+    // Back in the settings dialog, its own bar (its only one) shows them again.
+    auto* mas = pruebas::Hijo<QPushButton>(*f, "buMas");
     QStatusTipEvent ev(mas->statusTip());
     QApplication::sendEvent(mas, &ev);
-    EXPECT_EQ(f->findChild<QStatusBar*>()->currentMessage(),
+    EXPECT_EQ(pruebas::Hijo<QStatusBar>(*f)->currentMessage(),
               "Abre el diálogo para la selección del logotipo");
 }
 

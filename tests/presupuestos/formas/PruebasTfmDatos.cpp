@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmDatos.h"
 
+#include "comun/Hijo.h"
 #include "comun/Teclear.h"
 #include "plataforma/base/Error.h"
 #include "presupuestos/comun/EntornoFormas.h"
@@ -22,7 +23,7 @@ using plataforma::datos::Consulta;
 using plataforma::datos::Valor;
 
 QTreeWidgetItem* Nodo(QWidget& w, const QString& texto) {
-    auto* arbol = w.findChild<QTreeWidget*>("tvFamilias");
+    auto* arbol = pruebas::Hijo<QTreeWidget>(w, "tvFamilias");
     for (QTreeWidgetItemIterator it(arbol); *it; ++it)
         if ((*it)->text(0) == texto) return *it;
     return nullptr;
@@ -31,7 +32,7 @@ QTreeWidgetItem* Nodo(QWidget& w, const QString& texto) {
 void ElegirNodo(QWidget& w, const QString& texto) {
     QTreeWidgetItem* n = Nodo(w, texto);
     ASSERT_NE(n, nullptr) << texto.toStdString();
-    w.findChild<QTreeWidget*>("tvFamilias")->setCurrentItem(n);
+    pruebas::Hijo<QTreeWidget>(w, "tvFamilias")->setCurrentItem(n);
     pruebas::Procesar(); // a watched tree confirms the window's inputs first
 }
 
@@ -43,7 +44,7 @@ using Explorador = prueba::EntornoFormas;
 
 TEST_F(Explorador, ArbolYFamiliaElegida) {
     TfmDatos f(Bd());
-    auto* arbol = f.findChild<QTreeWidget*>("tvFamilias");
+    auto* arbol = pruebas::Hijo<QTreeWidget>(f, "tvFamilias");
     ASSERT_EQ(arbol->topLevelItemCount(), 2);
     EXPECT_EQ(arbol->topLevelItem(0)->text(0), "1000  Captación");
     EXPECT_EQ(arbol->topLevelItem(0)->child(1)->text(0), "1200  Amplificadores");
@@ -51,20 +52,20 @@ TEST_F(Explorador, ArbolYFamiliaElegida) {
               "1210  Amplificadores de mástil");
     // Until a family is chosen the whole catalogue shows.
     EXPECT_EQ(f.Acabados().numRegistros(), 7);
-    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
+    EXPECT_FALSE(pruebas::Hijo<QLineEdit>(f, "edCanal1")->isVisibleTo(&f));
 
     ElegirNodo(f, "1210  Amplificadores de mástil");
     EXPECT_EQ(f.Acabados().numRegistros(), 4);
     // The boxes follow the finish under the cursor.
     IrARef(f.Acabados(), "2350");
-    EXPECT_TRUE(f.findChild<QLineEdit*>("edCanal2")->isVisibleTo(&f));
-    EXPECT_EQ(f.findChild<QLabel*>("lbCanales")->text(), "Especifique los canales");
+    EXPECT_TRUE(pruebas::Hijo<QLineEdit>(f, "edCanal2")->isVisibleTo(&f));
+    EXPECT_EQ(pruebas::Hijo<QLabel>(f, "lbCanales")->text(), "Especifique los canales");
     IrARef(f.Acabados(), "2345");
-    EXPECT_TRUE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
-    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal2")->isVisibleTo(&f));
-    EXPECT_EQ(f.findChild<QLabel*>("lbCanales")->text(), "Especifique un canal");
+    EXPECT_TRUE(pruebas::Hijo<QLineEdit>(f, "edCanal1")->isVisibleTo(&f));
+    EXPECT_FALSE(pruebas::Hijo<QLineEdit>(f, "edCanal2")->isVisibleTo(&f));
+    EXPECT_EQ(pruebas::Hijo<QLabel>(f, "lbCanales")->text(), "Especifique un canal");
     IrARef(f.Acabados(), "2360");
-    EXPECT_FALSE(f.findChild<QLineEdit*>("edCanal1")->isVisibleTo(&f));
+    EXPECT_FALSE(pruebas::Hijo<QLineEdit>(f, "edCanal1")->isVisibleTo(&f));
 }
 
 TEST_F(Explorador, ElegirAcabadoConCanales) {
@@ -82,9 +83,9 @@ TEST_F(Explorador, ElegirAcabadoConCanales) {
             auto& dlg = static_cast<TfmDatos&>(d);
             ElegirNodo(dlg, "1210  Amplificadores de mástil");
             IrARef(dlg.Acabados(), c.ref);
-            dlg.findChild<QLineEdit*>("edCanal1")->setText(c.canal1);
-            dlg.findChild<QLineEdit*>("edCanal2")->setText(c.canal2);
-            dlg.findChild<QPushButton*>("buAceptar")->click();
+            pruebas::Hijo<QLineEdit>(dlg, "edCanal1")->setText(c.canal1);
+            pruebas::Hijo<QLineEdit>(dlg, "edCanal2")->setText(c.canal2);
+            pruebas::Hijo<QPushButton>(dlg, "buAceptar")->click();
             return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
         });
         EXPECT_EQ(f.ElegirAcabado(), c.resultado) << c.ref;
@@ -96,7 +97,7 @@ TEST_F(Explorador, CancelarYCanalNoValido) {
     {
         TfmDatos f(Bd());
         ui->manejarUnaVez("fmDatos", [](QDialog& d) {
-            d.findChild<QPushButton*>("buCancelar")->click();
+            pruebas::Hijo<QPushButton>(d, "buCancelar")->click();
             return plataforma::ui::ServiciosUIGuion::kResultadoDelDialogo;
         });
         EXPECT_EQ(f.ElegirAcabado(), "0");
@@ -139,8 +140,8 @@ TEST_F(Explorador, CancelarYCanalNoValido) {
 
 TEST_F(Explorador, BusquedaRapida) {
     TfmDatos f(Bd());
-    auto* busca = f.findChild<QLineEdit*>("edBusca");
-    auto* arbol = f.findChild<QTreeWidget*>("tvFamilias");
+    auto* busca = pruebas::Hijo<QLineEdit>(f, "edBusca");
+    auto* arbol = pruebas::Hijo<QTreeWidget>(f, "tvFamilias");
     busca->setText("amp");
     f.buBuscarClick();
     EXPECT_EQ(arbol->currentItem()->text(0), "1210  Amplificadores de mástil");
@@ -228,18 +229,18 @@ TEST_F(Descuentos, DescuentoDeAcabado) {
     {
         TfmDescuentos f(Bd());
         ElegirNodo(f, "1210  Amplificadores de mástil");
-        auto& modelo = f.findChild<RejillaTabla*>("dbgAcabados")->Modelo();
+        auto& modelo = pruebas::Hijo<RejillaTabla>(f, "dbgAcabados")->Modelo();
         IrARef(f.Acabados(), "2345");
         const int fila = f.Acabados().posicion();
         // Only "Dto.Venta" can be typed in.
         EXPECT_FALSE(modelo.setData(modelo.index(fila, 1), QString("otro")));
         EXPECT_TRUE(modelo.setData(modelo.index(fila, 3), QString("12.5")));
-        f.findChild<QToolButton*>("nvAceptar")->click();
+        pruebas::Hijo<QToolButton>(f, "nvAceptar")->click();
         // Refused: the grid shows why and stays usable.
         EXPECT_FALSE(modelo.setData(modelo.index(fila, 3), QString("150")));
         ASSERT_FALSE(ui->mensajes().empty());
         EXPECT_EQ(ui->mensajes().back().texto, "Descuento no válido");
-        f.findChild<QToolButton*>("nvCancelar")->click();
+        pruebas::Hijo<QToolButton>(f, "nvCancelar")->click();
         // A discount typed and left unstored when the dialog closes is kept.
         IrARef(f.Acabados(), "2350");
         EXPECT_TRUE(modelo.setData(modelo.index(f.Acabados().posicion(), 3), QString("")));

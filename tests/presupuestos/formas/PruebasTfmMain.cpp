@@ -1,6 +1,7 @@
 #include "presupuestos/formas/TfmMain.h"
 
 #include "compartido/ClavesRegistro.h"
+#include "comun/Hijo.h"
 #include "plataforma/registro/Registro.h"
 #include "presupuestos/comun/EntornoFormas.h"
 
@@ -37,11 +38,10 @@ TEST_F(VentanaPrincipal, MenusBotonesYPreguntaDeSalida) {
     EXPECT_EQ(Accion(w, "&Configuración")->statusTip(), "Activa la pantalla de configuración");
     for (const char* b :
          {"SpeedButton1", "buPresupuestos", "buPedidos", "buCabeceras", "buConfigurar"}) {
-        auto* boton = w.findChild<QToolButton*>(b);
-        ASSERT_NE(boton, nullptr) << b;
+        auto* boton = pruebas::Hijo<QToolButton>(w, b);
         EXPECT_EQ(boton->focusPolicy(), Qt::NoFocus);
     }
-    EXPECT_EQ(w.findChild<QToolButton*>("buPedidos")->toolTip(), "Pedidos");
+    EXPECT_EQ(pruebas::Hijo<QToolButton>(w, "buPedidos")->toolTip(), "Pedidos");
 
     w.show();
     ui->responder(plataforma::ui::BtNo);
@@ -64,8 +64,8 @@ TEST_F(VentanaPrincipal, CadaOrdenAbreSuVentana) {
     ui->manejar("fmSelecPed", [](QDialog&) { return int(QDialog::Rejected); });
     // The template list opens as a manager: no "&Aceptar", its cancel button closes.
     ui->manejar("fmSelCabeceras", [](QDialog& d) {
-        EXPECT_FALSE(d.findChild<QWidget*>("buAceptar")->isVisibleTo(&d));
-        EXPECT_EQ(d.findChild<QAbstractButton*>("buCancelar")->text(), "&Cerrar");
+        EXPECT_FALSE(pruebas::Hijo<QWidget>(d, "buAceptar")->isVisibleTo(&d));
+        EXPECT_EQ(pruebas::Hijo<QAbstractButton>(d, "buCancelar")->text(), "&Cerrar");
         return int(QDialog::Rejected);
     });
     const struct {
@@ -79,7 +79,7 @@ TEST_F(VentanaPrincipal, CadaOrdenAbreSuVentana) {
         ASSERT_TRUE(Accion(w, o.item)->isEnabled()) << o.item;
         Accion(w, o.item)->trigger();
         EXPECT_EQ(ui->dialogos().back(), o.ventana) << o.item;
-        auto* b = w.findChild<QToolButton*>(o.boton);
+        auto* b = pruebas::Hijo<QToolButton>(w, o.boton);
         ASSERT_TRUE(b->isEnabled()) << o.boton;
         b->click();
         EXPECT_EQ(ui->dialogos().back(), o.ventana) << o.boton;
@@ -90,7 +90,7 @@ TEST_F(VentanaPrincipal, CadaOrdenAbreSuVentana) {
 TEST_F(VentanaPrincipal, ConfiguracionAyudaYAcercaDe) {
     TfmMain w;
     ui->manejar("fmConfiguracion", [](QDialog&) { return int(QDialog::Rejected); });
-    w.findChild<QToolButton*>("buConfigurar")->click();
+    pruebas::Hijo<QToolButton>(w, "buConfigurar")->click();
     EXPECT_TRUE(ui->dialogos().contains("fmConfiguracion"));
     Accion(w, "&Temas de Ayuda")->trigger();
     const auto ayuda = ui->llamadas("ayuda");

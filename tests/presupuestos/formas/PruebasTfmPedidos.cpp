@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmPedidos.h"
 
+#include "comun/Hijo.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
@@ -116,7 +117,7 @@ TEST_F(VentanasDePedidos, ListaCreaSinNumeroYBorraHastaVaciarse) {
         Hijo<QLineEdit>(p, "edNumeroPedido")->setText("N1");
         pruebas::Pestana(*Hijo<QTabWidget>(p, "pcPedido"), 1);
         ui->manejarUnaVez("fmSelCabeceras", [](QDialog& l) {
-            EXPECT_TRUE(l.findChild<QPushButton*>("buAceptar")->isEnabled());
+            EXPECT_TRUE(Hijo<QPushButton>(l, "buAceptar")->isEnabled());
             l.accept();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });

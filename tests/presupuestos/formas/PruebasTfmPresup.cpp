@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmPresup.h"
 
+#include "comun/Hijo.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "plataforma/datos/Tabla.h"
@@ -202,10 +203,9 @@ TEST_F(EditorDePresupuestos, CajasYRejillasMuestranYAdmitenLoQueDeben) {
         // Letters typed as a font size are refused with their message.
         auto* tamano = Hijo<QSpinBox>(d, "edTamObs");
         tamano->setValue(12);
-        if (auto* editor = tamano->findChild<QLineEdit*>()) {
-            editor->selectAll();
-            editor->insert("doce");
-        }
+        auto* editor = Hijo<QLineEdit>(*tamano); // the spin box's own line edit
+        editor->selectAll();
+        editor->insert("doce");
         EXPECT_EQ(Textos(), std::vector<std::string>{textos::kTamanoLetra.texto});
         EXPECT_EQ(tamano->value(), 8);
         // The paste button does not show a folder.

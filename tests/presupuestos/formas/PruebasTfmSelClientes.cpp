@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmSelClientes.h"
 
+#include "comun/Hijo.h"
 #include "comun/Teclear.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
@@ -31,7 +32,7 @@ protected:
                const char* boton) {
         ui->manejarUnaVez("fmSelClientes", [&](QDialog& d) {
             guion(static_cast<TfmSelClientes&>(d));
-            d.findChild<QPushButton*>(boton)->click();
+            prueba::Hijo<QPushButton>(d, boton)->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         return f.ElegirCliente(codCli);
@@ -118,16 +119,16 @@ TEST_F(Clientes, ElEditorDePresupuestosEligeElCliente) {
     Bd().ejecutar("INSERT INTO \"Presupuestos\" (\"Numero\", \"CodCli\") VALUES (5, 1)");
     TfmPresup f(Bd());
     ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLineEdit*>("edNombre")->text(), "Ana");
+        EXPECT_EQ(prueba::Hijo<QLineEdit>(d, "edNombre")->text(), "Ana");
         ui->manejarUnaVez("fmSelClientes", [](QDialog& s) {
             auto& clientes = static_cast<TfmSelClientes&>(s);
             EXPECT_EQ(clientes.Clientes().campo("CodCli"), Valor(1)); // opened at the quote's
             clientes.Pulsar(BotonNavegador::Siguiente);
-            s.findChild<QPushButton*>("buAceptar")->click();
+            prueba::Hijo<QPushButton>(s, "buAceptar")->click();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
         f.PanelDeCabecera().edNombreEnter();
-        EXPECT_EQ(d.findChild<QLineEdit*>("edNombre")->text(), "Luis");
+        EXPECT_EQ(prueba::Hijo<QLineEdit>(d, "edNombre")->text(), "Luis");
         ui->responder(BtSi);
         d.reject();
         return ServiciosUIGuion::kResultadoDelDialogo;

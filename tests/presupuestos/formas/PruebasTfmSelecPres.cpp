@@ -1,5 +1,6 @@
 #include "presupuestos/formas/TfmSelecPres.h"
 
+#include "comun/Hijo.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/TfmPedidos.h"
@@ -101,20 +102,20 @@ TEST_F(ListaDePresupuestos, BorrarUnPresupuestoYSuPedido) {
     EXPECT_EQ(ui->mensajes().size(), 3u); // no order question for quote 5
     EXPECT_EQ(Filas("Presupuestos"), 0);
     EXPECT_EQ(Filas("ManoObra"), 0);
-    EXPECT_FALSE(f.findChild<QPushButton*>("buEditar")->isEnabled());
-    EXPECT_FALSE(f.findChild<QPushButton*>("buBorrar")->isEnabled());
+    EXPECT_FALSE(pruebas::Hijo<QPushButton>(f, "buEditar")->isEnabled());
+    EXPECT_FALSE(pruebas::Hijo<QPushButton>(f, "buBorrar")->isEnabled());
 }
 
 TEST_F(ListaDePresupuestos, ElBorrarDelMenuAbreElPresupuesto) {
     TfmSelecPres f(Bd());
     ui->manejarUnaVez("fmPresup", [&](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLineEdit*>("edPresupuesto")->text(), "4");
+        EXPECT_EQ(pruebas::Hijo<QLineEdit>(d, "edPresupuesto")->text(), "4");
         ui->responder(BtSi);
         d.reject();
         return ServiciosUIGuion::kResultadoDelDialogo;
     });
     QAction* borrar = nullptr;
-    for (QAction* a : f.findChild<QWidget*>("dbgPresupuestos")->actions())
+    for (QAction* a : pruebas::Hijo<QWidget>(f, "dbgPresupuestos")->actions())
         if (a->text() == "&Borrar") borrar = a;
     ASSERT_NE(borrar, nullptr);
     borrar->trigger();
@@ -184,8 +185,7 @@ TEST_F(ListasDeSeleccion, TextosColumnasBotonesYAyudaDeCadaLista) {
             const auto vacia = c.crear(Bd());
             EXPECT_EQ(vacia->windowTitle(), c.titulo);
             EXPECT_EQ(vacia->windowFlags(), c.banderas);
-            auto* rejilla = vacia->findChild<QAbstractItemView*>(c.rejilla);
-            ASSERT_NE(rejilla, nullptr);
+            auto* rejilla = pruebas::Hijo<QAbstractItemView>(*vacia, c.rejilla);
             QStringList columnas;
             for (int i = 0; i < rejilla->model()->columnCount(); ++i)
                 columnas << rejilla->model()->headerData(i, Qt::Horizontal).toString();
@@ -211,7 +211,7 @@ TEST_F(ListasDeSeleccion, TextosColumnasBotonesYAyudaDeCadaLista) {
         Bd().ejecutar(c.alta);
         const auto llena = c.crear(Bd());
         for (const char* nombre : {"buEditar", "buBorrar", "buVistaPreliminar"})
-            EXPECT_TRUE(llena->findChild<QPushButton*>(nombre)->isEnabled()) << nombre;
+            EXPECT_TRUE(pruebas::Hijo<QPushButton>(*llena, nombre)->isEnabled()) << nombre;
         ui->olvidar();
     }
 }
@@ -228,7 +228,7 @@ TEST_F(ListasDeSeleccion, UnaOrdenQueFallaLoDiceYLaListaSigue) {
         if (preguntaReferencias) ui->responder(BtNo);
         const auto lista = crear();
         SCOPED_TRACE(lista->objectName().toStdString());
-        lista->findChild<QPushButton*>("buVistaPreliminar")->click();
+        pruebas::Hijo<QPushButton>(*lista, "buVistaPreliminar")->click();
         ASSERT_FALSE(ui->mensajes().empty());
         EXPECT_EQ(ui->mensajes().back().texto, "'mal' no es una fecha válida");
         EXPECT_EQ(ui->mensajes().back().icono, plataforma::ui::Icono::Error);
