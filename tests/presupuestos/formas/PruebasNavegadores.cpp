@@ -303,7 +303,6 @@ protected:
         const std::optional<int> aceptado = v.abrir([&](QDialog& d) {
             pruebas::Activar(d);
             auto* rejilla = Hijo<RejillaTabla>(d, n.rejilla);
-            ASSERT_NE(rejilla, nullptr);
             Mostrar(rejilla);
             Procesar();
             if (anadir) {

@@ -34,7 +34,7 @@ using plataforma::ui::ServiciosUIGuion;
 using prueba::Hijo;
 
 void Pulsar(QObject& w, const QString& nombre) {
-    if (auto* b = Hijo<QAbstractButton>(w, nombre)) b->click();
+    Hijo<QAbstractButton>(w, nombre)->click();
 }
 
 void Intro(QWidget& w) {

@@ -478,8 +478,7 @@ protected:
     // Closes what is still open: the row stored, the window closed.
     static void Terminar(QDialog& d, const Rejilla& r) {
         for (int i = 0; i < 3 && d.isVisible(); ++i) {
-            if (auto* b = Hijo<QAbstractButton>(d, r.guardar); b && b->isEnabled())
-                Pulsar(d, r.guardar);
+            if (Hijo<QAbstractButton>(d, r.guardar)->isEnabled()) Pulsar(d, r.guardar);
             pruebas::Procesar();
             Pulsar(d, r.cerrar);
             pruebas::Procesar();
@@ -502,7 +501,6 @@ TEST_P(EnCadaCelda, RechazoFocoYValorBueno) {
         pruebas::Activar(d);
         r->editar(d);
         auto* g = Hijo<QAbstractItemView>(d, r->nombre);
-        ASSERT_NE(g, nullptr);
         CeldasValidadas* celdas = CeldasValidadas::De(*g);
         ASSERT_NE(celdas, nullptr) << "not watched";
         ASSERT_EQ(Editables(*g).count(c.columna), 1u) << "column not editable";
@@ -529,8 +527,7 @@ TEST_P(EnCadaCelda, RechazoFocoYValorBueno) {
         if (QWidget* e = celdas->Editor()) salida.salir(d, *g, *e, *r, c.columna);
         pruebas::Procesar();
         if (d.isVisible()) {
-            if (auto* b = Hijo<QAbstractButton>(d, r->guardar); b && b->isEnabled())
-                Pulsar(d, r->guardar);
+            if (Hijo<QAbstractButton>(d, r->guardar)->isEnabled()) Pulsar(d, r->guardar);
             pruebas::Procesar();
             const QModelIndex mostrada =
                 g->currentIndex().sibling(g->currentIndex().row(), c.columna);
@@ -599,7 +596,7 @@ TEST_F(TablaCeldas, CadaRejillaYColumnaEditableEstaEnLaTabla) {
             r.editar(d);
             for (CeldasValidadas* celdas : d.findChildren<CeldasValidadas*>())
                 vistas.insert(celdas->parent()->objectName().toStdString());
-            if (auto* g = Hijo<QAbstractItemView>(d, r.nombre)) editables = Editables(*g);
+            editables = Editables(*Hijo<QAbstractItemView>(d, r.nombre));
             d.reject();
         });
         for (const std::string& v : vistas)

@@ -159,7 +159,6 @@ TEST_F(ConversionNuevoPrueba, CabeceraErroneaSeAvisaYElEsquemaQuedaVacio) {
 TEST_F(ConversionNuevoPrueba, FalloAMitadDeNuevoNoDejaNadaYNadieLoVeAMedias) {
     auto w = Ventana();
     auto* ciclo = Hijo<CicloEsquemaVentana>(*w, "CicloEsquema");
-    ASSERT_NE(ciclo, nullptr);
     int paginasVistasFuera = -1;
     ciclo->ConvertirFichero12 = [&](TEsquema& e, const std::string&) -> CicloEsquemaVentana::Aviso {
         paginasVistasFuera = Filas("Paginas", "VJ");
