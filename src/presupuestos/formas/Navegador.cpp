@@ -10,6 +10,20 @@
 
 namespace presupuestos {
 
+MovimientoLinea MovimientoDe(BotonNavegador boton) {
+    switch (boton) {
+    case BotonNavegador::Primero:
+        return MovimientoLinea::Primera;
+    case BotonNavegador::Anterior:
+        return MovimientoLinea::Anterior;
+    case BotonNavegador::Siguiente:
+        return MovimientoLinea::Siguiente;
+    case BotonNavegador::Ultimo:
+    default: // only the first four buttons move
+        return MovimientoLinea::Ultima;
+    }
+}
+
 Navegador::Navegador(std::function<void(BotonNavegador)> pulsado, QWidget* padre)
     : QWidget(padre), mPulsado(std::move(pulsado)) {
     static const std::array<const char*, 10> nombres{"nbFirst",  "nbPrior",  "nbNext", "nbLast",

@@ -6,6 +6,8 @@
 // is shown, never thrown through Qt. After a row is added or opened for editing, the grid has
 // the focus.
 
+#include "presupuestos/nucleo/ReglasEnTabla.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +27,9 @@ enum class BotonNavegador {
     Cancelar,
     Refrescar
 };
+
+// The move among lines of one of the first four buttons.
+MovimientoLinea MovimientoDe(BotonNavegador boton);
 
 class Navegador : public QWidget {
     Q_OBJECT

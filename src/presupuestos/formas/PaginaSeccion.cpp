@@ -118,19 +118,12 @@ void PaginaSeccion::MostrarSubtotal() {
 }
 
 void PaginaSeccion::PulsadoNavegador(BotonNavegador boton) {
-    using M = EdicionPresupuesto::Movimiento;
     switch (boton) {
     case BotonNavegador::Primero:
-        mEdicion.MoverLinea(M::Primera);
-        break;
     case BotonNavegador::Anterior:
-        mEdicion.MoverLinea(M::Anterior);
-        break;
     case BotonNavegador::Siguiente:
-        mEdicion.MoverLinea(M::Siguiente);
-        break;
     case BotonNavegador::Ultimo:
-        mEdicion.MoverLinea(M::Ultima);
+        mEdicion.MoverLinea(MovimientoDe(boton));
         break;
     case BotonNavegador::Anadir:
         mEdicion.InsertarLinea();

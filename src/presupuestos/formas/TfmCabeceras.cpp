@@ -170,16 +170,10 @@ void TfmCabeceras::Filtrar() {
 void TfmCabeceras::Pulsar(BotonNavegador boton) {
     switch (boton) {
     case BotonNavegador::Primero:
-        mEdicion.Lineas().primero();
-        break;
     case BotonNavegador::Anterior:
-        mEdicion.Lineas().anterior();
-        break;
     case BotonNavegador::Siguiente:
-        mEdicion.Lineas().siguiente();
-        break;
     case BotonNavegador::Ultimo:
-        mEdicion.Lineas().ultimo();
+        mEdicion.MoverLinea(MovimientoDe(boton));
         break;
     case BotonNavegador::Anadir:
         if (!mEdicion.AnadirLinea(SeccionVisible())) return;

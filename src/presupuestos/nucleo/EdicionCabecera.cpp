@@ -123,6 +123,12 @@ bool EdicionCabecera::GrabarLinea() {
     return mDet.enEdicion() && presupuestos::GrabarLinea(mDet, VentanaLineas::Cabecera, mVoz);
 }
 
+bool EdicionCabecera::MoverLinea(MovimientoLinea movimiento) {
+    if (mDet.enEdicion() && !GrabarLinea()) return false;
+    MoverCursor(mDet, movimiento);
+    return true;
+}
+
 void EdicionCabecera::CancelarLinea() {
     if (mDet.enEdicion()) mDet.cancelar();
 }

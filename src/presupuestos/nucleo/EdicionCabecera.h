@@ -8,6 +8,7 @@
 #include "plataforma/datos/Tabla.h"
 #include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
+#include "presupuestos/nucleo/ReglasEnTabla.h"
 
 #include <functional>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // Deletes the current line, unless one is in edit or there is none; asks first when
     // preguntar. True when deleted.
     bool BorrarLinea(bool preguntar);
+    // Moves to another line of the section. A line in edit is stored first, as GrabarLinea
+    // does; false, with that line still in edit and the cursor where it was, when refused.
+    bool MoverLinea(MovimientoLinea movimiento);
     void EditarLinea();     // the current line, unless one is in edit
     bool GrabarLinea();     // the line in edit, if any; false when refused (it stays in edit)
     void CancelarLinea();   // the line in edit, if any

@@ -417,22 +417,9 @@ void EdicionPresupuesto::SalirReferencia() {
                      Valor(DescuentoVenta(static_cast<std::int32_t>(ref.comoEntero()), mCatalogo)));
 }
 
-bool EdicionPresupuesto::MoverLinea(Movimiento movimiento) {
+bool EdicionPresupuesto::MoverLinea(MovimientoLinea movimiento) {
     if (!GrabarLinea()) return false;
-    switch (movimiento) {
-    case Movimiento::Primera:
-        mDet.primero();
-        break;
-    case Movimiento::Anterior:
-        mDet.anterior();
-        break;
-    case Movimiento::Siguiente:
-        mDet.siguiente();
-        break;
-    case Movimiento::Ultima:
-        mDet.ultimo();
-        break;
-    }
+    MoverCursor(mDet, movimiento);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "presupuestos/nucleo/Avisos.h"
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 #include "presupuestos/nucleo/Dinero.h"
+#include "presupuestos/nucleo/ReglasEnTabla.h"
 #include "presupuestos/nucleo/ReglasLineas.h"
 
 #include <array>
@@ -87,8 +88,7 @@ public:
     // Moves to another line of the section. A line still in edit is stored first, as
     // GrabarLinea does; false, with that line still in edit and the cursor where it was, when
     // it was refused.
-    enum class Movimiento { Primera, Anterior, Siguiente, Ultima };
-    bool MoverLinea(Movimiento movimiento);
+    bool MoverLinea(MovimientoLinea movimiento);
     // A new line before the current one. A line still in edit is stored first, as GrabarLinea
     // does; false, with that line still in edit, when it was refused.
     bool InsertarLinea();

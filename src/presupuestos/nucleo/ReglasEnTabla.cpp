@@ -136,6 +136,23 @@ bool GrabarLinea(Tabla& lineas, VentanaLineas ventana, const Interlocutor& voz) 
     }
 }
 
+void MoverCursor(Tabla& lineas, MovimientoLinea movimiento) {
+    switch (movimiento) {
+    case MovimientoLinea::Primera:
+        lineas.primero();
+        break;
+    case MovimientoLinea::Anterior:
+        lineas.anterior();
+        break;
+    case MovimientoLinea::Siguiente:
+        lineas.siguiente();
+        break;
+    case MovimientoLinea::Ultima:
+        lineas.ultimo();
+        break;
+    }
+}
+
 void AsignarSinReglas(Tabla& lineas, std::string_view campo, const Valor& valor) {
     AsignacionDirecta directa;
     lineas.ponerCampo(campo, valor);

@@ -28,6 +28,13 @@ void VincularReglasLineas(plataforma::datos::Tabla& lineas, VentanaLineas ventan
 // in edit. Any other refusal of the table propagates.
 bool GrabarLinea(plataforma::datos::Tabla& lineas, VentanaLineas ventana, const Interlocutor& voz);
 
+// The navigator's moves among the lines of a table.
+enum class MovimientoLinea { Primera, Anterior, Siguiente, Ultima };
+
+// Moves the cursor of a table with no line in edit. Store or drop that line first: the cursor
+// would store it by itself, past the window's duplicate notice.
+void MoverCursor(plataforma::datos::Tabla& lineas, MovimientoLinea movimiento);
+
 // Sets a field of a line as the program decides it, without its typing rule.
 void AsignarSinReglas(plataforma::datos::Tabla& lineas, std::string_view campo,
                       const plataforma::datos::Valor& valor);

@@ -137,6 +137,37 @@ TEST_F(EdicionDeCabecera, LineasBorradasCambiosDeSeccionYEnter) {
     EXPECT_EQ(voz.mensajes().size(), 1u);
 }
 
+// Moving to another line with one in edit stores it as "Grabar" does: a repeated reference is
+// refused with the window's notice and the line stays in edit, nothing stored.
+TEST_F(EdicionDeCabecera, MoverseGrabaLaLineaEnEdicion) {
+    Sql("INSERT INTO \"Cabeceras\" VALUES (1, 'Uno')");
+    Sql("INSERT INTO \"CabeceraDet\" (\"Codigo\", \"Seccion\", \"Ref\", \"Cantidad\") VALUES "
+        "(1, 1, 1101, 1), (1, 1, 1102, 1)");
+    mNombre = "Uno";
+    for (const MovimientoLinea m : {MovimientoLinea::Primera, MovimientoLinea::Anterior,
+                                    MovimientoLinea::Siguiente, MovimientoLinea::Ultima}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        voz.olvidar();
+        auto e = Editor();
+        ASSERT_TRUE(e->Abrir(1));
+        e->MostrarSeccion(1);
+        e->EditarLinea();
+        e->Lineas().ponerCampo("Cantidad", Valor("3"));
+        EXPECT_TRUE(e->MoverLinea(m));
+        EXPECT_FALSE(e->Lineas().enEdicion());
+        EXPECT_EQ(Lineas(), "1/1/1101/3,1/1/1102/1");
+
+        ASSERT_TRUE(e->AnadirLinea(1));
+        e->Lineas().ponerCampo("Ref", Valor("1102"));
+        EXPECT_FALSE(e->MoverLinea(m));
+        EXPECT_EQ(voz.mensajes(), std::vector<Aviso>{AvisoDuplicado(VentanaLineas::Cabecera)});
+        EXPECT_EQ(e->Lineas().estado(), plataforma::datos::EstadoTabla::Insertando);
+        EXPECT_EQ(Lineas(), "1/1/1101/3,1/1/1102/1");
+        e->CancelarLinea();
+        Sql("UPDATE \"CabeceraDet\" SET \"Cantidad\" = 1");
+    }
+}
+
 TEST_F(EdicionDeCabecera, UnaQueNoEstaSeDice) {
     auto e = Editor();
     EXPECT_FALSE(e->Abrir(7));

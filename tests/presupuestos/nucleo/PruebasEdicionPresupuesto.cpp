@@ -295,7 +295,7 @@ TEST_F(EdicionDePresupuesto, LineasDeSeccionAbiertasDescartadasYReleidas) {
 // Moving to another line or inserting one with a line in edit stores that line as Enter does:
 // the sums follow it, and a repeated reference is refused with its notice, the line kept.
 TEST_F(EdicionDePresupuesto, MoverseOInsertarGrabaLaLineaEnEdicion) {
-    using M = EdicionPresupuesto::Movimiento;
+    using M = MovimientoLinea;
     struct Caso {
         const char* nombre;
         std::function<bool(EdicionPresupuesto&)> orden;
