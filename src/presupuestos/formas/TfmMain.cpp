@@ -9,7 +9,7 @@
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/TfmCabeceras.h"
 #include "presupuestos/formas/TfmConfiguracion.h"
-#include "presupuestos/formas/TfmPedidos.h"
+#include "presupuestos/formas/TfmSelecPed.h"
 #include "presupuestos/formas/TfmSelecPres.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 

@@ -1,11 +1,9 @@
 #pragma once
-// The order editor and the order list. The editor shows one order: its number, the installer's
-// data, shipping mode and date, its lines with pack rounding, and its observations; every change
-// is stored at once. The list shows every order by number; from it the user creates, opens,
-// deletes and previews one. Each is created by its caller for one use and freed afterwards.
+// The order editor: one order, with its number, the installer's data, shipping mode and date, its
+// lines with pack rounding, and its observations; every change is stored at once. The order list
+// and the quote editor create it, call EditarPedido and free it.
 
 #include "presupuestos/formas/ConvenioHint.h"
-#include "presupuestos/formas/VentanaLista.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 
 #include "plataforma/datos/Tabla.h"
@@ -106,19 +104,6 @@ private:
     QPushButton* buAyuda = nullptr;
     QStatusBar* mBarra = nullptr;
     std::unique_ptr<HintVentana> mHint;
-};
-
-class TfmSelecPed : public VentanaLista {
-    Q_OBJECT
-public:
-    explicit TfmSelecPed(plataforma::datos::Conexion& conexion, QWidget* padre = nullptr);
-
-    plataforma::datos::Tabla& Pedidos() { return mTabla; }
-
-    void buCrearClick() override;
-    void buEditarClick() override;
-    void buBorrarClick() override;
-    void buVistaPreliminarClick() override;
 };
 
 } // namespace presupuestos

@@ -5,6 +5,7 @@
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/BotonesDialogo.h"
 #include "plataforma/ui/CambioConfirmado.h"
+#include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>

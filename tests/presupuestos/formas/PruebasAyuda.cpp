@@ -5,6 +5,7 @@
 #include "presupuestos/formas/TfmConfiguracion.h"
 #include "presupuestos/formas/TfmPedidos.h"
 #include "presupuestos/formas/TfmPresup.h"
+#include "presupuestos/formas/TfmSelecPed.h"
 #include "presupuestos/formas/TfmSelecPres.h"
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 

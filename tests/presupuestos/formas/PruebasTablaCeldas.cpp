@@ -18,6 +18,7 @@
 #include "presupuestos/formas/TfmPedidos.h"
 #include "presupuestos/formas/TfmPresup.h"
 #include "presupuestos/formas/TfmSelClientes.h"
+#include "presupuestos/formas/TfmSelecPed.h"
 #include "presupuestos/formas/TfmSelecPres.h"
 
 #include <QAbstractItemView>

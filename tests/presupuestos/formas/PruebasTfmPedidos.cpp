@@ -1,4 +1,5 @@
 #include "presupuestos/formas/TfmPedidos.h"
+#include "presupuestos/formas/TfmSelecPed.h"
 
 #include "comun/Hijo.h"
 #include "comun/Teclear.h"

@@ -3,8 +3,8 @@
 #include "comun/Hijo.h"
 #include "plataforma/datos/Consulta.h"
 #include "presupuestos/comun/EntornoFormas.h"
-#include "presupuestos/formas/TfmPedidos.h"
 #include "presupuestos/formas/TfmPresup.h"
+#include "presupuestos/formas/TfmSelecPed.h"
 #include "presupuestos/nucleo/ConfigPresupuestos.h"
 
 #include <QAbstractItemView>
