@@ -9,12 +9,9 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
-#include "presupuestos/formas/RejillaTabla.h"
-#include "presupuestos/formas/TfmCabeceras.h"
-#include "presupuestos/formas/TfmDatos.h"
+#include "presupuestos/formas/PaginaLineasPedido.h"
 #include "presupuestos/formas/TfmSelClientes.h"
 #include "presupuestos/nucleo/EdicionPedido.h"
-#include "presupuestos/nucleo/EleccionAcabado.h"
 #include "presupuestos/nucleo/Fechas.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
@@ -22,9 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,17 +33,6 @@ namespace presupuestos {
 using plataforma::TextoQt;
 using plataforma::datos::Tabla;
 using plataforma::datos::Valor;
-using plataforma::ui::BtNo;
-using plataforma::ui::BtSi;
-using plataforma::ui::Icono;
-
-namespace {
-
-constexpr int kPestanaLineas = 1;
-constexpr int kColumnaNecesarias = 4;
-constexpr int kUltimaColumna = 6;
-
-} // namespace
 
 // ------------------------------------------------------------------ order editor
 
@@ -81,7 +65,8 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     pcPedido = new QTabWidget(this);
     pcPedido->setObjectName("pcPedido");
     pcPedido->addTab(CrearCabecera(), QStringLiteral("Cabecera Pedido"));
-    pcPedido->addTab(CrearLineas(), QStringLiteral("Pedido a realizar"));
+    pcPedido->addTab(mLineas = new PaginaLineasPedido(*mEdicion, pcPedido),
+                     QStringLiteral("Pedido a realizar"));
     pcPedido->addTab(CrearObservaciones(), QStringLiteral("Observaciones"));
     raiz->addWidget(pcPedido, 1);
 
@@ -107,7 +92,7 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
         *pcPedido, [this](int nueva) { return pcPedidoChanging(nueva); },
         [this](int) {
             mEdicion->CopiarPresupuesto();
-            EstadoBotones();
+            mLineas->EstadoBotones();
         });
     ConectarProtegido(buCerrar, &QPushButton::clicked, this, &TfmPedidos::buCerrarClick);
     ConectarProtegido(buVistaPreliminar, &QPushButton::clicked, this,
@@ -119,13 +104,13 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     AyudaConF1(this, 2000);
     PonerContextoAyuda(buImprimir, 2005);
     mHint = std::make_unique<HintVentana>(mBarra);
-    buAceptar->setEnabled(false);
-    buCancelar->setEnabled(false);
+    connect(mLineas, &PaginaLineasPedido::LineaAceptada, this, [this] { pcPedido->setFocus(); });
 }
 
 TfmPedidos::~TfmPedidos() {
     if (mHint) mHint->Restaurar();
-    delete dbgLineas;
+    // The grid watches the lines, which go before the dialog's children do.
+    mLineas->QuitarRejilla();
 }
 
 QWidget* TfmPedidos::CrearCabecera() {
@@ -158,58 +143,6 @@ QWidget* TfmPedidos::CrearCabecera() {
     plataforma::ui::CajaValidada::Vigilar(*edFecha, [this](const QString& texto) {
         return mEdicion->TeclearFecha(texto.toStdString());
     });
-    return p;
-}
-
-QWidget* TfmPedidos::CrearLineas() {
-    auto* p = new QWidget(pcPedido);
-    auto* fila = new QHBoxLayout(p);
-    dbgLineas = new RejillaTabla(
-        mEdicion->Lineas(),
-        {{{"Ref", QStringLiteral("Ref."), false}, 50, false, false},
-         {{"Descripcion", QStringLiteral("Descripción"), true}, 173, false, false},
-         {{"Canal1", QStringLiteral("Canal 1"), false}, 58, true, false},
-         {{"Canal2", QStringLiteral("Canal 2"), false}, 52, true, false},
-         {{"Unidades necesarias", QStringLiteral("Unidades necesarias"), false}, 101, false, false},
-         {{"Unidades a pedir", QStringLiteral("Unidades a pedir"), false}, 90, false, false},
-         {{"DtoCompra", QStringLiteral("Dto. Compra"), false}, 70, false, false}},
-        p);
-    dbgLineas->setObjectName("dbgLineas");
-    dbgLineas->Modelo().ponerEdicionAutomatica(false);
-    dbgLineas->installEventFilter(this);
-    ConectarProtegido(dbgLineas->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                          if (anterior.isValid() && anterior.column() == kColumnaNecesarias &&
-                              actual.column() != kColumnaNecesarias)
-                              mEdicion->SalirUnidadesNecesarias();
-                      });
-    ConectarProtegido(dbgLineas, &QAbstractItemView::doubleClicked, this,
-                      [this] { buAcabadosClick(); });
-    fila->addWidget(dbgLineas, 1);
-    auto* botones = new QVBoxLayout();
-    buAnadir = Boton(p, "buAnadir", "&Añadir", "Añade una línea a la tabla");
-    buEditar = Boton(p, "buEditar", "E&ditar",
-                     "Pone la tabla en modo de edición para poder modificar los datos de la "
-                     "línea en que está posicionado el cursor");
-    buEliminar = Boton(p, "buEliminar", "&Eliminar", "Elimina de la tabla la línea seleccionada");
-    buAceptar = Boton(p, "buAceptar", "Acepta&r", "Graba los cambios realizados en la tabla");
-    buCancelar = Boton(p, "buCancelar", "Ca&ncelar", nullptr);
-    buAcabados = Boton(p, "buAcabados", "Aca&bados",
-                       "Permite la selección de un acabado y su incorporación en la tabla");
-    buCabeceras = Boton(p, "buCabeceras", "Ca&beceras",
-                        "Permite insertar en el pedido una cabecera predefinida");
-    for (QPushButton* b :
-         {buAnadir, buEditar, buEliminar, buAceptar, buCancelar, buAcabados, buCabeceras})
-        botones->addWidget(b);
-    botones->addStretch();
-    fila->addLayout(botones);
-    ConectarProtegido(buAnadir, &QPushButton::clicked, this, &TfmPedidos::buAnadirClick);
-    ConectarProtegido(buEditar, &QPushButton::clicked, this, &TfmPedidos::buEditarClick);
-    ConectarProtegido(buEliminar, &QPushButton::clicked, this, &TfmPedidos::buEliminarClick);
-    ConectarProtegido(buAceptar, &QPushButton::clicked, this, &TfmPedidos::buAceptarClick);
-    ConectarProtegido(buCancelar, &QPushButton::clicked, this, &TfmPedidos::buCancelarClick);
-    ConectarProtegido(buAcabados, &QPushButton::clicked, this, &TfmPedidos::buAcabadosClick);
-    ConectarProtegido(buCabeceras, &QPushButton::clicked, this, &TfmPedidos::buCabecerasClick);
     return p;
 }
 
@@ -264,8 +197,6 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
     const Tabla& cab = mEdicion->Cabecera();
     if (mEdicion->EsNuevo()) {
         edNumeroPedido->setFocus();
-        buEditar->setEnabled(false);
-        buEliminar->setEnabled(false);
     } else {
         edNumeroPedido->setText(TextoQt(numeroPedido));
         edNumeroPedido->setReadOnly(true);
@@ -278,21 +209,8 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
     edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
     plataforma::ui::CajaValidada::De(*edFecha)->Poner(
         TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
-    EstadoBotones();
+    mLineas->EstadoBotones();
     plataforma::ui::servicios().ejecutar(*this);
-}
-
-void TfmPedidos::EstadoBotones() {
-    const bool numero = mEdicion->Numero().has_value();
-    const bool editando = mEdicion->EditandoLinea();
-    const bool lineas = numero && mEdicion->TieneLineas();
-    buAnadir->setEnabled(numero && !editando);
-    buAcabados->setEnabled(numero);
-    buCabeceras->setEnabled(numero);
-    buEditar->setEnabled(lineas && !editando);
-    buEliminar->setEnabled(lineas && !editando);
-    buAceptar->setEnabled(editando);
-    buCancelar->setEnabled(editando);
 }
 
 bool TfmPedidos::ComprobarNumero(const QString& texto) {
@@ -307,7 +225,7 @@ bool TfmPedidos::ComprobarNumero(const QString& texto) {
     }
     // The number is fixed once stored: the order and its lines keep the same one.
     edNumeroPedido->setReadOnly(true);
-    EstadoBotones();
+    mLineas->EstadoBotones();
     return true;
 }
 
@@ -331,59 +249,6 @@ void TfmPedidos::edNombreClienteClick() {
     }
     plataforma::ui::CambioConfirmado::De(*pcPedido)->Poner(0);
     edFecha->setFocus();
-}
-
-void TfmPedidos::buAnadirClick() {
-    mEdicion->AnadirLinea();
-    EstadoBotones();
-    dbgLineas->setFocus();
-}
-
-void TfmPedidos::buEditarClick() {
-    mEdicion->EditarLinea();
-    EstadoBotones();
-    dbgLineas->setFocus();
-}
-
-void TfmPedidos::buEliminarClick() {
-    mEdicion->EliminarLinea();
-    EstadoBotones();
-}
-
-void TfmPedidos::buAceptarClick() {
-    if (!plataforma::ui::ConfirmarEntradas(*this)) return;
-    mEdicion->AceptarLinea();
-    EstadoBotones();
-    pcPedido->setFocus();
-}
-
-void TfmPedidos::buCancelarClick() {
-    dbgLineas->DescartarEdicion();
-    mEdicion->CancelarLinea();
-    EstadoBotones();
-}
-
-void TfmPedidos::buAcabadosClick() {
-    if (!mEdicion->Numero()) return;
-    std::string eleccion;
-    {
-        TfmDatos explorador(mConexion, this);
-        eleccion = explorador.ElegirAcabado();
-    }
-    mEdicion->AnadirAcabado(eleccion);
-    EstadoBotones();
-}
-
-void TfmPedidos::buCabecerasClick() {
-    if (!mEdicion->Numero()) return;
-    int codigo = -1;
-    {
-        TfmSelCabeceras lista(mConexion, this);
-        lista.PrepararEleccion();
-        codigo = lista.ElegirCabecera();
-    }
-    if (codigo > 0) mEdicion->InsertarCabecera(codigo);
-    EstadoBotones();
 }
 
 bool TfmPedidos::NumeroParaImprimir() {
@@ -437,31 +302,11 @@ void TfmPedidos::closeEvent(QCloseEvent* evento) {
 }
 
 bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
-    // What a key or focus handler throws is shown, and the event goes no further.
+    // What a click handler throws is shown, and the event goes no further.
     return RespuestaProtegida(true, [&] {
         if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
             edNombreClienteClick();
             return true;
-        }
-        if (objeto == dbgLineas && evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (tecla->key() == Qt::Key_Tab && mEdicion->EditandoLinea() &&
-                dbgLineas->currentIndex().column() == kUltimaColumna) {
-                // Tab in the last column stores the line and starts the next one.
-                if (dbgLineas->ConfirmarEdicion() && mEdicion->GrabarLinea()) {
-                    mEdicion->AnadirLinea();
-                    dbgLineas->setCurrentIndex(
-                        dbgLineas->model()->index(dbgLineas->Modelo().filaActual(), 0));
-                }
-                EstadoBotones();
-                return true;
-            }
-            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-                mEdicion->EditandoLinea()) {
-                if (dbgLineas->ConfirmarEdicion()) mEdicion->GrabarLinea();
-                EstadoBotones();
-                return true;
-            }
         }
         return QDialog::eventFilter(objeto, evento);
     });

@@ -6,8 +6,6 @@
 #include "presupuestos/formas/ConvenioHint.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
 
-#include "plataforma/datos/Tabla.h"
-
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -26,7 +24,7 @@ class Conexion;
 namespace presupuestos {
 
 class EdicionPedido;
-class RejillaTabla;
+class PaginaLineasPedido;
 
 class TfmPedidos : public QDialog {
     Q_OBJECT
@@ -50,13 +48,6 @@ public:
     bool pcPedidoChanging(int nueva);
     void cbModoEnvioChange(int indice);
     void edNombreClienteClick();
-    void buAnadirClick();
-    void buEditarClick();
-    void buEliminarClick();
-    void buAceptarClick();
-    void buCancelarClick();
-    void buAcabadosClick();
-    void buCabecerasClick();
     void buVistaPreliminarClick();
     void buImprimirClick();
     void buCerrarClick();
@@ -68,9 +59,7 @@ protected:
 
 private:
     QWidget* CrearCabecera();
-    QWidget* CrearLineas();
     QWidget* CrearObservaciones();
-    void EstadoBotones();
     // The check of a new order's number, run by its watcher (CajaValidada) when the box is left
     // and by every path that stores the order: stores the number, true when taken.
     bool ComprobarNumero(const QString& texto);
@@ -89,14 +78,7 @@ private:
     QLineEdit* edPresupuesto = nullptr;
     QComboBox* cbModoEnvio = nullptr;
     QLineEdit* edFecha = nullptr;
-    RejillaTabla* dbgLineas = nullptr;
-    QPushButton* buAnadir = nullptr;
-    QPushButton* buEditar = nullptr;
-    QPushButton* buEliminar = nullptr;
-    QPushButton* buAceptar = nullptr;
-    QPushButton* buCancelar = nullptr;
-    QPushButton* buAcabados = nullptr;
-    QPushButton* buCabeceras = nullptr;
+    PaginaLineasPedido* mLineas = nullptr;
     QPlainTextEdit* meObservaciones = nullptr;
     QPushButton* buCerrar = nullptr;
     QPushButton* buVistaPreliminar = nullptr;

@@ -213,7 +213,7 @@ std::vector<Rejilla> Rejillas() {
                  "1",
                  {0, 1, 5},
                  true});
-    r.push_back({"TfmPedidos.cpp",
+    r.push_back({"PaginaLineasPedido.cpp",
                  "fmPedidos",
                  "dbgLineas",
                  TablaCeldas::Abrir("fmPedidos",
