@@ -10,19 +10,18 @@
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/PaginaLineasPedido.h"
+#include "presupuestos/formas/PaginaObservacionesPedido.h"
 #include "presupuestos/formas/TfmSelClientes.h"
 #include "presupuestos/nucleo/EdicionPedido.h"
 #include "presupuestos/nucleo/Fechas.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -67,7 +66,8 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     pcPedido->addTab(CrearCabecera(), QStringLiteral("Cabecera Pedido"));
     pcPedido->addTab(mLineas = new PaginaLineasPedido(*mEdicion, pcPedido),
                      QStringLiteral("Pedido a realizar"));
-    pcPedido->addTab(CrearObservaciones(), QStringLiteral("Observaciones"));
+    pcPedido->addTab(mObservaciones = new PaginaObservacionesPedido(pcPedido),
+                     QStringLiteral("Observaciones"));
     raiz->addWidget(pcPedido, 1);
 
     auto* abajo = new QHBoxLayout();
@@ -146,52 +146,6 @@ QWidget* TfmPedidos::CrearCabecera() {
     return p;
 }
 
-QWidget* TfmPedidos::CrearObservaciones() {
-    auto* p = new QWidget(pcPedido);
-    auto* v = new QVBoxLayout(p);
-    auto* botones = new QHBoxLayout();
-    meObservaciones = new QPlainTextEdit(p);
-    meObservaciones->setObjectName("meObservaciones");
-    QFont letra(QStringLiteral("Comic Sans MS"));
-    letra.setPixelSize(13);
-    letra.setBold(true);
-    meObservaciones->setFont(letra);
-    meObservaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    meObservaciones->setTabChangesFocus(false);
-    struct Edicion {
-        const char* nombre;
-        const char* texto;
-        const char* hint;
-        void (QPlainTextEdit::*accion)();
-    };
-    const Edicion ediciones[] = {
-        {"buCortar", "Cortar", "Cortar Ctrl+X|Envía al portapapeles el texto seleccionado",
-         &QPlainTextEdit::cut},
-        {"buCopiar", "Copiar", "Copiar Ctrl+C|Copia en el portapapeles el texto seleccionado",
-         &QPlainTextEdit::copy},
-        {"buPegar", "Pegar",
-         "Pegar Ctrl+V|Copia el texto del portapapeles donde está situado el cursor",
-         &QPlainTextEdit::paste},
-    };
-    meObservaciones->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const QKeySequence atajos[] = {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste};
-    int i = 0;
-    for (const Edicion& e : ediciones) {
-        QPushButton* b = Boton(p, e.nombre, e.texto, e.hint);
-        connect(b, &QPushButton::clicked, meObservaciones, e.accion);
-        botones->addWidget(b);
-        auto* a = new QAction(TextoQt(e.texto), meObservaciones);
-        a->setShortcut(atajos[i++]);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, meObservaciones, e.accion);
-        meObservaciones->addAction(a);
-    }
-    botones->addStretch();
-    v->addLayout(botones);
-    v->addWidget(meObservaciones, 1);
-    return p;
-}
-
 void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupuesto) {
     if (!mEdicion->Abrir(numeroPedido, numeroPresupuesto)) return;
     const Tabla& cab = mEdicion->Cabecera();
@@ -203,7 +157,7 @@ void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupu
         edNumeroPedido->setFocusPolicy(Qt::NoFocus);
         const Valor modo = cab.campo("ModoEnvio");
         cbModoEnvio->setCurrentIndex(modo.esNulo() ? -1 : static_cast<int>(modo.comoEntero()) - 1);
-        meObservaciones->setPlainText(TextoQt(cab.campo("Observaciones").comoTexto()));
+        mObservaciones->Poner(cab.campo("Observaciones").comoTexto());
     }
     if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
     edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
@@ -261,7 +215,7 @@ bool TfmPedidos::NumeroParaImprimir() {
 
 void TfmPedidos::buVistaPreliminarClick() {
     if (!NumeroParaImprimir()) return;
-    mEdicion->GrabarObservaciones(meObservaciones->toPlainText().toStdString());
+    mEdicion->GrabarObservaciones(mObservaciones->Texto());
     if (const auto informe =
             ImprimirPedido(mConexion, mEdicion->Config(), mCatalogo, *mEdicion->Numero()))
         Ver(*informe, this);
@@ -270,7 +224,7 @@ void TfmPedidos::buVistaPreliminarClick() {
 void TfmPedidos::buImprimirClick() {
     if (!NumeroParaImprimir()) return;
     // The observations just typed belong on the paper too.
-    mEdicion->GrabarObservaciones(meObservaciones->toPlainText().toStdString());
+    mEdicion->GrabarObservaciones(mObservaciones->Texto());
     if (const auto informe =
             ImprimirPedido(mConexion, mEdicion->Config(), mCatalogo, *mEdicion->Numero()))
         ImprimirDirecto(*informe, QStringLiteral("Pedido"), this);
@@ -278,7 +232,7 @@ void TfmPedidos::buImprimirClick() {
 
 bool TfmPedidos::Cerrar() {
     if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
-    return mEdicion->ConsultarCierre(meObservaciones->toPlainText().toStdString());
+    return mEdicion->ConsultarCierre(mObservaciones->Texto());
 }
 
 void TfmPedidos::buCerrarClick() {

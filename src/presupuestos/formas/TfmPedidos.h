@@ -12,7 +12,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -25,6 +24,7 @@ namespace presupuestos {
 
 class EdicionPedido;
 class PaginaLineasPedido;
+class PaginaObservacionesPedido;
 
 class TfmPedidos : public QDialog {
     Q_OBJECT
@@ -59,7 +59,6 @@ protected:
 
 private:
     QWidget* CrearCabecera();
-    QWidget* CrearObservaciones();
     // The check of a new order's number, run by its watcher (CajaValidada) when the box is left
     // and by every path that stores the order: stores the number, true when taken.
     bool ComprobarNumero(const QString& texto);
@@ -79,7 +78,7 @@ private:
     QComboBox* cbModoEnvio = nullptr;
     QLineEdit* edFecha = nullptr;
     PaginaLineasPedido* mLineas = nullptr;
-    QPlainTextEdit* meObservaciones = nullptr;
+    PaginaObservacionesPedido* mObservaciones = nullptr;
     QPushButton* buCerrar = nullptr;
     QPushButton* buVistaPreliminar = nullptr;
     QPushButton* buImprimir = nullptr;
