@@ -1,39 +1,27 @@
 #include "presupuestos/formas/TfmPedidos.h"
 
-#include "plataforma/base/Error.h"
-#include "plataforma/base/TextoQt.h"
 #include "plataforma/datos/Conexion.h"
 #include "plataforma/ui/BotonesDialogo.h"
-#include "plataforma/ui/CajaValidada.h"
 #include "plataforma/ui/CambioConfirmado.h"
+#include "plataforma/ui/EntradaValidada.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "presupuestos/formas/AvisosVentana.h"
 #include "presupuestos/formas/ComandoProtegido.h"
 #include "presupuestos/formas/InformesPresupuestos.h"
 #include "presupuestos/formas/PaginaLineasPedido.h"
 #include "presupuestos/formas/PaginaObservacionesPedido.h"
-#include "presupuestos/formas/TfmSelClientes.h"
+#include "presupuestos/formas/PanelCabeceraPedido.h"
 #include "presupuestos/nucleo/EdicionPedido.h"
-#include "presupuestos/nucleo/Fechas.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace presupuestos {
-
-using plataforma::TextoQt;
-using plataforma::datos::Tabla;
-using plataforma::datos::Valor;
-
-// ------------------------------------------------------------------ order editor
 
 TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     : QDialog(padre), mConexion(conexion), mCatalogo(conexion) {
@@ -47,29 +35,35 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
-    auto* arriba = new QHBoxLayout();
-    arriba->addWidget(new QLabel(QStringLiteral("Nº de pedido :"), this));
-    edNumeroPedido = new QLineEdit(this);
-    edNumeroPedido->setObjectName("edNumeroPedido");
-    edNumeroPedido->setMaxLength(10);
-    plataforma::ui::CajaValidada::Vigilar(
-        *edNumeroPedido, [this](const QString& texto) { return ComprobarNumero(texto); });
-    arriba->addWidget(edNumeroPedido);
-    arriba->addWidget(new QLabel(QStringLiteral("Nombre cliente:"), this));
-    edNombreCliente = CajaSoloLectura(this, "edNombreCliente");
-    edNombreCliente->installEventFilter(this);
-    arriba->addWidget(edNombreCliente, 1);
-    raiz->addLayout(arriba);
+    mCabecera = std::make_unique<PanelCabeceraPedido>(*this, *mEdicion);
+    raiz->addLayout(mCabecera->CrearFila());
+    raiz->addWidget(CrearPaginas(), 1);
+    raiz->addLayout(CrearBotones());
+    mBarra = new QStatusBar(this);
+    mBarra->setSizeGripEnabled(false);
+    raiz->addWidget(mBarra);
+    Conectar();
+    mHint = std::make_unique<HintVentana>(mBarra);
+}
 
+TfmPedidos::~TfmPedidos() {
+    if (mHint) mHint->Restaurar();
+    // The grid watches the lines, which go before the dialog's children do.
+    mLineas->QuitarRejilla();
+}
+
+QWidget* TfmPedidos::CrearPaginas() {
     pcPedido = new QTabWidget(this);
     pcPedido->setObjectName("pcPedido");
-    pcPedido->addTab(CrearCabecera(), QStringLiteral("Cabecera Pedido"));
+    pcPedido->addTab(mCabecera->CrearPagina(pcPedido), QStringLiteral("Cabecera Pedido"));
     pcPedido->addTab(mLineas = new PaginaLineasPedido(*mEdicion, pcPedido),
                      QStringLiteral("Pedido a realizar"));
     pcPedido->addTab(mObservaciones = new PaginaObservacionesPedido(pcPedido),
                      QStringLiteral("Observaciones"));
-    raiz->addWidget(pcPedido, 1);
+    return pcPedido;
+}
 
+QLayout* TfmPedidos::CrearBotones() {
     auto* abajo = new QHBoxLayout();
     buCerrar = Boton(this, "buCerrar", "&Cerrar",
                      "Cierra la pantalla .Si se han realizado modificaciones y no se han grabado "
@@ -82,11 +76,10 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     // Enter in the line grids stores the line: it never closes the editor.
     plataforma::ui::PonerBotonIntro(*this, nullptr);
     abajo->addStretch();
-    raiz->addLayout(abajo);
-    mBarra = new QStatusBar(this);
-    mBarra->setSizeGripEnabled(false);
-    raiz->addWidget(mBarra);
+    return abajo;
+}
 
+void TfmPedidos::Conectar() {
     // A page is left only once the window's boxes and grid are confirmed.
     plataforma::ui::CambioConfirmado::Vigilar(
         *pcPedido, [this](int nueva) { return pcPedidoChanging(nueva); },
@@ -103,113 +96,37 @@ TfmPedidos::TfmPedidos(plataforma::datos::Conexion& conexion, QWidget* padre)
     });
     AyudaConF1(this, 2000);
     PonerContextoAyuda(buImprimir, 2005);
-    mHint = std::make_unique<HintVentana>(mBarra);
+    // What the header and the pages change, the window follows.
+    connect(mCabecera.get(), &PanelCabeceraPedido::NumeroGrabado, mLineas,
+            &PaginaLineasPedido::EstadoBotones);
+    connect(mCabecera.get(), &PanelCabeceraPedido::ClientesCerrados, this,
+            [this] { plataforma::ui::CambioConfirmado::De(*pcPedido)->Poner(0); });
     connect(mLineas, &PaginaLineasPedido::LineaAceptada, this, [this] { pcPedido->setFocus(); });
-}
-
-TfmPedidos::~TfmPedidos() {
-    if (mHint) mHint->Restaurar();
-    // The grid watches the lines, which go before the dialog's children do.
-    mLineas->QuitarRejilla();
-}
-
-QWidget* TfmPedidos::CrearCabecera() {
-    const TConfig& c = mEdicion->Config();
-    auto* p = new QWidget(pcPedido);
-    auto* f = new QFormLayout(p);
-    f->addRow(QStringLiteral("Nombre del instalador:"),
-              CajaSoloLectura(p, "edInstalador", TextoQt(c.nombre)));
-    f->addRow(QStringLiteral("Dirección :"),
-              CajaSoloLectura(p, "edDireccion", TextoQt(c.direccion)));
-    f->addRow(QStringLiteral("Ciudad :"), CajaSoloLectura(p, "edCiudad", TextoQt(c.ciudad)));
-    f->addRow(QStringLiteral("Provincia :"), CajaSoloLectura(p, "edProvincia", TextoQt(c.prov)));
-    f->addRow(QStringLiteral("Teléfono :"), CajaSoloLectura(p, "edTelefono", TextoQt(c.telef)));
-    f->addRow(QStringLiteral("Fax :"), CajaSoloLectura(p, "edFax", TextoQt(c.fax)));
-    f->addRow(QStringLiteral("C.P. :"), CajaSoloLectura(p, "edCP", TextoQt(c.cp)));
-    edContacto = new QLineEdit(TextoQt(c.contacto), p);
-    edContacto->setObjectName("edContacto");
-    f->addRow(QStringLiteral("Persona de contacto :"), edContacto);
-    edPresupuesto = CajaSoloLectura(p, "edPresupuesto");
-    f->addRow(QStringLiteral("Nº de presupuesto :"), edPresupuesto);
-    cbModoEnvio = new QComboBox(p);
-    cbModoEnvio->setObjectName("cbModoEnvio");
-    for (const char* m : textos::kModosEnvio) cbModoEnvio->addItem(TextoQt(m));
-    cbModoEnvio->setCurrentIndex(-1);
-    f->addRow(QStringLiteral("Modo de envío :"), cbModoEnvio);
-    edFecha = new QLineEdit(p);
-    edFecha->setObjectName("edFecha");
-    f->addRow(QStringLiteral("Fecha de pedido :"), edFecha);
-    ConectarProtegido(cbModoEnvio, &QComboBox::activated, this, &TfmPedidos::cbModoEnvioChange);
-    plataforma::ui::CajaValidada::Vigilar(*edFecha, [this](const QString& texto) {
-        return mEdicion->TeclearFecha(texto.toStdString());
-    });
-    return p;
 }
 
 void TfmPedidos::EditarPedido(const std::string& numeroPedido, int numeroPresupuesto) {
     if (!mEdicion->Abrir(numeroPedido, numeroPresupuesto)) return;
-    const Tabla& cab = mEdicion->Cabecera();
-    if (mEdicion->EsNuevo()) {
-        edNumeroPedido->setFocus();
-    } else {
-        edNumeroPedido->setText(TextoQt(numeroPedido));
-        edNumeroPedido->setReadOnly(true);
-        edNumeroPedido->setFocusPolicy(Qt::NoFocus);
-        const Valor modo = cab.campo("ModoEnvio");
-        cbModoEnvio->setCurrentIndex(modo.esNulo() ? -1 : static_cast<int>(modo.comoEntero()) - 1);
-        mObservaciones->Poner(cab.campo("Observaciones").comoTexto());
-    }
-    if (const auto p = mEdicion->Presupuesto()) edPresupuesto->setText(QString::number(*p));
-    edNombreCliente->setText(TextoQt(mEdicion->NombreCliente()));
-    plataforma::ui::CajaValidada::De(*edFecha)->Poner(
-        TextoQt(TextoFecha(cab.campo("Fecha").comoFecha())));
+    mCabecera->Mostrar(numeroPedido);
+    if (!mEdicion->EsNuevo())
+        mObservaciones->Poner(mEdicion->Cabecera().campo("Observaciones").comoTexto());
     mLineas->EstadoBotones();
     plataforma::ui::servicios().ejecutar(*this);
-}
-
-bool TfmPedidos::ComprobarNumero(const QString& texto) {
-    // Only a new order's number is stored, once; an empty box is refused by the tabs and the
-    // close.
-    if (!mEdicion->EsNuevo() || mEdicion->Numero()) return true;
-    const std::string numero = texto.trimmed().toStdString();
-    if (numero.empty()) return true;
-    if (!mEdicion->GrabarNumero(numero)) {
-        edNumeroPedido->clear();
-        return false;
-    }
-    // The number is fixed once stored: the order and its lines keep the same one.
-    edNumeroPedido->setReadOnly(true);
-    mLineas->EstadoBotones();
-    return true;
 }
 
 bool TfmPedidos::pcPedidoChanging(int /*nueva*/) {
     if (!mEdicion->Numero()) {
         MostrarAviso(textos::kNumeroPedidoAntesDeSeguir);
-        edNumeroPedido->setFocus();
+        mCabecera->EnfocarNumero();
         return false;
     }
     return true;
-}
-
-void TfmPedidos::cbModoEnvioChange(int indice) {
-    mEdicion->PonerModoEnvio(indice);
-}
-
-void TfmPedidos::edNombreClienteClick() {
-    {
-        TfmSelClientes clientes(mConexion, this);
-        clientes.ElegirCliente(-1);
-    }
-    plataforma::ui::CambioConfirmado::De(*pcPedido)->Poner(0);
-    edFecha->setFocus();
 }
 
 bool TfmPedidos::NumeroParaImprimir() {
     if (!plataforma::ui::ConfirmarEntradas(*this)) return false;
     if (mEdicion->Numero()) return true;
     MostrarAviso(textos::kFaltaNumeroPedido);
-    edNumeroPedido->setFocus();
+    mCabecera->EnfocarNumero();
     return false;
 }
 
@@ -253,17 +170,6 @@ void TfmPedidos::closeEvent(QCloseEvent* evento) {
     }
     evento->ignore();
     plataforma::ui::protegido([this] { buCerrarClick(); });
-}
-
-bool TfmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
-    // What a click handler throws is shown, and the event goes no further.
-    return RespuestaProtegida(true, [&] {
-        if (objeto == edNombreCliente && evento->type() == QEvent::MouseButtonPress) {
-            edNombreClienteClick();
-            return true;
-        }
-        return QDialog::eventFilter(objeto, evento);
-    });
 }
 
 } // namespace presupuestos

@@ -1,7 +1,11 @@
 #pragma once
-// The order editor: one order, with its number, the installer's data, shipping mode and date, its
-// lines with pack rounding, and its observations; every change is stored at once. The order list
-// and the quote editor create it, call EditarPedido and free it.
+// The order editor: the header of one order (PanelCabeceraPedido) with its installer's data,
+// shipping mode and date, its lines with pack rounding (PaginaLineasPedido) and its observations
+// (PaginaObservacionesPedido). Each of these owns its controls and handlers, and every change is
+// stored at once; the window holds the EdicionPedido they work on, the tab widget and the bottom
+// buttons, and wires them: it demands the number before another page is shown, copies a pending
+// quote once a page is, confirms the pending inputs before the order is printed or closed, and
+// prints. The order list and the quote editor create it, call EditarPedido and free it.
 
 #include "presupuestos/formas/ConvenioHint.h"
 #include "presupuestos/nucleo/CatalogoTablas.h"
@@ -10,8 +14,7 @@
 #include <memory>
 #include <string>
 
-class QComboBox;
-class QLineEdit;
+class QLayout;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -25,6 +28,7 @@ namespace presupuestos {
 class EdicionPedido;
 class PaginaLineasPedido;
 class PaginaObservacionesPedido;
+class PanelCabeceraPedido;
 
 class TfmPedidos : public QDialog {
     Q_OBJECT
@@ -46,8 +50,6 @@ public:
 
     // Handlers, as the controls call them.
     bool pcPedidoChanging(int nueva);
-    void cbModoEnvioChange(int indice);
-    void edNombreClienteClick();
     void buVistaPreliminarClick();
     void buImprimirClick();
     void buCerrarClick();
@@ -55,13 +57,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void reject() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    QWidget* CrearCabecera();
-    // The check of a new order's number, run by its watcher (CajaValidada) when the box is left
-    // and by every path that stores the order: stores the number, true when taken.
-    bool ComprobarNumero(const QString& texto);
+    // The constructor's steps: the pages in their tab order, the bottom buttons, the wiring.
+    QWidget* CrearPaginas();
+    QLayout* CrearBotones();
+    void Conectar();
     bool NumeroParaImprimir();
     bool Cerrar();
 
@@ -70,13 +71,8 @@ private:
     std::unique_ptr<EdicionPedido> mEdicion;
     bool mCerrando = false;
 
-    QLineEdit* edNumeroPedido = nullptr;
-    QLineEdit* edNombreCliente = nullptr;
+    std::unique_ptr<PanelCabeceraPedido> mCabecera;
     QTabWidget* pcPedido = nullptr;
-    QLineEdit* edContacto = nullptr;
-    QLineEdit* edPresupuesto = nullptr;
-    QComboBox* cbModoEnvio = nullptr;
-    QLineEdit* edFecha = nullptr;
     PaginaLineasPedido* mLineas = nullptr;
     PaginaObservacionesPedido* mObservaciones = nullptr;
     QPushButton* buCerrar = nullptr;

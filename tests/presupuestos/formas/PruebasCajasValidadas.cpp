@@ -198,7 +198,7 @@ public:
                        TfmPresup f(p.Bd());
                        f.EditarPresupuesto(3);
                    })},
-            {"TfmPedidos.cpp",
+            {"PanelCabeceraPedido.cpp",
              "fmPedidos",
              {{"edNumeroPedido", "P-1", textos::kPedidoExistente.texto, "P-9",
                sql("SELECT COUNT(*) FROM \"Pedidos\" WHERE \"NumeroPedido\" = 'P-9'"), "1"}},
@@ -212,7 +212,7 @@ public:
                        f.PedidoNuevo = true;
                        f.EditarPedido("-1", -1);
                    })},
-            {"TfmPedidos.cpp",
+            {"PanelCabeceraPedido.cpp",
              "fmPedidos",
              {{"edFecha", "15/3/24", textos::kFechaNoValida.texto, "21/3/2024",
                sql("SELECT \"Fecha\" FROM \"Pedidos\" WHERE \"NumeroPedido\" = 'P-1'"),
