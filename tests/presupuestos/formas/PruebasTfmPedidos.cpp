@@ -11,11 +11,15 @@
 #include "presupuestos/nucleo/EdicionPedido.h"
 #include "presupuestos/nucleo/TextosPedidos.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace presupuestos {
 namespace {
@@ -143,6 +147,150 @@ TEST_F(VentanasDePedidos, ListaCreaSinNumeroYBorraHastaVaciarse) {
     EXPECT_EQ(lista.Pedidos().numRegistros(), 0);
     for (const char* b : {"buEditar", "buBorrar", "buVistaPreliminar"})
         EXPECT_FALSE(Hijo<QPushButton>(lista, b)->isEnabled()) << b;
+}
+
+// What each control of the header and the pages sets off, through the window that wires them to
+// each other: a step on a shown editor, and what must follow. The order P-1 has one line; "-1"
+// opens a new order.
+struct Enlace {
+    const char* como;
+    const char* numero;
+    std::function<void(QDialog&)> paso;
+    std::function<void(QDialog&, TfmPedidos&)> comprobar;
+};
+
+QAbstractItemView* Lineas(QDialog& d) {
+    return Hijo<QAbstractItemView>(d, "dbgLineas");
+}
+
+// The line page shown with its line in edit, on the column given.
+void EditarEnColumna(QDialog& d, int columna) {
+    pruebas::Pestana(*Hijo<QTabWidget>(d, "pcPedido"), 1);
+    Hijo<QPushButton>(d, "buEditar")->click();
+    QAbstractItemView* rejilla = Lineas(d);
+    rejilla->setCurrentIndex(rejilla->model()->index(0, columna));
+}
+
+// A double click as the window system sends it: a press and release, then the double click on the
+// cell pressed.
+void DobleClic(QAbstractItemView& rejilla, const QModelIndex& celda) {
+    const QPointF punto(rejilla.visualRect(celda).center());
+    pruebas::PulsarEn(rejilla.viewport(), punto.toPoint());
+    QMouseEvent doble(QEvent::MouseButtonDblClick, punto, rejilla.viewport()->mapToGlobal(punto),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rejilla.viewport(), &doble);
+}
+
+std::vector<Enlace> Enlaces(plataforma::ui::ServiciosUIGuion& ui, plataforma::datos::Conexion& bd) {
+    const auto rechazar = [](QDialog&) { return int(QDialog::Rejected); };
+    return {
+        {"TabEnLaUltimaColumnaGuardaYEmpiezaOtra", "P-1",
+         [](QDialog& d) {
+             EditarEnColumna(d, 6);
+             pruebas::Tecla(Lineas(d), Qt::Key_Tab);
+         },
+         [](QDialog& d, TfmPedidos& f) {
+             EXPECT_EQ(Lineas(d)->model()->rowCount(), 2);
+             EXPECT_TRUE(f.Edicion().EditandoLinea());
+             EXPECT_EQ(Lineas(d)->currentIndex().column(), 0);
+         }},
+        {"IntroGuardaLaLineaSinCerrar", "P-1",
+         [](QDialog& d) {
+             EditarEnColumna(d, 4);
+             pruebas::Tecla(Lineas(d), Qt::Key_Return);
+         },
+         [](QDialog& d, TfmPedidos& f) {
+             EXPECT_FALSE(f.Edicion().EditandoLinea());
+             EXPECT_TRUE(Hijo<QPushButton>(d, "buEditar")->isEnabled());
+             EXPECT_TRUE(d.isVisible());
+         }},
+        {"AceptarLlevaElFocoALasPestanas", "P-1",
+         [](QDialog& d) {
+             EditarEnColumna(d, 4);
+             Hijo<QPushButton>(d, "buAceptar")->click();
+         },
+         [](QDialog& d, TfmPedidos& f) {
+             EXPECT_FALSE(f.Edicion().EditandoLinea());
+             // The tabs take the focus on their bar.
+             EXPECT_EQ(d.focusWidget(), Hijo<QTabWidget>(d, "pcPedido")->focusProxy());
+         }},
+        {"DobleClicAbreLosAcabados", "P-1",
+         [&ui, rechazar](QDialog& d) {
+             pruebas::Pestana(*Hijo<QTabWidget>(d, "pcPedido"), 1);
+             ui.manejarUnaVez("fmDatos", rechazar);
+             DobleClic(*Lineas(d), Lineas(d)->model()->index(0, 1));
+         },
+         [&ui](QDialog&, TfmPedidos&) { EXPECT_TRUE(ui.dialogos().contains("fmDatos")); }},
+        {"ElNombreAbreLosClientesYVuelveALaCabecera", "P-1",
+         [&ui, rechazar](QDialog& d) {
+             pruebas::Pestana(*Hijo<QTabWidget>(d, "pcPedido"), 2);
+             ui.manejarUnaVez("fmSelClientes", rechazar);
+             pruebas::PulsarEn(Hijo<QLineEdit>(d, "edNombreCliente"), QPoint(5, 5));
+         },
+         [&ui](QDialog& d, TfmPedidos&) {
+             EXPECT_TRUE(ui.dialogos().contains("fmSelClientes"));
+             EXPECT_EQ(Hijo<QTabWidget>(d, "pcPedido")->currentIndex(), 0);
+             EXPECT_EQ(d.focusWidget(), Hijo<QLineEdit>(d, "edFecha"));
+         }},
+        {"ElNumeroGrabadoHabilitaLasLineas", "-1",
+         [](QDialog& d) {
+             auto* numero = Hijo<QLineEdit>(d, "edNumeroPedido");
+             numero->setFocus();
+             pruebas::Escribir(numero, QStringLiteral("N2"));
+             pruebas::Tecla(numero, Qt::Key_Tab);
+         },
+         [](QDialog& d, TfmPedidos& f) {
+             EXPECT_EQ(f.Edicion().Numero(), std::optional<std::string>("N2"));
+             EXPECT_TRUE(Hijo<QLineEdit>(d, "edNumeroPedido")->isReadOnly());
+             for (const char* b : {"buAnadir", "buAcabados", "buCabeceras"})
+                 EXPECT_TRUE(Hijo<QPushButton>(d, b)->isEnabled()) << b;
+         }},
+        {"ElModoDeEnvioSeGuarda", "P-1",
+         [](QDialog& d) { Q_EMIT Hijo<QComboBox>(d, "cbModoEnvio")->activated(2); },
+         [&bd](QDialog&, TfmPedidos&) {
+             EXPECT_EQ(Consulta(bd, "SELECT \"ModoEnvio\" FROM \"Pedidos\" WHERE "
+                                    "\"NumeroPedido\" = 'P-1'")
+                           .escalar()
+                           .comoEntero(),
+                       3);
+         }},
+        {"CortarQuitaElTextoElegido", "P-1",
+         [](QDialog& d) {
+             pruebas::Pestana(*Hijo<QTabWidget>(d, "pcPedido"), 2);
+             auto* caja = Hijo<QPlainTextEdit>(d, "meObservaciones");
+             caja->setPlainText("Urgente");
+             caja->selectAll();
+             Hijo<QPushButton>(d, "buCortar")->click();
+         },
+         [](QDialog& d, TfmPedidos&) {
+             EXPECT_EQ(Hijo<QPlainTextEdit>(d, "meObservaciones")->toPlainText(), "");
+         }},
+    };
+}
+
+TEST_F(VentanasDePedidos, CadaControlLlegaASuManejador) {
+    Bd().ejecutar("INSERT INTO \"Pedidos\" (\"NumeroPedido\", \"NumeroPresupuesto\") "
+                  "VALUES ('P-1', 7)");
+    Bd().ejecutar("INSERT INTO \"PediDet\" (\"NumeroPedido\", \"Ref\", \"Canal1\", \"Canal2\", "
+                  "\"Unidades necesarias\", \"Unidades a pedir\") VALUES ('P-1', 1101, '', '', "
+                  "2, 2)");
+    for (const Enlace& e : Enlaces(*ui, Bd())) {
+        SCOPED_TRACE(e.como);
+        TfmPedidos f(Bd());
+        bool hecho = false;
+        ui->manejarUnaVez("fmPedidos", [&](QDialog& d) {
+            pruebas::Activar(d);
+            e.paso(d);
+            pruebas::Procesar();
+            e.comprobar(d, f);
+            hecho = true;
+            ui->responder(BtSi); // leave the order
+            Hijo<QPushButton>(d, "buCerrar")->click();
+            return ServiciosUIGuion::kResultadoDelDialogo;
+        });
+        f.EditarPedido(e.numero, -1);
+        EXPECT_TRUE(hecho);
+    }
 }
 
 // The order's print button is the quote's: its text and printer icon, never a list view.
