@@ -27,6 +27,7 @@ using pruebas_ui::Clic;
 using pruebas_ui::Escribir;
 using pruebas_ui::Esperar;
 using pruebas_ui::Lector;
+using pruebas_ui::MostrarActiva;
 using pruebas_ui::Tecla;
 
 // A window with a number box on the second tab page, another box, and "&Aceptar", which stores
@@ -95,10 +96,7 @@ TEST(CajaValidada, TrasUnRechazoElValorBuenoSeGuardaSalgaComoSalga) {
                          (gestor ? ", con gestor de ventanas" : ", sin gestor"));
             Ventana v;
             Lector lector(v, gestor);
-            v.show();
-            v.activateWindow();
-            Esperar([&] { return v.isActiveWindow(); });
-            ASSERT_TRUE(v.isActiveWindow());
+            ASSERT_TRUE(MostrarActiva(v));
             v.pestanas->setCurrentIndex(1);
             v.caja->setFocus();
             Esperar([&] { return v.caja->hasFocus(); });
@@ -130,10 +128,7 @@ TEST(CajaValidada, DosCajasSeguidasDevuelvenLaActivacionSinGestorDeVentanas) {
     auto previos = instalar(std::make_unique<ServiciosUIQt>());
     Ventana v;
     Lector lector(v, false);
-    v.show();
-    v.activateWindow();
-    Esperar([&] { return v.isActiveWindow(); });
-    ASSERT_TRUE(v.isActiveWindow());
+    ASSERT_TRUE(MostrarActiva(v));
     mostrarMensaje(QStringLiteral("Uno"), QStringLiteral("Aviso"), Icono::Aviso);
     mostrarMensaje(QStringLiteral("Dos"), QStringLiteral("Aviso"), Icono::Aviso);
     Esperar([&] { return v.isActiveWindow(); });
@@ -150,10 +145,7 @@ TEST(CajaValidada, UnMensajeDeLaVentanaNoEsUnaSalidaDeLaCaja) {
         SCOPED_TRACE(gestor ? "con gestor de ventanas" : "sin gestor");
         Ventana v;
         Lector lector(v, gestor);
-        v.show();
-        v.activateWindow();
-        Esperar([&] { return v.isActiveWindow(); });
-        ASSERT_TRUE(v.isActiveWindow());
+        ASSERT_TRUE(MostrarActiva(v));
         v.pestanas->setCurrentIndex(1);
         v.caja->setFocus();
         Esperar([&] { return v.caja->hasFocus(); });

@@ -133,8 +133,7 @@ TEST_F(EditorDePresupuestos, ElClienteDeUnPresupuestoExistenteSePuedeCambiar) {
             c.accept();
             return ServiciosUIGuion::kResultadoDelDialogo;
         });
-        d.activateWindow();
-        for (int i = 0; i < 50 && !d.isActiveWindow(); ++i) QApplication::processEvents();
+        pruebas::Activar(d);
         if (nombre->focusPolicy() & Qt::ClickFocus) {
             nombre->setFocus(Qt::MouseFocusReason);
             QCoreApplication::processEvents();
