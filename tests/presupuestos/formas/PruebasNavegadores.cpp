@@ -1,8 +1,11 @@
 // Every navigator of every window that has one: after "+" or "▲" the user types straight into the
 // row, as the navigator's buttons take no focus; after the row is stored by ✔, the stored row is
-// the current one and is what the window's accept gives back. A source that builds a navigator
-// and is missing from the table fails it.
+// the current one and is what the window's accept gives back. A move pressed with a row the
+// window refuses keeps that row in edit, said once. A source that builds a navigator and is
+// missing from the table fails it; each navigator brings the row its window refuses.
 #include "comun/Teclear.h"
+#include "plataforma/datos/Consulta.h"
+#include "plataforma/ui/ServiciosUI.h"
 #include "presupuestos/comun/EntornoFormas.h"
 #include "presupuestos/formas/Navegador.h"
 #include "presupuestos/formas/RejillaTabla.h"
@@ -138,9 +141,27 @@ struct Celda {
     QString texto;
 };
 
+// A row of a navigator's table that the window refuses to store: `antes` runs behind the window,
+// then the cells `mala` are typed into a new row (over the last row where the navigator adds
+// none). The window says `titulo` / `texto`. Typing `buena` and then running `despues` behind the
+// window make it good: it is stored as one more row matching `guardada`. `deshacer` takes the
+// stored row away again once the window is closed.
+struct Rechazo {
+    std::string tabla;
+    std::function<void()> antes;
+    std::vector<Celda> mala;
+    std::vector<Celda> buena;
+    std::function<void()> despues;
+    QString titulo;
+    QString texto;
+    std::string guardada;
+    std::string deshacer;
+};
+
 // One navigator: its name (a Navegador's objectName; for the buttons a window builds itself, its
 // store button's), its grid and buttons (paths inside the window; no "+" where it adds no rows),
-// the cells typed in a new row and the cell typed over the last row.
+// the cells typed in a new row and the cell typed over the last row, its four moves (first,
+// prior, next, last) and the row its window refuses.
 struct CasoNavegador {
     QString nombre;
     QString rejilla;
@@ -150,11 +171,13 @@ struct CasoNavegador {
     QString grabar;
     std::vector<Celda> nueva;
     Celda editada;
+    std::vector<QString> movimientos;
+    Rechazo rechazo;
 };
 
 // A Navegador's case: its buttons are inside it.
 CasoNavegador DeNavegador(const QString& nombre, const QString& rejilla, std::vector<Celda> nueva,
-                          Celda editada) {
+                          Celda editada, Rechazo rechazo) {
     return {nombre,
             rejilla,
             nombre + "/nbLast",
@@ -162,7 +185,23 @@ CasoNavegador DeNavegador(const QString& nombre, const QString& rejilla, std::ve
             nombre + "/nbEdit",
             nombre + "/nbPost",
             std::move(nueva),
-            std::move(editada)};
+            std::move(editada),
+            {nombre + "/nbFirst", nombre + "/nbPrior", nombre + "/nbNext", nombre + "/nbLast"},
+            std::move(rechazo)};
+}
+
+// A line whose reference is already in its section, refused with the window's duplicate notice;
+// another reference makes it good.
+Rechazo ReferenciaRepetida(const std::string& tabla) {
+    return {tabla,
+            {},
+            {{0, "1101"}, {4, "3"}},
+            {{0, "1102"}},
+            {},
+            QStringLiteral("¡¡ ATENCIÓN !!"),
+            QStringLiteral("Referencia duplicada"),
+            "\"Ref\" = 1102 AND \"Cantidad\" = 3",
+            "DELETE FROM \"" + tabla + "\" WHERE \"Ref\" = 1102"};
 }
 
 using Paso = std::function<void(QDialog&)>;
@@ -209,7 +248,7 @@ protected:
                          return f.ElegirCliente(1);
                      },
                      {DeNavegador("nvClientes", "dbgClientes", {{0, "Zoe"}, {1, "Calle Mayor 3"}},
-                                  {0, "Luisa"})}});
+                                  {0, "Luisa"}, CodigoTomado())}});
         VentanaNavegadores presupuesto{"PaginaSeccion.cpp",
                                        "",
                                        [this](const Paso& paso) -> std::optional<int> {
@@ -223,9 +262,9 @@ protected:
                                        },
                                        {}};
         for (int s = 1; s <= 3; ++s)
-            presupuesto.navegadores.push_back(DeNavegador(QStringLiteral("nvSeccion%1").arg(s),
-                                                          QStringLiteral("grSeccion%1").arg(s),
-                                                          {{0, "1102"}, {4, "3"}}, {4, "5"}));
+            presupuesto.navegadores.push_back(DeNavegador(
+                QStringLiteral("nvSeccion%1").arg(s), QStringLiteral("grSeccion%1").arg(s),
+                {{0, "1102"}, {4, "3"}}, {4, "5"}, ReferenciaRepetida("PresupDet")));
         v.push_back(std::move(presupuesto));
         VentanaNavegadores plantilla{"TfmCabeceras.cpp",
                                      "",
@@ -241,32 +280,77 @@ protected:
                                      },
                                      {}};
         for (int s = 1; s <= 3; ++s)
-            plantilla.navegadores.push_back(DeNavegador(QStringLiteral("nvLineas%1").arg(s),
-                                                        QStringLiteral("dbgLineas%1").arg(s),
-                                                        {{0, "1102"}, {4, "3"}}, {4, "5"}));
+            plantilla.navegadores.push_back(DeNavegador(
+                QStringLiteral("nvLineas%1").arg(s), QStringLiteral("dbgLineas%1").arg(s),
+                {{0, "1102"}, {4, "3"}}, {4, "5"}, ReferenciaRepetida("CabeceraDet")));
         v.push_back(std::move(plantilla));
-        v.push_back({"TfmDescuentos.cpp",
-                     "",
-                     [this](const Paso& paso) -> std::optional<int> {
-                         TfmDescuentos d(Bd());
-                         d.show();
-                         auto* arbol = Hijo<QTreeWidget>(d, "tvFamilias");
-                         const auto nodos = arbol->findItems(
-                             QStringLiteral("1110"), Qt::MatchStartsWith | Qt::MatchRecursive);
-                         if (!nodos.isEmpty()) arbol->setCurrentItem(nodos.front());
-                         paso(d);
-                         d.reject();
-                         return std::nullopt;
-                     },
-                     {{"nvAceptar",
-                       "dbgAcabados",
-                       "nvUltimo",
-                       "",
-                       "nvEditar",
-                       "nvAceptar",
-                       {},
-                       {3, "12"}}}});
+        v.push_back(
+            {"TfmDescuentos.cpp",
+             "",
+             [this](const Paso& paso) -> std::optional<int> {
+                 TfmDescuentos d(Bd());
+                 d.show();
+                 auto* arbol = Hijo<QTreeWidget>(d, "tvFamilias");
+                 const auto nodos = arbol->findItems(QStringLiteral("1110"),
+                                                     Qt::MatchStartsWith | Qt::MatchRecursive);
+                 if (!nodos.isEmpty()) arbol->setCurrentItem(nodos.front());
+                 paso(d);
+                 d.reject();
+                 return std::nullopt;
+             },
+             {{"nvAceptar",
+               "dbgAcabados",
+               "nvUltimo",
+               "",
+               "nvEditar",
+               "nvAceptar",
+               {},
+               {3, "12"},
+               {"nvPrimero", "nvAnterior", "nvSiguiente", "nvUltimo"},
+               // A discount over 100 is refused as it leaves its cell for the store.
+               {"Acabados",
+                {},
+                {{3, "150"}},
+                {{3, "37"}},
+                {},
+                QStringLiteral("ERROR"),
+                QStringLiteral("Descuento no válido"),
+                "\"Dto.Venta\" = 37",
+                "UPDATE \"Acabados\" SET \"Dto.Venta\" = NULL WHERE \"Dto.Venta\" = 37"}}}});
         return v;
+    }
+
+    // A new customer whose code another user took behind the window after it opened: the store
+    // meets the key in use, which the window shows in the store error's words. Once that
+    // customer is gone the row stores.
+    Rechazo CodigoTomado() {
+        return {"Clientes",
+                [this] { Cliente(2, "Luis"); },
+                {{0, "Zoe"}},
+                {},
+                [this] { Bd().ejecutar("DELETE FROM \"Clientes\" WHERE \"Nombre\" = 'Luis'"); },
+                plataforma::ui::tituloAplicacion(),
+                QStringLiteral("Violación de clave: ya existe un registro con esa clave"),
+                "\"CodCli\" = 2 AND \"Nombre\" = 'Zoe'",
+                "DELETE FROM \"Clientes\" WHERE \"CodCli\" > 1"};
+    }
+
+    // Every value of every row of `tabla`, in storage order.
+    std::string Contenido(const std::string& tabla) {
+        plataforma::datos::Consulta q(Bd(), "SELECT * FROM \"" + tabla + "\" ORDER BY rowid");
+        std::string r;
+        while (q.siguiente()) {
+            for (int i = 0; i < q.columnas(); ++i) r += q.valor(i).comoTexto() + '|';
+            r += '\n';
+        }
+        return r;
+    }
+    int Cuantas(const std::string& tabla, const std::string& condicion) {
+        return static_cast<int>(
+            plataforma::datos::Consulta(Bd(),
+                                        "SELECT COUNT(*) FROM \"" + tabla + "\" WHERE " + condicion)
+                .escalar()
+                .comoEntero());
     }
 
     // Types the cells into the current row, from one to the next by Tab, as a person does.
@@ -282,6 +366,66 @@ protected:
             for (const QChar letra : c.texto) pruebas::Tecla(QApplication::focusWidget(), 0, letra);
             Procesar();
         }
+    }
+
+    // The refused row made and a move pressed: the window says its notice once, keeps the row in
+    // edit and stores nothing; made good, the same move stores it.
+    void ProbarMovimiento(const VentanaNavegadores& v, const CasoNavegador& n,
+                          const QString& movimiento) {
+        SCOPED_TRACE(n.nombre.toStdString() + " " + movimiento.toStdString());
+        const Rechazo& r = n.rechazo;
+        v.abrir([&](QDialog& d) {
+            pruebas::Activar(d);
+            auto* rejilla = Hijo<RejillaTabla>(d, n.rejilla);
+            Mostrar(rejilla);
+            Procesar();
+            if (r.antes) r.antes();
+            if (!n.anadir.isEmpty()) {
+                Hijo<QAbstractButton>(d, n.anadir)->click();
+            } else {
+                Hijo<QAbstractButton>(d, n.ultimo)->click();
+                Procesar();
+                Hijo<QAbstractButton>(d, n.editar)->click();
+            }
+            Procesar();
+            const auto& tabla = rejilla->Modelo().tabla();
+            const EstadoTabla estado = tabla.estado();
+            ASSERT_NE(estado, EstadoTabla::Navegando);
+            Teclear(*rejilla, r.mala);
+            const std::string antes = Contenido(r.tabla);
+            const int buenas = Cuantas(r.tabla, r.guardada);
+            ui->olvidar();
+            Hijo<QAbstractButton>(d, movimiento)->click();
+            Procesar();
+            ASSERT_EQ(ui->mensajes().size(), 1u) << ::testing::PrintToString(Textos());
+            EXPECT_EQ(ui->mensajes().front().titulo.toStdString(), r.titulo.toStdString());
+            EXPECT_EQ(ui->mensajes().front().texto.toStdString(), r.texto.toStdString());
+            EXPECT_EQ(tabla.estado(), estado);
+            EXPECT_EQ(Contenido(r.tabla), antes);
+
+            ui->olvidar();
+            Corregir(*rejilla, r.buena);
+            if (r.despues) r.despues();
+            Hijo<QAbstractButton>(d, movimiento)->click();
+            Procesar();
+            EXPECT_EQ(Textos(), std::vector<std::string>{});
+            EXPECT_FALSE(tabla.enEdicion());
+            EXPECT_EQ(Cuantas(r.tabla, r.guardada), buenas + 1);
+            ++mPasos;
+        });
+        Bd().ejecutar(r.deshacer);
+    }
+
+    // Types the good cells after a refusal. A cell the grid still holds open with the refused
+    // text is typed over, as a person selects that text and types again.
+    static void Corregir(RejillaTabla& rejilla, const std::vector<Celda>& celdas) {
+        if (celdas.empty()) return;
+        auto* abierta = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (abierta == nullptr || !rejilla.isAncestorOf(abierta)) return Teclear(rejilla, celdas);
+        ASSERT_EQ(celdas.size(), 1u);
+        ASSERT_EQ(rejilla.currentIndex().column(), celdas.front().columna);
+        pruebas::Escribir(abierta, celdas.front().texto);
+        Procesar();
     }
 
     // After ✔: nothing pending, the grid shows the table's current row, and that row holds what
@@ -362,6 +506,23 @@ TEST_F(TablaNavegadores, LaFilaGrabadaQuedaActual) {
             }
             Probar(v, n, false);
             ++pasos;
+        }
+    EXPECT_EQ(mPasos, pasos);
+}
+
+// Each of the four moves, pressed with a row in edit that the window refuses to store, says the
+// window's own notice once and keeps the row in edit with nothing stored; once the row is good,
+// the move stores it.
+TEST_F(TablaNavegadores, MoverseConUnaFilaRechazadaLaConserva) {
+    int pasos = 0;
+    for (const VentanaNavegadores& v : Ventanas())
+        for (const CasoNavegador& n : v.navegadores) {
+            SCOPED_TRACE(v.fuente);
+            ASSERT_EQ(n.movimientos.size(), 4u);
+            for (const QString& m : n.movimientos) {
+                ProbarMovimiento(v, n, m);
+                ++pasos;
+            }
         }
     EXPECT_EQ(mPasos, pasos);
 }
