@@ -4,14 +4,20 @@
 // queued work to run.
 
 #include "comun/Teclear.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 
 namespace pruebas_ui {
 
@@ -67,6 +73,36 @@ inline void Escribir(QLineEdit* caja, const char* texto) {
 inline void Esperar(const std::function<bool()>& hecho) {
     for (int i = 0; i < 200 && !hecho(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
     QApplication::processEvents();
+}
+
+// The rule of the test inputs: a whole number from 0 up; anything else is said in a message box.
+inline bool NumeroAdmitido(const QString& texto) {
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (ok && n >= 0) return true;
+    plataforma::ui::mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"),
+                                   plataforma::ui::Icono::Aviso);
+    return false;
+}
+
+// The test window of the refusal tests: an empty first tab page, a second one holding the input
+// under test above another box, and "&Aceptar" below the tabs. Gives the tabs, the other box and
+// the button.
+inline std::tuple<QTabWidget*, QLineEdit*, QPushButton*> MontarDosPestanas(QDialog& ventana,
+                                                                           QWidget* entrada) {
+    auto* pestanas = new QTabWidget(&ventana);
+    pestanas->addTab(new QWidget, QStringLiteral("Uno"));
+    auto* pagina = new QWidget;
+    auto* capaPagina = new QVBoxLayout(pagina);
+    capaPagina->addWidget(entrada);
+    auto* otra = new QLineEdit(pagina);
+    capaPagina->addWidget(otra);
+    pestanas->addTab(pagina, QStringLiteral("Dos"));
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &ventana);
+    auto* capa = new QVBoxLayout(&ventana);
+    capa->addWidget(pestanas);
+    capa->addWidget(aceptar);
+    return {pestanas, otra, aceptar};
 }
 
 // Shows a window and makes it the active one.

@@ -27,7 +27,9 @@ using pruebas_ui::Clic;
 using pruebas_ui::Escribir;
 using pruebas_ui::Esperar;
 using pruebas_ui::Lector;
+using pruebas_ui::MontarDosPestanas;
 using pruebas_ui::MostrarActiva;
+using pruebas_ui::NumeroAdmitido;
 using pruebas_ui::Tecla;
 
 // A window with a number box on the second tab page, another box, and "&Aceptar", which stores
@@ -35,27 +37,10 @@ using pruebas_ui::Tecla;
 class Ventana : public QDialog {
 public:
     Ventana() {
-        pestanas = new QTabWidget(this);
-        pestanas->addTab(new QWidget, QStringLiteral("Uno"));
-        auto* pagina = new QWidget;
-        caja = new QLineEdit(pagina);
-        otra = new QLineEdit(pagina);
-        auto* capaPagina = new QVBoxLayout(pagina);
-        capaPagina->addWidget(caja);
-        capaPagina->addWidget(otra);
-        pestanas->addTab(pagina, QStringLiteral("Dos"));
-        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-        auto* capa = new QVBoxLayout(this);
-        capa->addWidget(pestanas);
-        capa->addWidget(aceptar);
+        caja = new QLineEdit;
+        std::tie(pestanas, otra, aceptar) = MontarDosPestanas(*this, caja);
         CajaValidada::Vigilar(*caja, [this](const QString& texto) {
-            bool ok = false;
-            const int n = texto.toInt(&ok);
-            if (!ok || n < 0) {
-                mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"),
-                               Icono::Aviso);
-                return false;
-            }
+            if (!NumeroAdmitido(texto)) return false;
             aplicado = texto;
             return true;
         });

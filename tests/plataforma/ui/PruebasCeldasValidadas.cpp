@@ -31,7 +31,9 @@ using pruebas_ui::Clic;
 using pruebas_ui::Escribir;
 using pruebas_ui::Esperar;
 using pruebas_ui::Lector;
+using pruebas_ui::MontarDosPestanas;
 using pruebas_ui::MostrarActiva;
+using pruebas_ui::NumeroAdmitido;
 using pruebas_ui::Pulsar;
 using pruebas_ui::Tecla;
 
@@ -42,30 +44,13 @@ using Rejilla = ConCeldasValidadas<QTableWidget>;
 class Ventana : public QDialog {
 public:
     Ventana() {
-        pestanas = new QTabWidget(this);
-        pestanas->addTab(new QWidget, QStringLiteral("Uno"));
-        auto* pagina = new QWidget;
-        rejilla = new Rejilla(2, 2, pagina);
+        rejilla = new Rejilla(2, 2);
         for (int f = 0; f < 2; ++f)
             for (int c = 0; c < 2; ++c)
                 rejilla->setItem(f, c, new QTableWidgetItem(QStringLiteral("3")));
-        otra = new QLineEdit(pagina);
-        auto* capaPagina = new QVBoxLayout(pagina);
-        capaPagina->addWidget(rejilla);
-        capaPagina->addWidget(otra);
-        pestanas->addTab(pagina, QStringLiteral("Dos"));
-        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-        auto* capa = new QVBoxLayout(this);
-        capa->addWidget(pestanas);
-        capa->addWidget(aceptar);
+        std::tie(pestanas, otra, aceptar) = MontarDosPestanas(*this, rejilla);
         rejilla->Celdas().PonerRegla([this](QWidget& editor, const QModelIndex&) {
-            bool ok = false;
-            const int n = static_cast<QLineEdit&>(editor).text().toInt(&ok);
-            if (!ok || n < 0) {
-                mostrarMensaje(QStringLiteral("Número no válido"), QStringLiteral("Aviso"),
-                               Icono::Aviso);
-                return false;
-            }
+            if (!NumeroAdmitido(static_cast<QLineEdit&>(editor).text())) return false;
             rejilla->Celdas().Guardar(editor);
             return true;
         });
